@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/lists.h"
+#include "foundation/wstring.h"
+#include "graphics/raster.h"
+
+class Font;
+class ImageWidget;
+class MoveEffect;
+class TextWidget;
+class TimedEffect;
+class Widget;
+
+// One queued stylus event, 16 bytes. A default record has type, x and y 0 and
+// the tick count of its construction.
+struct EventRecord {
+    enum : int32_t { None = 0, Down = 1, Up = 2, Move = 3 };
+
+    EventRecord();
+    EventRecord(int32_t type, int32_t x, int32_t y, int32_t time);
+
+    int32_t type;
+    int32_t x;
+    int32_t y;
+    int32_t time;
+};
+static_assert(sizeof(EventRecord) == 16);
+
+using RecordList = GrowableList<EventRecord>;
+
+// Guards every access to an event queue (wait while set, sleeping 10 ms).
+extern bool queueBusy;
+
+// A full-screen page: owns its widgets (sorted by layer) and effects through
+// one reference each, queues stylus events and hands them to its handlers.
+class Screen {
+public:
+    explicit Screen(int32_t id);
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+    virtual ~Screen();
+
+    virtual void load() = 0;
+    virtual void unload() = 0;
+    virtual void activate() = 0;
+    virtual void deactivate() = 0;
+    virtual void uncovered() { }
+    virtual void paint(Surface& target) = 0;
+    virtual void stylusDown(int32_t, int32_t) { }
+    virtual void stylusUp(int32_t, int32_t) { }
+    virtual void stylusMove(int32_t, int32_t) { }
+    virtual void widgetTapped(Widget*, int32_t, int32_t) { }
+    virtual void buttonDown(int32_t) { }
+    virtual void buttonUp(int32_t) { }
+    virtual void effectFinished(TimedEffect*) { }
+
+    // The window manager asks to close the window. The base finishes the screen.
+    virtual void closeRequested() { finished = true; }
+    // A termination signal arrived (SIGTERM, SIGINT, SIGHUP): save what must
+    // not be lost and finish. Called at the next frame, never from the handler.
+    virtual void terminateRequested() { finished = true; }
+
+    void addWidget(Widget* widget);
+    void removeWidget(Widget* widget);
+    void addEffect(TimedEffect* effect);
+    void removeEffect(TimedEffect* effect);
+    Widget* hitTest(int32_t x, int32_t y);
+    void draw(Surface& target);
+    void stepEffects(bool dispatch);
+    void dispatchEvents();
+    void drawWidgets(Surface& target);
+    void modalWait(int32_t duration, bool stopOnTap, bool acceptInput);
+    bool hasQueuedTap();
+    bool hasEvents();
+    EventRecord popEvent();
+    void queueStylusDown(int32_t x, int32_t y);
+    void queueStylusUp(int32_t x, int32_t y);
+    void queueStylusMove(int32_t x, int32_t y);
+
+    // Convenience operations that create a widget or effect, add it to this
+    // screen and return it (defined with the widget kinds in widgets/).
+    ImageWidget* addImageWidget(Surface* image, int32_t x, int32_t y, int32_t layer,
+                                int32_t srcLeft, int32_t srcTop, int32_t width, int32_t height);
+    ImageWidget* addImageWidgetById(int32_t imageId, int32_t x, int32_t y, int32_t layer,
+                                    int32_t srcLeft, int32_t srcTop, int32_t width, int32_t height);
+    void keyWidgetImage(ImageWidget* widget, int32_t x, int32_t y);
+    TextWidget* addTextWidget(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer);
+    MoveEffect* animateWidget(Widget* widget, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY,
+                              int32_t duration, int32_t delay);
+
+    RecordList eventQueue;
+    PtrList<Widget> widgets;
+    PtrList<TimedEffect> effects;
+    bool inputBlocked = false;
+    int32_t lastStylusTime = 0;
+    int32_t id;
+    bool loaded = false;
+    bool active = false;
+    bool finished = false;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/lists.h"
+#include "graphics/font.h"
+#include "graphics/raster.h"
+
+// Every image and font of the program by resource id, decoded at the first
+// request and kept for the whole run. The cache owns them; callers never
+// destroy what they get. A missing or undecodable id ends the program with a
+// message naming it.
+class ImageCache {
+public:
+    ~ImageCache();
+
+    Surface* image(int32_t id);
+    Font* font(int32_t id);
+    void release();
+
+    int32_t imageCount() const { return images_.count(); }
+    int32_t fontCount() const { return fonts_.count(); }
+
+    static ImageCache& instance();
+
+private:
+    PairList<Surface> images_;
+    PairList<Font> fonts_;
+};
+
+Surface* GetImage(int32_t id);
+Font* GetFont(int32_t id);
+void SetColorKeyFromPixel(Surface& surface, int32_t x, int32_t y);
+void ReleaseImageCache();

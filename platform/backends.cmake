@@ -1,0 +1,1 @@
+# backends targets (filled in by its owner)

@@ -1,0 +1,1 @@
+# raster targets (filled in by its owner)

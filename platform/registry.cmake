@@ -1,0 +1,1 @@
+# registry targets (filled in by its owner)

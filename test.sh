@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quillcase and runs every test: the unit
+# tests and scenarios (g++, Release), the same once more under Address- and
+# UndefinedBehaviorSanitizer (clang++), and every fuzz target for a fixed time.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh test
+jobs=$(nproc)
+failed=0
+
+step() { printf '\n=== %s\n' "$*"; }
+
+step "Release build (g++)"
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
+      -DQC_WERROR=ON >/dev/null
+cmake --build build/release -j"$jobs"
+step "Tests (Release)"
+(cd build/release && ctest --output-on-failure -j"$jobs") || failed=1
+
+step "Sanitizer build (clang++, ASan + UBSan)"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+      -DQC_SANITIZE=ON -DQC_WERROR=ON >/dev/null
+cmake --build build/asan -j"$jobs"
+step "Tests (ASan + UBSan)"
+(cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j"$jobs" -LE "window|valgrind") || failed=1
+
+step "Fuzz targets (clang, libFuzzer)"
+cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+      -DQC_FUZZ=ON -DQC_TESTS=OFF -DQC_WERROR=ON >/dev/null
+cmake --build build/fuzz --target fuzzers -j"$jobs"
+tools/run-fuzzers.sh build/fuzz || failed=1
+
+if [[ $failed -ne 0 ]]; then
+    echo "Some tests failed." >&2
+    exit 1
+fi
+echo "All tests passed."

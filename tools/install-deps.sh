@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quillcase needs that are not yet present.
+# Usage: tools/install-deps.sh build|test
+# Uses sudo when not run as root; does nothing when everything is there.
+set -euo pipefail
+
+build_packages=(cmake make g++ pkg-config libsdl2-dev libgif-dev libsodium-dev)
+test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+               xvfb xdotool x11-utils imagemagick desktop-file-utils valgrind)
+
+case "${1:-build}" in
+build) wanted=("${build_packages[@]}") ;;
+test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+*) echo "usage: $0 build|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
