@@ -16,3 +16,8 @@ void PumpMessages();
 
 // Registers a function to run at normal program exit.
 void RegisterAtExit(void (*function)());
+
+// Reports a failure the program cannot go on from: the text goes to standard
+// error and, where a display exists, into a message box captioned
+// "Fatal Error"; then the process exits with status 255.
+[[noreturn]] void FatalError(const char* text);

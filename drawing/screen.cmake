@@ -1,0 +1,1 @@
+# qc_drawing targets (filled in by its owner)

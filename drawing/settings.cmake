@@ -1,0 +1,1 @@
+# qc_settings targets (filled in by its owner)
