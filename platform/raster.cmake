@@ -1,1 +1,6 @@
-# raster targets (filled in by its owner)
+# Surfaces, raster operations, GIF decoding and bitmap files (qc_raster).
+add_library(qc_raster STATIC
+    ${CMAKE_CURRENT_SOURCE_DIR}/surface.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/draw_context.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/image_decoder.cpp)
+target_link_libraries(qc_raster PUBLIC qc_files qc_assets GIF::GIF)

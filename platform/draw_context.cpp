@@ -1,0 +1,157 @@
+#include "graphics/raster.h"
+
+#include "platform/blend_kernels.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Sections: clipping; DrawContext.
+
+namespace {
+
+// ---- Clipping -----------------------------------------------------------
+
+// A clipped piece of work: width x height pixels from the source at
+// (sx, sy) onto the target at (dx, dy). Computed in 64 bits so that no
+// coordinate the caller passes can overflow.
+struct Area {
+    int32_t dx, dy, sx, sy, width, height;
+};
+
+// Intersects the destination {x, y, x + w, y + h} with the clip {0, 0, cw, ch}
+// and shifts the source origin by the amounts the left and top edges moved.
+// The source rectangle is cut to {0, 0, sourceWidth, sourceHeight} as well so
+// that no pixel outside the source is read.
+bool ClipArea(int64_t x, int64_t y, const Rect& src, int64_t sourceWidth, int64_t sourceHeight, int64_t cw,
+              int64_t ch, Area& out)
+{
+    int64_t sl = src.left, st = src.top, sr = src.right, sb = src.bottom;
+    // Keep the source inside its surface, moving the destination along.
+    if (sl < 0) { x -= sl; sl = 0; }
+    if (st < 0) { y -= st; st = 0; }
+    sr = std::min(sr, sourceWidth);
+    sb = std::min(sb, sourceHeight);
+    if (sl >= sr || st >= sb)
+        return false;
+    int64_t l = x, t = y, r = x + (sr - sl), b = y + (sb - st);
+    const int64_t cl = std::max<int64_t>(l, 0), ct = std::max<int64_t>(t, 0);
+    const int64_t cr = std::min(r, cw), cb = std::min(b, ch);
+    if (cl >= cr || ct >= cb)
+        return false;
+    out.dx = static_cast<int32_t>(cl);
+    out.dy = static_cast<int32_t>(ct);
+    out.sx = static_cast<int32_t>(sl + (cl - l));
+    out.sy = static_cast<int32_t>(st + (ct - t));
+    out.width = static_cast<int32_t>(cr - cl);
+    out.height = static_cast<int32_t>(cb - ct);
+    return true;
+}
+
+bool IsOpaque(uint32_t alpha)
+{
+    return (alpha | 3) == 255;
+}
+
+} // namespace
+
+// ---- DrawContext --------------------------------------------------------
+
+DrawContext::DrawContext(Surface& target)
+    : target_(target), clip_{0, 0, target.width, target.height}
+{
+}
+
+void DrawContext::SetGlobalAlpha(uint32_t alpha)
+{
+    alpha_ = alpha & 0xFF;
+}
+
+void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* source_rect)
+{
+    const Rect whole{0, 0, source.width, source.height};
+    Area a;
+    if (!ClipArea(x, y, source_rect ? *source_rect : whole, source.width, source.height, clip_.right,
+                  clip_.bottom, a))
+        return;
+    const bool keyed = source.colorKey != -1;
+    const Pixel565 key = static_cast<Pixel565>(source.colorKey);
+    if (IsOpaque(alpha_) && !keyed) {
+        // Whole rows of both surfaces: one block.
+        if (a.width == target_.width && a.width == source.width) {
+            std::memcpy(target_.row(a.dy), source.row(a.sy) + a.sx,
+                        static_cast<size_t>(a.width) * a.height * sizeof(Pixel565));
+            return;
+        }
+        for (int32_t j = 0; j < a.height; ++j)
+            std::memcpy(target_.row(a.dy + j) + a.dx, source.row(a.sy + j) + a.sx, a.width * sizeof(Pixel565));
+        return;
+    }
+    for (int32_t j = 0; j < a.height; ++j) {
+        Pixel565* d = target_.row(a.dy + j) + a.dx;
+        const Pixel565* s = source.row(a.sy + j) + a.sx;
+        if (IsOpaque(alpha_))
+            CopyRowKeyed(d, s, a.width, key);
+        else if (keyed)
+            BlendRowKeyed(d, s, a.width, key, alpha_);
+        else
+            BlendRow(d, s, a.width, alpha_);
+    }
+}
+
+void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const Surface& mask,
+                             const Rect* source_rect)
+{
+    const Rect whole{0, 0, image.width, image.height};
+    // The mask is read at the image's coordinates; reading stays inside both.
+    Area a;
+    if (!ClipArea(x, y, source_rect ? *source_rect : whole, std::min(image.width, mask.width),
+                  std::min(image.height, mask.height), clip_.right, clip_.bottom, a))
+        return;
+    for (int32_t j = 0; j < a.height; ++j) {
+        Pixel565* d = target_.row(a.dy + j) + a.dx;
+        const Pixel565* s = image.row(a.sy + j) + a.sx;
+        const Pixel565* m = mask.row(a.sy + j) + a.sx;
+        if (IsOpaque(alpha_))
+            MaskRowOpaque(d, s, m, a.width);
+        else
+            MaskRowBlend(d, s, m, a.width, alpha_);
+    }
+}
+
+void DrawContext::FillRect(const Rect& rect, Pixel565 color)
+{
+    const int64_t l = std::max<int64_t>(rect.left, clip_.left), t = std::max<int64_t>(rect.top, clip_.top);
+    const int64_t r = std::min<int64_t>(rect.right, clip_.right), b = std::min<int64_t>(rect.bottom, clip_.bottom);
+    if (l >= r || t >= b)
+        return;
+    const int32_t x = static_cast<int32_t>(l), w = static_cast<int32_t>(r - l);
+    if (IsOpaque(alpha_) && w == target_.width) {
+        FillRowOpaque(target_.row(static_cast<int32_t>(t)), static_cast<int32_t>(w * (b - t)), color);
+        return;
+    }
+    for (int32_t y = static_cast<int32_t>(t); y < b; ++y) {
+        if (IsOpaque(alpha_))
+            FillRowOpaque(target_.row(y) + x, w, color);
+        else
+            FillRowBlend(target_.row(y) + x, w, color, alpha_);
+    }
+}
+
+void DrawContext::DrawRect(const Rect& rect, Pixel565 color)
+{
+    // Corners belong to the rows; the columns run between them. Computed in
+    // 64 bits and narrowed after clipping against the target.
+    const int64_t l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    auto line = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        const auto narrow = [](int64_t v) {
+            return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+        };
+        FillRect(Rect{narrow(x0), narrow(y0), narrow(x1), narrow(y1)}, color);
+    };
+    line(l, t, r, t + 1);
+    if (b - t - 2 > 0) {
+        line(l, t + 1, l + 1, b - 1);
+        line(r - 1, t + 1, r, b - 1);
+    }
+    line(l, b - 1, r, b);
+}
