@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/game.h"
+
+// The application object: the kit calls it for every frame and input event
+// and it hands everything to the screen manager. It holds no state of its own.
+class App : public Game {
+public:
+    // Title "Quillcase", orientation 0, and the random generator seeded from
+    // the tick count.
+    App();
+
+    bool OnInit() override;
+    void OnEnd() override;
+    void OnFrame() override;
+    void OnButtonDown(int32_t key) override;
+    void OnButtonUp(int32_t key) override;
+    void OnStylusDown(int32_t x, int32_t y) override;
+    void OnStylusMove(int32_t x, int32_t y) override;
+    void OnStylusUp(int32_t x, int32_t y) override;
+    // Both go to the current screen, which decides how to finish; without
+    // one the game ends at once.
+    void OnCloseRequest() override;
+    void OnTerminateRequest() override;
+};
+
+// The application object while the loop runs; cleared when the last screen
+// has been popped.
+extern App* theApp;
+// The first frame pushes screen 0 and clears this.
+extern bool startupPending;
+
+// The entry point's work: constructs the App, runs the kit's loop and
+// returns 0 when it ends.
+int RunApplication();

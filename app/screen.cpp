@@ -1,0 +1,272 @@
+// Screen: widget and effect lists, the stylus queue with its bounce filter
+// and move coalescing, drawing, and the modal wait.
+//
+// Sections: queue guard and tick arithmetic; construction; widgets and
+// effects; drawing and effect sweep; event dispatch; modal wait; queue.
+
+#include "app/screen.h"
+
+#include "app/app.h"
+#include "app/timed_effects.h"
+#include "platform/game.h"
+#include "platform/system.h"
+#include "widgets/widget.h"
+
+bool queueBusy = false;
+
+namespace {
+
+// Brackets every access to an event queue. On the one UI thread the flag is
+// never found set, but the protocol is kept: wait while set, then hold it.
+class QueueAccess {
+public:
+    QueueAccess()
+    {
+        while (queueBusy)
+            SleepMs(10);
+        queueBusy = true;
+    }
+    ~QueueAccess() { queueBusy = false; }
+    QueueAccess(const QueueAccess&) = delete;
+    QueueAccess& operator=(const QueueAccess&) = delete;
+};
+
+// a - b of two tick counts in signed 32-bit arithmetic, wrapping like the
+// counter itself rather than overflowing.
+int32_t tickDiff(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+int32_t tickAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+} // namespace
+
+EventRecord::EventRecord() : type(None), x(0), y(0), time(GetTickCount()) { }
+
+EventRecord::EventRecord(int32_t type_, int32_t x_, int32_t y_, int32_t time_)
+    : type(type_), x(x_), y(y_), time(time_)
+{
+}
+
+Screen::Screen(int32_t id_) : id(id_) { }
+
+Screen::~Screen()
+{
+    // One at a time, so a widget whose destructor removes other widgets
+    // never sees the list half released.
+    while (widgets.count() > 0) {
+        Widget* widget = widgets[0];
+        widgets.removeFirst();
+        widget->release();
+    }
+    while (effects.count() > 0) {
+        TimedEffect* effect = effects[0];
+        effect->finish();
+        effects.removeFirst();
+        effect->release();
+    }
+}
+
+void Screen::addWidget(Widget* widget)
+{
+    int32_t index = 0;
+    while (index < widgets.count() && widgets[index]->layer < widget->layer)
+        ++index;
+    widgets.insertAt(index, widget);
+    widget->addRef();
+}
+
+void Screen::removeWidget(Widget* widget)
+{
+    if (widgets.removeValue(widget))
+        widget->release();
+}
+
+void Screen::addEffect(TimedEffect* effect)
+{
+    effects.append(effect);
+    effect->addRef();
+}
+
+void Screen::removeEffect(TimedEffect* effect)
+{
+    if (effects.removeValue(effect))
+        effect->release();
+}
+
+MoveEffect* Screen::animateWidget(Widget* widget, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY,
+                                  int32_t duration, int32_t delay)
+{
+    auto* effect = new MoveEffect(widget, fromX, fromY, toX, toY, duration);
+    addEffect(effect);
+    effect->startAt(tickAdd(GetTickCount(), delay));
+    return effect;
+}
+
+Widget* Screen::hitTest(int32_t x, int32_t y)
+{
+    // Topmost first. Tap may run a modal wait that changes the list, so the
+    // index is checked against the count at every step.
+    for (int32_t i = widgets.count() - 1; i >= 0; --i) {
+        if (i >= widgets.count())
+            continue;
+        Widget* widget = widgets[i];
+        if (widget->visible && widget->tappable && widget->Tap(x, y))
+            return widget;
+    }
+    return nullptr;
+}
+
+void Screen::draw(Surface& target)
+{
+    if (finished)
+        return;
+    paint(target);
+    stepEffects(true);
+    drawWidgets(target);
+}
+
+void Screen::stepEffects(bool dispatch)
+{
+    const int32_t now = GetTickCount();
+    int32_t index = 0;
+    while (index < effects.count()) {
+        TimedEffect* effect = effects[index];
+        if (!effect->finished && effect->startTime != -1 && tickDiff(effect->startTime, now) < 0)
+            effect->step(now);
+        if (effect->finished) {
+            effect->finish();
+            effectFinished(effect);
+            // effectFinished may have removed it already; remove what is there.
+            if (index < effects.count() && effects[index] == effect) {
+                effects.removeAt(index);
+                effect->release();
+            }
+        } else {
+            ++index;
+        }
+    }
+    if (dispatch)
+        dispatchEvents();
+}
+
+void Screen::dispatchEvents()
+{
+    while (hasEvents()) {
+        const EventRecord event = popEvent();
+        switch (event.type) {
+        case EventRecord::Down:
+            // A down closer than 50 ms to the last accepted down or up is a bounce.
+            if (tickDiff(event.time, lastStylusTime) < 50)
+                break;
+            stylusDown(event.x, event.y);
+            if (!inputBlocked) {
+                if (Widget* hit = hitTest(event.x, event.y))
+                    widgetTapped(hit, event.x, event.y);
+            }
+            lastStylusTime = event.time;
+            break;
+        case EventRecord::Up:
+            stylusUp(event.x, event.y);
+            lastStylusTime = event.time;
+            break;
+        case EventRecord::Move:
+            stylusMove(event.x, event.y);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Screen::drawWidgets(Surface& target)
+{
+    for (Widget* widget : widgets)
+        if (widget->visible)
+            widget->Draw(target);
+}
+
+// Pumps messages, steps effects and redraws the widgets over the last picture
+// until the time is up, a tap arrives (when asked) or the screen finishes.
+// Each turn presents, and Present is paced, so the wait does not spin a core.
+void Screen::modalWait(int32_t duration, bool stopOnTap, bool acceptInput)
+{
+    stepEffects(acceptInput);
+    if (finished)
+        return;
+    const bool outerBlocked = inputBlocked;
+    inputBlocked = !acceptInput;
+    const int32_t endTime = tickAdd(GetTickCount(), duration);
+    while (tickDiff(GetTickCount(), endTime) < 0) {
+        if (finished)
+            break;
+        PumpMessages();
+        stepEffects(false);
+        Display* display = theApp ? CurrentDisplay(*theApp) : nullptr;
+        if (display) {
+            display->Present();
+            if (Surface* backBuffer = display->BackBuffer())
+                drawWidgets(*backBuffer);
+        } else {
+            // No display to pace the loop (the game has ended): still let time pass.
+            SleepMs(16);
+        }
+        if (stopOnTap && hasQueuedTap())
+            break;
+    }
+    if (inputBlocked && hasQueuedTap()) {
+        QueueAccess access;
+        eventQueue.clear();
+    }
+    inputBlocked = outerBlocked;
+}
+
+bool Screen::hasQueuedTap()
+{
+    QueueAccess access;
+    for (const EventRecord& event : eventQueue)
+        if (event.type == EventRecord::Down)
+            return true;
+    return false;
+}
+
+bool Screen::hasEvents()
+{
+    QueueAccess access;
+    return eventQueue.count() > 0;
+}
+
+EventRecord Screen::popEvent()
+{
+    QueueAccess access;
+    if (eventQueue.count() == 0)
+        return EventRecord(EventRecord::None, 0, 0, GetTickCount());
+    const EventRecord event = eventQueue[0];
+    eventQueue.removeFirst();
+    return event;
+}
+
+void Screen::queueStylusDown(int32_t x, int32_t y)
+{
+    QueueAccess access;
+    eventQueue.append(EventRecord(EventRecord::Down, x, y, GetTickCount()));
+}
+
+void Screen::queueStylusUp(int32_t x, int32_t y)
+{
+    QueueAccess access;
+    eventQueue.append(EventRecord(EventRecord::Up, x, y, GetTickCount()));
+}
+
+void Screen::queueStylusMove(int32_t x, int32_t y)
+{
+    QueueAccess access;
+    const int32_t count = eventQueue.count();
+    if (count > 0 && eventQueue[count - 1].type == EventRecord::Move)
+        eventQueue.dropNewest();
+    eventQueue.append(EventRecord(EventRecord::Move, x, y, GetTickCount()));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/raster.h"
+
+// The game kit's contract: a Game receives the frame and input calls of the
+// loop that RunLoop runs; the Display holds the back buffer that each frame
+// is drawn into and presented from. Two backends implement it: the SDL
+// desktop window and the headless display of the tests.
+
+// The display of a running game.
+class Display {
+public:
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+    virtual ~Display() = default;
+
+    // The surface the next picture is drawn into; valid until Present. Its
+    // pixels survive Present, so what is drawn next lands on the last picture.
+    virtual Surface* BackBuffer() = 0;
+    // Shows the whole back buffer, paced to the display's refresh.
+    virtual void Present() = 0;
+
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+
+protected:
+    Display(int32_t width, int32_t height) : width_(width), height_(height) { }
+
+private:
+    int32_t width_;
+    int32_t height_;
+};
+
+// Values a game sets in its constructor, before RunLoop creates the window.
+struct GameConfig {
+    const char* title = "Game";
+    int32_t orientation = 0;   // 0: no rotation
+};
+
+class Game {
+public:
+    Game() = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+    virtual ~Game() = default;
+
+    // The window and display exist; false ends the run at once.
+    virtual bool OnInit() { return true; }
+    // EndGame runs; the display still exists.
+    virtual void OnEnd() { }
+    // One frame: no input is pending and the window is shown.
+    virtual void OnFrame() { }
+    virtual void OnButtonDown(int32_t) { }
+    virtual void OnButtonUp(int32_t) { }
+    virtual void OnStylusDown(int32_t, int32_t) { }
+    virtual void OnStylusMove(int32_t, int32_t) { }
+    virtual void OnStylusUp(int32_t, int32_t) { }
+    virtual void OnSuspend() { }
+    virtual void OnResume() { }
+    // The window manager asks to close the window. The kit's own answer is
+    // to end the game; a game that holds unsaved work overrides it.
+    virtual void OnCloseRequest();
+    // SIGTERM, SIGINT or SIGHUP arrived. Called from the loop before the next
+    // frame, never from the signal handler. The kit ends the game.
+    virtual void OnTerminateRequest();
+
+    GameConfig config;
+};
+
+// Creates the window and the display, calls OnInit and runs the loop until
+// the game has ended. Start-up failures end the process (FatalError).
+void RunLoop(Game& game);
+// Calls OnEnd, releases the display and makes RunLoop return at its next turn.
+void EndGame(Game& game);
+// The display, or none when there is none (before RunLoop, after EndGame).
+Display* CurrentDisplay(Game& game);

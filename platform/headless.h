@@ -1,0 +1,74 @@
+#pragma once
+
+// The headless backend: no window, a plain 240 x 320 display and a virtual
+// clock, so every run is repeatable. The clock starts at kHeadlessStartTick
+// and moves only when the program presents (16 ms) or sleeps (the time
+// asked). Input is queued with the virtual tick at which it is delivered.
+//
+// Unit tests drive a game without a script:
+//
+//     App app;                       // or any Game
+//     theApp = &app;
+//     HeadlessReset();
+//     HeadlessStart(app);            // display + OnInit
+//     HeadlessQueueTap(120, 160, HeadlessTime() + 100);
+//     HeadlessRunFor(app, 500);      // loop turns: pump, OnFrame
+//     const Surface& shown = *HeadlessPresented();
+//     HeadlessStop(app);
+//
+// Input queued for a later tick is also delivered inside modal waits, since
+// those pump messages too; that is how a test answers a message box.
+
+#include <cstdint>
+#include <functional>
+
+#include "graphics/raster.h"
+#include "platform/game.h"
+
+constexpr int32_t kHeadlessStartTick = 100000;
+constexpr int32_t kHeadlessFrameMs = 16;
+constexpr int32_t kHeadlessWidth = 240;
+constexpr int32_t kHeadlessHeight = 320;
+
+enum class HeadlessInput { StylusDown, StylusMove, StylusUp, ButtonDown, ButtonUp, Close, Terminate };
+
+// Forgets every queued input, any display and any hook, and sets the clock
+// back to kHeadlessStartTick.
+void HeadlessReset();
+
+int32_t HeadlessTime();
+void HeadlessSetTime(int32_t tick);
+void HeadlessAdvance(int32_t milliseconds);
+
+// Queues one input for delivery at the first message pump at or after tick.
+// Stylus kinds take display pixels (a, b); buttons take the key code in a.
+// Close and terminate requests reach the game at the next loop turn, never
+// inside a modal wait, as on the desktop.
+void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick);
+// Stylus down at tick and up 30 ms later.
+void HeadlessQueueTap(int32_t x, int32_t y, int32_t tick);
+// Button down at tick and up 30 ms later.
+void HeadlessQueueKey(int32_t key, int32_t tick);
+
+// Creates the display and calls OnInit: the first half of RunLoop. False
+// when OnInit refused (the display is released again).
+bool HeadlessStart(Game& game);
+// Runs loop turns (pump messages, OnFrame) until the clock reaches tick or
+// the game ends. True while the game still runs.
+bool HeadlessRunUntil(Game& game, int32_t tick);
+bool HeadlessRunFor(Game& game, int32_t milliseconds);
+// One loop turn. True while the game still runs.
+bool HeadlessTurn(Game& game);
+// Whether the game has a display, i.e. has started and not ended.
+bool HeadlessRunning(const Game& game);
+// Ends the game if it still runs (EndGame) and forgets it.
+void HeadlessStop(Game& game);
+
+// The picture of the last Present (cleared to 0 before the first one), and
+// the number of presents so far.
+const Surface* HeadlessPresented();
+int32_t HeadlessPresentCount();
+
+// Called at the start of every message pump, before due input is delivered,
+// with the current tick. The scenario runner plays its script from here.
+void HeadlessSetPumpHook(std::function<void(int32_t now)> hook);

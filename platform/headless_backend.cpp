@@ -1,0 +1,283 @@
+// The headless backend: the kit contract and the system services on a
+// virtual clock, with input from a queue instead of a window.
+//
+// Sections: state; display; system services; input delivery; loop.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/game.h"
+#include "platform/headless.h"
+#include "platform/system.h"
+
+namespace {
+
+class HeadlessDisplay;
+
+struct PendingInput {
+    HeadlessInput kind;
+    int32_t a;
+    int32_t b;
+    int32_t tick;
+    uint64_t order;   // keeps inputs of one tick in the order they were queued
+};
+
+struct HeadlessState {
+    int32_t now = kHeadlessStartTick;
+    Game* game = nullptr;
+    std::unique_ptr<HeadlessDisplay> display;
+    SurfacePtr presented;
+    int32_t presentCount = 0;
+    bool presentedThisTurn = false;
+    std::vector<PendingInput> inputs;
+    uint64_t nextOrder = 0;
+    int32_t closeRequests = 0;
+    int32_t terminateRequests = 0;
+    std::function<void(int32_t)> pumpHook;
+};
+
+HeadlessState& state()
+{
+    static HeadlessState instance;
+    return instance;
+}
+
+int32_t tickAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+bool tickReached(int32_t now, int32_t tick)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(tick)) >= 0;
+}
+
+class HeadlessDisplay : public Display {
+public:
+    HeadlessDisplay() : Display(kHeadlessWidth, kHeadlessHeight), backBuffer_(kHeadlessWidth, kHeadlessHeight) { }
+
+    Surface* BackBuffer() override { return &backBuffer_; }
+
+    // Keeps a copy of the picture (what a window would show) and lets one
+    // frame period pass on the virtual clock.
+    void Present() override
+    {
+        HeadlessState& s = state();
+        std::memcpy(s.presented->pixels.get(), backBuffer_.pixels.get(),
+                    sizeof(Pixel565) * static_cast<size_t>(Width()) * static_cast<size_t>(Height()));
+        ++s.presentCount;
+        s.presentedThisTurn = true;
+        s.now = tickAdd(s.now, kHeadlessFrameMs);
+    }
+
+private:
+    Surface backBuffer_;
+};
+
+void deliver(Game& game, const PendingInput& input)
+{
+    switch (input.kind) {
+    case HeadlessInput::StylusDown: game.OnStylusDown(input.a, input.b); break;
+    case HeadlessInput::StylusMove: game.OnStylusMove(input.a, input.b); break;
+    case HeadlessInput::StylusUp: game.OnStylusUp(input.a, input.b); break;
+    case HeadlessInput::ButtonDown: game.OnButtonDown(input.a); break;
+    case HeadlessInput::ButtonUp: game.OnButtonUp(input.a); break;
+    case HeadlessInput::Close: ++state().closeRequests; break;
+    case HeadlessInput::Terminate: ++state().terminateRequests; break;
+    }
+}
+
+// Takes the oldest due input out of the queue; false when none is due.
+bool takeDueInput(PendingInput& out)
+{
+    HeadlessState& s = state();
+    auto due = s.inputs.end();
+    for (auto it = s.inputs.begin(); it != s.inputs.end(); ++it) {
+        if (!tickReached(s.now, it->tick))
+            continue;
+        if (due == s.inputs.end() || it->order < due->order)
+            due = it;
+    }
+    if (due == s.inputs.end())
+        return false;
+    out = *due;
+    s.inputs.erase(due);
+    return true;
+}
+
+} // namespace
+
+// System services.
+
+int32_t GetTickCount() { return state().now; }
+
+void SleepMs(int32_t milliseconds)
+{
+    if (milliseconds > 0)
+        state().now = tickAdd(state().now, milliseconds);
+}
+
+void PumpMessages()
+{
+    HeadlessState& s = state();
+    if (s.pumpHook) {
+        // The hook may replace itself; keep the running one alive meanwhile.
+        const auto hook = s.pumpHook;
+        hook(s.now);
+    }
+    PendingInput input;
+    while (s.game && takeDueInput(input))
+        deliver(*s.game, input);
+}
+
+void RegisterAtExit(void (*function)()) { std::atexit(function); }
+
+void FatalError(const char* text)
+{
+    std::fprintf(stderr, "Fatal Error: %s\n", text);
+    std::fflush(stderr);
+    std::exit(255);
+}
+
+// The kit contract.
+
+void EndGame(Game& game)
+{
+    HeadlessState& s = state();
+    if (s.game != &game || !s.display)
+        return;
+    game.OnEnd();
+    s.display.reset();
+}
+
+Display* CurrentDisplay(Game& game)
+{
+    HeadlessState& s = state();
+    return s.game == &game ? s.display.get() : nullptr;
+}
+
+void RunLoop(Game& game)
+{
+    if (!HeadlessStart(game))
+        FatalError("Game::Init() failed");
+    while (HeadlessTurn(game)) { }
+    state().game = nullptr;
+}
+
+// The test driver.
+
+void HeadlessReset()
+{
+    HeadlessState& s = state();
+    s.now = kHeadlessStartTick;
+    s.game = nullptr;
+    s.display.reset();
+    s.presented.reset();
+    s.presentCount = 0;
+    s.presentedThisTurn = false;
+    s.inputs.clear();
+    s.closeRequests = 0;
+    s.terminateRequests = 0;
+    s.pumpHook = nullptr;
+}
+
+int32_t HeadlessTime() { return state().now; }
+
+void HeadlessSetTime(int32_t tick) { state().now = tick; }
+
+void HeadlessAdvance(int32_t milliseconds) { state().now = tickAdd(state().now, milliseconds); }
+
+void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick)
+{
+    HeadlessState& s = state();
+    s.inputs.push_back(PendingInput {kind, a, b, tick, s.nextOrder++});
+}
+
+void HeadlessQueueTap(int32_t x, int32_t y, int32_t tick)
+{
+    HeadlessQueue(HeadlessInput::StylusDown, x, y, tick);
+    HeadlessQueue(HeadlessInput::StylusUp, x, y, tickAdd(tick, 30));
+}
+
+void HeadlessQueueKey(int32_t key, int32_t tick)
+{
+    HeadlessQueue(HeadlessInput::ButtonDown, key, 0, tick);
+    HeadlessQueue(HeadlessInput::ButtonUp, key, 0, tickAdd(tick, 30));
+}
+
+bool HeadlessStart(Game& game)
+{
+    HeadlessState& s = state();
+    s.game = &game;
+    s.display = std::make_unique<HeadlessDisplay>();
+    s.presented = std::make_unique<Surface>(kHeadlessWidth, kHeadlessHeight);
+    std::fill_n(s.presented->pixels.get(), kHeadlessWidth * kHeadlessHeight, Pixel565(0));
+    s.closeRequests = 0;
+    s.terminateRequests = 0;
+    if (!game.OnInit()) {
+        s.display.reset();
+        s.game = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// One turn of the kit's loop: pending messages first, then requests that
+// end the run, then a frame. A turn that presents nothing still lets one
+// frame period pass, as the desktop loop waits for the next refresh.
+bool HeadlessTurn(Game& game)
+{
+    HeadlessState& s = state();
+    if (s.game != &game || !s.display)
+        return false;
+    PumpMessages();
+    s.presentedThisTurn = false;
+    while (s.display && s.terminateRequests > 0) {
+        --s.terminateRequests;
+        game.OnTerminateRequest();
+    }
+    while (s.display && s.closeRequests > 0) {
+        --s.closeRequests;
+        game.OnCloseRequest();
+    }
+    if (s.display)
+        game.OnFrame();
+    if (!s.presentedThisTurn)
+        s.now = tickAdd(s.now, kHeadlessFrameMs);
+    return s.display != nullptr;
+}
+
+bool HeadlessRunUntil(Game& game, int32_t tick)
+{
+    while (HeadlessRunning(game) && !tickReached(state().now, tick))
+        HeadlessTurn(game);
+    return HeadlessRunning(game);
+}
+
+bool HeadlessRunFor(Game& game, int32_t milliseconds)
+{
+    return HeadlessRunUntil(game, tickAdd(state().now, milliseconds));
+}
+
+bool HeadlessRunning(const Game& game)
+{
+    const HeadlessState& s = state();
+    return s.game == &game && s.display != nullptr;
+}
+
+void HeadlessStop(Game& game)
+{
+    EndGame(game);
+    if (state().game == &game)
+        state().game = nullptr;
+}
+
+const Surface* HeadlessPresented() { return state().presented.get(); }
+
+int32_t HeadlessPresentCount() { return state().presentCount; }
+
+void HeadlessSetPumpHook(std::function<void(int32_t now)> hook) { state().pumpHook = std::move(hook); }
