@@ -1,0 +1,96 @@
+#pragma once
+
+#include "foundation/wstring.h"
+#include "graphics/raster.h"
+
+#include <cstdint>
+
+// Everything the program remembers between runs except the drawings: the
+// pencil colours, the five stored pencil sets, the canvas colour of each page,
+// the drawing state and the parent lock. The program's one store is
+// theSettings(); it is filled from the registry before main runs and written
+// back at exit.
+//
+// The parent-lock code is never kept as digits: `password` holds a salted
+// Argon2id digest in libsodium's text form ("$argon2id$v=19$m=...,t=...,p=1$
+// salt$hash"). Because the salt is random, a typed code is checked with
+// codeMatches() (or verifyPassword()), never by comparing two digests.
+class SettingsStore {
+public:
+    static constexpr int32_t PasswordBytes = 128; // the longest digest and its zero
+    static constexpr int32_t KeyPathLength = 256; // wide characters, with the zero
+
+    // Defaults, then the registry's values.
+    SettingsStore();
+    virtual ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Fills buffer (KeyPathLength wide characters) with
+    // "Software\Orvanta\<applicationName>".
+    virtual void keyPath(char16_t* buffer) const;
+    virtual const char16_t* applicationName() const;
+
+    bool getNumber(const char16_t* name, int32_t& out, int32_t defaultValue) const;
+    // buffer holds size + 1 bytes.
+    bool getText(const char16_t* name, char* buffer, uint32_t size, const char* defaultValue) const;
+    void putNumber(const char16_t* name, int32_t value) const;
+    void putText(const char16_t* name, const char* text) const;
+
+    // The default colours, page 0, pencil 0, no eraser, pen size and
+    // pressure 1. paper, passwordActive and password keep their values.
+    void resetToDefaults();
+
+    // Reads every value; a value that is missing, damaged or outside its
+    // range takes its default. A stored code of four digits becomes its
+    // digest at once.
+    void loadFromRegistry();
+
+    // Writes the 64 values as one replacement of the file. False when the
+    // file could not be written (it is then left as it was); the reason goes
+    // to standard error.
+    bool saveToRegistry() const;
+
+    // The parent lock. setPassword stores the digest of code and sets
+    // passwordActive to 4; false (nothing changed) when no digest could be
+    // made. hasPassword: a lock is stored and active.
+    bool setPassword(const WString& code);
+    bool verifyPassword(const WString& code) const;
+    bool hasPassword() const { return passwordActive != 0 && password[0] != 0; }
+
+    // The stored form as the main screen keeps it (lockPassword), and back.
+    // setPasswordDigest refuses (false) a text that is not a digest.
+    WString passwordDigest() const { return WString(password); }
+    bool setPasswordDigest(const WString& digest);
+
+    // A new salted digest of code; empty when it cannot be made.
+    static WString digestOf(const WString& code);
+    // Whether code is the code digest was made from; false for an empty or
+    // malformed digest.
+    static bool codeMatches(const WString& code, const WString& digest);
+    // Whether text has the form of a digest that codeMatches can check.
+    static bool isDigest(const char* text);
+
+    RgbColor pencilColours[8];
+    RgbColor storedSets[5][8];
+    RgbColor canvasColours[8];
+    int32_t activePencil = 0;
+    int32_t activeEraser = 0;
+    int32_t page = 0;
+    int32_t penSize = 1;
+    int32_t pressure = 1;
+    int32_t paper = 0;
+    int32_t passwordActive = 0;
+    char password[PasswordBytes] = {};
+
+private:
+    void mendLoadedValues();
+};
+
+// The program's one store, built on first use and filled from the registry
+// then; its saveToRegistry is registered to run at exit. Defined in
+// drawing/settings_instance.cpp (library qc_settings_instance), which only
+// the program executables link, so that tests never touch the user's own
+// settings. A test that needs theSettings() links qc_settings_test_instance
+// instead: its store starts from the defaults and reads and writes no file.
+SettingsStore& theSettings();

@@ -1,0 +1,253 @@
+#include "platform/registry.h"
+
+#include "platform/atomic_file.h"
+#include "platform/config_file.h"
+#include "platform/user_dirs.h"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <span>
+#include <sys/stat.h>
+
+// Sections: the open keys, path mapping, RegistryKey, the free functions.
+
+namespace {
+
+constexpr size_t MaxFileBytes = 1024 * 1024;
+
+struct OpenKey {
+    int holders = 0;
+    bool changed = false;
+    ConfigFile content;
+};
+
+// Built on first use, which is the load at static initialisation, so it
+// outlives the save that runs at exit.
+std::map<std::string, OpenKey>& openKeys()
+{
+    static std::map<std::string, OpenKey> keys;
+    return keys;
+}
+
+std::string& folderOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
+// ASCII only: every valid key component and value name is ASCII.
+bool narrowed(const char16_t* wide, std::string& out)
+{
+    out.clear();
+    if (wide == nullptr)
+        return false;
+    for (; *wide != 0; ++wide) {
+        if (*wide >= 0x80)
+            return false;
+        out.push_back(static_cast<char>(*wide));
+    }
+    return true;
+}
+
+bool isValidComponent(const std::string& part)
+{
+    if (part.empty() || part == "." || part == ".." || part.size() > 255)
+        return false;
+    for (const char c : part) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == ' ' || c == '_' || c == '.' || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool equalsIgnoringCase(const std::string& a, const char* b)
+{
+    if (a.size() != std::strlen(b))
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char x = (a[i] >= 'A' && a[i] <= 'Z') ? char(a[i] - 'A' + 'a') : a[i];
+        const char y = (b[i] >= 'A' && b[i] <= 'Z') ? char(b[i] - 'A' + 'a') : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// The folders below the root that lead to the file, and the file itself.
+struct KeyLocation {
+    std::string root;
+    std::vector<std::string> folders;
+    std::string file;
+};
+
+bool locate(const char16_t* path, KeyLocation& where)
+{
+    std::string narrow;
+    if (!narrowed(path, narrow))
+        return false;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = narrow.find('\\', start);
+        parts.push_back(narrow.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    if (parts.size() < 2 || !equalsIgnoringCase(parts[0], "software"))
+        return false;
+    for (size_t i = 1; i < parts.size(); ++i)
+        if (!isValidComponent(parts[i]))
+            return false;
+    where.root = folderOverride().empty() ? UserConfigHome() : folderOverride();
+    if (where.root.empty())
+        return false;
+    where.folders.clear();
+    std::string folder = where.root;
+    for (size_t i = 1; i + 1 < parts.size(); ++i) {
+        folder += "/" + parts[i];
+        where.folders.push_back(folder);
+    }
+    where.file = folder + "/" + parts.back() + ".conf";
+    return true;
+}
+
+OpenKey& openCopy(const RegistryKey& key)
+{
+    return openKeys().find(key.file())->second;
+}
+
+} // namespace
+
+std::string RegistryFileForKey(const char16_t* path)
+{
+    KeyLocation where;
+    return locate(path, where) ? where.file : std::string();
+}
+
+void SetRegistryFolder(const std::string& folder)
+{
+    folderOverride() = folder;
+}
+
+bool RegistryKey::open(const char16_t* path, bool create)
+{
+    close();
+    KeyLocation where;
+    if (!locate(path, where))
+        return false;
+    auto& keys = openKeys();
+    if (auto it = keys.find(where.file); it != keys.end()) {
+        ++it->second.holders;
+        file_ = where.file;
+        return true;
+    }
+
+    OpenKey key;
+    struct stat st {};
+    if (stat(where.file.c_str(), &st) == 0) {
+        std::string contents;
+        if (!S_ISREG(st.st_mode) || !ReadWholeFile(where.file, contents, MaxFileBytes))
+            return false;
+        key.content = ConfigFile::parse(contents);
+    } else {
+        if (errno != ENOENT || !create)
+            return false;
+        // The configuration home is made private too when it is new.
+        if (!EnsureDirectory(where.root, 0700))
+            return false;
+        for (const std::string& folder : where.folders)
+            if (!EnsureDirectory(folder, 0700))
+                return false;
+    }
+    key.holders = 1;
+    keys.emplace(where.file, std::move(key));
+    file_ = where.file;
+    return true;
+}
+
+bool RegistryKey::close(std::string* errorText)
+{
+    if (file_.empty())
+        return true;
+    auto& keys = openKeys();
+    auto it = keys.find(file_);
+    const std::string file = std::move(file_);
+    file_.clear();
+    if (it == keys.end() || --it->second.holders > 0)
+        return true;
+    bool written = true;
+    if (it->second.changed) {
+        const std::string text = it->second.content.serialize();
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+        written = WriteFileAtomically(file, std::span<const uint8_t>(bytes, text.size()), 0600, errorText);
+    }
+    keys.erase(it);
+    return written;
+}
+
+bool readNumber(const char16_t* path, const char16_t* name, int32_t& value)
+{
+    RegistryKey key;
+    if (!key.open(path, false))
+        return false;
+    std::string narrow;
+    const ConfigFile::Value* found = narrowed(name, narrow) ? openCopy(key).content.find(narrow) : nullptr;
+    const bool ok = found != nullptr && !found->isText;
+    value = ok ? found->number : 0;
+    return ok;
+}
+
+bool readText(const char16_t* path, const char16_t* name, char* buffer, uint32_t limit)
+{
+    RegistryKey key;
+    if (!key.open(path, false))
+        return false;
+    buffer[0] = 0;
+    std::string narrow;
+    const ConfigFile::Value* found = narrowed(name, narrow) ? openCopy(key).content.find(narrow) : nullptr;
+    // The stored bytes are the text and its terminating zero.
+    if (found == nullptr || !found->isText || found->text.size() + 1 > limit)
+        return false;
+    std::memcpy(buffer, found->text.data(), found->text.size());
+    buffer[found->text.size()] = 0;
+    buffer[found->text.size() + 1] = 0;
+    return true;
+}
+
+namespace {
+
+template <typename Set>
+bool writeValue(const char16_t* path, const char16_t* name, Set set)
+{
+    RegistryKey key;
+    if (!key.open(path, true))
+        return false;
+    std::string narrow;
+    OpenKey& open = openCopy(key);
+    if (!narrowed(name, narrow) || !set(open.content, narrow))
+        return false;
+    open.changed = true;
+    return key.close();
+}
+
+} // namespace
+
+bool writeNumber(const char16_t* path, const char16_t* name, int32_t value)
+{
+    return writeValue(path, name, [value](ConfigFile& file, const std::string& narrow) {
+        return file.setNumber(narrow, value);
+    });
+}
+
+bool writeText(const char16_t* path, const char16_t* name, const char* text)
+{
+    if (text == nullptr)
+        return false;
+    return writeValue(path, name, [text](ConfigFile& file, const std::string& narrow) {
+        return file.setText(narrow, text);
+    });
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The per-user registry of the program, kept on disk.
+//
+// A key path "Software\Org\App" (always below the current user) is the file
+// <config home>/Org/App.conf, <config home> being $XDG_CONFIG_HOME or
+// ~/.config (see platform/user_dirs.h); the format is ConfigFile's
+// (platform/config_file.h). The first component must be "Software" (any
+// case); the others are folder names of A-Z a-z 0-9 space _ . - and never
+// "." or "..". Folders the registry creates get mode 0700, the file 0600,
+// and the file is only ever replaced whole (WriteFileAtomically).
+//
+// Each free function opens the key, does its work and closes it. While a
+// RegistryKey holds the same key open, they all work on that open copy and
+// the file is written once, when the last holder closes it: a save of many
+// values costs one write, and at every moment the file on disk is the old or
+// the new one, whole.
+
+// False when the key cannot be opened (then value is untouched). Otherwise
+// value is the stored number, or 0 when there is no number of that name (a
+// text of that name does not count), and the result says which.
+bool readNumber(const char16_t* path, const char16_t* name, int32_t& value);
+
+// buffer holds limit + 1 bytes. False when the key cannot be opened (buffer
+// untouched). Otherwise the buffer is emptied and, when a text of that name
+// exists whose bytes and terminating zero fit into limit bytes, receives them
+// followed by one more zero byte; the result says whether it did.
+bool readText(const char16_t* path, const char16_t* name, char* buffer, uint32_t limit);
+
+// Create the key when missing and set the value. False when the key cannot be
+// created, the name is not a valid value name (ConfigFile::isValidName), the
+// text is too long, or - when no RegistryKey holds the key open - the file
+// could not be written.
+bool writeNumber(const char16_t* path, const char16_t* name, int32_t value);
+bool writeText(const char16_t* path, const char16_t* name, const char* text);
+
+// Holds a key open; see above. Closing (or destroying) the last holder of a
+// changed key writes its file.
+class RegistryKey {
+public:
+    RegistryKey() = default;
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
+    ~RegistryKey() { close(); }
+
+    // With create false, fails when the key's file does not exist. Either
+    // way it fails when the path is not a valid key path, the file exists but
+    // cannot be read (or is over 1 MiB), or - with create - its folder cannot
+    // be made. A key already open through another holder is shared.
+    bool open(const char16_t* path, bool create);
+
+    // False when the file of a changed key could not be written; the file on
+    // disk is then the one from before the changes, and errorText (when
+    // given) says why. True when nothing needed writing.
+    bool close(std::string* errorText = nullptr);
+
+    bool isOpen() const { return !file_.empty(); }
+    const std::string& file() const { return file_; } // empty when closed
+
+private:
+    std::string file_;
+};
+
+// The file that stands for a key path, or an empty string when the path is
+// not valid or the configuration home is unknown.
+std::string RegistryFileForKey(const char16_t* path);
+
+// Maps keys into folder in place of the configuration home; an empty folder
+// restores the default. Meant for tests that must never see the user's own
+// settings.
+void SetRegistryFolder(const std::string& folder);
