@@ -1,0 +1,412 @@
+// The main screen's commands: widgetTapped switches on the tapped widget's
+// id (the table below) and the open dialog's mode, buttonDown handles the
+// page and toolbar keys, paint does the per-frame work (the eraser's wiggle
+// and the password dialog's countdown).
+//
+// Sections: widgetTapped and its actions; colour pick; Ok and picture
+// saving; pencil set actions; buttonDown; paint.
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "drawing/main_screen.h"
+#include "drawing/settings_store.h"
+#include "graphics/font.h"
+#include "platform/bitmap_file.h"
+#include "platform/system.h"
+#include "widgets/dialog_builder.h"
+#include "widgets/image_widgets.h"
+#include "widgets/text_entry.h"
+#include "widgets/text_widgets.h"
+#include "widgets/widget_group.h"
+
+namespace {
+
+enum : int32_t {
+    IdCanvas = 0,
+    IdFirstPencil = 1000,
+    IdEraser = 1100,
+    IdClear = 1101,
+    IdClose = 1102,
+    IdPageNumber = 1103,
+    IdColourGrid = 1104,
+    IdCancel = 1105,
+    IdOk = 1106,
+    IdPenSize = 1107,
+    IdPaper = 1108,
+    IdPressure = 1109,
+    IdSave = 1110,
+    IdPencilSets = 1111,
+    IdFirstThumbnail = 1112,
+    IdSetsSave = 1554,
+    IdSetsLoad = 1555,
+    IdSetsExchange = 1556,
+    IdParentLock = 1557,
+};
+
+enum : int32_t {
+    KeyLeft = 0x25,
+    KeyUp = 0x26,
+    KeyDown = 0x28,
+};
+
+constexpr int32_t kToolbarHeight = 28;
+constexpr int32_t kWigglePeriod = 400;
+constexpr int32_t kPasswordTimeout = 8000;
+
+SettingsStore& Store() { return theSettings(); }
+
+int32_t TickDiff(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// Counts the nesting of commands, so that a close request that arrives while
+// a command's message box or feedback wait runs is not taken as a tap.
+class CommandScope {
+public:
+    explicit CommandScope(int32_t& depth) : depth_(depth) { ++depth_; }
+    ~CommandScope() { --depth_; }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    int32_t& depth_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// widgetTapped
+
+void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
+{
+    if (!widget)
+        return;
+    CommandScope scope(commandDepth);
+
+    // Keyboards first: a key tap types, whatever else the id means.
+    if (mode == ModeSavePicture && saveKeyboard)
+        saveKeyboard->handleKeyTap(widget);
+    else if ((mode == ModeSetPassword || mode == ModeEnterPassword) && keypad)
+        keypad->handleKeyTap(widget);
+
+    const int32_t id = widget->id;
+    if (id >= IdFirstPencil && id < IdFirstPencil + kPencilCount) {
+        const int32_t i = id - IdFirstPencil;
+        if (mode == ModePencilColour && colourMarker)
+            colourMarker->Hide();
+        if (i == activePencil) {
+            if (mode == ModeNone)
+                OpenPencilColourPicker();
+        } else {
+            SelectPencil(i);
+        }
+        return;
+    }
+    if (id >= IdFirstThumbnail && id < IdFirstThumbnail + kPaperCount) {
+        SelectPaper(id - IdFirstThumbnail);
+        return;
+    }
+
+    switch (id) {
+    case IdCanvas:
+        if (mode == ModeNone)
+            BeginStroke(x, y);
+        break;
+    case IdEraser:
+        SelectPencil(-1);
+        activeEraser = true;
+        break;
+    case IdClear:
+        if (mode == ModeNone && askYesNo(WString("Do you really want to clear canvas?"))) {
+            OpenCanvasColourPicker();
+            FillPage(page, 0xFFFFFF);
+            Store().canvasColours[page] = 0xFFFFFF;
+            RefreshEraserColour();
+            pageModified[page] = true;
+        }
+        break;
+    case IdClose:
+        if (mode == ModeNone && !splash)
+            TapCloseButton();
+        break;
+    case IdPageNumber:
+        page = page == kPageCount - 1 ? 0 : page + 1;
+        ShowCurrentPage();
+        break;
+    case IdColourGrid:
+        PickColour(widget, x, y);
+        break;
+    case IdCancel:
+        if (mode == ModeSavePicture)
+            CloseSavePicture();
+        else if (mode == ModeConfirmExit)
+            CloseExitConfirmation();
+        else if (mode == ModeSetPassword)
+            CloseSetPassword();
+        break;
+    case IdOk:
+        PressOk();
+        break;
+    case IdPenSize:
+        penSize = penSize == kPenSizes - 1 ? 0 : penSize + 1;
+        ShowPenSize();
+        if (activePencil != -1)
+            RefreshPencilStamp();
+        break;
+    case IdPaper:
+        if (mode == ModeNone)
+            OpenPaperPicker();
+        break;
+    case IdPressure:
+        pressure = pressure == 3 ? 0 : pressure + 1;
+        ShowPressure();
+        break;
+    case IdSave:
+        if (mode == ModeNone)
+            OpenSavePicture();
+        break;
+    case IdPencilSets:
+        if (mode == ModeNone)
+            OpenPencilSets();
+        break;
+    case IdSetsSave:
+        SetsSave();
+        break;
+    case IdSetsLoad:
+        SetsLoad();
+        break;
+    case IdSetsExchange:
+        SetsExchange();
+        break;
+    case IdParentLock:
+        if (mode == ModeConfirmExit) {
+            CloseExitConfirmation();
+            OpenSetPassword();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MainScreen::TapCloseButton()
+{
+    if (!lockPassword.empty())
+        OpenEnterPassword();
+    else
+        OpenExitConfirmation();
+}
+
+void MainScreen::SelectPaper(int32_t k)
+{
+    paper = k;
+    for (int32_t j = 0; j < kPaperCount; ++j) {
+        if (!paperFrames[j])
+            continue;
+        paperFrames[j]->borderRings = 1;
+        paperFrames[j]->borderColor = j == k ? 0xFFAAFFFF : 0xAAAAAAAA;
+    }
+    ShowPaperIcon();
+}
+
+// ---------------------------------------------------------------------------
+// Colour pick
+
+void MainScreen::PickColour(Widget* widget, int32_t x, int32_t y)
+{
+    auto* grid = static_cast<ImageWidget*>(widget);
+    Surface* image = grid->image;
+    if (!image)
+        return;
+    const Rect bounds = grid->GetBounds();
+    const int32_t px = x - bounds.left;
+    const int32_t py = y - bounds.top;
+    if (px < 0 || py < 0 || px >= image->width || py >= image->height)
+        return;
+    const Pixel565 p = DrawContext(*image).GetPixel(px, py);
+    const RgbColor rgb = ((p >> 8) & 0xF8) | ((p >> 3) & 0xFC) << 8 | ((p << 3) & 0xFF) << 16;
+
+    if (mode == ModePencilColour && activePencil >= 0) {
+        Store().pencilColours[activePencil] = rgb;
+        BuildPencilIcon(activePencil, rgb, -1);
+        SelectPencil(activePencil);
+    } else if (mode == ModeCanvasColour) {
+        FillPage(page, rgb);
+        pageModified[page] = true;
+        Store().canvasColours[page] = rgb;
+        RefreshEraserColour();
+    }
+    if (colourMarker) {
+        colourMarker->borderColor = rgb ^ 0x2288FF;
+        colourMarker->borderRings = 1;
+        colourMarker->SetPosition(x, y);
+        colourMarker->Show();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Ok and picture saving
+
+void MainScreen::PressOk()
+{
+    if (mode == ModeSetPassword) {
+        if (passwordField && passwordField->GetText().length() == 4)
+            AcceptNewPassword();
+        else
+            showMessage(WString("Please enter 4 digits!"));
+    } else if (mode == ModeEnterPassword) {
+        if (PasswordMatches()) {
+            WritePages();
+            finished = true;
+        } else {
+            CloseEnterPassword();
+            showMessage(WString("Invalid password!"));
+        }
+    }
+
+    switch (mode) {
+    case ModePencilColour:
+    case ModeCanvasColour:
+        CloseColourPicker();
+        break;
+    case ModePaper:
+        ClosePaperPicker();
+        break;
+    case ModePencilSets:
+        ClosePencilSets();
+        break;
+    case ModeConfirmExit:
+        CloseExitConfirmation();
+        WritePages();
+        finished = true;
+        break;
+    case ModeSavePicture:
+        SavePicture();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainScreen::SavePicture()
+{
+    CloseSavePicture();
+    workingBox->SetCaption(WString("Saving canvas..."), textFont, true);
+    workingBox->Show();
+    modalWait(50, true, false);
+    SaveImageFile(*pages[page], pictureFileName);
+    modalWait(50, true, false);
+    workingBox->Hide();
+}
+
+// ---------------------------------------------------------------------------
+// Pencil set actions (on the slot selected in the pencil set manager)
+
+void MainScreen::SetsSave()
+{
+    const int32_t s = selectedSlot;
+    if (mode != ModePencilSets || s < 0 || s >= kSetCount)
+        return;
+    SettingsStore& store = Store();
+    for (int32_t i = 0; i < kPencilCount; ++i) {
+        store.storedSets[s][i] = store.pencilColours[i];
+        BuildPencilIcon(i, store.storedSets[s][i], s);
+    }
+}
+
+void MainScreen::SetsLoad()
+{
+    const int32_t s = selectedSlot;
+    if (mode != ModePencilSets || s < 0 || s >= kSetCount)
+        return;
+    SettingsStore& store = Store();
+    for (int32_t i = 0; i < kPencilCount; ++i) {
+        store.pencilColours[i] = store.storedSets[s][i];
+        BuildPencilIcon(i, store.pencilColours[i], -1);
+    }
+    if (activePencil != -1)
+        RefreshPencilStamp();
+}
+
+void MainScreen::SetsExchange()
+{
+    const int32_t s = selectedSlot;
+    if (mode != ModePencilSets || s < 0 || s >= kSetCount)
+        return;
+    SettingsStore& store = Store();
+    for (int32_t i = 0; i < kPencilCount; ++i) {
+        std::swap(store.pencilColours[i], store.storedSets[s][i]);
+        BuildPencilIcon(i, store.pencilColours[i], -1);
+        BuildPencilIcon(i, store.storedSets[s][i], s);
+    }
+    if (activePencil != -1)
+        RefreshPencilStamp();
+}
+
+// ---------------------------------------------------------------------------
+// buttonDown
+
+void MainScreen::buttonDown(int32_t key)
+{
+    if (splash || !toolbar)
+        return;
+    switch (key) {
+    case KeyDown:
+        if (page > 0) {
+            --page;
+            ShowCurrentPage();
+        }
+        break;
+    case KeyUp:
+        if (page < kPageCount - 1) {
+            ++page;
+            ShowCurrentPage();
+        }
+        break;
+    case KeyLeft:
+        ToggleToolbar();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainScreen::ToggleToolbar()
+{
+    const int32_t shown = displayHeight - kToolbarHeight;
+    if (toolbar->y == displayHeight)
+        animateWidget(toolbar, 0, displayHeight, 0, shown, 200, 0);
+    else
+        animateWidget(toolbar, 0, shown, 0, displayHeight, 200, 0);
+}
+
+// ---------------------------------------------------------------------------
+// paint
+
+void MainScreen::paint(Surface&)
+{
+    const int32_t now = GetTickCount();
+    if (activeEraser && eraserButton && TickDiff(now, lastWiggle) > kWigglePeriod) {
+        lastWiggle = now;
+        const int32_t y = toolbar->y + 6;
+        int32_t x;
+        do {
+            x = 177 + std::rand() % 2;
+        } while (x == eraserButton->x && y == eraserButton->y);
+        eraserButton->SetPosition(x, y);
+    }
+
+    if (mode == ModeEnterPassword) {
+        const int32_t remaining = kPasswordTimeout - TickDiff(now, dialogOpenTime);
+        if (remaining < 0) {
+            CloseEnterPassword();
+        } else if (countdownLabel) {
+            char seconds[16];
+            std::snprintf(seconds, sizeof seconds, "%i", remaining / 1000);
+            countdownLabel->SetText(WString("Closing this dialog: ") + WString(seconds));
+        }
+    }
+}

@@ -1,0 +1,420 @@
+// The main screen's life: construction and registration as screen 0, load
+// (pages, toolbar, start-up picture, hidden dialog widgets), activate and
+// deactivate (the state kept in the settings store), unload, the toolbar's
+// Show operations, the page files and the routing of close and termination
+// requests.
+//
+// Sections: globals and registration; load; activate, deactivate, unload;
+// toolbar operations; page files; close and terminate.
+
+#include "drawing/main_screen.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/app.h"
+#include "app/screen_manager.h"
+#include "app/timed_effects.h"
+#include "drawing/instance_lock.h"
+#include "drawing/settings_store.h"
+#include "graphics/font.h"
+#include "graphics/image_cache.h"
+#include "platform/bitmap_file.h"
+#include "platform/game.h"
+#include "platform/user_dirs.h"
+#include "widgets/dialog_builder.h"
+#include "widgets/image_widgets.h"
+#include "widgets/text_entry.h"
+#include "widgets/text_widgets.h"
+#include "widgets/widget_group.h"
+
+// ---------------------------------------------------------------------------
+// Globals and registration
+
+namespace {
+
+// The screen is made once during static initialisation and destroyed by the
+// screen manager's tear-down (destroyAllScreens), which deletes every
+// registered screen.
+MainScreen* const mainScreen = new MainScreen();
+ScreenRegistration mainScreenRegistration(mainScreen);
+
+constexpr int32_t kToolbarHeight = 28;
+
+// Image ids of the toolbar and the stamps.
+constexpr int32_t kPencilStampIds[MainScreen::kPenSizes] = {175, 176, 177, 174};
+constexpr int32_t kStampMaskIds[MainScreen::kPenSizes] = {209, 210, 211, 212};
+constexpr int32_t kPaperTextureIds[MainScreen::kPaperCount] = {172, 173, 171, 180, 181, 182, 183, 184,
+                                                               185, 179, 192, 193, 194, 195, 191};
+
+SettingsStore& Store() { return theSettings(); }
+
+void MakeImageButton(ImageWidget* widget, int32_t id, int32_t maskId, bool feedback)
+{
+    widget->tappable = true;
+    widget->id = id;
+    if (maskId != 0) {
+        widget->mask = GetImage(maskId);
+        widget->masked = true;
+    }
+    widget->pressShift = feedback;
+}
+
+} // namespace
+
+WString pageFileNames[MainScreen::kPageCount];
+int32_t lastWiggle = 0;
+
+MainScreen* theMainScreen() { return mainScreen; }
+
+std::string QuillcaseDataFolder()
+{
+    const std::string home = UserDataHome();
+    return home.empty() ? std::string() : home + "/Orvanta/Quillcase";
+}
+
+MainScreen::MainScreen() : Screen(0) { }
+
+MainScreen::~MainScreen() = default;
+
+// ---------------------------------------------------------------------------
+// load
+
+void MainScreen::load()
+{
+    Display* display = theApp ? CurrentDisplay(*theApp) : nullptr;
+    if (display) {
+        displayWidth = display->Width();
+        displayHeight = display->Height();
+    }
+
+    // A second copy would later overwrite the first one's pages and settings:
+    // it says so and ends without writing anything.
+    if (!InstanceLock::acquire(QuillcaseDataFolder())) {
+        anotherInstance = true;
+        showMessage(WString("Quillcase is already running."));
+        finished = true;
+        return;
+    }
+
+    LoadPages();
+    textFont = GetFont(157);
+    canvasWidget = addImageWidget(pages[0].get(), 0, 0, 0, 0, 0, displayWidth, displayHeight);
+    canvasWidget->tappable = true;
+    canvasWidget->id = 0;
+
+    for (int32_t s = 0; s < kPenSizes; ++s) {
+        pencilStamp[s] = GetImage(kPencilStampIds[s]);
+        stampMask[s] = GetImage(kStampMaskIds[s]);
+    }
+    eraserStamp = GetImage(164);
+    eraserMask = GetImage(215);
+    MakeStampScratch();
+
+    BuildToolbar();
+    toolbar->SetPosition(0, displayHeight);
+    BuildDialogWidgets();
+
+    // The start-up picture stays for about a second more, unless tapped away.
+    modalWait(1000, true, false);
+    removeWidget(splash);
+    splash = nullptr;
+}
+
+void MainScreen::ShowSplash()
+{
+    char version[32];
+    std::snprintf(version, sizeof version, "Version %i.%i", 3, 3);
+    const WString text(version);
+    splash = addImageWidgetById(168, displayWidth / 2, displayHeight / 2, 7, 0, 0, -1, -1);
+    Surface* picture = splash->image;
+    DrawText(*textFont, *picture, picture->width / 2 - TextWidth(*textFont, text) / 2, 30 + picture->height / 2,
+             text, 255);
+    splash->SetAlignment(1, 1);
+    modalWait(100, true, false);
+}
+
+void MainScreen::BuildToolbar()
+{
+    toolbar = new WidgetGroup(0, 0);
+    addWidget(toolbar);
+    toolbarBar = addImageWidgetById(190, 0, 2, 1, 0, 0, -1, -1);
+    toolbarBar->SetAlpha(228);
+    toolbar->AddChild(toolbarBar);
+
+    pencilColourMask = GetImage(165);
+    pencilBase = GetImage(166);
+    pencilShape = GetImage(208);
+    for (int32_t i = 0; i < kPencilCount; ++i) {
+        pencilIcons[i] = CreateSurface(pencilBase->width, pencilBase->height);
+        if (i == 0)
+            ShowSplash();
+        BuildPencilIcon(i, Store().pencilColours[i], -1);
+        pencilWidgets[i] = addImageWidget(pencilIcons[i].get(), 42 + 10 * i, 10, 3, 0, 0, -1, -1);
+        pencilWidgets[i]->tappable = true;
+        pencilWidgets[i]->id = 1000 + i;
+        pencilWidgets[i]->mask = pencilShape;
+        pencilWidgets[i]->masked = true;
+        toolbar->AddChild(pencilWidgets[i]);
+    }
+
+    eraserButton = addImageWidgetById(154, 178, 6, 3, 0, 0, -1, -1);
+    MakeImageButton(eraserButton, 1100, 213, false);
+    toolbar->AddChild(eraserButton);
+    clearButton = addImageWidgetById(162, 4, 7, 3, 0, 0, -1, -1);
+    MakeImageButton(clearButton, 1101, 220, true);
+    toolbar->AddChild(clearButton);
+    saveButton = addImageWidgetById(187, 193, 6, 4, 0, 0, -1, -1);
+    MakeImageButton(saveButton, 1110, 0, true);
+    toolbar->AddChild(saveButton);
+    closeButton = addImageWidgetById(163, 226, 9, 3, 0, 0, -1, -1);
+    MakeImageButton(closeButton, 1102, 214, true);
+    toolbar->AddChild(closeButton);
+    setsButton = addImageWidgetById(216, 156, 5, 3, 0, 0, -1, -1);
+    MakeImageButton(setsButton, 1111, 222, true);
+    toolbar->AddChild(setsButton);
+    // The cells are chosen by activate; the toolbar stays below the display
+    // until then, so these first cells are never seen.
+    pageNumber = addImageWidgetById(169, 213, 6, 3, 14, 0, 14, 20);
+    MakeImageButton(pageNumber, 1103, 0, true);
+    toolbar->AddChild(pageNumber);
+    penSizeButton = addImageWidgetById(170, 124, 7, 3, 15, 0, 15, 21);
+    keyWidgetImage(penSizeButton, 0, 0);
+    MakeImageButton(penSizeButton, 1107, 0, true);
+    toolbar->AddChild(penSizeButton);
+    pressureButton = addImageWidgetById(178, 139, 7, 3, 15, 0, 15, 21);
+    keyWidgetImage(pressureButton, 0, 0);
+    MakeImageButton(pressureButton, 1109, 0, true);
+    toolbar->AddChild(pressureButton);
+
+    for (int32_t k = 0; k < kPaperCount; ++k)
+        paperTextures[k] = GetImage(kPaperTextureIds[k]);
+    paperFrame = GetImage(186);
+    paperIcon = CreateSurface(paperFrame->width, paperFrame->height);
+    paperButton = addImageWidget(paperIcon.get(), 22, 7, 3, 0, 0, -1, -1);
+    MakeImageButton(paperButton, 1108, 0, true);
+    toolbar->AddChild(paperButton);
+}
+
+void MainScreen::BuildDialogWidgets()
+{
+    const int32_t cx = displayWidth / 2;
+    const int32_t cy = displayHeight / 2;
+
+    workingBox = new BoxWidget(cx, cy, 6, 200, 18, 0xEBDBD9, false, false);
+    workingBox->SetAlpha(240);
+    workingBox->borderRings = 1;
+    workingBox->borderColor = 0xB0948F;
+    workingBox->SetCaption(WString("Working, please wait!"), textFont, true);
+    workingBox->SetAlignment(1, 1);
+    addWidget(workingBox);
+
+    dialogPanel = new BoxWidget(cx, cy + 10, 4, 210, 134, 0xEBDBD9, false, false);
+    dialogPanel->SetAlpha(200);
+    dialogPanel->borderRings = 1;
+    dialogPanel->borderColor = 0xB0948F;
+    dialogPanel->SetAlignment(1, 0);
+    addWidget(dialogPanel);
+
+    buttonFont = GetFont(226);
+    dialogTitle = new CaptionButton(0, 45, 500, WString("---"), GetImage(229), GetImage(229), GetImage(228),
+                                    buttonFont, false);
+    dialogTitle->tappable = false;
+    addWidget(dialogTitle);
+
+    colourMarker = new BoxWidget(cx, cy + 10, 7, 5, 5, 0x323232, false, false);
+    colourMarker->SetAlpha(0);
+    colourMarker->borderRings = 1;
+    colourMarker->borderColor = 0xFFFFFF;
+    colourMarker->SetAlignment(1, 0);
+    addWidget(colourMarker);
+
+    colourPicker = addImageWidgetById(167, cx, cy, 5, 0, 0, -1, -1);
+    colourPicker->SetAlignment(1, 0);
+    colourPicker->visible = false;
+    colourPicker->tappable = true;
+    colourPicker->id = 1104;
+
+    okButton = new CaptionButton(0, 5, 5, WString("Ok"), GetImage(224), GetImage(227), GetImage(225), buttonFont,
+                                 false);
+    okButton->id = 1106;
+    addWidget(okButton);
+    cancelButton = new CaptionButton(0, 5, 5, WString("Cancel"), GetImage(224), GetImage(227), GetImage(225),
+                                     buttonFont, false);
+    cancelButton->id = 1105;
+    addWidget(cancelButton);
+}
+
+// ---------------------------------------------------------------------------
+// activate, deactivate, unload
+
+void MainScreen::activate()
+{
+    // A second copy, or a termination that arrived while the start-up
+    // picture was up: the run ends here and the stored state stays as it is.
+    if (anotherInstance || endRequested) {
+        finished = true;
+        return;
+    }
+    lastX = lastY = -1;
+    mode = ModeNone;
+    drawing = false;
+
+    SettingsStore& store = Store();
+    page = store.page;
+    penSize = store.penSize;
+    pressure = store.pressure;
+    paper = store.paper;
+    activePencil = store.activePencil;
+    SelectPencil(activePencil);
+    activeEraser = store.activeEraser != 0;
+
+    canvasWidget->SetImage(pages[page].get());
+    ShowPageNumber();
+    ShowPenSize();
+    ShowPressure();
+    ShowPaperIcon();
+    RefreshEraserColour();
+    AskKeepLock();
+    animateWidget(toolbar, 0, displayHeight, 0, displayHeight - toolbarBar->GetBounds().height(), 200, 0);
+    stateTaken = true;
+    if (endRequested)
+        finished = true;
+}
+
+void MainScreen::deactivate()
+{
+    if (!stateTaken)
+        return;
+    SettingsStore& store = Store();
+    store.activeEraser = activeEraser ? 1 : 0;
+    store.page = page;
+    store.penSize = penSize;
+    store.pressure = pressure;
+    store.activePencil = activePencil;
+    store.paper = paper;
+    store.passwordActive = 0;
+    if (!lockPassword.empty() && store.setPasswordDigest(lockPassword))
+        store.passwordActive = 4;
+}
+
+void MainScreen::unload()
+{
+    for (SurfacePtr& icon : pencilIcons)
+        icon.reset();
+    paperIcon.reset();
+    for (int32_t s = 0; s < kPenSizes; ++s) {
+        stampTexture[s].reset();
+        stampShape[s].reset();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar operations
+
+void MainScreen::SelectPencil(int32_t index)
+{
+    ResetEraserIcon();
+    activePencil = index;
+    const int32_t top = toolbar ? toolbar->y : displayHeight;
+    for (int32_t i = 0; i < kPencilCount; ++i) {
+        if (pencilWidgets[i])
+            pencilWidgets[i]->SetPosition(42 + 10 * i, top + (i == index ? 5 : 10));
+    }
+    if (index != -1)
+        RefreshPencilStamp();
+}
+
+void MainScreen::ResetEraserIcon()
+{
+    activeEraser = false;
+    if (eraserButton)
+        eraserButton->SetPosition(178, (toolbar ? toolbar->y : displayHeight) + 6);
+}
+
+void MainScreen::BuildPencilIcon(int32_t index, RgbColor colour, int32_t set)
+{
+    Surface* target = set == -1 ? pencilIcons[index].get() : setIcons[set * kPencilCount + index].get();
+    if (!target || !pencilColourMask || !pencilBase)
+        return;
+    SurfacePtr paint = CreateSurface(pencilColourMask->width, pencilColourMask->height);
+    if (!paint)
+        return;
+    DrawContext onPaint(*paint);
+    onPaint.FillRect(Rect{0, 0, paint->width, paint->height}, ToRgb565(colour));
+    DrawContext onIcon(*target);
+    onIcon.Blit(0, 0, *pencilBase);
+    onIcon.BlitMasked(0, 0, *paint, *pencilColourMask);
+}
+
+void MainScreen::ShowPageNumber() { pageNumber->SetSourceRect(10 * (page + 1), 0, 10, 18); }
+
+void MainScreen::ShowPenSize() { penSizeButton->SetSourceRect(15 * penSize, 0, 15, 20); }
+
+void MainScreen::ShowPressure() { pressureButton->SetSourceRect(15 * pressure, 0, 15, 20); }
+
+void MainScreen::ShowPaperIcon()
+{
+    if (!paperIcon || !paperFrame || !paperTextures[paper])
+        return;
+    DrawContext onIcon(*paperIcon);
+    onIcon.Blit(0, 0, *paperFrame);
+    const Rect piece{0, 0, 12, 18};
+    onIcon.Blit(1, 1, *paperTextures[paper], &piece);
+}
+
+void MainScreen::ShowCurrentPage()
+{
+    ShowPageNumber();
+    canvasWidget->SetImage(pages[page].get());
+    RefreshEraserColour();
+}
+
+// ---------------------------------------------------------------------------
+// Page files
+
+void MainScreen::LoadPages()
+{
+    // Without a known home there is no place for the pages: the names stay
+    // empty, so nothing is read and nothing is written.
+    const std::string folder = QuillcaseDataFolder();
+    for (int32_t n = 1; n <= kPageCount; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Quillcase_%ix%i_%i.bmp", displayWidth, displayHeight, n);
+        pageFileNames[n - 1] = folder.empty() ? WString() : WString::fromUtf8(folder + "/" + name);
+    }
+    page = 0;
+    for (int32_t i = 0; i < kPageCount; ++i) {
+        pages[i] = LoadImageFile(pageFileNames[i]);
+        // A page of another size would let the canvas and the stamps reach
+        // outside the surface: such a file is treated like an unreadable one.
+        // It stays on disk as it is unless this page is changed.
+        if (pages[i] && (pages[i]->width != displayWidth || pages[i]->height != displayHeight))
+            pages[i].reset();
+        if (!pages[i]) {
+            pages[i] = CreateSurface(displayWidth, displayHeight);
+            FillPage(i, 0xFFFFFF);
+        }
+        pageModified[i] = false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Close and terminate
+
+void MainScreen::closeRequested()
+{
+    if (!loaded || anotherInstance || finished)
+        return;
+    if (mode != ModeNone || splash || commandDepth > 0)
+        return;
+    TapCloseButton();
+}
+
+void MainScreen::terminateRequested()
+{
+    endRequested = true;
+    if (loaded && !anotherInstance)
+        WritePages();
+    finished = true;
+}
