@@ -3,4 +3,9 @@ qc_add_gtest(raster_test
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/raster/draw_context_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/raster/image_decoder_test.cpp
-    LIBS qc_raster)
+        ${CMAKE_CURRENT_LIST_DIR}/raster/bitmap_file_test.cpp
+    LIBS qc_raster qc_foundation)
+
+qc_add_fuzzer(fuzz_bitmap_file
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_bitmap_file.cpp
+    LIBS qc_raster qc_foundation)

@@ -1,0 +1,37 @@
+#pragma once
+
+// 24-bit bitmap files: the page files and saved pictures.
+//
+// The writer produces exactly one layout: a 14-byte file header, a 40-byte
+// info header, rows bottom-up, three bytes per pixel (blue, green, red) and
+// no padding after a row. The reader takes those files back pixel for pixel,
+// and also the plain uncompressed 24-bit bitmaps other programs write (rows
+// padded to four bytes, top-down rows with a negative height, larger info
+// headers). Anything else gives none.
+
+#include "foundation/wstring.h"
+#include "graphics/raster.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The largest width or height a bitmap file may have.
+constexpr int32_t kMaxBitmapSide = 4096;
+
+// The file's bytes for the whole surface.
+std::vector<uint8_t> EncodeBitmap(const Surface& surface);
+
+// None unless data is a whole, sound 24-bit bitmap; never reads past data
+// and allocates nothing before the data has proved large enough.
+SurfacePtr DecodeBitmap(std::span<const uint8_t> data);
+
+// Replaces the file at path so that a crash, a kill or a full disk leaves
+// either the old file or the new one whole: the bytes go to a temporary file
+// in the same folder, are flushed and renamed over the target. False on any
+// failure, with the old file left as it was; errorText (when given) says why.
+bool SaveImageFile(const Surface& surface, const WString& path, std::string* errorText = nullptr);
+
+// None when the file cannot be read or is not a bitmap DecodeBitmap accepts.
+SurfacePtr LoadImageFile(const WString& path);
