@@ -242,7 +242,7 @@ def texture(kind, seed):
         for x in range(40):
             n = rnd.random()
             if kind == "fine":
-                w = 31 - int(n * n * 14)
+                w = 31 - int(n * n * 19)
             elif kind == "sand":
                 w = 31 - (int(n * 22) if n > 0.55 else 0)
             elif kind == "coarse":
@@ -250,7 +250,7 @@ def texture(kind, seed):
                 w = 31 - cell * 4 - int(n * 6)
             elif kind == "canvas":
                 a = (x % 4 < 2) != (y % 4 < 2)
-                w = (20 if a else 31) - int(n * 4)
+                w = (15 if a else 31) - int(n * 4)
             elif kind == "laid":
                 w = (16 if y % 3 == 0 else 31) - int(n * 3)
             elif kind == "chain":
@@ -271,7 +271,7 @@ def texture(kind, seed):
             elif kind == "crosshatch":
                 w = 31 - (13 if (x + y) % 4 == 0 else 0) - (13 if (x - y) % 4 == 0 else 0)
             elif kind == "bark":
-                w = 31 - int(12 * (0.5 + 0.5 * math.sin(x * 0.9 + math.sin(y * 0.3) * 2.5))) - int(n * 5)
+                w = 31 - int(16 * (0.5 + 0.5 * math.sin(x * 0.9 + math.sin(y * 0.3) * 2.5))) - int(n * 5)
             else:
                 w = 31
             put(x, y, w)

@@ -1,0 +1,224 @@
+// Every text of the program wrapped with the real fonts into the box its
+// dialog gives it: it must fit the width and end above the widgets below.
+// The wrap here is a plain copy of the text block's rule (break at spaces,
+// tabs and line breaks, words never split), so the fonts are checked apart
+// from the widget code.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "graphics/font.h"
+#include "graphics/image_cache.h"
+
+namespace {
+
+constexpr int32_t kDisplayWidth = 240, kDisplayHeight = 320;
+
+struct Wrapped {
+    std::vector<std::u16string> lines;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+int32_t Width(const Font& font, const std::u16string& text) { return TextWidth(font, text.c_str()); }
+
+Wrapped Wrap(const Font& font, const std::u16string& text, int32_t boxWidth)
+{
+    const std::u16string delimiters = u" \n\r\t";
+    const size_t none = std::u16string::npos;
+    Wrapped out;
+    auto add = [&](const std::u16string& line) {
+        out.lines.push_back(line);
+        out.width = std::max(out.width, Width(font, line));
+        out.height += TextHeight(font);
+    };
+    auto nonDelimiter = [&](size_t from) {
+        const size_t p = text.find_first_not_of(delimiters, from);
+        return p == none ? text.size() : p;
+    };
+    size_t lineStart = 0;
+    size_t gap = text.find_first_of(delimiters);
+    for (;;) {
+        size_t wordStart = none, nextGap = none;
+        if (gap != none) {
+            wordStart = nonDelimiter(gap);
+            nextGap = text.find_first_of(delimiters, wordStart);
+        }
+        if (gap != none && wordStart > gap) {
+            const size_t nl = text.find(u'\n', gap);
+            if (nl != none && nl < wordStart) {
+                add(nl > lineStart ? text.substr(lineStart, nl - lineStart) : u"");
+                lineStart = gap = nl + 1;
+                continue;
+            }
+        }
+        const std::u16string candidate = text.substr(lineStart, nextGap == none ? none : nextGap - lineStart);
+        if (Width(font, candidate) <= boxWidth) {
+            if (nextGap == none) {
+                add(candidate);
+                return out;
+            }
+            gap = nextGap;
+            continue;
+        }
+        if (gap != none && gap > lineStart) {
+            add(text.substr(lineStart, gap - lineStart));
+            lineStart = gap = wordStart;
+        } else if (nextGap != none) {
+            add(text.substr(lineStart, nextGap - lineStart));
+            gap = nextGap;
+            lineStart = nonDelimiter(nextGap);
+        } else {
+            add(text.substr(lineStart));
+            return out;
+        }
+    }
+}
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// Width of a caption button with the 27-pixel faces and margins of 10.
+int32_t ButtonWidth(const Font& font, const std::u16string& caption)
+{
+    return std::max(Width(font, caption) + 20, 27);
+}
+
+class TextFit : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        text = cache.font(157);
+        buttons = cache.font(226);
+        keys = cache.font(189);
+    }
+
+    ImageCache cache;
+    const Font* text = nullptr;
+    const Font* buttons = nullptr;
+    const Font* keys = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextFit, WrapFollowsTheTextBlockRule)
+{
+    // The rule's own cases, so the copy above can be trusted for the rest.
+    EXPECT_EQ(Wrap(*text, u"", 100).lines, std::vector<std::u16string>{u""});
+    EXPECT_EQ(Wrap(*text, u"one\ntwo", 1000).lines, (std::vector<std::u16string>{u"one", u"two"}));
+    EXPECT_EQ(Wrap(*text, u"one\n\ntwo", 1000).lines, (std::vector<std::u16string>{u"one", u"", u"two"}));
+    const Wrapped narrow = Wrap(*text, u"extraordinary is long", 20);
+    EXPECT_EQ(narrow.lines, (std::vector<std::u16string>{u"extraordinary", u"is", u"long"}));
+    EXPECT_EQ(narrow.width, Width(*text, u"extraordinary"));
+    EXPECT_EQ(Wrap(*text, u"a  b", 1000).width, Width(*text, u"a") + 8 + Width(*text, u"b"));
+    EXPECT_EQ(Wrap(*text, u"extraordinary\nx", 20).lines, (std::vector<std::u16string>{u"extraordinary", u"x"}));
+}
+
+TEST_F(TextFit, MessageBoxesFitBeforeReachingTheWholeDisplay)
+{
+    // The box grows from 128 x 96 by 16 x 12; the message gets the width
+    // beside the 45-pixel icon and the height above the 15-pixel buttons.
+    const std::u16string messages[] = {
+        u"Do you really want to clear canvas?",
+        u"Parent lock password has been set. Do you want to activate parent lock?",
+        u"Password has been set. To exit Quillcase you will have to enter the password: ",
+        u"Please enter 4 digits!",
+        u"Invalid password!",
+    };
+    for (const std::u16string& message : messages) {
+        int32_t w = 128, h = 96;
+        bool fits = false;
+        for (;;) {
+            const int32_t availableWidth = std::max(w - 45 - 20, 64), availableHeight = std::max(h - 15 - 24, 48);
+            const Wrapped wrapped = Wrap(*text, message, availableWidth);
+            fits = wrapped.width <= availableWidth && wrapped.height <= availableHeight;
+            if (fits || (w >= kDisplayWidth && h >= kDisplayHeight))
+                break;
+            w = std::min(w + 16, kDisplayWidth);
+            h = std::min(h + 12, kDisplayHeight);
+        }
+        EXPECT_TRUE(fits) << Narrow(message);
+        EXPECT_LE(w, 208) << "the box of \"" << Narrow(message) << "\" fills the display";
+        // The two buttons with their gaps fit the box.
+        EXPECT_LT(ButtonWidth(*buttons, u"Yes") + ButtonWidth(*buttons, u"No"), w);
+    }
+}
+
+TEST_F(TextFit, ExitConfirmationTextAndButtons)
+{
+    // Frame 220 x 180 at top 56: the panel spans x 10..229 and ends at 236,
+    // the buttons' tops are at 236 - 6 - 15.
+    const int32_t top = 56, panelRight = 230, buttonTop = top + 180 - 6 - 15;
+    const Wrapped message = Wrap(*text,
+        u"Are you sure you want to close Quillcase?\n\nTap <Parent Lock> if you want to set up parent lock password. "
+        u"Quillcase will ask for password on next exit attempts.", 180);
+    EXPECT_LE(message.width, 180);
+    EXPECT_LE(top + 22 + message.height, buttonTop) << message.lines.size() << " lines";
+    const int32_t okLeft = panelRight - 8 - ButtonWidth(*buttons, u"Ok");
+    const int32_t cancelLeft = okLeft - 2 - ButtonWidth(*buttons, u"Cancel");
+    const int32_t lockRight = 18 + ButtonWidth(*buttons, u"Parent lock");
+    EXPECT_LT(lockRight, cancelLeft) << "\"Parent lock\" runs into \"Cancel\"";
+}
+
+TEST_F(TextFit, PasswordDialogs)
+{
+    // Frame 200 x 150 at top 71: the text stands above the keypad and the
+    // field, whose tops are at top + 47; the countdown stays left of "Ok".
+    const int32_t top = 71;
+    const Wrapped message = Wrap(*text, u"Please enter 4-digit password.", 180);
+    EXPECT_LE(message.width, 180);
+    EXPECT_LE(top + 22 + message.height, top + 47);
+    const int32_t okLeft = 220 - 8 - ButtonWidth(*buttons, u"Ok");
+    EXPECT_LT(25 + Width(*text, u"Closing this dialog: 8"), okLeft);
+    // Four stars and the caret in the 80-pixel field.
+    EXPECT_LE(Width(*text, u"****") + 6 + 2, 80);
+}
+
+TEST_F(TextFit, SavePictureInstructionsTakeAtMostFourLines)
+{
+    const Wrapped message = Wrap(*text,
+        u"File name is auto-generated. You can change it using the keyboard below. Tap OK when you are ready. "
+        u"File will be placed in <My Documents> folder.", 230);
+    EXPECT_LE(message.width, 230);
+    EXPECT_LE(message.lines.size(), 4u);
+    EXPECT_LE(69 + message.height, 130) << "the text reaches the file name field";
+    // The proposed names fit the field (219 wide, less the caret and its gap).
+    EXPECT_LE(Width(*text, u"QUILLCASE99999"), 219 - 6 - 2);
+}
+
+TEST_F(TextFit, PencilSetHelpAndButtons)
+{
+    // Frame 236 x 270 at top 11: help text at (128, 43) in 100 pixels; the
+    // buttons in the bottom row start at 281 - 6 - 15.
+    const Wrapped help = Wrap(*text,
+        u"First, select a slot to the left. Then you will be able to:\n\n*Save* main Quillcase into the selected slot;\n"
+        u"*Load* main Quillcase from the selected slot;\n*Exchange* your main Quillcase with the selected slot.", 100);
+    EXPECT_LE(help.width, 100);
+    EXPECT_LE(43 + help.height, 281 - 6 - 15);
+    const int32_t okLeft = 2 + 236 - 8 - ButtonWidth(*buttons, u"Ok");
+    int32_t left = okLeft;
+    for (const char16_t* caption : {u"Exchange", u"Load", u"Save"})
+        left -= 4 + ButtonWidth(*buttons, caption);
+    EXPECT_GE(left, 2 + 4) << "\"Save\" leaves the panel";
+}
+
+TEST_F(TextFit, TitlesNoticesAndKeys)
+{
+    // Titles sit on a tab as wide as the frame.
+    const std::pair<const char16_t*, int32_t> titles[] = {
+        {u"Select a color:", 210},      {u"Select a color for canvas:", 210}, {u"Select a paper texture:", 210},
+        {u"Save picture as..", 236},    {u"Please Confirm Exit", 220},        {u"Set password for parent lock", 200},
+        {u"Enter password:", 200},      {u"Quillcase Manager", 236},
+    };
+    for (const auto& [title, frame] : titles)
+        EXPECT_LE(Width(*buttons, title) + 20, frame) << Narrow(title);
+    // The working notice is 200 x 18 with one border ring.
+    for (const char16_t* notice : {u"Working, please wait!", u"Saving page 6", u"Saving canvas..."})
+        EXPECT_LE(Width(*text, notice), 198) << Narrow(notice);
+    EXPECT_LE(Width(*text, u"Version 3.3"), kDisplayWidth);
+    // Keyboard keys are 15 pixels square.
+    for (const char16_t* c = u"1234567890QWERTYUIOPASDFGHJKLZXCVBNMx"; *c; ++c)
+        EXPECT_LE(keys->glyph(*c).width, 15) << static_cast<char>(*c);
+}
