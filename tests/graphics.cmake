@@ -1,7 +1,22 @@
-# The embedded images, the image cache and the bitmap fonts.
+# The embedded images, the image cache and the bitmap fonts. The text fit
+# checks also run the widget library's text block when it and the headless
+# backend are built; otherwise they use their own copy of the wrap alone and
+# a stand-in for the backend's FatalError.
+set(qc_graphics_test_dir ${CMAKE_CURRENT_LIST_DIR}/graphics)
 qc_add_gtest(graphics_test
-    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/graphics/embedded_images_test.cpp
-            ${CMAKE_CURRENT_SOURCE_DIR}/graphics/font_test.cpp
-            ${CMAKE_CURRENT_SOURCE_DIR}/graphics/text_fit_test.cpp
-            ${CMAKE_CURRENT_SOURCE_DIR}/graphics/fatal_error_stub.cpp
+    SOURCES ${qc_graphics_test_dir}/embedded_images_test.cpp
+            ${qc_graphics_test_dir}/font_test.cpp
+            ${qc_graphics_test_dir}/fatal_error_stub.cpp
     LIBS qc_graphics)
+if(TARGET qc_widgets AND TARGET qc_app AND TARGET qc_backend_headless)
+    qc_add_gtest(graphics_text_fit_test
+        SOURCES ${qc_graphics_test_dir}/text_fit_test.cpp
+        LIBS qc_widgets qc_app qc_graphics qc_backend_headless)
+    if(TARGET graphics_text_fit_test)
+        target_compile_definitions(graphics_text_fit_test PRIVATE QC_WITH_TEXT_BLOCK)
+    endif()
+else()
+    qc_add_gtest(graphics_text_fit_test
+        SOURCES ${qc_graphics_test_dir}/text_fit_test.cpp ${qc_graphics_test_dir}/fatal_error_stub.cpp
+        LIBS qc_graphics)
+endif()
