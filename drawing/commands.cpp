@@ -259,8 +259,10 @@ void MainScreen::PressOk()
             showMessage(WString("Please enter 4 digits!"));
     } else if (mode == ModeEnterPassword) {
         if (PasswordMatches()) {
-            WritePages();
-            finished = true;
+            if (WritePages())
+                finished = true;
+            else
+                CloseEnterPassword();
         } else {
             CloseEnterPassword();
             showMessage(WString("Invalid password!"));
@@ -280,8 +282,8 @@ void MainScreen::PressOk()
         break;
     case ModeConfirmExit:
         CloseExitConfirmation();
-        WritePages();
-        finished = true;
+        if (WritePages())
+            finished = true;
         break;
     case ModeSavePicture:
         SavePicture();
@@ -291,16 +293,7 @@ void MainScreen::PressOk()
     }
 }
 
-void MainScreen::SavePicture()
-{
-    CloseSavePicture();
-    workingBox->SetCaption(WString("Saving canvas..."), textFont, true);
-    workingBox->Show();
-    modalWait(50, true, false);
-    SaveImageFile(*pages[page], pictureFileName);
-    modalWait(50, true, false);
-    workingBox->Hide();
-}
+// SavePicture, the writing of the picture, is in save_picture.cpp.
 
 // ---------------------------------------------------------------------------
 // Pencil set actions (on the slot selected in the pencil set manager)

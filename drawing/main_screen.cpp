@@ -415,6 +415,6 @@ void MainScreen::terminateRequested()
 {
     endRequested = true;
     if (loaded && !anotherInstance)
-        WritePages();
+        WritePages(false);
     finished = true;
 }

@@ -136,7 +136,9 @@ public:
     void AcceptNewPassword();
     // Whether the code typed in the password dialog is the lock in force.
     bool PasswordMatches();
-    void WritePages();
+    // Writes the changed pages. False when one could not be written and the
+    // user chose to keep the program running (asked only with askOnFailure).
+    bool WritePages(bool askOnFailure = true);
 
     // Pages.
     SurfacePtr pages[kPageCount];
