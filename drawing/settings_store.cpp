@@ -262,6 +262,8 @@ bool SettingsStore::saveToRegistry() const
     }
 
     std::string error;
+    if (!key.isOpen())
+        error = "cannot open or create " + RegistryFileForKey(path);
     if (!key.isOpen() || !key.close(&error)) {
         std::fprintf(stderr, "Quillcase: the settings could not be saved%s%s\n", error.empty() ? "" : ": ",
                      error.c_str());
