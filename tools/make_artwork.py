@@ -292,11 +292,15 @@ TOOL_BG = (186, 216, 244)   # what the toolbar roughly looks like behind opaque 
 
 
 def eraser_icon():
+    """A worn block eraser standing up: white rubber with a slanted, rubbed-off
+    top, in a light blue paper sleeve."""
     def draw(d, s):
-        d.rounded_rectangle([0.5 * s, 0.5 * s, 9.5 * s - 1, 22.5 * s - 1], radius=3 * s, fill=(150, 200, 250), outline=INK, width=s)
-        d.rectangle([1.5 * s, 1.5 * s, 8.5 * s - 1, 8.5 * s - 1], fill=(255, 255, 255))
-        d.rectangle([1.5 * s, 8.5 * s, 8.5 * s - 1, 9.5 * s - 1], fill=INK)
-        d.rectangle([2.5 * s, 11 * s, 3.5 * s - 1, 20.5 * s], fill=(205, 232, 255))
+        rubber = [(0.5 * s, 5 * s), (9.5 * s, 1 * s), (9.5 * s, 12 * s), (0.5 * s, 12 * s)]
+        d.polygon(rubber, fill=(255, 255, 255), outline=INK, width=s)
+        d.line([(2 * s, 5.5 * s), (8 * s, 3 * s)], fill=(214, 222, 236), width=s)
+        d.rounded_rectangle([0.5 * s, 10 * s, 9.5 * s - 1, 22.5 * s - 1], radius=1.5 * s, fill=(130, 190, 250), outline=INK, width=s)
+        for y in (14, 18):
+            d.line([(1.5 * s, (y + 2) * s), (8.5 * s, y * s)], fill=(200, 230, 255), width=s)
     return supersampled(10, 23, draw)
 
 
@@ -595,9 +599,23 @@ def title_picture():
         r = rnd.choice((2, 3, 4)) * s
         d.polygon([(sx, sy - r), (sx + r / 3, sy - r / 3), (sx + r, sy), (sx + r / 3, sy + r / 3), (sx, sy + r), (sx - r / 3, sy + r / 3), (sx - r, sy), (sx - r / 3, sy - r / 3)],
                   fill=(255, 240, 150))
-    points = [(30 + i * 3, 60 + 18 * math.sin(i * 0.35)) for i in range(62)]
+    points = [(14 + i * 3, 60 + 18 * math.sin(i * 0.35)) for i in range(52)]
     d.line([(px * s, py * s) for px, py in points], fill=(228, 32, 38), width=3 * s, joint="curve")
     d.line([(px * s, (py + 8) * s) for px, py in points], fill=(40, 100, 220), width=3 * s, joint="curve")
+    # the pencil that drew the red line, lying along its last stroke
+    end_x, end_y = points[-1]
+    angle = math.radians(-35)
+    ux, uy = math.cos(angle), math.sin(angle)
+    vx, vy = -uy, ux
+
+    def at(a, b):
+        return ((end_x + ux * a + vx * b) * s, (end_y + uy * a + vy * b) * s)
+    d.polygon([at(0, 0), at(9, -4), at(9, 4)], fill=(242, 206, 160), outline=(170, 130, 90))
+    d.polygon([at(0, 0), at(3.5, -1.6), at(3.5, 1.6)], fill=(228, 32, 38))
+    d.polygon([at(9, -4), at(44, -4), at(44, 4), at(9, 4)], fill=(228, 32, 38), outline=(120, 16, 20))
+    d.polygon([at(9, -1.5), at(44, -1.5), at(44, 0.5), at(9, 0.5)], fill=(250, 120, 120))
+    d.polygon([at(44, -4), at(50, -4), at(50, 4), at(44, 4)], fill=(200, 200, 210), outline=(120, 120, 130))
+    d.polygon([at(50, -4), at(55, -4), at(55, 4), at(50, 4)], fill=(250, 160, 180), outline=(160, 90, 110))
     # the light ribbon behind the version line (drawn by the program at y = 190)
     d.rounded_rectangle([60 * s, 184 * s, 180 * s, 208 * s], radius=8 * s, fill=(255, 255, 255), outline=(200, 214, 240), width=s)
     return big.resize((w, h), Image.Resampling.BOX)
