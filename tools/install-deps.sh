@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillcase needs that are not yet present.
-# Usage: tools/install-deps.sh build|test
+# Usage: tools/install-deps.sh build|test|artwork
+# (artwork: what tools/make_artwork.py needs to redraw the committed images)
 # Uses sudo when not run as root; does nothing when everything is there.
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev libgif-dev libsodium-dev)
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
                xvfb xdotool x11-utils imagemagick desktop-file-utils valgrind)
+artwork_packages=(python3 python3-pil xfonts-75dpi fonts-dejavu-core)
 
 case "${1:-build}" in
 build) wanted=("${build_packages[@]}") ;;
 test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-*) echo "usage: $0 build|test" >&2; exit 2 ;;
+artwork) wanted=("${artwork_packages[@]}") ;;
+*) echo "usage: $0 build|test|artwork" >&2; exit 2 ;;
 esac
 
 missing=()
