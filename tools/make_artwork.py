@@ -433,13 +433,13 @@ def toolbar_bar():
 
 
 def pencil_parts():
-    """(uncoloured pencil 166, colour mask 165, silhouette 208), tip up."""
-    base = Image.new("RGB", (9, 28), (255, 255, 255))
+    """(uncoloured pencil 166, colour mask 165, silhouette 208), tip up. The
+    colour mask is white exactly over the painted body and the lead and black
+    elsewhere; the base gives the wood cone and the dark edges of the body."""
+    base = Image.new("RGB", (9, 28), (230, 200, 160))
     colour_mask = [[0] * 9 for _ in range(28)]
-    body_shade = [(150, 150, 150), (200, 200, 200), (250, 250, 250), (230, 230, 230), (215, 215, 215),
-                  (200, 200, 200), (180, 180, 180), (150, 150, 150), (120, 120, 120)]
-    body_weight = [26, 28, 22, 29, 31, 31, 30, 28, 26]
-    wood = [(238, 200, 150), (226, 184, 132), (206, 160, 110)]
+    wood = [(244, 210, 162), (230, 190, 138), (206, 160, 110)]
+    edge = (62, 66, 84)
 
     def half_width(y):
         # the sharpened cone: rows 0..8 widen from the point to the body
@@ -450,18 +450,17 @@ def pencil_parts():
     for y in range(28):
         for x in range(9):
             if y >= 9:
-                base.putpixel((x, y), body_shade[x])
-                colour_mask[y][x] = body_weight[x]
+                if x in (0, 8):
+                    base.putpixel((x, y), edge)
+                else:
+                    base.putpixel((x, y), (128, 128, 128))
+                    colour_mask[y][x] = 31
             elif abs(x + 0.5 - 4.5) <= half_width(y):
                 if y <= 3:
                     base.putpixel((x, y), (60, 60, 60))   # the lead
-                    colour_mask[y][x] = 29
+                    colour_mask[y][x] = 31
                 else:
                     base.putpixel((x, y), wood[0 if x < 3 else 1 if x < 6 else 2])
-            else:
-                base.putpixel((x, y), (230, 200, 160))
-    for x in range(9):                                    # a thin band where the paint starts
-        colour_mask[9][x] = max(0, colour_mask[9][x] - 8)
     return base, grey_image(colour_mask), mask_from_alpha(silhouette)
 
 # ------------------------------------------------------------ dialog pieces
@@ -699,7 +698,7 @@ def contact_sheet(images):
     tiles = []
     for id_ in order:
         im = images[id_]
-        k = scale if im.width * scale <= 360 else 1
+        k = scale if im.width * scale <= 360 else 2 if im.width * 2 <= 480 else 1
         tiles.append((id_, im.resize((im.width * k, im.height * k), Image.Resampling.NEAREST)))
     # flow layout
     x, y, row_h, placed = 10, 10, 0, []

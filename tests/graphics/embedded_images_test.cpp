@@ -246,7 +246,8 @@ TEST(EmbeddedImages, ColourStampsAreWhiteAndThePencilColourShowsOnTheBody)
             for (int32_t x = 0; x < stamp->width; ++x)
                 EXPECT_EQ(Pixel(*stamp, x, y), 0xFFFF) << id;
     }
-    // The colour mask lies inside the silhouette and covers most of the body.
+    // The colour mask is white exactly where the pencil shows its colour and
+    // black elsewhere; it lies inside the silhouette and covers most of it.
     SurfacePtr colour = Load(165), shape = Load(208);
     ASSERT_TRUE(colour && shape);
     int32_t coloured = 0;
@@ -256,7 +257,8 @@ TEST(EmbeddedImages, ColourStampsAreWhiteAndThePencilColourShowsOnTheBody)
             if (c > 0) {
                 EXPECT_GT(s, 0) << "colour outside the pencil at " << x << ", " << y;
             }
-            coloured += c >= 20;
+            EXPECT_TRUE(c == 0 || c == 31) << "pencil colour mask at " << x << ", " << y;
+            coloured += c == 31;
         }
     EXPECT_GT(coloured, 9 * 15);
 }
