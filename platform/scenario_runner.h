@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+
+// Plays a scenario script on the headless backend. One command a line, '#'
+// starts a comment (docs/scenarios.md has the format):
+//   wait MS | down X Y | move X Y | up X Y | tap X Y | drag X0 Y0 X1 Y1 N
+//   key NAME | shot FILE | close | expect-exit MS
+// The script starts at the first message pump after the program's first
+// picture. When its last line has run the process ends at once, as if
+// killed, so nothing more is written.
+class ScenarioRunner {
+public:
+    // Exit statuses of quillcase-headless.
+    static constexpr int kPassed = 0;
+    static constexpr int kFailed = 1;        // malformed line, failed expect-exit, unwritable shot
+    static constexpr int kEndedEarly = 2;    // the program ended before the script did
+
+    // Reads the whole script; false with a message naming the first bad line.
+    bool parse(const std::string& text, const std::string& scriptName, std::string& error);
+    // Makes the backend play the script from its message pump.
+    void install();
+    // After the program ended by itself: the exit status, with a message
+    // (empty when passed).
+    int statusAfterProgramEnded(std::string& message);
+
+    // Exposed for tests: what a line expands to.
+    enum class Op { Input, Run, Shot, ExpectExit };
+    struct Action {
+        Action(Op op_, int32_t line_) : op(op_), line(line_) { }
+        Op op;
+        int32_t line;
+        HeadlessInput kind = HeadlessInput::StylusDown;
+        int32_t a = 0, b = 0;
+        int32_t ms = 0;
+        std::string file;
+    };
+    const std::vector<Action>& actions() const { return actions_; }
+
+private:
+    bool parseLine(const std::string& line, int32_t number, std::string& problem);
+    void onPump(int32_t now);
+    [[noreturn]] void stop(int status, const std::string& message);
+
+    std::string scriptName_;
+    std::vector<Action> actions_;
+    size_t next_ = 0;
+    bool started_ = false;
+    bool timerSet_ = false;
+    int32_t timerEnd_ = 0;
+};

@@ -1,0 +1,524 @@
+// The desktop backend on SDL2: one resizable window showing the 240 x 320
+// display at a whole-number scale, letterboxed; mouse, touch and pen as the
+// stylus; the arrow keys as the hardware buttons.
+//
+// Sections: state and timing; the display (upload and pacing); input;
+// system services; the loop.
+//
+// The picture goes through the window surface with our own integer upscale:
+// far cheaper than a renderer under a software GL, and a present whose back
+// buffer has not changed since the last one uploads nothing.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/game.h"
+#include "platform/system.h"
+
+namespace {
+
+constexpr int32_t kDisplayWidth = 240;
+constexpr int32_t kDisplayHeight = 320;
+
+using Clock = std::chrono::steady_clock;
+
+class SdlDisplay;
+
+struct SdlState {
+    Game* game = nullptr;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<SdlDisplay> display;
+    bool hidden = false;
+    bool closeRequested = false;
+    bool stylusPressed = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    bool presentedThisTurn = false;
+};
+
+SdlState& state()
+{
+    static SdlState instance;
+    return instance;
+}
+
+volatile std::sig_atomic_t terminateSignal = 0;
+
+void onTerminateSignal(int) { terminateSignal = 1; }
+
+// Where the picture sits in the window: its scale and its top-left corner.
+struct Placement {
+    int32_t scale = 1;
+    int32_t left = 0;
+    int32_t top = 0;
+};
+
+Placement placementFor(int32_t windowWidth, int32_t windowHeight)
+{
+    Placement p;
+    p.scale = std::max(1, std::min(windowWidth / kDisplayWidth, windowHeight / kDisplayHeight));
+    p.left = (windowWidth - kDisplayWidth * p.scale) / 2;
+    p.top = (windowHeight - kDisplayHeight * p.scale) / 2;
+    return p;
+}
+
+class SdlDisplay : public Display {
+public:
+    SdlDisplay() : Display(kDisplayWidth, kDisplayHeight), backBuffer_(kDisplayWidth, kDisplayHeight)
+    {
+        const size_t count = static_cast<size_t>(kDisplayWidth) * kDisplayHeight;
+        std::fill_n(backBuffer_.pixels.get(), count, Pixel565(0));
+        shown_.assign(count, 0);
+        SDL_DisplayMode mode;
+        int refresh = 60;
+        if (SDL_GetWindowDisplayMode(state().window, &mode) == 0 && mode.refresh_rate >= 30 &&
+            mode.refresh_rate <= 240)
+            refresh = mode.refresh_rate;
+        period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / refresh));
+        nextPresent_ = Clock::now();
+        windowChanged();
+    }
+
+    Surface* BackBuffer() override { return &backBuffer_; }
+
+    void Present() override
+    {
+        upload();
+        state().presentedThisTurn = true;
+        pace();
+    }
+
+    // The window was resized, exposed or shown: the next present redraws all.
+    void windowChanged()
+    {
+        fullRedraw_ = true;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(state().window, &w, &h);
+        placement_ = placementFor(w, h);
+    }
+
+    const Placement& placement() const { return placement_; }
+
+    // Waits for the next refresh slot. After a stall the schedule restarts
+    // from now instead of running frames back to back to catch up.
+    void pace()
+    {
+        const Clock::time_point now = Clock::now();
+        nextPresent_ += period_;
+        if (nextPresent_ + period_ < now)
+            nextPresent_ = now;
+        if (nextPresent_ > now)
+            std::this_thread::sleep_until(nextPresent_);
+    }
+
+private:
+    void upload();
+    void drawRows(SDL_Surface* target, int32_t firstRow, int32_t endRow);
+    void buildLookup(const SDL_PixelFormat* format);
+
+    Surface backBuffer_;
+    std::vector<Pixel565> shown_;     // the picture last uploaded
+    bool fullRedraw_ = true;
+    Placement placement_;
+    Clock::duration period_ {};
+    Clock::time_point nextPresent_;
+    std::vector<uint32_t> lookup_;    // Pixel565 -> window pixel, for 32-bit windows
+    uint32_t lookupFormat_ = 0;
+    std::vector<uint32_t> scaledRow_;
+};
+
+void SdlDisplay::buildLookup(const SDL_PixelFormat* format)
+{
+    if (lookupFormat_ == format->format && !lookup_.empty())
+        return;
+    lookup_.resize(65536);
+    // 5 and 6 bits widened by repeating their top bits, so white is white.
+    for (uint32_t p = 0; p < 65536; ++p) {
+        const uint32_t r = p >> 11 & 0x1F, g = p >> 5 & 0x3F, b = p & 0x1F;
+        lookup_[p] = SDL_MapRGB(format, static_cast<Uint8>(r << 3 | r >> 2), static_cast<Uint8>(g << 2 | g >> 4),
+                                static_cast<Uint8>(b << 3 | b >> 2));
+    }
+    lookupFormat_ = format->format;
+}
+
+void SdlDisplay::upload()
+{
+    SDL_Window* window = state().window;
+    SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!target)
+        return;
+    const Pixel565* now = backBuffer_.pixels.get();
+    const size_t rowBytes = sizeof(Pixel565) * kDisplayWidth;
+
+    int32_t firstRow = 0, endRow = kDisplayHeight;
+    if (!fullRedraw_) {
+        // Only the band of rows that changed since the last upload.
+        while (firstRow < kDisplayHeight &&
+               std::memcmp(now + firstRow * kDisplayWidth, shown_.data() + firstRow * kDisplayWidth, rowBytes) == 0)
+            ++firstRow;
+        if (firstRow == kDisplayHeight)
+            return;
+        while (endRow > firstRow && std::memcmp(now + (endRow - 1) * kDisplayWidth,
+                                                shown_.data() + (endRow - 1) * kDisplayWidth, rowBytes) == 0)
+            --endRow;
+    }
+    std::memcpy(shown_.data() + firstRow * kDisplayWidth, now + firstRow * kDisplayWidth,
+                rowBytes * static_cast<size_t>(endRow - firstRow));
+
+    if (SDL_MUSTLOCK(target))
+        SDL_LockSurface(target);
+    if (fullRedraw_)
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    drawRows(target, firstRow, endRow);
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+
+    const Placement& p = placement_;
+    SDL_Rect band {p.left, p.top + firstRow * p.scale, kDisplayWidth * p.scale, (endRow - firstRow) * p.scale};
+    if (fullRedraw_)
+        SDL_UpdateWindowSurface(window);
+    else
+        SDL_UpdateWindowSurfaceRects(window, &band, 1);
+    fullRedraw_ = false;
+}
+
+// Rows [firstRow, endRow) of the back buffer, each pixel widened to a square
+// of scale x scale window pixels, clipped to the window surface.
+void SdlDisplay::drawRows(SDL_Surface* target, int32_t firstRow, int32_t endRow)
+{
+    const Placement& p = placement_;
+    const int32_t s = p.scale;
+    if (target->format->BytesPerPixel == 4) {
+        buildLookup(target->format);
+        const int32_t x0 = std::max(0, -p.left);
+        const int32_t x1 = std::min(kDisplayWidth * s, target->w - p.left);
+        if (x1 <= x0)
+            return;
+        scaledRow_.resize(static_cast<size_t>(kDisplayWidth) * s);
+        for (int32_t y = firstRow; y < endRow; ++y) {
+            const Pixel565* src = backBuffer_.row(y);
+            uint32_t* out = scaledRow_.data();
+            for (int32_t x = 0; x < kDisplayWidth; ++x, out += s)
+                std::fill_n(out, s, lookup_[src[x]]);
+            for (int32_t k = 0; k < s; ++k) {
+                const int32_t wy = p.top + y * s + k;
+                if (wy < 0 || wy >= target->h)
+                    continue;
+                auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                        static_cast<ptrdiff_t>(wy) * target->pitch);
+                std::memcpy(dst + p.left + x0, scaledRow_.data() + x0, sizeof(uint32_t) * static_cast<size_t>(x1 - x0));
+            }
+        }
+        return;
+    }
+    // Other window formats are rare; let SDL convert and scale the band.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(backBuffer_.pixels.get(), kDisplayWidth, kDisplayHeight, 16,
+                                                             kDisplayWidth * 2, SDL_PIXELFORMAT_RGB565);
+    if (!source)
+        return;
+    SDL_Rect from {0, firstRow, kDisplayWidth, endRow - firstRow};
+    SDL_Rect to {p.left, p.top + firstRow * s, kDisplayWidth * s, (endRow - firstRow) * s};
+    SDL_BlitScaled(source, &from, target, &to);
+    SDL_FreeSurface(source);
+}
+
+// Window pixel to display pixel; false outside the picture.
+bool toDisplay(int32_t wx, int32_t wy, int32_t& x, int32_t& y)
+{
+    SdlState& s = state();
+    if (!s.display)
+        return false;
+    const Placement& p = s.display->placement();
+    const int32_t dx = wx - p.left, dy = wy - p.top;
+    if (dx < 0 || dy < 0)
+        return false;
+    x = dx / p.scale;
+    y = dy / p.scale;
+    return x < kDisplayWidth && y < kDisplayHeight;
+}
+
+// While pressed, a stylus that leaves the picture stays on its edge.
+void toDisplayClamped(int32_t wx, int32_t wy, int32_t& x, int32_t& y)
+{
+    const Placement& p = state().display->placement();
+    x = std::clamp((wx - p.left) / p.scale, 0, kDisplayWidth - 1);
+    y = std::clamp((wy - p.top) / p.scale, 0, kDisplayHeight - 1);
+    if (wx < p.left)
+        x = 0;
+    if (wy < p.top)
+        y = 0;
+}
+
+int32_t buttonCode(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_DOWN: return 0x28;
+    case SDLK_UP: return 0x26;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_RIGHT: return 0x27;
+    default: return 0;
+    }
+}
+
+void stylus(int kind, int32_t wx, int32_t wy)
+{
+    SdlState& s = state();
+    Game& game = *s.game;
+    int32_t x = 0, y = 0;
+    switch (kind) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (s.stylusPressed || !toDisplay(wx, wy, x, y))
+            return;
+        s.stylusPressed = true;
+        game.OnStylusDown(x, y);
+        break;
+    case SDL_MOUSEMOTION:
+        if (!s.stylusPressed)
+            return;
+        toDisplayClamped(wx, wy, x, y);
+        game.OnStylusMove(x, y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (!s.stylusPressed)
+            return;
+        s.stylusPressed = false;
+        toDisplayClamped(wx, wy, x, y);
+        game.OnStylusUp(x, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void handleWindowEvent(const SDL_WindowEvent& event)
+{
+    SdlState& s = state();
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        s.closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        if (!s.hidden) {
+            s.hidden = true;
+            s.game->OnSuspend();
+        }
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        if (s.hidden) {
+            s.hidden = false;
+            s.game->OnResume();
+        }
+        if (s.display)
+            s.display->windowChanged();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (s.display)
+            s.display->windowChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void handleEvent(const SDL_Event& event)
+{
+    SdlState& s = state();
+    if (!s.game || !s.display)
+        return;
+    switch (event.type) {
+    case SDL_QUIT:
+        s.closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (event.key.repeat == 0) {
+            if (const int32_t code = buttonCode(event.key.keysym.sym)) {
+                if (event.type == SDL_KEYDOWN)
+                    s.game->OnButtonDown(code);
+                else
+                    s.game->OnButtonUp(code);
+            }
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; their mouse copies are skipped.
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+            stylus(event.type, event.button.x, event.button.y);
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            stylus(SDL_MOUSEMOTION, event.motion.x, event.motion.y);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // One finger at a time is the stylus; coordinates are 0..1 of the window.
+        if (event.type == SDL_FINGERDOWN && s.fingerDown)
+            return;
+        if (event.type != SDL_FINGERDOWN && (!s.fingerDown || event.tfinger.fingerId != s.finger))
+            return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(s.window, &w, &h);
+        const auto wx = static_cast<int32_t>(event.tfinger.x * static_cast<float>(w));
+        const auto wy = static_cast<int32_t>(event.tfinger.y * static_cast<float>(h));
+        if (event.type == SDL_FINGERDOWN) {
+            stylus(SDL_MOUSEBUTTONDOWN, wx, wy);
+            if (s.stylusPressed) {
+                s.fingerDown = true;
+                s.finger = event.tfinger.fingerId;
+            }
+        } else if (event.type == SDL_FINGERMOTION) {
+            stylus(SDL_MOUSEMOTION, wx, wy);
+        } else {
+            stylus(SDL_MOUSEBUTTONUP, wx, wy);
+            s.fingerDown = false;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void installSignalHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = onTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+void destroyWindow()
+{
+    SdlState& s = state();
+    s.display.reset();
+    if (s.window) {
+        SDL_DestroyWindow(s.window);
+        s.window = nullptr;
+    }
+}
+
+} // namespace
+
+// System services.
+
+int32_t GetTickCount()
+{
+    static const Clock::time_point start = Clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    return static_cast<int32_t>(static_cast<uint32_t>(ms));
+}
+
+void SleepMs(int32_t milliseconds)
+{
+    if (milliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void PumpMessages()
+{
+    SDL_Event event;
+    while (state().window && SDL_PollEvent(&event))
+        handleEvent(event);
+}
+
+void RegisterAtExit(void (*function)()) { std::atexit(function); }
+
+void FatalError(const char* text)
+{
+    std::fprintf(stderr, "Fatal Error: %s\n", text);
+    std::fflush(stderr);
+    // Fails quietly where no display can be reached.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fatal Error", text, state().window);
+    std::exit(255);
+}
+
+// The kit contract.
+
+void EndGame(Game& game)
+{
+    SdlState& s = state();
+    if (s.game != &game || !s.display)
+        return;
+    game.OnEnd();
+    destroyWindow();
+}
+
+Display* CurrentDisplay(Game& game)
+{
+    SdlState& s = state();
+    return s.game == &game ? s.display.get() : nullptr;
+}
+
+void RunLoop(Game& game)
+{
+    SdlState& s = state();
+    // Our own handlers turn the signals into a request at the next frame.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        FatalError("Window creation failed");
+    installSignalHandlers();
+
+    // The largest whole-number scale that fits the usable desktop.
+    int32_t scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        scale = std::max(1, std::min(usable.w / kDisplayWidth, usable.h / kDisplayHeight));
+    s.window = SDL_CreateWindow(game.config.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                kDisplayWidth * scale, kDisplayHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (!s.window || !SDL_GetWindowSurface(s.window))
+        FatalError("Window creation failed");
+    SDL_SetWindowMinimumSize(s.window, kDisplayWidth, kDisplayHeight);
+    s.game = &game;
+    s.display = std::make_unique<SdlDisplay>();
+    if (!game.OnInit())
+        FatalError("Game::Init() failed");
+
+    while (s.display) {
+        PumpMessages();
+        if (s.display && terminateSignal) {
+            terminateSignal = 0;
+            game.OnTerminateRequest();
+        }
+        if (s.display && s.closeRequested) {
+            s.closeRequested = false;
+            game.OnCloseRequest();
+        }
+        if (!s.display)
+            break;
+        if (s.hidden) {
+            // No frames while minimised or hidden; wake for events or signals.
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        s.presentedThisTurn = false;
+        game.OnFrame();
+        // A frame that showed nothing still waits its refresh slot.
+        if (!s.presentedThisTurn && s.display)
+            s.display->pace();
+    }
+    destroyWindow();
+    s.game = nullptr;
+    SDL_Quit();
+}
