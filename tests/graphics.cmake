@@ -20,3 +20,11 @@ else()
         SOURCES ${qc_graphics_test_dir}/text_fit_test.cpp ${qc_graphics_test_dir}/fatal_error_stub.cpp
         LIBS qc_graphics)
 endif()
+
+# The committed images are exactly what the generator makes; skipped where
+# its packages (python3-pil, xfonts-75dpi, fonts-dejavu-core) are missing.
+if(QC_TESTS AND EXISTS /usr/bin/python3)
+    add_test(NAME artwork_matches_generator
+             COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/make_artwork.py --check)
+    set_tests_properties(artwork_matches_generator PROPERTIES LABELS unit SKIP_RETURN_CODE 77)
+endif()

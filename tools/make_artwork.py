@@ -24,11 +24,18 @@ import os
 import random
 import sys
 
-from PIL import Image, ImageDraw, ImageFont, PcfFontFile
-
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BITMAP_FONTS = "/usr/share/fonts/X11/75dpi"
 DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+SKIPPED = 77  # exit status of --check when the packages are not installed (a skipped test)
+
+try:
+    from PIL import Image, ImageDraw, ImageFont, PcfFontFile
+except ImportError:
+    if __name__ == "__main__" and "--check" in sys.argv[1:]:
+        print("python3-pil is not installed; nothing checked")
+        sys.exit(SKIPPED)
+    raise
 SS = 4  # supersampling factor for the anti-aliased icons
 
 # ---------------------------------------------------------------- GIF writing
@@ -742,6 +749,10 @@ def contact_sheet(images):
 
 def main():
     check = "--check" in sys.argv[1:]
+    for needed in (os.path.join(BITMAP_FONTS, "helvR10-ISO8859-1.pcf.gz"), DEJAVU_BOLD):
+        if not os.path.exists(needed):
+            print("missing %s (see docs/artwork.md)" % needed)
+            return SKIPPED if check else 2
     images = all_images()
     assert len(images) == 56, len(images)
     outputs = {os.path.join(ROOT, "assets", "%d.gif" % id_): to_gif(im) for id_, im in images.items()}
