@@ -10,6 +10,7 @@
 #include "drawing/main_screen.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/app.h"
@@ -90,11 +91,12 @@ void MainScreen::load()
 
     // A second copy would later overwrite the first one's pages and settings:
     // it says so and ends without writing anything.
+    // The process then ends at once: an orderly end would store the settings
+    // at exit, over those of the copy that is running.
     if (!InstanceLock::acquire(QuillcaseDataFolder())) {
         anotherInstance = true;
         showMessage(WString("Quillcase is already running."));
-        finished = true;
-        return;
+        std::_Exit(0);
     }
 
     LoadPages();

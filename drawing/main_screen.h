@@ -26,7 +26,7 @@ class BoxWidget;
 class CaptionButton;
 class Font;
 class ImageWidget;
-class OnScreenKeyboard;
+struct OnScreenKeyboard;
 class TextBlock;
 class TextEntryField;
 class TextWidget;

@@ -12,5 +12,3 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/parent_lock.cpp)
 target_link_libraries(qc_drawing PUBLIC qc_settings qc_app qc_widgets qc_graphics qc_raster qc_user_dirs qc_files
                       qc_foundation)
-# Until every library it needs is in the tree, it is built only on request.
-set_target_properties(qc_drawing PROPERTIES EXCLUDE_FROM_ALL ON)

@@ -1,0 +1,10 @@
+# Tests of the main screen: the pencil engine on small fixtures, and whole
+# sessions of the screen on the headless backend.
+if(TARGET qc_drawing AND TARGET qc_widgets AND TARGET qc_graphics AND TARGET qc_backend_headless)
+    qc_add_gtest(pencil_engine_test
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/pencil_engine_test.cpp
+        LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
+    qc_add_gtest(main_screen_test
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/main_screen_test.cpp
+        LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
+endif()

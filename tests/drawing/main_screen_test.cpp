@@ -1,0 +1,500 @@
+// The main screen in whole sessions on the headless backend: start-up,
+// toolbar layout, strokes, the toolbar buttons and keys, the eraser's wiggle,
+// page files and the close and termination routes. Every session runs in a
+// private data folder; the settings store of the tests reads and writes no
+// file, so a test sets the stored state it needs in theSettings() itself.
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/screen_manager.h"
+#include "drawing/instance_lock.h"
+#include "drawing/main_screen.h"
+#include "drawing/settings_store.h"
+#include "platform/bitmap_file.h"
+#include "platform/headless.h"
+#include "widgets/image_widgets.h"
+#include "widgets/widget_group.h"
+
+namespace {
+
+constexpr int32_t kStartUp = 1600;   // start-up picture, toolbar slide and a little more
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class MainScreenSession : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The program's own screen 0, registered at start-up, is replaced by a
+        // fresh one in every test.
+        destroyAllScreens();
+    }
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/qc-mainscreen-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        setenv("HOME", root.c_str(), 1);
+        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        SettingsStore& store = theSettings();
+        store.resetToDefaults();
+        store.paper = 0;
+        store.passwordActive = 0;
+        store.password[0] = 0;
+        HeadlessReset();
+    }
+
+    void TearDown() override
+    {
+        if (app) {
+            HeadlessStop(*app);
+            destroyAllScreens();
+            theApp = nullptr;
+            app.reset();
+        }
+        InstanceLock::release();
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+
+    // A new screen 0 and App; runs until the toolbar has slid in.
+    void Start(int32_t runFor = kStartUp)
+    {
+        screen = new MainScreen();
+        registerScreen(screen);
+        startupPending = true;
+        app = std::make_unique<App>();
+        theApp = app.get();
+        ASSERT_TRUE(HeadlessStart(*app));
+        start = HeadlessTime();
+        Run(runFor);
+    }
+
+    // Ends a session as the program does at its end and starts over.
+    void Restart()
+    {
+        HeadlessStop(*app);
+        destroyAllScreens();
+        app.reset();
+        theApp = nullptr;
+        HeadlessReset();
+        Start();
+    }
+
+    bool Run(int32_t ms) { return HeadlessRunFor(*app, ms); }
+
+    void Tap(int32_t x, int32_t y)
+    {
+        HeadlessQueueTap(x, y, HeadlessTime() + 1);
+        Run(120);
+    }
+
+    void Key(int32_t key)
+    {
+        HeadlessQueueKey(key, HeadlessTime() + 1);
+        Run(60);
+    }
+
+    // Taps the centre of a widget.
+    void Tap(const Widget* widget)
+    {
+        const Rect r = widget->GetBounds();
+        Tap(r.left + r.width() / 2, r.top + r.height() / 2);
+    }
+
+    // Answers the next message box with the button of that result id.
+    void AnswerWith(int32_t resultId)
+    {
+        HeadlessSetPumpHook([this, resultId, answered = false](int32_t now) mutable {
+            if (answered || !currentScreen())
+                return;
+            for (Widget* widget : currentScreen()->widgets) {
+                if (widget->layer == 11000 && widget->id == resultId && widget->visible) {
+                    const Rect r = widget->GetBounds();
+                    HeadlessQueueTap(r.left + r.width() / 2, r.top + r.height() / 2, now + 50);
+                    answered = true;
+                }
+            }
+        });
+    }
+
+    std::string PagePath(int32_t n) const
+    {
+        return root + "/data/Orvanta/Quillcase/Quillcase_240x320_" + std::to_string(n) + ".bmp";
+    }
+
+    // The pixels of the page that differ from a plain colour.
+    static std::set<std::pair<int32_t, int32_t>> Changed(const Surface& page, Pixel565 plain)
+    {
+        std::set<std::pair<int32_t, int32_t>> points;
+        for (int32_t y = 0; y < page.height; ++y)
+            for (int32_t x = 0; x < page.width; ++x)
+                if (page.row(y)[x] != plain)
+                    points.insert({x, y});
+        return points;
+    }
+
+    // Closes through the close button, confirming the exit when a
+    // confirmation dialog asks; true when the program ended.
+    bool CloseProgram()
+    {
+        HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
+        if (!Run(400))
+            return true;
+        if (screen->okButton && screen->okButton->visible)
+            Tap(screen->okButton);
+        return !Run(600);
+    }
+
+    std::string root;
+    std::unique_ptr<App> app;
+    MainScreen* screen = nullptr;
+    int32_t start = 0;
+};
+
+TEST_F(MainScreenSession, StartsWithSixWhitePagesAndTheToolbarShown)
+{
+    Start();
+    EXPECT_EQ(screen->splash, nullptr);
+    EXPECT_EQ(screen->toolbar->y, 292);
+    for (int32_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(screen->pencilWidgets[i]->x, 42 + 10 * i);
+        EXPECT_EQ(screen->pencilWidgets[i]->y, i == 0 ? 297 : 302) << "pencil " << i;
+    }
+    EXPECT_EQ(screen->eraserButton->x, 178);
+    EXPECT_EQ(screen->eraserButton->y, 298);
+    EXPECT_EQ(screen->closeButton->GetBounds(), (Rect{226, 301, 239, 316}));
+    for (int32_t i = 0; i < 6; ++i) {
+        EXPECT_TRUE(Changed(*screen->pages[i], 0xFFFF).empty()) << "page " << i;
+        EXPECT_FALSE(screen->pageModified[i]);
+    }
+    EXPECT_EQ(screen->pageNumber->srcX, 10);
+    EXPECT_EQ(screen->penSizeButton->srcX, 15);
+    EXPECT_EQ(screen->pressureButton->srcX, 15);
+    // The canvas shows page 1 on the display.
+    EXPECT_EQ(HeadlessPresented()->row(100)[120], 0xFFFF);
+}
+
+// The start-up picture is up while load runs its waits: keys pressed then
+// do nothing, and the version line stands centred on it at y = 190.
+TEST_F(MainScreenSession, StartUpPictureShowsTheVersionAndIgnoresKeys)
+{
+    HeadlessQueueKey(0x26, kHeadlessStartTick + 400);
+    HeadlessQueueKey(0x25, kHeadlessStartTick + 600);
+    std::vector<Pixel565> frame;
+    int32_t splashGoneAt = 0;
+    HeadlessSetPumpHook([&](int32_t now) {
+        if (frame.empty() && now >= kHeadlessStartTick + 700 && HeadlessPresented()) {
+            const Surface& shown = *HeadlessPresented();
+            frame.assign(shown.pixels.get(), shown.pixels.get() + 240 * 320);
+        }
+        if (!splashGoneAt && screen && screen->loaded)
+            splashGoneAt = now;
+    });
+    Start();
+    EXPECT_EQ(screen->splash, nullptr);
+    EXPECT_EQ(screen->page, 0);
+    EXPECT_EQ(screen->toolbar->y, 292);
+    EXPECT_GE(splashGoneAt - kHeadlessStartTick, 1100);
+
+    // The text colour of font 157 marks the version line.
+    ASSERT_FALSE(frame.empty());
+    const Pixel565 ink = ToRgb565(0x75584F);
+    int32_t left = 240, right = -1, top = 320, bottom = -1;
+    for (int32_t y = 150; y < 240; ++y)
+        for (int32_t x = 0; x < 240; ++x)
+            if (frame[static_cast<size_t>(y * 240 + x)] == ink) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "no version line";
+    EXPECT_GE(top, 190);
+    EXPECT_LE(bottom, 204);
+    EXPECT_LE(std::abs((left + right + 1) / 2 - 120), 3);
+}
+
+TEST_F(MainScreenSession, ATapLeavesOneStampAndAToolbarDownDrawsNothing)
+{
+    Start();
+    Tap(120, 100);
+    const auto stamp = Changed(*screen->pages[0], 0xFFFF);
+    EXPECT_TRUE(stamp.count({120, 100}));
+    for (const auto& [x, y] : stamp)
+        EXPECT_TRUE(x >= 119 && x <= 121 && y >= 99 && y <= 101) << x << ", " << y;
+    EXPECT_TRUE(screen->pageModified[0]);
+
+    // Down on the pressure button, then a move across the canvas and up.
+    const int32_t t = HeadlessTime() + 1;
+    HeadlessQueue(HeadlessInput::StylusDown, 146, 309, t);
+    HeadlessQueue(HeadlessInput::StylusMove, 120, 200, t + 100);
+    HeadlessQueue(HeadlessInput::StylusMove, 60, 150, t + 200);
+    HeadlessQueue(HeadlessInput::StylusUp, 60, 150, t + 300);
+    Run(500);
+    EXPECT_EQ(Changed(*screen->pages[0], 0xFFFF), stamp);
+    EXPECT_EQ(screen->pressure, 2);
+
+    // A drag draws a line of stamps from one end to the other.
+    const int32_t d = HeadlessTime() + 1;
+    HeadlessQueue(HeadlessInput::StylusDown, 20, 30, d);
+    HeadlessQueue(HeadlessInput::StylusMove, 60, 30, d + 40);
+    HeadlessQueue(HeadlessInput::StylusUp, 60, 30, d + 80);
+    Run(200);
+    const auto line = Changed(*screen->pages[0], 0xFFFF);
+    for (int32_t x = 20; x < 60; ++x)
+        EXPECT_TRUE(line.count({x, 30})) << x;
+}
+
+TEST_F(MainScreenSession, PageButtonCyclesAndKeysStopAtTheEnds)
+{
+    Start();
+    std::vector<int32_t> shown;
+    for (int32_t i = 0; i < 6; ++i) {
+        Tap(screen->pageNumber);
+        shown.push_back(screen->pageNumber->srcX / 10);
+    }
+    EXPECT_EQ(shown, (std::vector<int32_t>{2, 3, 4, 5, 6, 1}));
+    EXPECT_EQ(screen->canvasWidget->image, screen->pages[0].get());
+
+    for (int32_t i = 0; i < 7; ++i)
+        Key(0x26);
+    EXPECT_EQ(screen->page, 5);
+    EXPECT_EQ(screen->pageNumber->srcX, 60);
+    EXPECT_EQ(screen->canvasWidget->image, screen->pages[5].get());
+    for (int32_t i = 0; i < 7; ++i)
+        Key(0x28);
+    EXPECT_EQ(screen->page, 0);
+    EXPECT_EQ(screen->pageNumber->srcX, 10);
+}
+
+TEST_F(MainScreenSession, PenSizeAndPressureCycleThroughFourPictures)
+{
+    Start();
+    std::vector<int32_t> sizes, pressures;
+    for (int32_t i = 0; i < 4; ++i) {
+        Tap(screen->penSizeButton);
+        sizes.push_back(screen->penSizeButton->srcX / 15);
+        Tap(screen->pressureButton);
+        pressures.push_back(screen->pressureButton->srcX / 15);
+    }
+    EXPECT_EQ(sizes, (std::vector<int32_t>{2, 3, 0, 1}));
+    EXPECT_EQ(pressures, (std::vector<int32_t>{2, 3, 0, 1}));
+
+    // Pen size 3 draws 5 x 5 stamps in the selected pencil's colour.
+    Tap(screen->penSizeButton);
+    Tap(screen->penSizeButton);
+    ASSERT_EQ(screen->penSize, 3);
+    Tap(100, 100);
+    const auto stamp = Changed(*screen->pages[0], 0xFFFF);
+    int32_t wide = 0;
+    for (const auto& [x, y] : stamp)
+        wide = std::max(wide, std::abs(x - 100));
+    EXPECT_EQ(wide, 2);
+}
+
+TEST_F(MainScreenSession, ClearAnsweredNoKeepsThePageAndYesMakesItWhite)
+{
+    theSettings().canvasColours[0] = 0x00FF00;
+    Start();
+    Tap(80, 80);
+    const auto drawn = Changed(*screen->pages[0], 0xFFFF);
+    ASSERT_FALSE(drawn.empty());
+
+    AnswerWith(2);
+    Tap(screen->clearButton);
+    Run(300);
+    EXPECT_EQ(Changed(*screen->pages[0], 0xFFFF), drawn);
+
+    AnswerWith(1);
+    Tap(screen->clearButton);
+    Run(300);
+    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty());
+    EXPECT_EQ(theSettings().canvasColours[0], 0xFFFFFFu);
+    EXPECT_EQ(screen->eraserStamp->row(2)[2], 0xFFFF);
+    EXPECT_TRUE(screen->pageModified[0]);
+}
+
+TEST_F(MainScreenSession, LeftKeyHidesAndShowsTheToolbar)
+{
+    Start();
+    Key(0x25);
+    Run(300);
+    EXPECT_EQ(screen->toolbar->y, 320);
+    EXPECT_EQ(screen->pencilWidgets[3]->y, 330);
+    Key(0x25);
+    Run(300);
+    EXPECT_EQ(screen->toolbar->y, 292);
+    EXPECT_EQ(screen->pencilWidgets[0]->y, 297);
+}
+
+TEST_F(MainScreenSession, EraserWigglesAndAPencilStopsIt)
+{
+    Start();
+    Tap(screen->eraserButton);
+    EXPECT_TRUE(screen->activeEraser);
+    EXPECT_EQ(screen->activePencil, -1);
+    for (int32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(screen->pencilWidgets[i]->y, 302);
+    // Watched at every frame: the button shifts between x 177 and 178, a
+    // little more than 400 ms apart.
+    std::set<int32_t> places;
+    std::vector<int32_t> moveTimes;
+    int32_t lastX = screen->eraserButton->x;
+    for (int32_t t = 0; t < 3000; t += kHeadlessFrameMs) {
+        Run(kHeadlessFrameMs);
+        places.insert(screen->eraserButton->x);
+        if (screen->eraserButton->x != lastX)
+            moveTimes.push_back(HeadlessTime());
+        lastX = screen->eraserButton->x;
+        EXPECT_EQ(screen->eraserButton->y, 298);
+    }
+    EXPECT_EQ(places, (std::set<int32_t>{177, 178}));
+    ASSERT_GE(moveTimes.size(), 5u);
+    for (size_t i = 1; i < moveTimes.size(); ++i) {
+        EXPECT_GT(moveTimes[i] - moveTimes[i - 1], 400);
+        EXPECT_LT(moveTimes[i] - moveTimes[i - 1], 450);
+    }
+
+    Tap(screen->pencilWidgets[4]);
+    EXPECT_FALSE(screen->activeEraser);
+    EXPECT_EQ(screen->eraserButton->x, 178);
+    EXPECT_EQ(screen->pencilWidgets[4]->y, 297);
+    Run(1000);
+    EXPECT_EQ(screen->eraserButton->x, 178);
+}
+
+TEST_F(MainScreenSession, StoredEraserStartsWithTheEraserSelectedAndAllPencilsLowered)
+{
+    theSettings().activeEraser = 1;
+    theSettings().activePencil = -1;
+    theSettings().page = 3;
+    theSettings().penSize = 2;
+    Start();
+    EXPECT_TRUE(screen->activeEraser);
+    EXPECT_EQ(screen->activePencil, -1);
+    for (int32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(screen->pencilWidgets[i]->y, 302) << "pencil " << i;
+    EXPECT_EQ(screen->page, 3);
+    EXPECT_EQ(screen->pageNumber->srcX, 40);
+    EXPECT_EQ(screen->penSizeButton->srcX, 30);
+}
+
+TEST_F(MainScreenSession, OnlyChangedPagesAreWrittenAtTheEndAndComeBack)
+{
+    Start();
+    Key(0x26);
+    Key(0x26);
+    Tap(100, 120);
+    const Pixel565 drawn = screen->pages[2]->row(120)[100];
+    ASSERT_NE(drawn, 0xFFFF);
+    ASSERT_TRUE(CloseProgram());
+    for (int32_t n = 1; n <= 6; ++n)
+        EXPECT_EQ(std::filesystem::exists(PagePath(n)), n == 3) << "page " << n;
+    const std::string bytes = ReadBytes(PagePath(3));
+    ASSERT_EQ(bytes.size(), 230454u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+
+    theSettings().page = 2;
+    HeadlessReset();
+    Start();
+    EXPECT_EQ(screen->pages[2]->row(120)[100], drawn);
+    EXPECT_FALSE(screen->pageModified[2]);
+}
+
+TEST_F(MainScreenSession, AForeignSizedPageFileGivesAWhitePageAndStaysUntouched)
+{
+    const std::string folder = root + "/data/Orvanta/Quillcase";
+    std::filesystem::create_directories(folder);
+    SurfacePtr small = CreateSurface(10, 12);
+    std::fill_n(small->pixels.get(), 120, Pixel565(0x07E0));
+    ASSERT_TRUE(SaveImageFile(*small, WString::fromUtf8(PagePath(2))));
+    std::ofstream(PagePath(4), std::ios::binary) << "not a bitmap";
+    const std::string before2 = ReadBytes(PagePath(2));
+
+    Start();
+    ASSERT_EQ(screen->pages[1]->width, 240);
+    ASSERT_EQ(screen->pages[1]->height, 320);
+    EXPECT_TRUE(Changed(*screen->pages[1], 0xFFFF).empty());
+    EXPECT_TRUE(Changed(*screen->pages[3], 0xFFFF).empty());
+    Key(0x26);
+    Tap(5, 5);   // page 2 changes; page 4 does not
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_EQ(ReadBytes(PagePath(4)), "not a bitmap");
+    EXPECT_NE(ReadBytes(PagePath(2)), before2);
+    EXPECT_EQ(ReadBytes(PagePath(2)).size(), 230454u);
+}
+
+TEST_F(MainScreenSession, CloseRequestActsOnlyWithoutAnOpenDialog)
+{
+    Start();
+    Tap(30, 30);
+    screen->mode = ModePaper;   // as while a picker is open
+    HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
+    Run(500);
+    ASSERT_TRUE(HeadlessRunning(*app));
+    EXPECT_FALSE(std::filesystem::exists(PagePath(1)));
+
+    screen->mode = ModeNone;
+    ASSERT_TRUE(CloseProgram());
+    EXPECT_TRUE(std::filesystem::exists(PagePath(1)));
+}
+
+TEST_F(MainScreenSession, TerminationWritesTheChangedPages)
+{
+    Start();
+    Key(0x26);
+    Tap(50, 50);
+    HeadlessQueue(HeadlessInput::Terminate, 0, 0, HeadlessTime() + 1);
+    EXPECT_FALSE(Run(1000));
+    EXPECT_TRUE(std::filesystem::exists(PagePath(2)));
+    EXPECT_FALSE(std::filesystem::exists(PagePath(1)));
+    EXPECT_EQ(theSettings().page, 1);
+}
+
+TEST(InstanceLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo)
+{
+    char pattern[] = "/tmp/qc-lock-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = std::string(pattern) + "/data";
+    ASSERT_TRUE(InstanceLock::acquire(folder));
+    EXPECT_TRUE(InstanceLock::acquire(folder));   // this process holds it already
+
+    // Another open file description stands for another process.
+    const std::string path = folder + "/" + InstanceLock::kFileName;
+    const int other = ::open(path.c_str(), O_RDWR);
+    ASSERT_NE(other, -1);
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), -1);
+    InstanceLock::release();
+    EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(InstanceLock::acquire(folder));
+    ::close(other);
+    EXPECT_TRUE(InstanceLock::acquire(folder));
+    InstanceLock::release();
+    std::error_code error;
+    std::filesystem::remove_all(pattern, error);
+}
+
+} // namespace
