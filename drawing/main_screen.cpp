@@ -40,8 +40,6 @@ namespace {
 MainScreen* const mainScreen = new MainScreen();
 ScreenRegistration mainScreenRegistration(mainScreen);
 
-constexpr int32_t kToolbarHeight = 28;
-
 // Image ids of the toolbar and the stamps.
 constexpr int32_t kPencilStampIds[MainScreen::kPenSizes] = {175, 176, 177, 174};
 constexpr int32_t kStampMaskIds[MainScreen::kPenSizes] = {209, 210, 211, 212};

@@ -127,7 +127,7 @@ protected:
     // Answers the next message box with the button of that result id.
     void AnswerWith(int32_t resultId)
     {
-        HeadlessSetPumpHook([this, resultId, answered = false](int32_t now) mutable {
+        HeadlessSetPumpHook([resultId, answered = false](int32_t now) mutable {
             if (answered || !currentScreen())
                 return;
             for (Widget* widget : currentScreen()->widgets) {
