@@ -1,6 +1,6 @@
 #include "graphics/raster.h"
 
-#include "platform/blend_kernels.h"
+#include "platform/raster_kernels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,24 +78,23 @@ void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* 
     if (IsOpaque(alpha_) && !keyed) {
         // Whole rows of both surfaces: one block.
         if (a.width == target_.width && a.width == source.width) {
-            std::memcpy(target_.row(a.dy), source.row(a.sy) + a.sx,
+            std::memmove(target_.row(a.dy), source.row(a.sy) + a.sx,
                         static_cast<size_t>(a.width) * a.height * sizeof(Pixel565));
             return;
         }
         for (int32_t j = 0; j < a.height; ++j)
-            std::memcpy(target_.row(a.dy + j) + a.dx, source.row(a.sy + j) + a.sx, a.width * sizeof(Pixel565));
+            std::memmove(target_.row(a.dy + j) + a.dx, source.row(a.sy + j) + a.sx, a.width * sizeof(Pixel565));
         return;
     }
-    for (int32_t j = 0; j < a.height; ++j) {
-        Pixel565* d = target_.row(a.dy + j) + a.dx;
-        const Pixel565* s = source.row(a.sy + j) + a.sx;
-        if (IsOpaque(alpha_))
-            CopyRowKeyed(d, s, a.width, key);
-        else if (keyed)
-            BlendRowKeyed(d, s, a.width, key, alpha_);
-        else
-            BlendRow(d, s, a.width, alpha_);
-    }
+    const RasterKernels& k = ActiveRasterKernels();
+    const RasterArea area{target_.row(a.dy) + a.dx, target_.width, source.row(a.sy) + a.sx, source.width,
+                          nullptr, 0, a.width, a.height};
+    if (IsOpaque(alpha_))
+        k.copyKeyed(area, key);
+    else if (keyed)
+        k.blendKeyed(area, key, alpha_);
+    else
+        k.blend(area, alpha_);
 }
 
 void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const Surface& mask,
@@ -107,15 +106,13 @@ void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const S
     if (!ClipArea(x, y, source_rect ? *source_rect : whole, std::min(image.width, mask.width),
                   std::min(image.height, mask.height), clip_.right, clip_.bottom, a))
         return;
-    for (int32_t j = 0; j < a.height; ++j) {
-        Pixel565* d = target_.row(a.dy + j) + a.dx;
-        const Pixel565* s = image.row(a.sy + j) + a.sx;
-        const Pixel565* m = mask.row(a.sy + j) + a.sx;
-        if (IsOpaque(alpha_))
-            MaskRowOpaque(d, s, m, a.width);
-        else
-            MaskRowBlend(d, s, m, a.width, alpha_);
-    }
+    const RasterKernels& k = ActiveRasterKernels();
+    const RasterArea area{target_.row(a.dy) + a.dx, target_.width, image.row(a.sy) + a.sx, image.width,
+                          mask.row(a.sy) + a.sx, mask.width, a.width, a.height};
+    if (IsOpaque(alpha_))
+        k.maskOpaque(area);
+    else
+        k.maskBlend(area, alpha_);
 }
 
 void DrawContext::FillRect(const Rect& rect, Pixel565 color)
@@ -125,16 +122,18 @@ void DrawContext::FillRect(const Rect& rect, Pixel565 color)
     if (l >= r || t >= b)
         return;
     const int32_t x = static_cast<int32_t>(l), w = static_cast<int32_t>(r - l);
+    const RasterKernels& k = ActiveRasterKernels();
+    RasterArea area{target_.row(static_cast<int32_t>(t)) + x, target_.width, nullptr, 0, nullptr, 0, w,
+                    static_cast<int32_t>(b - t)};
     if (IsOpaque(alpha_) && w == target_.width) {
-        FillRowOpaque(target_.row(static_cast<int32_t>(t)), static_cast<int32_t>(w * (b - t)), color);
-        return;
+        // Whole rows: one run.
+        area.width = static_cast<int32_t>(w * (b - t));
+        area.height = 1;
     }
-    for (int32_t y = static_cast<int32_t>(t); y < b; ++y) {
-        if (IsOpaque(alpha_))
-            FillRowOpaque(target_.row(y) + x, w, color);
-        else
-            FillRowBlend(target_.row(y) + x, w, color, alpha_);
-    }
+    if (IsOpaque(alpha_))
+        k.fill(area, color);
+    else
+        k.fillBlend(area, color, alpha_);
 }
 
 void DrawContext::DrawRect(const Rect& rect, Pixel565 color)

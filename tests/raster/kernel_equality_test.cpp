@@ -1,0 +1,202 @@
+// Every kernel set this CPU can run (the baseline loops always, the vector
+// loops where the CPU has them) against the per-channel reference: all
+// alphas 0..255, all mask weights 0..31, a large sample of source and target
+// pixels (negative differences included, where floor and truncation part
+// ways), at every width 1..33 so that vector bodies and scalar tails are
+// both covered, with a border that must stay untouched.
+
+#include "graphics/raster.h"
+#include "platform/raster_kernels.h"
+#include "tests/raster/reference.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kRows = 6;
+constexpr Pixel565 kBorder = 0x5A5A;
+
+// Pixel pairs: the channel extremes against each other, then random ones.
+class PixelSource {
+public:
+    PixelSource()
+    {
+        const Pixel565 corners[] = {0x0000, 0xFFFF, 0xF800, 0x07E0, 0x001F, 0x0821, 0xF7DE, 0x8410, 0x7BEF};
+        for (Pixel565 a : corners)
+            for (Pixel565 b : corners)
+                fixed_.push_back({a, b});
+    }
+    std::pair<Pixel565, Pixel565> Next()
+    {
+        if (index_ < fixed_.size())
+            return fixed_[index_++];
+        return {static_cast<Pixel565>(random_()), static_cast<Pixel565>(random_())};
+    }
+
+private:
+    std::vector<std::pair<Pixel565, Pixel565>> fixed_;
+    size_t index_ = 0;
+    std::mt19937 random_{1234};
+};
+
+class KernelEqualityTest : public ::testing::TestWithParam<const RasterKernels*> {
+protected:
+    void SetUp() override { UseRasterKernels(*GetParam()); }
+    void TearDown() override { UseRasterKernels(*AvailableRasterKernels().back()); }
+
+    // Runs draw on a (width + 2) x kRows target whose inner columns hold
+    // sampled pixels and whose first and last columns are a border, and checks
+    // every pixel against expect(source, target, column, row).
+    void Check(const std::string& what, uint32_t alpha, int32_t width,
+               const std::function<void(DrawContext&, const Surface& source, const Surface& mask)>& draw,
+               const std::function<Pixel565(Pixel565 s, Pixel565 d, Pixel565 m)>& expect, bool keyed = false)
+    {
+        SurfacePtr target = CreateSurface(width + 2, kRows);
+        SurfacePtr source = CreateSurface(width, kRows);
+        SurfacePtr mask = CreateSurface(width, kRows);
+        std::vector<Pixel565> before(static_cast<size_t>(width + 2) * kRows);
+        for (int32_t y = 0; y < kRows; ++y) {
+            target->row(y)[0] = target->row(y)[width + 1] = kBorder;
+            for (int32_t x = 0; x < width; ++x) {
+                const auto [s, d] = pixels_.Next();
+                source->row(y)[x] = s;
+                target->row(y)[x + 1] = d;
+                // Weight cycles through 0..31; the other mask bits are noise that must not count.
+                const uint32_t weight = static_cast<uint32_t>(weightCounter_++ % 32);
+                mask->row(y)[x] = static_cast<Pixel565>((weight << 6) | (noise_() & 0xF83F));
+            }
+        }
+        if (keyed) {
+            // Every third pixel of the source is the key.
+            source->colorKey = source->row(0)[0];
+            for (int32_t y = 0; y < kRows; ++y)
+                for (int32_t x = (y % 3); x < width; x += 3)
+                    source->row(y)[x] = static_cast<Pixel565>(source->colorKey);
+        }
+        for (int32_t i = 0; i < (width + 2) * kRows; ++i)
+            before[i] = target->pixels[i];
+
+        DrawContext dc(*target);
+        dc.SetGlobalAlpha(alpha);
+        draw(dc, *source, *mask);
+
+        for (int32_t y = 0; y < kRows; ++y)
+            for (int32_t x = 0; x < width + 2; ++x) {
+                const Pixel565 d = before[y * (width + 2) + x];
+                Pixel565 want = d;
+                if (x >= 1 && x <= width) {
+                    const Pixel565 s = source->row(y)[x - 1];
+                    want = keyed && s == source->colorKey ? d : expect(s, d, mask->row(y)[x - 1]);
+                }
+                const Pixel565 got = target->row(y)[x];
+                if (got != want) {
+                    ADD_FAILURE() << GetParam()->name << ", " << what << ", alpha " << alpha << ", width " << width
+                                  << ", at " << x << "," << y << ": got " << std::hex << got << " want " << want;
+                    ++failures_;
+                }
+            }
+    }
+
+    // Stops one operation after a handful of failures instead of thousands.
+    bool TooMany() const { return failures_ > 20; }
+
+    PixelSource pixels_;
+    std::mt19937 noise_{99};
+    uint64_t weightCounter_ = 0;
+    int failures_ = 0;
+};
+
+bool Opaque(uint32_t alpha)
+{
+    return (alpha | 3) == 255;
+}
+
+TEST_P(KernelEqualityTest, BlitMatchesTheReference)
+{
+    for (uint32_t alpha = 0; alpha < 256 && !TooMany(); ++alpha)
+        for (int32_t width = 1; width <= 33; ++width)
+            for (bool keyed : {false, true})
+                Check(keyed ? "keyed blit" : "blit", alpha, width,
+                      [](DrawContext& dc, const Surface& s, const Surface&) { dc.Blit(1, 0, s); },
+                      [alpha](Pixel565 s, Pixel565 d, Pixel565) {
+                          return Opaque(alpha) ? s : reference::Blend(s, d, alpha);
+                      },
+                      keyed);
+}
+
+TEST_P(KernelEqualityTest, FillMatchesTheReference)
+{
+    std::mt19937 colors(7);
+    for (uint32_t alpha = 0; alpha < 256 && !TooMany(); ++alpha)
+        for (int32_t width = 1; width <= 33; ++width) {
+            const Pixel565 color = width == 1 ? 0xFFFF : width == 2 ? 0x0000 : static_cast<Pixel565>(colors());
+            Check("fill", alpha, width,
+                  [width, color](DrawContext& dc, const Surface&, const Surface&) {
+                      dc.FillRect({1, 0, width + 1, kRows}, color);
+                  },
+                  [alpha, color](Pixel565, Pixel565 d, Pixel565) {
+                      return Opaque(alpha) ? color : reference::Blend(color, d, alpha);
+                  });
+        }
+}
+
+TEST_P(KernelEqualityTest, MaskedBlitMatchesTheReferenceForEveryWeight)
+{
+    for (uint32_t alpha = 0; alpha < 256 && !TooMany(); ++alpha)
+        for (int32_t width = 1; width <= 33; ++width)
+            Check("masked blit", alpha, width,
+                  [](DrawContext& dc, const Surface& s, const Surface& m) { dc.BlitMasked(1, 0, s, m); },
+                  [alpha](Pixel565 s, Pixel565 d, Pixel565 m) {
+                      return reference::Mix(s, d, reference::MaskWeight(m, alpha));
+                  });
+}
+
+// Long rows as the program draws them: the 240-pixel page, at an odd offset.
+TEST_P(KernelEqualityTest, PageWideRowsMatchTheReference)
+{
+    for (uint32_t alpha : {0u, 3u, 4u, 100u, 128u, 228u, 251u, 252u, 255u}) {
+        Check("page-wide blit", alpha, 239,
+              [](DrawContext& dc, const Surface& s, const Surface&) { dc.Blit(1, 0, s); },
+              [alpha](Pixel565 s, Pixel565 d, Pixel565) { return Opaque(alpha) ? s : reference::Blend(s, d, alpha); });
+        Check("page-wide masked blit", alpha, 239,
+              [](DrawContext& dc, const Surface& s, const Surface& m) { dc.BlitMasked(1, 0, s, m); },
+              [alpha](Pixel565 s, Pixel565 d, Pixel565 m) {
+                  return reference::Mix(s, d, reference::MaskWeight(m, alpha));
+              });
+    }
+}
+
+std::string SetName(const ::testing::TestParamInfo<const RasterKernels*>& info)
+{
+    return info.param->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKernelSet, KernelEqualityTest, ::testing::ValuesIn(AvailableRasterKernels()), SetName);
+
+// The reference itself, on the cases where floor and truncation differ.
+TEST(ReferenceTest, FloorsNegativeDifferences)
+{
+    EXPECT_EQ(reference::FloorDiv(-1, 32), -1);
+    EXPECT_EQ(reference::FloorDiv(-32, 32), -1);
+    EXPECT_EQ(reference::FloorDiv(-33, 32), -2);
+    EXPECT_EQ(reference::FloorDiv(31, 32), 0);
+    // Black over a red of 1 at weight 1: 1 + floor(-1 / 32) = 0, truncation would keep 1.
+    EXPECT_EQ(reference::Mix(0x0000, 0x0800, 1), 0x0000);
+    // White over black at alpha 251: 31/32 and 62/64 of the way.
+    EXPECT_EQ(reference::Blend(0xFFFF, 0x0000, 251), reference::Make(30, 61, 30));
+}
+
+TEST(KernelSetsTest, PlainSetIsAlwaysThereAndFirst)
+{
+    const std::vector<const RasterKernels*> sets = AvailableRasterKernels();
+    ASSERT_FALSE(sets.empty());
+    EXPECT_EQ(sets.front(), &PlainRasterKernels());
+    EXPECT_EQ(&ActiveRasterKernels(), sets.back());
+}
+
+} // namespace
