@@ -1,0 +1,9 @@
+# Tests of the widget toolkit on the headless backend with the real artwork.
+if(TARGET qc_widgets AND TARGET qc_backend_headless)
+    qc_add_gtest(widgets_tests
+        SOURCES
+            ${CMAKE_CURRENT_LIST_DIR}/widgets/image_widgets_tests.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/widgets/text_widgets_tests.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/widgets/widget_group_tests.cpp
+        LIBS qc_widgets qc_app qc_graphics qc_backend_headless)
+endif()

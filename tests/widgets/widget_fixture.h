@@ -1,0 +1,109 @@
+#pragma once
+
+// Fixtures for the widget tests: a screen that paints a plain page and
+// records taps, a headless App session with that screen current, a font of
+// known glyph widths built from a strip made here, and small pixel helpers.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/screen.h"
+#include "app/screen_manager.h"
+#include "graphics/font.h"
+#include "graphics/raster.h"
+#include "platform/headless.h"
+#include "widgets/text_entry.h"
+#include "widgets/widget.h"
+
+class PageScreen : public Screen {
+public:
+    PageScreen() : Screen(0) { }
+
+    void load() override { }
+    void unload() override { }
+    void activate() override { }
+    void deactivate() override { }
+    void paint(Surface& target) override
+    {
+        DrawContext(target).FillRect(Rect{0, 0, target.width, target.height}, ToRgb565(pageColour));
+    }
+    void widgetTapped(Widget* widget, int32_t, int32_t) override { tappedIds.push_back(widget->id); }
+
+    RgbColor pageColour = 0xFFFFFF;
+    std::vector<int32_t> tappedIds;
+};
+
+// A fresh virtual clock and display, and a PageScreen as the current screen.
+class WidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HeadlessReset();
+        startupPending = false;
+        theApp = &app;
+        ASSERT_TRUE(HeadlessStart(app));
+        screen = new PageScreen();
+        registerScreen(screen);
+        ASSERT_TRUE(pushScreen(0));
+        focusedEntryField = nullptr;
+    }
+    void TearDown() override
+    {
+        HeadlessSetPumpHook(nullptr);
+        HeadlessStop(app);
+        destroyAllScreens();
+        theApp = nullptr;
+    }
+
+    // Calls probe at every message pump, with the tick.
+    void onPump(std::function<void(int32_t)> probe) { HeadlessSetPumpHook(std::move(probe)); }
+
+    App app;
+    PageScreen* screen = nullptr;
+};
+
+// A font whose space is spaceWidth pixels wide and every other glyph
+// glyphWidth, each glyph a solid block of glyphColour (its last column blank).
+struct FakeFont {
+    explicit FakeFont(int32_t spaceWidth = 4, int32_t glyphWidth = 6, Pixel565 glyphColour = 0x0000)
+    {
+        constexpr int32_t kGlyphs = 96;
+        constexpr Pixel565 kBackground = 0xF81F;
+        const int32_t width = 1 + (spaceWidth + 1) + (kGlyphs - 1) * (glyphWidth + 1);
+        strip = CreateSurface(width, 15);
+        for (int32_t y = 0; y < 15; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                strip->row(y)[x] = kBackground;
+        int32_t x = 1;
+        for (int32_t k = 0; k < kGlyphs; ++k) {
+            const int32_t w = k == 0 ? spaceWidth : glyphWidth;
+            for (int32_t i = 0; i < w; ++i) {
+                strip->row(0)[x + i] = 0xFFFF;
+                if (k != 0 && i + 1 < w)
+                    for (int32_t y = 1; y < 15; ++y)
+                        strip->row(y)[x + i] = glyphColour;
+            }
+            x += w + 1;
+        }
+        font = std::make_unique<Font>(*strip);
+    }
+
+    Font* get() const { return font.get(); }
+
+    SurfacePtr strip;
+    std::unique_ptr<Font> font;
+};
+
+inline SurfacePtr filledSurface(int32_t w, int32_t h, Pixel565 colour)
+{
+    SurfacePtr s = CreateSurface(w, h);
+    DrawContext(*s).FillRect(Rect{0, 0, w, h}, colour);
+    return s;
+}
+
+inline Pixel565 pixelAt(const Surface& s, int32_t x, int32_t y) { return s.row(y)[x]; }
