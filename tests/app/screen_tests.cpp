@@ -77,6 +77,22 @@ TEST_F(ScreenTest, TrailingMovesCoalesceButNotAcrossOtherEvents)
     EXPECT_FALSE(screen.hasEvents());
 }
 
+TEST_F(ScreenTest, FreshQueueStorageHoldsDefaultRecordsOfItsTick)
+{
+    HeadlessSetTime(777);
+    RecordList queue;
+    EXPECT_EQ(queue[39].type, EventRecord::None);
+    EXPECT_EQ(queue[39].time, 777);
+    HeadlessSetTime(888);
+    for (int32_t i = 0; i < 41; ++i)
+        queue.append(EventRecord(EventRecord::Move, i, i, i));
+    EXPECT_EQ(queue.capacity(), 80);
+    EXPECT_EQ(queue[40].x, 40);
+    EXPECT_EQ(queue[41].time, 888);
+    queue.dropNewest();
+    EXPECT_EQ(queue.count(), 40);
+}
+
 TEST_F(ScreenTest, PopEventOnEmptyQueueGivesTypeZeroAtTheCurrentTick)
 {
     ProbeScreen screen;

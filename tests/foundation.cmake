@@ -1,0 +1,4 @@
+# Tests of the wide string and the growable lists.
+qc_add_gtest(foundation_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/foundation/wstring_tests.cpp ${CMAKE_CURRENT_LIST_DIR}/foundation/lists_tests.cpp
+    LIBS qc_foundation)
