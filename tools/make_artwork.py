@@ -185,7 +185,12 @@ def left_arrow_glyph():
     return 11, -7, art
 
 
-def glyph_strip(font_name, count, width, fg, bg, space=None, arrow_at_x=False):
+TIGHT = set("ABCDEFGHIJKLMNOPQRSTUVWXYZ.:!?")
+
+
+def glyph_strip(font_name, count, width, fg, bg, space=None, arrow_at_x=False, tight=False):
+    """tight: capitals and a few marks lose their blank left column, so that
+    they stand one pixel closer to the letter before them."""
     pcf = load_pcf(font_name)
     glyphs = []
     for ch in ORDER[:count]:
@@ -196,6 +201,9 @@ def glyph_strip(font_name, count, width, fg, bg, space=None, arrow_at_x=False):
         (advance, _), (x0, y0, _, _), _, bitmap = pcf.glyph[ord(ch)]
         if ch == " " and space is not None:
             advance = space
+        if tight and ch in TIGHT and x0 >= 1:
+            x0 -= 1
+            advance -= 1
         ink = []
         for y in range(bitmap.size[1]):
             for x in range(bitmap.size[0]):
@@ -631,7 +639,7 @@ def title_picture():
 
 def all_images():
     images = {}
-    images[157] = glyph_strip("helvR10", 96, 1220, (79, 88, 117), (255, 0, 255), space=4)
+    images[157] = glyph_strip("helvR10", 96, 1220, (79, 88, 117), (255, 0, 255), space=4, tight=True)
     images[189] = glyph_strip("helvB10", 96, 1215, (33, 52, 111), (255, 0, 255), arrow_at_x=True)
     images[226] = glyph_strip("helvB10", 95, 907, (81, 78, 96), (205, 207, 221))
     for id_, rows in STAMP_MASKS.items():

@@ -202,6 +202,9 @@ TEST_F(TextFit, SavePictureInstructionsTakeAtMostFourLines)
         u"File name is auto-generated. You can change it using the keyboard below. Tap OK when you are ready. "
         u"File will be placed in <My Documents> folder.", 230);
     EXPECT_LE(message.width, 230);
+    // The 230-pixel box from x 10 reaches past the panel (x 2..237, its ring
+    // at 237), so the lines themselves must end before the ring.
+    EXPECT_LT(10 + message.width, 237);
     EXPECT_LE(message.lines.size(), 4u);
     EXPECT_LE(69 + message.height, 130) << "the text reaches the file name field";
     // The proposed names fit the field (219 wide, less the caret and its gap).
