@@ -8,3 +8,11 @@ if(TARGET qc_drawing AND TARGET qc_widgets AND TARGET qc_graphics AND TARGET qc_
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/main_screen_test.cpp
         LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
 endif()
+
+# The real program across runs (quillcase-headless scenarios).
+if(TARGET quillcase-headless AND QC_TESTS)
+    qc_add_gtest(program_runs_test
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/program_runs_test.cpp)
+    target_compile_definitions(program_runs_test PRIVATE QC_HEADLESS_PROGRAM="$<TARGET_FILE:quillcase-headless>")
+    add_dependencies(program_runs_test quillcase-headless)
+endif()

@@ -1,0 +1,163 @@
+// The real program across runs, each in a home folder of its own: the
+// scenario runner quillcase-headless for drawing, closing and starting again,
+// and a second copy started while the first holds the data folder.
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <spawn.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t Le32(const std::string& bytes, size_t at)
+{
+    return static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8 |
+           static_cast<uint8_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+}
+
+// Every file below the folder, by path relative to it.
+std::set<std::string> FilesBelow(const fs::path& folder)
+{
+    std::set<std::string> files;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); it != fs::recursive_directory_iterator();
+         it.increment(error))
+        if (it->is_regular_file(error))
+            files.insert(fs::relative(it->path(), folder).string());
+    return files;
+}
+
+class ProgramRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/qc-runs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        fs::remove_all(home, error);
+    }
+
+    // Runs quillcase-headless on the script with HOME set to the test's home
+    // and the XDG variables left to their defaults; returns the exit status.
+    int RunScript(const std::string& script)
+    {
+        const fs::path file = home / "script.txt";
+        std::ofstream(file) << script;
+        std::vector<std::string> variables{"HOME=" + home.string()};
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0)
+                variables.push_back(entry);
+        }
+        std::vector<char*> envp;
+        for (std::string& v : variables)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        std::string program = QC_HEADLESS_PROGRAM;
+        std::string path = file.string();
+        char* argv[] = {program.data(), path.data(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+            return -1;
+        int status = 0;
+        while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path DataFolder() const { return home / ".local/share/Orvanta/Quillcase"; }
+    fs::path PagePath(int n) const { return DataFolder() / ("Quillcase_240x320_" + std::to_string(n) + ".bmp"); }
+
+    fs::path home;
+};
+
+// "Ok" of the exit confirmation on a 240 x 320 display.
+constexpr const char* kConfirmExit = "close\nwait 400\ntap 205 222\nexpect-exit 3000\n";
+
+TEST_F(ProgramRuns, OnlyTheDrawnPageIsWrittenAndTheNextRunShowsIt)
+{
+    const std::string first = home.string() + "/first.png";
+    const std::string second = home.string() + "/second.png";
+    ASSERT_EQ(RunScript("wait 1700\nkey up\nkey up\n"
+                        "drag 30 40 200 250 24\nwait 100\ndrag 200 40 40 200 24\nwait 100\n"
+                        "shot " + first + "\n" + kConfirmExit),
+              0);
+    const std::set<std::string> expected{"Quillcase_240x320_3.bmp", "Quillcase.lock"};
+    std::set<std::string> pages;
+    for (const std::string& name : FilesBelow(DataFolder()))
+        pages.insert(name);
+    EXPECT_EQ(pages, expected);
+
+    const std::string bytes = ReadBytes(PagePath(3));
+    ASSERT_EQ(bytes.size(), 230454u);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(Le32(bytes, 2), 230454u);
+    EXPECT_EQ(Le32(bytes, 10), 54u);
+    EXPECT_EQ(Le32(bytes, 14), 40u);
+    EXPECT_EQ(Le32(bytes, 18), 240u);
+    EXPECT_EQ(Le32(bytes, 22), 320u);
+    EXPECT_EQ(bytes[28], 24);
+    EXPECT_EQ(Le32(bytes, 30), 0u);
+    // The first stored row is the page's bottom row, still white there.
+    EXPECT_EQ(bytes.substr(54, 3), std::string("\xF8\xFC\xF8", 3));
+
+    const std::string settings = ReadBytes(home / ".config/Orvanta/Quillcase.conf");
+    EXPECT_NE(settings.find("\npage=2\n"), std::string::npos);
+
+    // The next run starts on page 3 with the same picture; it stops as if
+    // killed, so it writes nothing.
+    ASSERT_EQ(RunScript("wait 1700\nshot " + second + "\n"), 0);
+    EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+    EXPECT_EQ(ReadBytes(PagePath(3)), bytes);
+}
+
+TEST_F(ProgramRuns, ASecondCopyShowsANoticeAndChangesNoFile)
+{
+    fs::create_directories(DataFolder());
+    const fs::path lockPath = DataFolder() / "Quillcase.lock";
+    const int held = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_NE(held, -1);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    std::ofstream(PagePath(1), std::ios::binary) << "the first copy's page";
+    const std::set<std::string> before = FilesBelow(home);
+
+    // The notice's "Ok", then the program must be gone.
+    const std::string shot = home.string() + "/notice.png";
+    EXPECT_EQ(RunScript("wait 300\nshot " + shot + "\ntap 119 196\nexpect-exit 2000\n"), 0);
+    std::set<std::string> after = FilesBelow(home);
+    after.erase("notice.png");
+    after.erase("script.txt");
+    std::set<std::string> expected = before;
+    expected.erase("script.txt");
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(ReadBytes(PagePath(1)), "the first copy's page");
+    EXPECT_FALSE(fs::exists(home / ".config/Orvanta/Quillcase.conf"));
+    ::close(held);
+}
+
+} // namespace
