@@ -187,15 +187,28 @@ def left_arrow_glyph():
 
 TIGHT = set("ABCDEFGHIJKLMNOPQRSTUVWXYZ.:!?")
 
+# A larger asterisk for the main font: the password field shows one per digit.
+BIG_ASTERISK = (6, -7, [
+    "..#..",
+    "#.#.#",
+    ".###.",
+    "#.#.#",
+    "..#..",
+])
 
-def glyph_strip(font_name, count, width, fg, bg, space=None, arrow_at_x=False, tight=False):
+
+def glyph_strip(font_name, count, width, fg, bg, space=None, arrow_at_x=False, tight=False, drawn=None):
     """tight: capitals and a few marks lose their blank left column, so that
-    they stand one pixel closer to the letter before them."""
+    they stand one pixel closer to the letter before them. drawn: glyphs of
+    our own by character, as (advance, top row from the baseline, rows)."""
     pcf = load_pcf(font_name)
     glyphs = []
     for ch in ORDER[:count]:
+        own = (drawn or {}).get(ch)
         if arrow_at_x and ch == "x":
-            advance, top, art = left_arrow_glyph()
+            own = left_arrow_glyph()
+        if own:
+            advance, top, art = own
             glyphs.append((advance, [(x, top + y) for y, row in enumerate(art) for x, c in enumerate(row) if c == "#"]))
             continue
         (advance, _), (x0, y0, _, _), _, bitmap = pcf.glyph[ord(ch)]
@@ -639,7 +652,8 @@ def title_picture():
 
 def all_images():
     images = {}
-    images[157] = glyph_strip("helvR10", 96, 1220, (79, 88, 117), (255, 0, 255), space=4, tight=True)
+    images[157] = glyph_strip("helvR10", 96, 1220, (79, 88, 117), (255, 0, 255), space=4, tight=True,
+                              drawn={"*": BIG_ASTERISK})
     images[189] = glyph_strip("helvB10", 96, 1215, (33, 52, 111), (255, 0, 255), arrow_at_x=True)
     images[226] = glyph_strip("helvB10", 95, 907, (81, 78, 96), (205, 207, 221))
     for id_, rows in STAMP_MASKS.items():
