@@ -5,5 +5,7 @@ if(TARGET qc_widgets AND TARGET qc_backend_headless)
             ${CMAKE_CURRENT_LIST_DIR}/widgets/image_widgets_tests.cpp
             ${CMAKE_CURRENT_LIST_DIR}/widgets/text_widgets_tests.cpp
             ${CMAKE_CURRENT_LIST_DIR}/widgets/widget_group_tests.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/widgets/dialog_builder_tests.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/widgets/text_entry_tests.cpp
         LIBS qc_widgets qc_app qc_graphics qc_backend_headless)
 endif()

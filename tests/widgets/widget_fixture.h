@@ -32,10 +32,18 @@ public:
     {
         DrawContext(target).FillRect(Rect{0, 0, target.width, target.height}, ToRgb565(pageColour));
     }
-    void widgetTapped(Widget* widget, int32_t, int32_t) override { tappedIds.push_back(widget->id); }
+    // As the main screen does while a keyboard dialog is open, every tapped
+    // widget goes to the keyboard first.
+    void widgetTapped(Widget* widget, int32_t, int32_t) override
+    {
+        tappedIds.push_back(widget->id);
+        if (keyboard)
+            keyboard->handleKeyTap(widget);
+    }
 
     RgbColor pageColour = 0xFFFFFF;
     std::vector<int32_t> tappedIds;
+    OnScreenKeyboard* keyboard = nullptr;
 };
 
 // A fresh virtual clock and display, and a PageScreen as the current screen.
