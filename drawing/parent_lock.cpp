@@ -28,6 +28,7 @@ namespace {
 constexpr int32_t kParentLockId = 1557;
 constexpr int32_t kKeypadBaseId = 1153;
 constexpr int32_t kCodeLength = 4;
+constexpr int32_t kPasswordTimeout = 8000;
 
 const char* const kExitMessage =
     "Are you sure you want to close Quillcase?\n\n"
@@ -168,6 +169,9 @@ void MainScreen::OpenEnterPassword()
     BuildPasswordEntry(*this, left, top);
     dialogOpenTime = GetTickCount();
     countdownLabel = addTextWidget(WString("Closing this dialog: "), textFont, left + 25, top + 125, 5);
+    // The countdown as it stands at the opening, so that the first picture of
+    // the dialog reads 8; the per-frame work counts it down from there.
+    countdownLabel->SetText(WString("Closing this dialog: ") + WString::fromInt(kPasswordTimeout / 1000));
 }
 
 void MainScreen::CloseEnterPassword()

@@ -1,0 +1,244 @@
+#pragma once
+
+// A whole session of the main screen on the headless backend, for the tests
+// of its dialogs. Every session runs with its own home, data, config and
+// documents folders in a temporary folder; the settings store of the tests
+// reads and writes no file but lives as long as the test process, so a
+// Restart sees what the previous run stored, as the next start would.
+//
+// Message boxes are answered from the backend's message pump: every box that
+// appears is recorded (its text in `messages`) and answered with the next
+// planned result id, or, when none is planned, with "No" (or "Ok" where that
+// is its only button), so that no test can hang on an unexpected box.
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/screen_manager.h"
+#include "drawing/instance_lock.h"
+#include "drawing/main_screen.h"
+#include "drawing/settings_store.h"
+#include "platform/headless.h"
+#include "widgets/image_widgets.h"
+#include "widgets/text_entry.h"
+#include "widgets/text_widgets.h"
+
+namespace dialogs_test {
+
+constexpr int32_t kStartUp = 1600; // start-up picture, toolbar slide and a little more
+constexpr int32_t kYes = 1;
+constexpr int32_t kNo = 2;
+constexpr int32_t kOk = 1;
+constexpr int32_t kKeyBase = 1153;
+
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DialogSession : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { destroyAllScreens(); }
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/qc-dialogs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        setenv("HOME", root.c_str(), 1);
+        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        documents = root + "/Documents";
+        SettingsStore& store = theSettings();
+        store.resetToDefaults();
+        store.paper = 0;
+        store.passwordActive = 0;
+        store.password[0] = 0;
+        HeadlessReset();
+    }
+
+    void TearDown() override
+    {
+        if (app) {
+            HeadlessStop(*app);
+            destroyAllScreens();
+            theApp = nullptr;
+            app.reset();
+        }
+        InstanceLock::release();
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+
+    // A new screen 0 and App, run until the toolbar has slid in.
+    void Start()
+    {
+        screen = new MainScreen();
+        registerScreen(screen);
+        startupPending = true;
+        app = std::make_unique<App>();
+        theApp = app.get();
+        InstallAnswerer();
+        ASSERT_TRUE(HeadlessStart(*app));
+        Run(kStartUp);
+    }
+
+    // Ends the run as the program's end does (deactivate stores the state)
+    // and starts the next one.
+    void Restart()
+    {
+        if (HeadlessRunning(*app))
+            HeadlessStop(*app);
+        destroyAllScreens();
+        app.reset();
+        theApp = nullptr;
+        InstanceLock::release();
+        HeadlessReset();
+        Start();
+    }
+
+    bool Run(int32_t ms) { return HeadlessRunFor(*app, ms); }
+    bool Running() const { return HeadlessRunning(*app); }
+
+    void Tap(int32_t x, int32_t y)
+    {
+        HeadlessQueueTap(x, y, HeadlessTime() + 1);
+        Run(150);
+    }
+
+    void Tap(const Widget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        const Rect r = widget->GetBounds();
+        Tap(r.left + r.width() / 2, r.top + r.height() / 2);
+    }
+
+    void Key(int32_t key)
+    {
+        HeadlessQueueKey(key, HeadlessTime() + 1);
+        Run(60);
+    }
+
+    // A stylus down and up with no move: the pencil set manager selects a
+    // slot on the down alone.
+    void Press(int32_t x, int32_t y)
+    {
+        HeadlessQueue(HeadlessInput::StylusDown, x, y, HeadlessTime() + 1);
+        HeadlessQueue(HeadlessInput::StylusUp, x, y, HeadlessTime() + 30);
+        Run(150);
+    }
+
+    // The visible widget with that id, or null.
+    Widget* WidgetWithId(int32_t id) const
+    {
+        for (Widget* widget : screen->widgets)
+            if (widget->id == id && widget->visible)
+                return widget;
+        return nullptr;
+    }
+
+    // Taps the keys of the open keyboard; 'x' is the delete key.
+    void Type(const std::string& keys)
+    {
+        for (char c : keys) {
+            Widget* key = WidgetWithId(kKeyBase + static_cast<unsigned char>(c));
+            ASSERT_NE(key, nullptr) << "no key " << c;
+            Tap(key);
+        }
+    }
+
+    void TapOk() { Tap(screen->okButton); }
+
+    // The next message boxes get these answers, in order.
+    void Answer(std::initializer_list<int32_t> ids) { answers.insert(answers.end(), ids); }
+
+    // A short stroke on the canvas of the current page.
+    void Stroke(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        const int32_t t = HeadlessTime() + 1;
+        HeadlessQueue(HeadlessInput::StylusDown, x0, y0, t);
+        for (int32_t i = 1; i <= 4; ++i)
+            HeadlessQueue(HeadlessInput::StylusMove, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4, t + 20 * i);
+        HeadlessQueue(HeadlessInput::StylusUp, x1, y1, t + 100);
+        Run(250);
+    }
+
+    std::string PagePath(int32_t n) const
+    {
+        return root + "/data/Orvanta/Quillcase/Quillcase_240x320_" + std::to_string(n) + ".bmp";
+    }
+
+    std::string PicturePath(const std::string& name) const { return documents + "/" + name + ".BMP"; }
+
+    // Every ".BMP" anywhere under the session's folder.
+    std::vector<std::string> PicturesAnywhere() const
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.path().extension() == ".BMP" || entry.path().filename() == ".BMP")
+                found.push_back(entry.path().string());
+        return found;
+    }
+
+    std::string root;
+    std::string documents;
+    std::unique_ptr<App> app;
+    MainScreen* screen = nullptr;
+    std::deque<int32_t> answers;
+    std::vector<std::string> messages;
+
+private:
+    // The hook is called through copies, so its state lives here: a box has
+    // been answered and has not gone yet.
+    bool waitingGone_ = false;
+
+    void InstallAnswerer()
+    {
+        waitingGone_ = false;
+        HeadlessSetPumpHook([this](int32_t now) {
+            Screen* current = currentScreen();
+            if (!current)
+                return;
+            std::vector<Widget*> buttons;
+            TextBlock* text = nullptr;
+            for (Widget* widget : current->widgets) {
+                if (widget->layer == 11000 && widget->visible)
+                    buttons.push_back(widget);
+                if (widget->layer == 1100)
+                    if (auto* block = dynamic_cast<TextBlock*>(widget))
+                        text = block;
+            }
+            if (waitingGone_) {
+                waitingGone_ = !buttons.empty();
+                return;
+            }
+            if (buttons.empty())
+                return;
+            messages.push_back(text ? text->GetText().toUtf8() : std::string());
+            int32_t wanted = kNo;
+            if (!answers.empty()) {
+                wanted = answers.front();
+                answers.pop_front();
+            }
+            Widget* chosen = buttons.front();
+            for (Widget* button : buttons)
+                if (button->id == wanted)
+                    chosen = button;
+            const Rect r = chosen->GetBounds();
+            HeadlessQueueTap(r.left + r.width() / 2, r.top + r.height() / 2, now + 40);
+            waitingGone_ = true;
+        });
+    }
+};
+
+} // namespace dialogs_test

@@ -1,0 +1,301 @@
+// The exit confirmation and the parent lock in whole sessions: the dialogs,
+// the keypad and its masked field, the countdown, the lock's states across
+// runs, and a page that cannot be written at the end.
+
+#include "tests/dialogs/dialog_session.h"
+
+#include <cstring>
+
+namespace dialogs_test {
+namespace {
+
+const char* const kAskKeep = "Parent lock password has been set. Do you want to activate parent lock?";
+const char* const kPasswordSet =
+    "Password has been set. To exit Quillcase you will have to enter the password: ";
+
+class ParentLock : public DialogSession {
+protected:
+    void TapClose() { Tap(screen->closeButton); }
+
+    // Exit confirmation, "Parent lock", the code and Ok.
+    void SetLock(const std::string& code)
+    {
+        TapClose();
+        ASSERT_EQ(screen->mode, ModeConfirmExit);
+        Tap(screen->parentLockButton);
+        ASSERT_EQ(screen->mode, ModeSetPassword);
+        Type(code);
+        Answer({kOk});
+        TapOk();
+        ASSERT_EQ(screen->mode, ModeNone);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), kPasswordSet);
+    }
+
+    // The close button's password dialog, the code and Ok; true when the
+    // program ended.
+    bool Unlock(const std::string& code)
+    {
+        TapClose();
+        EXPECT_EQ(screen->mode, ModeEnterPassword);
+        Type(code);
+        TapOk();
+        return !Run(300);
+    }
+
+    bool ConfirmExit()
+    {
+        TapClose();
+        EXPECT_EQ(screen->mode, ModeConfirmExit);
+        TapOk();
+        return !Run(300);
+    }
+
+    std::string FieldText() const { return screen->passwordField->GetText().toUtf8(); }
+};
+
+TEST_F(ParentLock, ExitConfirmationOffersOkCancelAndParentLock)
+{
+    Start();
+    const int32_t widgetsBefore = screen->widgets.count();
+    TapClose();
+    ASSERT_EQ(screen->mode, ModeConfirmExit);
+    EXPECT_EQ(screen->dialogTitle->caption.toUtf8(), "Please Confirm Exit");
+    EXPECT_TRUE(screen->okButton->visible);
+    EXPECT_TRUE(screen->cancelButton->visible);
+    ASSERT_NE(screen->parentLockButton, nullptr);
+    EXPECT_EQ(screen->parentLockButton->GetBounds().left, 18);
+    EXPECT_EQ(screen->cancelButton->GetBounds().right, screen->okButton->GetBounds().left - 2);
+    EXPECT_EQ(screen->cancelButton->GetBounds().top, screen->okButton->GetBounds().top);
+    EXPECT_EQ(screen->dialogMessage->x, 25);
+    EXPECT_EQ(screen->dialogMessage->y, 78);
+
+    Tap(screen->cancelButton);
+    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_FALSE(screen->cancelButton->visible || screen->okButton->visible);
+    EXPECT_EQ(screen->parentLockButton, nullptr);
+    EXPECT_EQ(screen->widgets.count(), widgetsBefore);
+    EXPECT_TRUE(Running());
+}
+
+TEST_F(ParentLock, OkWritesOnlyThePagesDrawnOnAndEnds)
+{
+    Start();
+    Key(0x26);
+    Key(0x26);
+    Stroke(50, 50, 120, 90);
+    ASSERT_TRUE(ConfirmExit());
+    for (int32_t n = 1; n <= 6; ++n)
+        EXPECT_EQ(std::filesystem::exists(PagePath(n)), n == 3) << "page " << n;
+    EXPECT_EQ(theSettings().passwordActive, 0);
+}
+
+TEST_F(ParentLock, KeypadTakesFourDigitsDeletesAndMasks)
+{
+    Start();
+    TapClose();
+    Tap(screen->parentLockButton);
+    ASSERT_EQ(screen->mode, ModeSetPassword);
+    EXPECT_EQ(screen->dialogTitle->caption.toUtf8(), "Set password for parent lock");
+    EXPECT_TRUE(screen->passwordField->masked);
+    EXPECT_EQ(screen->passwordField->GetBounds(), (Rect{110, 118, 190, 138}));
+    EXPECT_EQ(focusedEntryField, screen->passwordField);
+    // Key "1" centred at (50, 125), "0" one step right and three down.
+    const Rect one = WidgetWithId(kKeyBase + '1')->GetBounds();
+    EXPECT_EQ(one.left + one.width() / 2, 50);
+    EXPECT_EQ(one.top + one.height() / 2, 125);
+    const Rect zero = WidgetWithId(kKeyBase + '0')->GetBounds();
+    EXPECT_EQ(zero.left + zero.width() / 2, 66);
+    EXPECT_EQ(zero.top + zero.height() / 2, 173);
+
+    Type("123");
+    TapOk();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Please enter 4 digits!");
+    EXPECT_EQ(screen->mode, ModeSetPassword);
+    EXPECT_EQ(FieldText(), "123");
+
+    Type("45");
+    EXPECT_EQ(FieldText(), "1234");
+    Type("x");
+    EXPECT_EQ(FieldText(), "123");
+    Type("9");
+
+    // The field shows one star per digit and never the digits.
+    const Rect box = screen->passwordField->GetBounds();
+    SurfacePtr shown = CreateSurface(240, 320);
+    screen->passwordField->Draw(*shown);
+    screen->passwordField->masked = false;
+    screen->passwordField->SetText(WString("****"));
+    SurfacePtr stars = CreateSurface(240, 320);
+    screen->passwordField->Draw(*stars);
+    screen->passwordField->SetText(WString("1239"));
+    screen->passwordField->masked = true;
+    for (int32_t y = box.top; y < box.bottom; ++y)
+        for (int32_t x = box.left; x < box.right; ++x)
+            ASSERT_EQ(shown->row(y)[x], stars->row(y)[x]) << "at " << x << ", " << y;
+
+    Tap(screen->cancelButton);
+    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_TRUE(screen->lockPassword.empty());
+    EXPECT_EQ(screen->keypad, nullptr);
+    EXPECT_EQ(WidgetWithId(kKeyBase + '1'), nullptr);
+}
+
+TEST_F(ParentLock, LockHoldsAcrossRunsAsTheAnswerAtStartSays)
+{
+    // Run 1: no lock stored; a lock is set, and the close button then asks
+    // for the code, also through the window's close request.
+    Start();
+    EXPECT_TRUE(messages.empty());
+    SetLock("2580");
+    EXPECT_TRUE(SettingsStore::isDigest(screen->lockPassword.toUtf8().c_str()));
+    EXPECT_EQ(screen->lockPassword.toUtf8().find("2580"), std::string::npos);
+    HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
+    Run(300);
+    EXPECT_EQ(screen->mode, ModeEnterPassword);
+    EXPECT_EQ(screen->dialogTitle->caption.toUtf8(), "Enter password:");
+    EXPECT_TRUE(screen->passwordField->masked);
+    EXPECT_FALSE(screen->cancelButton->visible);
+    Type("1111");
+    TapOk();
+    EXPECT_EQ(messages.back(), "Invalid password!");
+    EXPECT_EQ(screen->mode, ModeNone);
+    ASSERT_TRUE(Running());
+    ASSERT_TRUE(Unlock("2580"));
+    SettingsStore& store = theSettings();
+    EXPECT_EQ(store.passwordActive, 4);
+    EXPECT_TRUE(SettingsStore::isDigest(store.password));
+    EXPECT_EQ(std::strstr(store.password, "2580"), nullptr);
+    EXPECT_TRUE(store.verifyPassword(WString("2580")));
+    const std::string digest = store.password;
+
+    // Run 2: the stored lock is kept; the same code opens it.
+    messages.clear();
+    Answer({kYes});
+    Restart();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], kAskKeep);
+    EXPECT_FALSE(screen->lockPassword.empty());
+    ASSERT_TRUE(Unlock("2580"));
+    EXPECT_EQ(store.passwordActive, 4);
+    EXPECT_EQ(store.password, digest);
+
+    // Run 3: answered no: the close button offers the exit confirmation and
+    // the stored lock becomes inactive at the end.
+    messages.clear();
+    Answer({kNo});
+    Restart();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(screen->lockPassword.empty());
+    ASSERT_TRUE(ConfirmExit());
+    EXPECT_EQ(store.passwordActive, 0);
+
+    // Run 4: nothing stored in force, so nothing is asked.
+    messages.clear();
+    Restart();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(screen->lockPassword.empty());
+}
+
+TEST_F(ParentLock, ALockSetAfterAnsweringNoIsStoredWithTheNewCode)
+{
+    theSettings().setPassword(WString("1111"));
+    Answer({kNo});
+    Start();
+    SetLock("4321");
+    ASSERT_TRUE(Unlock("4321"));
+    EXPECT_EQ(theSettings().passwordActive, 4);
+    EXPECT_TRUE(theSettings().verifyPassword(WString("4321")));
+    EXPECT_FALSE(theSettings().verifyPassword(WString("1111")));
+}
+
+TEST_F(ParentLock, DamagedStoredDigestIsNoLock)
+{
+    SettingsStore& store = theSettings();
+    store.passwordActive = 4;
+    std::strcpy(store.password, "not a digest");
+    Start();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(screen->lockPassword.empty());
+    TapClose();
+    EXPECT_EQ(screen->mode, ModeConfirmExit);
+}
+
+TEST_F(ParentLock, CountdownStartsAtEightAndClosesTheDialogAfterEightSeconds)
+{
+    Start();
+    SetLock("1357");
+    const int32_t widgetsBefore = screen->widgets.count();
+    // The label as the frame that opened the dialog draws it.
+    const Rect close = screen->closeButton->GetBounds();
+    HeadlessQueueTap(close.left + 5, close.top + 5, HeadlessTime() + 1);
+    for (int32_t turn = 0; turn < 100 && screen->mode != ModeEnterPassword; ++turn)
+        HeadlessTurn(*app);
+    ASSERT_EQ(screen->mode, ModeEnterPassword);
+    const int32_t opened = screen->dialogOpenTime;
+    EXPECT_EQ(screen->countdownLabel->GetText().toUtf8(), "Closing this dialog: 8");
+    HeadlessRunUntil(*app, opened + 100);
+    EXPECT_EQ(screen->countdownLabel->GetText().toUtf8(), "Closing this dialog: 7");
+    EXPECT_EQ(screen->countdownLabel->x, 25);
+    EXPECT_EQ(screen->countdownLabel->y, 196);
+    HeadlessRunUntil(*app, opened + 4100);
+    EXPECT_EQ(screen->countdownLabel->GetText().toUtf8(), "Closing this dialog: 3");
+    HeadlessRunUntil(*app, opened + 7950);
+    ASSERT_EQ(screen->mode, ModeEnterPassword);
+    EXPECT_EQ(screen->countdownLabel->GetText().toUtf8(), "Closing this dialog: 0");
+    HeadlessRunUntil(*app, opened + 8100);
+    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(screen->countdownLabel, nullptr);
+    EXPECT_EQ(screen->widgets.count(), widgetsBefore);
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(messages.size(), 1u); // only "Password has been set."
+}
+
+TEST_F(ParentLock, APageThatCannotBeWrittenAsksBeforeClosing)
+{
+    Start();
+    Stroke(40, 40, 120, 120);
+    Key(0x26);
+    Stroke(60, 60, 100, 100);
+    const Pixel565 drawn = screen->pages[1]->row(80)[80];
+    // A folder in the place of page 2's file: renaming over it fails.
+    std::filesystem::create_directories(PagePath(2));
+
+    Answer({kNo});
+    TapClose();
+    TapOk();
+    ASSERT_TRUE(Running());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Page 2 could not be saved. Close anyway?");
+    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(screen->pages[1]->row(80)[80], drawn);
+    EXPECT_TRUE(screen->pageModified[1]);
+    EXPECT_TRUE(std::filesystem::is_regular_file(PagePath(1)));
+    EXPECT_FALSE(screen->workingBox->visible);
+
+    // Drawing goes on; the next Ok answered yes ends the program.
+    Stroke(10, 10, 30, 10);
+    Answer({kYes});
+    TapClose();
+    TapOk();
+    EXPECT_FALSE(Run(300));
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "Page 2 could not be saved. Close anyway?");
+}
+
+TEST_F(ParentLock, UnlockingWithAPageThatCannotBeWrittenCanKeepRunning)
+{
+    Start();
+    SetLock("8642");
+    Stroke(40, 40, 120, 120);
+    std::filesystem::create_directories(PagePath(1));
+    Answer({kNo});
+    EXPECT_FALSE(Unlock("8642"));
+    EXPECT_EQ(messages.back(), "Page 1 could not be saved. Close anyway?");
+    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(screen->keypad, nullptr);
+}
+
+} // namespace
+} // namespace dialogs_test

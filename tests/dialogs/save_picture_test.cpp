@@ -1,0 +1,216 @@
+// The save picture dialog in whole sessions: the proposed name, typing on
+// the letter keyboard, where the picture goes, and the outcomes that must
+// never lose a picture or write somewhere unexpected: an existing name, an
+// empty name, a name no keyboard can type, and a folder that cannot be
+// written.
+
+#include "tests/dialogs/dialog_session.h"
+
+#include <cstdio>
+
+#include "platform/bitmap_file.h"
+
+namespace dialogs_test {
+namespace {
+
+class SavePicture : public DialogSession {
+protected:
+    void Open()
+    {
+        Tap(screen->saveButton);
+        ASSERT_EQ(screen->mode, ModeSavePicture);
+    }
+
+    std::string FieldText() const { return screen->fileNameField->GetText().toUtf8(); }
+
+    void Touch(const std::string& name)
+    {
+        std::filesystem::create_directories(documents);
+        std::ofstream(PicturePath(name)) << "an earlier picture";
+    }
+
+    // The current page equals the bitmap file at path.
+    ::testing::AssertionResult HoldsThePage(const std::string& path) const
+    {
+        SurfacePtr read = LoadImageFile(WString::fromUtf8(path));
+        if (!read)
+            return ::testing::AssertionFailure() << path << " is not a bitmap";
+        const Surface& page = *screen->pages[screen->page];
+        if (read->width != page.width || read->height != page.height)
+            return ::testing::AssertionFailure() << "size " << read->width << " x " << read->height;
+        for (int32_t y = 0; y < page.height; ++y)
+            for (int32_t x = 0; x < page.width; ++x)
+                if (read->row(y)[x] != page.row(y)[x])
+                    return ::testing::AssertionFailure() << "differs at " << x << ", " << y;
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(SavePicture, ProposesTheFirstFreeNumber)
+{
+    struct Case {
+        std::vector<std::string> present;
+        std::string proposal;
+    };
+    const Case cases[] = {
+        {{}, "QUILLCASE1"},
+        {{"QUILLCASE1", "QUILLCASE2"}, "QUILLCASE3"},
+        {{"QUILLCASE1", "QUILLCASE3"}, "QUILLCASE2"},
+        {{"QUILLCASE2", "OTHER"}, "QUILLCASE1"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(documents);
+        for (const std::string& name : c.present)
+            Touch(name);
+        Open();
+        EXPECT_EQ(FieldText(), c.proposal);
+        Tap(screen->cancelButton);
+        EXPECT_EQ(screen->mode, ModeNone);
+    }
+}
+
+TEST_F(SavePicture, LayoutOfTheDialog)
+{
+    Start();
+    Open();
+    EXPECT_EQ(screen->fileNameField->GetBounds(), (Rect{10, 130, 229, 150}));
+    EXPECT_EQ(screen->fileNameField->maxLength, 30);
+    EXPECT_EQ(focusedEntryField, screen->fileNameField);
+    EXPECT_EQ(screen->dialogMessage->x, 10);
+    EXPECT_EQ(screen->dialogMessage->y, 69);
+    EXPECT_EQ(screen->okButton->GetBounds().top, 225);
+    EXPECT_EQ(screen->cancelButton->GetBounds().top, 208);
+    EXPECT_EQ(screen->cancelButton->GetBounds().right, screen->okButton->GetBounds().right);
+    // The first key of each keyboard row.
+    struct Key {
+        char c;
+        int32_t x, y;
+    };
+    for (const Key& k : {Key{'1', 10, 166}, Key{'Q', 10, 182}, Key{'A', 17, 198}, Key{'Z', 25, 214}}) {
+        const Widget* key = WidgetWithId(kKeyBase + k.c);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->GetBounds().left, k.x) << k.c;
+        EXPECT_EQ(key->GetBounds().top, k.y) << k.c;
+    }
+    Tap(screen->cancelButton);
+}
+
+TEST_F(SavePicture, CancelWritesNothing)
+{
+    Start();
+    Stroke(20, 20, 100, 100);
+    Open();
+    Type("CAT");
+    Tap(screen->cancelButton);
+    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(screen->fileNameField, nullptr);
+    EXPECT_EQ(screen->saveKeyboard, nullptr);
+    EXPECT_TRUE(PicturesAnywhere().empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SavePicture, TypedNameGivesThatBitmapInTheDocumentsFolder)
+{
+    Start();
+    Stroke(20, 20, 200, 150);
+    Open();
+    Type("xxxxxxxxxxCAT7");
+    EXPECT_EQ(FieldText(), "CAT7");
+    TapOk();
+    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_FALSE(screen->workingBox->visible);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(PicturesAnywhere(), std::vector<std::string>{PicturePath("CAT7")});
+    EXPECT_TRUE(HoldsThePage(PicturePath("CAT7")));
+    EXPECT_EQ(ReadBytes(PicturePath("CAT7")).size(), 230454u);
+
+    // Another image library reads it as the same 240 x 320 picture.
+    const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                                "im.load(); print(im.format, im.size[0], im.size[1], im.getpixel((0, 0)))\" '" +
+                                PicturePath("CAT7") + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[256] = {};
+    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    ASSERT_TRUE(got);
+    EXPECT_STREQ(line, "BMP 240 320 (248, 252, 248)\n");
+
+    // The next proposal is made afresh.
+    Open();
+    EXPECT_EQ(FieldText(), "QUILLCASE1");
+    Tap(screen->cancelButton);
+}
+
+TEST_F(SavePicture, EmptyNameSavesUnderTheProposedName)
+{
+    Start();
+    Touch("QUILLCASE1");
+    Open();
+    Type("xxxxxxxxxxx");
+    EXPECT_EQ(FieldText(), "");
+    TapOk();
+    EXPECT_TRUE(HoldsThePage(PicturePath("QUILLCASE2")));
+    EXPECT_FALSE(std::filesystem::exists(documents + "/.BMP"));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SavePicture, AnExistingPictureIsOnlyReplacedWhenTheAnswerIsYes)
+{
+    Start();
+    Stroke(20, 20, 100, 100);
+    Touch("CAT");
+    Open();
+    Type("xxxxxxxxxxxCAT");
+    Answer({kNo});
+    TapOk();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "A picture with this name already exists. Do you want to replace it?");
+    EXPECT_EQ(ReadBytes(PicturePath("CAT")), "an earlier picture");
+    // The dialog stays, with the name, for another one.
+    EXPECT_EQ(screen->mode, ModeSavePicture);
+    EXPECT_EQ(FieldText(), "CAT");
+
+    Answer({kYes});
+    TapOk();
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_TRUE(HoldsThePage(PicturePath("CAT")));
+}
+
+TEST_F(SavePicture, AFailedWriteIsReported)
+{
+    Start();
+    // A plain file where the documents folder should be: nothing can be
+    // written there, whoever runs the test.
+    std::ofstream(documents) << "not a folder";
+    Open();
+    TapOk();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "The picture could not be saved.");
+    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_FALSE(screen->workingBox->visible);
+    EXPECT_EQ(ReadBytes(documents), "not a folder");
+}
+
+TEST_F(SavePicture, NamesNoKeyboardCanTypeAreRefused)
+{
+    Start();
+    for (const char* name : {"../ESCAPED", ".HIDDEN", "A/B", "SPACE D", "LONGERTHANTHIRTYCHARACTERSXXXXX"}) {
+        messages.clear();
+        Open();
+        screen->fileNameField->maxLength = 100;
+        screen->fileNameField->SetText(WString(name));
+        TapOk();
+        EXPECT_EQ(screen->mode, ModeNone) << name;
+        ASSERT_EQ(messages.size(), 1u) << name;
+        EXPECT_EQ(messages[0], "The picture could not be saved.") << name;
+    }
+    EXPECT_TRUE(PicturesAnywhere().empty());
+    std::error_code error;
+    EXPECT_FALSE(std::filesystem::exists(root + "/ESCAPED.BMP", error));
+}
+
+} // namespace
+} // namespace dialogs_test
