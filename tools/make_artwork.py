@@ -387,14 +387,18 @@ def cup_icon():
 
 
 def round_icon(symbol):
+    """A 41-pixel disc in the top-right of its 45 x 45 image, which leaves a
+    few clear pixels towards the message on its left."""
     def draw(d, s):
-        d.ellipse([0.5 * s, 0.5 * s, 44.5 * s, 44.5 * s], fill=(34, 52, 110))
-        d.ellipse([3 * s, 3 * s, 42 * s, 42 * s], fill=(52, 84, 170))
-        d.ellipse([9 * s, 5 * s, 33 * s, 18 * s], fill=(78, 112, 196))
-        font = ImageFont.truetype(DEJAVU_BOLD, 32 * s)
+        cx, cy, r = 24.5, 22.5, 20.5
+        d.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s], fill=(34, 52, 110))
+        r -= 2.5
+        d.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s], fill=(52, 84, 170))
+        d.ellipse([(cx - 12) * s, (cy - 16) * s, (cx + 10) * s, (cy - 5) * s], fill=(78, 112, 196))
+        font = ImageFont.truetype(DEJAVU_BOLD, 30 * s)
         box = d.textbbox((0, 0), symbol, font=font)
-        x = (45 * s - (box[2] - box[0])) / 2 - box[0]
-        y = (45 * s - (box[3] - box[1])) / 2 - box[1]
+        x = cx * s - (box[2] - box[0]) / 2 - box[0]
+        y = cy * s - (box[3] - box[1]) / 2 - box[1]
         d.text((x, y), symbol, font=font, fill=(255, 255, 255))
     return supersampled(45, 45, draw)
 
