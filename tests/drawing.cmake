@@ -16,3 +16,12 @@ if(TARGET quillcase-headless AND QC_TESTS)
     target_compile_definitions(program_runs_test PRIVATE QC_HEADLESS_PROGRAM="$<TARGET_FILE:quillcase-headless>")
     add_dependencies(program_runs_test quillcase-headless)
 endif()
+
+# The desktop program in a real window (Xvfb): termination keeps the drawing.
+if(TARGET quillcase AND QC_TESTS)
+    qc_add_gtest(window_signal_test
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/window_signal_test.cpp
+        LABELS window)
+    target_compile_definitions(window_signal_test PRIVATE QC_DESKTOP_PROGRAM="$<TARGET_FILE:quillcase>")
+    add_dependencies(window_signal_test quillcase)
+endif()
