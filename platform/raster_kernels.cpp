@@ -88,54 +88,96 @@ inline __m256i MaskWeight16(__m256i m)
     return _mm256_and_si256(_mm256_srli_epi16(m, 6), _mm256_set1_epi16(31));
 }
 
+// Rows of any length through the 16-lane forms. Long rows run 16 pixels a
+// step and end with the last 16 pixels, computed from the row as it was
+// before the loop so that the pixels both cover get the same value once.
+// Short rows (1..16 pixels) are loaded as two overlapping pieces and stored
+// the same way: the lanes only have to agree between source, mask and target.
+inline __m256i LoadUpTo16(const Pixel565* p, int32_t n)
+{
+    if (n >= 8)
+        return _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 8)),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    if (n >= 4)
+        return _mm256_castsi128_si256(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 4))));
+    if (n >= 2) {
+        uint32_t a, b;
+        __builtin_memcpy(&a, p, 4);
+        __builtin_memcpy(&b, p + n - 2, 4);
+        return _mm256_castsi128_si256(_mm_set_epi32(0, 0, static_cast<int>(b), static_cast<int>(a)));
+    }
+    return _mm256_castsi128_si256(_mm_cvtsi32_si128(p[0]));
+}
+
+inline void StoreUpTo16(Pixel565* p, int32_t n, __m256i v)
+{
+    const __m128i lo = _mm256_castsi256_si128(v);
+    if (n >= 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 8), _mm256_extracti128_si256(v, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), lo);
+    } else if (n >= 4) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 4), _mm_unpackhi_epi64(lo, lo));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), lo);
+    } else if (n >= 2) {
+        const uint32_t a = static_cast<uint32_t>(_mm_cvtsi128_si32(lo)),
+                       b = static_cast<uint32_t>(_mm_extract_epi32(lo, 1));
+        __builtin_memcpy(p + n - 2, &b, 4);
+        __builtin_memcpy(p, &a, 4);
+    } else {
+        p[0] = static_cast<Pixel565>(_mm_cvtsi128_si32(lo));
+    }
+}
+
+// op(s, d, m) gives 16 result pixels; rows without a source or mask pass the
+// target there, whose loads the compiler drops.
+template <typename Op>
+inline void RunRow(Pixel565* d, const Pixel565* s, const Pixel565* m, int32_t n, Op op)
+{
+    if (n < 16) {
+        StoreUpTo16(d, n, op(LoadUpTo16(s, n), LoadUpTo16(d, n), LoadUpTo16(m, n)));
+        return;
+    }
+    const int32_t last = n - 16;
+    const __m256i tail = op(Load(s + last), Load(d + last), Load(m + last));
+    for (int32_t i = 0; i < last; i += 16)
+        Store(d + i, op(Load(s + i), Load(d + i), Load(m + i)));
+    Store(d + last, tail);
+}
+
 void CopyRowKeyedV(Pixel565* __restrict d, const Pixel565* __restrict s, int32_t n, Pixel565 key)
 {
     const __m256i k = _mm256_set1_epi16(static_cast<short>(key));
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m256i sv = Load(s + i);
-        Store(d + i, _mm256_blendv_epi8(sv, Load(d + i), _mm256_cmpeq_epi16(sv, k)));
-    }
-    CopyRowKeyed(d + i, s + i, n - i, key);
+    RunRow(d, s, d, n, [k](__m256i sv, __m256i dv, __m256i) {
+        return _mm256_blendv_epi8(sv, dv, _mm256_cmpeq_epi16(sv, k));
+    });
 }
 
 void FillRowBlendV(Pixel565* d, int32_t n, Pixel565 c, uint32_t alpha)
 {
     const __m256i sv = _mm256_set1_epi16(static_cast<short>(c));
     const __m256i rb = _mm256_set1_epi32(static_cast<int>(alpha >> 3)), g = _mm256_set1_epi16(static_cast<short>(alpha >> 2));
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16)
-        Store(d + i, Blend16(sv, Load(d + i), rb, g));
-    FillRowBlend(d + i, n - i, c, alpha);
+    RunRow(d, d, d, n, [=](__m256i, __m256i dv, __m256i) { return Blend16(sv, dv, rb, g); });
 }
 
 void BlendRowV(Pixel565* __restrict d, const Pixel565* __restrict s, int32_t n, uint32_t alpha)
 {
     const __m256i rb = _mm256_set1_epi32(static_cast<int>(alpha >> 3)), g = _mm256_set1_epi16(static_cast<short>(alpha >> 2));
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16)
-        Store(d + i, Blend16(Load(s + i), Load(d + i), rb, g));
-    BlendRow(d + i, s + i, n - i, alpha);
+    RunRow(d, s, d, n, [=](__m256i sv, __m256i dv, __m256i) { return Blend16(sv, dv, rb, g); });
 }
 
 void BlendRowKeyedV(Pixel565* __restrict d, const Pixel565* __restrict s, int32_t n, Pixel565 key, uint32_t alpha)
 {
     const __m256i rb = _mm256_set1_epi32(static_cast<int>(alpha >> 3)), g = _mm256_set1_epi16(static_cast<short>(alpha >> 2));
     const __m256i k = _mm256_set1_epi16(static_cast<short>(key));
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m256i sv = Load(s + i), dv = Load(d + i);
-        Store(d + i, _mm256_blendv_epi8(Blend16(sv, dv, rb, g), dv, _mm256_cmpeq_epi16(sv, k)));
-    }
-    BlendRowKeyed(d + i, s + i, n - i, key, alpha);
+    RunRow(d, s, d, n, [=](__m256i sv, __m256i dv, __m256i) {
+        return _mm256_blendv_epi8(Blend16(sv, dv, rb, g), dv, _mm256_cmpeq_epi16(sv, k));
+    });
 }
 
 void MaskRowOpaqueV(Pixel565* __restrict d, const Pixel565* __restrict s, const Pixel565* __restrict m, int32_t n)
 {
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16)
-        Store(d + i, Mix16(Load(s + i), Load(d + i), MaskWeight16(Load(m + i))));
-    MaskRowOpaque(d + i, s + i, m + i, n - i);
+    RunRow(d, s, m, n, [](__m256i sv, __m256i dv, __m256i mv) { return Mix16(sv, dv, MaskWeight16(mv)); });
 }
 
 void MaskRowBlendV(Pixel565* __restrict d, const Pixel565* __restrict s, const Pixel565* __restrict m, int32_t n,
@@ -143,12 +185,9 @@ void MaskRowBlendV(Pixel565* __restrict d, const Pixel565* __restrict s, const P
 {
     // m * A is at most 31 * 251 and fits the 16-bit lanes.
     const __m256i a = _mm256_set1_epi16(static_cast<short>(alpha));
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m256i w = _mm256_srli_epi16(_mm256_mullo_epi16(MaskWeight16(Load(m + i)), a), 8);
-        Store(d + i, Mix16(Load(s + i), Load(d + i), w));
-    }
-    MaskRowBlend(d + i, s + i, m + i, n - i, alpha);
+    RunRow(d, s, m, n, [a](__m256i sv, __m256i dv, __m256i mv) {
+        return Mix16(sv, dv, _mm256_srli_epi16(_mm256_mullo_epi16(MaskWeight16(mv), a), 8));
+    });
 }
 
 #define QC_ROW(name) name##V
