@@ -69,6 +69,10 @@ void HeadlessStop(Game& game);
 const Surface* HeadlessPresented();
 int32_t HeadlessPresentCount();
 
+// Delivers every input that is due now, as a message pump does after its
+// hook; the scenario runner hands over its last line's input so.
+void HeadlessDeliverDue();
+
 // Called at the start of every message pump, before due input is delivered,
 // with the current tick. The scenario runner plays its script from here.
 void HeadlessSetPumpHook(std::function<void(int32_t now)> hook);

@@ -129,6 +129,12 @@ void PumpMessages()
         const auto hook = s.pumpHook;
         hook(s.now);
     }
+    HeadlessDeliverDue();
+}
+
+void HeadlessDeliverDue()
+{
+    HeadlessState& s = state();
     PendingInput input;
     while (s.game && takeDueInput(input))
         deliver(*s.game, input);

@@ -11,8 +11,8 @@
 //   wait MS | down X Y | move X Y | up X Y | tap X Y | drag X0 Y0 X1 Y1 N
 //   key NAME | shot FILE | close | expect-exit MS
 // The script starts at the first message pump after the program's first
-// picture. When its last line has run the process ends at once, as if
-// killed, so nothing more is written.
+// picture. When its last line has run (its input handed to the program) the
+// process ends at once, as if killed, so nothing more is written.
 class ScenarioRunner {
 public:
     // Exit statuses of quillcase-headless.

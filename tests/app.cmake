@@ -12,3 +12,20 @@ else()
     list(APPEND qc_app_test_sources ${PROJECT_SOURCE_DIR}/widgets/widget.cpp)
 endif()
 qc_add_gtest(app_tests SOURCES ${qc_app_test_sources} LIBS ${qc_app_test_libs})
+
+# The scenario runner, run on a probe program whose screen 0 logs its input,
+# and once on the real quillcase-headless.
+if(QC_TESTS)
+    add_executable(quillcase-headless-probe ${PROJECT_SOURCE_DIR}/app/headless_main.cpp
+                   ${CMAKE_CURRENT_LIST_DIR}/app/probe_program_screen.cpp)
+    target_link_libraries(quillcase-headless-probe PRIVATE qc_app qc_scenario qc_backend_headless)
+endif()
+qc_add_gtest(scenario_runner_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/scenario_runner_tests.cpp
+    LIBS qc_scenario qc_backend_headless)
+if(QC_TESTS)
+    target_compile_definitions(scenario_runner_tests PRIVATE
+        QC_PROBE_PROGRAM="$<TARGET_FILE:quillcase-headless-probe>"
+        QC_HEADLESS_PROGRAM="$<TARGET_FILE:quillcase-headless>")
+    add_dependencies(scenario_runner_tests quillcase-headless-probe quillcase-headless)
+endif()
