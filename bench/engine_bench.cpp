@@ -1,0 +1,97 @@
+// The pencil engine and the main screen's frame, measured in one run beside
+// memcpy of the 153,600 bytes of a 240 x 320 frame:
+//   Stroke/penSize/N   DrawSegment (0, 0) to (239, 319): 319 stamps of pen
+//                      size N (4 = the eraser) on plain paper and on grain
+//   Frame              paint, effects and every widget of the loaded main
+//                      screen with the toolbar shown, onto the back buffer
+//   Memcpy/153600      the yardstick
+// The real screen is loaded on the headless backend first, so the stamps,
+// masks and textures are the program's own images.
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/app.h"
+#include "app/screen_manager.h"
+#include "drawing/main_screen.h"
+#include "platform/headless.h"
+
+namespace {
+
+MainScreen* LoadedScreen()
+{
+    static MainScreen* screen = [] {
+        destroyAllScreens();
+        auto* made = new MainScreen();
+        registerScreen(made);
+        startupPending = true;
+        static App app;
+        theApp = &app;
+        HeadlessReset();
+        HeadlessStart(app);
+        HeadlessRunFor(app, 1600);
+        return made;
+    }();
+    return screen;
+}
+
+constexpr int32_t kStrokeStamps = 319;
+
+void Stroke(benchmark::State& state)
+{
+    MainScreen* screen = LoadedScreen();
+    const int32_t size = static_cast<int32_t>(state.range(0));
+    screen->paper = static_cast<int32_t>(state.range(1));
+    if (size == 4) {
+        screen->SelectPencil(-1);
+        screen->activeEraser = true;
+    } else {
+        screen->SelectPencil(0);
+        screen->penSize = size;
+        screen->RefreshPencilStamp();
+    }
+    for (auto _ : state) {
+        screen->DrawSegment(0, 0, 239, 319);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kStrokeStamps);
+    state.counters["ns_per_stamp"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kStrokeStamps,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(Stroke)
+    ->ArgNames({"penSize", "paper"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 5}})
+    ->Unit(benchmark::kMicrosecond);
+
+void Frame(benchmark::State& state)
+{
+    MainScreen* screen = LoadedScreen();
+    screen->SelectPencil(0);
+    Surface* target = CurrentDisplay(*theApp)->BackBuffer();
+    for (auto _ : state) {
+        screen->draw(*target);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Frame)->Unit(benchmark::kMicrosecond);
+
+void Memcpy(benchmark::State& state)
+{
+    const size_t bytes = static_cast<size_t>(state.range(0));
+    std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(Memcpy)->Arg(240 * 320 * 2)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
