@@ -10,3 +10,10 @@ if(TARGET qc_drawing AND TARGET qc_widgets AND TARGET qc_graphics AND TARGET qc_
             ${CMAKE_CURRENT_LIST_DIR}/dialogs/parent_lock_test.cpp
         LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
 endif()
+
+# The parent lock across real runs of the program (quillcase-headless).
+if(TARGET quillcase-headless AND QC_TESTS)
+    qc_add_gtest(lock_runs_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialogs/lock_runs_test.cpp)
+    target_compile_definitions(lock_runs_test PRIVATE QC_HEADLESS_PROGRAM="$<TARGET_FILE:quillcase-headless>")
+    add_dependencies(lock_runs_test quillcase-headless)
+endif()
