@@ -47,6 +47,13 @@ bool ClipArea(int64_t x, int64_t y, const Rect& src, int64_t sourceWidth, int64_
     return true;
 }
 
+// Whole rows of every surface involved lie one after the other: one long row.
+void AsOneRow(RasterArea& area)
+{
+    area.width *= area.height;
+    area.height = 1;
+}
+
 bool IsOpaque(uint32_t alpha)
 {
     return (alpha | 3) == 255;
@@ -87,8 +94,10 @@ void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* 
         return;
     }
     const RasterKernels& k = ActiveRasterKernels();
-    const RasterArea area{target_.row(a.dy) + a.dx, target_.width, source.row(a.sy) + a.sx, source.width,
-                          nullptr, 0, a.width, a.height};
+    RasterArea area{target_.row(a.dy) + a.dx, target_.width, source.row(a.sy) + a.sx, source.width,
+                    nullptr, 0, a.width, a.height};
+    if (a.width == target_.width && a.width == source.width)
+        AsOneRow(area);
     if (IsOpaque(alpha_))
         k.copyKeyed(area, key);
     else if (keyed)
@@ -107,8 +116,10 @@ void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const S
                   std::min(image.height, mask.height), clip_.right, clip_.bottom, a))
         return;
     const RasterKernels& k = ActiveRasterKernels();
-    const RasterArea area{target_.row(a.dy) + a.dx, target_.width, image.row(a.sy) + a.sx, image.width,
-                          mask.row(a.sy) + a.sx, mask.width, a.width, a.height};
+    RasterArea area{target_.row(a.dy) + a.dx, target_.width, image.row(a.sy) + a.sx, image.width,
+                    mask.row(a.sy) + a.sx, mask.width, a.width, a.height};
+    if (a.width == target_.width && a.width == image.width && a.width == mask.width)
+        AsOneRow(area);
     if (IsOpaque(alpha_))
         k.maskOpaque(area);
     else
@@ -125,11 +136,8 @@ void DrawContext::FillRect(const Rect& rect, Pixel565 color)
     const RasterKernels& k = ActiveRasterKernels();
     RasterArea area{target_.row(static_cast<int32_t>(t)) + x, target_.width, nullptr, 0, nullptr, 0, w,
                     static_cast<int32_t>(b - t)};
-    if (IsOpaque(alpha_) && w == target_.width) {
-        // Whole rows: one run.
-        area.width = static_cast<int32_t>(w * (b - t));
-        area.height = 1;
-    }
+    if (w == target_.width)
+        AsOneRow(area);
     if (IsOpaque(alpha_))
         k.fill(area, color);
     else

@@ -18,6 +18,14 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
         add_library(qc_raster_kernels_avx2 OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/raster_kernels.cpp)
         target_compile_definitions(qc_raster_kernels_avx2 PRIVATE QC_KERNEL_SET=Avx2RasterKernelSet)
         target_compile_options(qc_raster_kernels_avx2 PRIVATE -O3 -mavx2)
+        # gcc's generic tuning splits unaligned 256-bit loads and stores in two,
+        # which costs the row loops (rows start anywhere) a good part of their speed.
+        check_cxx_compiler_flag("-mno-avx256-split-unaligned-load -mno-avx256-split-unaligned-store"
+                                QC_COMPILER_HAS_AVX256_SPLIT)
+        if(QC_COMPILER_HAS_AVX256_SPLIT)
+            target_compile_options(qc_raster_kernels_avx2 PRIVATE -mno-avx256-split-unaligned-load
+                                   -mno-avx256-split-unaligned-store)
+        endif()
         list(APPEND qc_raster_kernel_objects $<TARGET_OBJECTS:qc_raster_kernels_avx2>)
     endif()
 endif()

@@ -83,9 +83,60 @@ inline __m256i Blend16(__m256i s, __m256i d, __m256i rb, __m256i g)
     return _mm256_or_si256(_mm256_packus_epi32(lo, hi), _mm256_slli_epi16(green, 5));
 }
 
+// The blend of one colour over sixteen pixels. With the colour fixed,
+// D + floor((S - D) * k / n) = floor((D * (n - k) + S * k) / n), every term
+// non-negative: red and blue packed in 32-bit lanes (S * rb precomputed),
+// green in 16-bit lanes.
+struct FillBlend16 {
+    __m256i keepRb, addRb, keepG, addG;
+
+    FillBlend16(Pixel565 c, uint32_t alpha)
+    {
+        const uint32_t rb = alpha >> 3, g = alpha >> 2;
+        keepRb = _mm256_set1_epi32(static_cast<int>(32 - rb));
+        addRb = _mm256_set1_epi32(static_cast<int>((c & kRedBlueMask) * rb));
+        keepG = _mm256_set1_epi16(static_cast<short>(64 - g));
+        addG = _mm256_set1_epi16(static_cast<short>(((c >> 5) & 63) * g));
+    }
+
+    __m256i operator()(__m256i d) const
+    {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i dr = _mm256_and_si256(d, _mm256_set1_epi16(static_cast<short>(kRedBlueMask)));
+        // Below 2^16 after the shift: red's remainder sits in bits 6..10 and is masked off after packing.
+        const __m256i lo = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_unpacklo_epi16(dr, zero), keepRb), addRb), 5);
+        const __m256i hi = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_unpackhi_epi16(dr, zero), keepRb), addRb), 5);
+        const __m256i redBlue =
+            _mm256_and_si256(_mm256_packus_epi32(lo, hi), _mm256_set1_epi16(static_cast<short>(kRedBlueMask)));
+        const __m256i dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), _mm256_set1_epi16(63));
+        const __m256i green = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(dg, keepG), addG), 6);
+        return _mm256_or_si256(redBlue, _mm256_slli_epi16(green, 5));
+    }
+};
+
 inline __m256i MaskWeight16(__m256i m)
 {
     return _mm256_and_si256(_mm256_srli_epi16(m, 6), _mm256_set1_epi16(31));
+}
+
+// Opaque fills: aligned 32-byte stores, four a step, scalar ends.
+void FillRowOpaqueV(Pixel565* d, int32_t n, Pixel565 c)
+{
+    int32_t i = 0;
+    while (i < n && (reinterpret_cast<uintptr_t>(d + i) & 31) != 0)
+        d[i++] = c;
+    const __m256i v = _mm256_set1_epi16(static_cast<short>(c));
+    for (; i + 64 <= n; i += 64) {
+        auto* p = reinterpret_cast<__m256i*>(d + i);
+        _mm256_store_si256(p, v);
+        _mm256_store_si256(p + 1, v);
+        _mm256_store_si256(p + 2, v);
+        _mm256_store_si256(p + 3, v);
+    }
+    for (; i + 16 <= n; i += 16)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + i), v);
+    for (; i < n; ++i)
+        d[i] = c;
 }
 
 // Rows of any length through the 16-lane forms. Long rows run 16 pixels a
@@ -155,9 +206,8 @@ void CopyRowKeyedV(Pixel565* __restrict d, const Pixel565* __restrict s, int32_t
 
 void FillRowBlendV(Pixel565* d, int32_t n, Pixel565 c, uint32_t alpha)
 {
-    const __m256i sv = _mm256_set1_epi16(static_cast<short>(c));
-    const __m256i rb = _mm256_set1_epi32(static_cast<int>(alpha >> 3)), g = _mm256_set1_epi16(static_cast<short>(alpha >> 2));
-    RunRow(d, d, d, n, [=](__m256i, __m256i dv, __m256i) { return Blend16(sv, dv, rb, g); });
+    const FillBlend16 blend(c, alpha);
+    RunRow(d, d, d, n, [&blend](__m256i, __m256i dv, __m256i) { return blend(dv); });
 }
 
 void BlendRowV(Pixel565* __restrict d, const Pixel565* __restrict s, int32_t n, uint32_t alpha)
@@ -199,8 +249,15 @@ void MaskRowBlendV(Pixel565* __restrict d, const Pixel565* __restrict s, const P
 
 void FillArea(const RasterArea& a, Pixel565 color)
 {
+    // White and black, the page colours, have two equal bytes: the C library's fill is best.
+    if ((color >> 8) == (color & 0xFF)) {
+        for (int32_t y = 0; y < a.height; ++y)
+            __builtin_memset(a.d + static_cast<intptr_t>(y) * a.dPitch, color & 0xFF,
+                             static_cast<size_t>(a.width) * sizeof(Pixel565));
+        return;
+    }
     for (int32_t y = 0; y < a.height; ++y)
-        FillRowOpaque(a.d + static_cast<intptr_t>(y) * a.dPitch, a.width, color);
+        QC_ROW(FillRowOpaque)(a.d + static_cast<intptr_t>(y) * a.dPitch, a.width, color);
 }
 
 void CopyKeyedArea(const RasterArea& a, Pixel565 key)

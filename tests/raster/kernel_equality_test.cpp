@@ -163,6 +163,9 @@ TEST_P(KernelEqualityTest, PageWideRowsMatchTheReference)
         Check("page-wide blit", alpha, 239,
               [](DrawContext& dc, const Surface& s, const Surface&) { dc.Blit(1, 0, s); },
               [alpha](Pixel565 s, Pixel565 d, Pixel565) { return Opaque(alpha) ? s : reference::Blend(s, d, alpha); });
+        Check("page-wide fill", alpha, 239,
+              [](DrawContext& dc, const Surface&, const Surface&) { dc.FillRect({1, 0, 240, kRows}, 0x7BEF); },
+              [alpha](Pixel565, Pixel565 d, Pixel565) { return Opaque(alpha) ? 0x7BEF : reference::Blend(0x7BEF, d, alpha); });
         Check("page-wide masked blit", alpha, 239,
               [](DrawContext& dc, const Surface& s, const Surface& m) { dc.BlitMasked(1, 0, s, m); },
               [alpha](Pixel565 s, Pixel565 d, Pixel565 m) {
