@@ -52,6 +52,8 @@ WString NumberedName(int32_t n)
 // are reused; when every number up to the last is taken, the last one.
 WString ProposedPictureName(const std::string& folder)
 {
+    if (folder.empty())
+        return NumberedName(1);
     for (int32_t n = 1; n < kLastProposal; ++n) {
         const WString name = NumberedName(n);
         if (!PathExists(PicturePath(folder, name)))
@@ -60,7 +62,7 @@ WString ProposedPictureName(const std::string& folder)
     return NumberedName(kLastProposal);
 }
 
-// A name the keyboard could have typed: digits and letters only, so that it
+// A name the keyboard could have typed: digits and capitals only, so that it
 // can never hold a path separator, start with a dot or leave the folder.
 bool IsPictureName(const WString& name)
 {
@@ -69,9 +71,7 @@ bool IsPictureName(const WString& name)
         return false;
     for (int32_t i = 0; i < length; ++i) {
         const char16_t c = name.charAt(i);
-        const bool digit = c >= u'0' && c <= u'9';
-        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-        if (!digit && !letter)
+        if (!(c >= u'0' && c <= u'9') && !(c >= u'A' && c <= u'Z'))
             return false;
     }
     return true;

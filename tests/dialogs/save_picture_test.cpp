@@ -197,7 +197,7 @@ TEST_F(SavePicture, AFailedWriteIsReported)
 TEST_F(SavePicture, NamesNoKeyboardCanTypeAreRefused)
 {
     Start();
-    for (const char* name : {"../ESCAPED", ".HIDDEN", "A/B", "SPACE D", "LONGERTHANTHIRTYCHARACTERSXXXXX"}) {
+    for (const char* name : {"../ESCAPED", ".HIDDEN", "A/B", "SPACE D", "small", "LONGERTHANTHIRTYCHARACTERSXXXXX"}) {
         messages.clear();
         Open();
         screen->fileNameField->maxLength = 100;
