@@ -150,10 +150,13 @@ TEST_F(DialogBuilderTest, TapsOutsideTheButtonsDoNothing)
     script.tapAt(200, 150, 130);   // the icon
     script.tapAt(300, 5, 5);       // outside the dialog
     script.tapButton(400, 2);
-    EXPECT_FALSE(askYesNo(WString("Do you really want to clear canvas?")));
+    DialogBuilder dialog(screen, 0xEBDBD9, -1, -1);
+    buildMessageBox(dialog, "Do you really want to clear canvas?");
+    EXPECT_EQ(dialog.run(), 2);
     EXPECT_TRUE(script.done());
     EXPECT_GE(HeadlessTime(), kHeadlessStartTick + 400) << "the dialog stayed up until No";
     EXPECT_TRUE(screen->tappedIds.empty()) << "the screen's handlers got none of the dialog's taps";
+    EXPECT_EQ(screen->widgets.count(), 0);
 }
 
 TEST_F(DialogBuilderTest, FinishedScreenEndsTheDialogWithoutAnAnswer)
