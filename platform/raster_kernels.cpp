@@ -139,54 +139,69 @@ void FillRowOpaqueV(Pixel565* d, int32_t n, Pixel565 c)
         d[i] = c;
 }
 
-// Rows of any length through the 16-lane forms. Long rows run 16 pixels a
-// step and end with the last 16 pixels, computed from the row as it was
-// before the loop so that the pixels both cover get the same value once.
-// Short rows (1..16 pixels) are loaded as two overlapping pieces and stored
-// the same way: the lanes only have to agree between source, mask and target.
-inline __m256i LoadUpTo16(const Pixel565* p, int32_t n)
+// Short rows (1..8 pixels) are loaded as two overlapping pieces into one
+// 128-bit half and stored back the same way: the lanes only have to agree
+// between source, mask and target. Two such rows share one 16-lane step.
+inline __m128i Load8(const Pixel565* p, int32_t n)
 {
-    if (n >= 8)
-        return _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 8)),
-                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    if (n == 8)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     if (n >= 4)
-        return _mm256_castsi128_si256(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 4))));
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + n - 4)));
     if (n >= 2) {
-        uint32_t a, b;
-        __builtin_memcpy(&a, p, 4);
-        __builtin_memcpy(&b, p + n - 2, 4);
-        return _mm256_castsi128_si256(_mm_set_epi32(0, 0, static_cast<int>(b), static_cast<int>(a)));
+        uint32_t first, last;
+        __builtin_memcpy(&first, p, 4);
+        __builtin_memcpy(&last, p + n - 2, 4);
+        return _mm_set_epi32(0, 0, static_cast<int>(last), static_cast<int>(first));
     }
-    return _mm256_castsi128_si256(_mm_cvtsi32_si128(p[0]));
+    return _mm_cvtsi32_si128(p[0]);
 }
 
-inline void StoreUpTo16(Pixel565* p, int32_t n, __m256i v)
+inline void Store8(Pixel565* p, int32_t n, __m128i v)
 {
-    const __m128i lo = _mm256_castsi256_si128(v);
-    if (n >= 8) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 8), _mm256_extracti128_si256(v, 1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), lo);
+    if (n == 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
     } else if (n >= 4) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 4), _mm_unpackhi_epi64(lo, lo));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), lo);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 4), _mm_unpackhi_epi64(v, v));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
     } else if (n >= 2) {
-        const uint32_t a = static_cast<uint32_t>(_mm_cvtsi128_si32(lo)),
-                       b = static_cast<uint32_t>(_mm_extract_epi32(lo, 1));
-        __builtin_memcpy(p + n - 2, &b, 4);
-        __builtin_memcpy(p, &a, 4);
+        const uint32_t first = static_cast<uint32_t>(_mm_cvtsi128_si32(v)),
+                       last = static_cast<uint32_t>(_mm_extract_epi32(v, 1));
+        __builtin_memcpy(p + n - 2, &last, 4);
+        __builtin_memcpy(p, &first, 4);
     } else {
-        p[0] = static_cast<Pixel565>(_mm_cvtsi128_si32(lo));
+        p[0] = static_cast<Pixel565>(_mm_cvtsi128_si32(v));
     }
 }
 
-// op(s, d, m) gives 16 result pixels; rows without a source or mask pass the
-// target there, whose loads the compiler drops.
+// 9..16 pixels: the first eight and the last eight.
+inline __m256i Load9To16(const Pixel565* p, int32_t n)
+{
+    return _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 8)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+inline void Store9To16(Pixel565* p, int32_t n, __m256i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 8), _mm256_extracti128_si256(v, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+}
+
+// One row through op(s, d, m), which gives 16 result pixels. Long rows run 16
+// pixels a step and end with the last 16, computed from the row as it was
+// before the loop so that pixels both steps cover get the same value once.
 template <typename Op>
 inline void RunRow(Pixel565* d, const Pixel565* s, const Pixel565* m, int32_t n, Op op)
 {
+    if (n <= 8) {
+        const __m256i r = op(_mm256_castsi128_si256(Load8(s, n)), _mm256_castsi128_si256(Load8(d, n)),
+                             _mm256_castsi128_si256(Load8(m, n)));
+        Store8(d, n, _mm256_castsi256_si128(r));
+        return;
+    }
     if (n < 16) {
-        StoreUpTo16(d, n, op(LoadUpTo16(s, n), LoadUpTo16(d, n), LoadUpTo16(m, n)));
+        Store9To16(d, n, op(Load9To16(s, n), Load9To16(d, n), Load9To16(m, n)));
         return;
     }
     const int32_t last = n - 16;
@@ -196,56 +211,84 @@ inline void RunRow(Pixel565* d, const Pixel565* s, const Pixel565* m, int32_t n,
     Store(d + last, tail);
 }
 
-void CopyRowKeyedV(Pixel565* __restrict d, const Pixel565* __restrict s, int32_t n, Pixel565 key)
+// A whole area. Areas without a source or mask read the target there, and
+// the compiler drops loads the op does not use. Narrow areas (the pencil's
+// stamps) go two rows a step.
+template <typename Op>
+inline void RunArea(const RasterArea& a, Op op)
 {
-    const __m256i k = _mm256_set1_epi16(static_cast<short>(key));
-    RunRow(d, s, d, n, [k](__m256i sv, __m256i dv, __m256i) {
-        return _mm256_blendv_epi8(sv, dv, _mm256_cmpeq_epi16(sv, k));
-    });
+    const Pixel565* s = a.s ? a.s : a.d;
+    const Pixel565* m = a.m ? a.m : a.d;
+    const intptr_t dp = a.dPitch, sp = a.s ? a.sPitch : a.dPitch, mp = a.m ? a.mPitch : a.dPitch;
+    const int32_t n = a.width;
+    int32_t y = 0;
+    if (n <= 8) {
+        for (; y + 2 <= a.height; y += 2) {
+            Pixel565* d0 = a.d + y * dp;
+            const Pixel565* s0 = s + y * sp;
+            const Pixel565* m0 = m + y * mp;
+            const __m256i r = op(_mm256_set_m128i(Load8(s0 + sp, n), Load8(s0, n)),
+                                 _mm256_set_m128i(Load8(d0 + dp, n), Load8(d0, n)),
+                                 _mm256_set_m128i(Load8(m0 + mp, n), Load8(m0, n)));
+            Store8(d0, n, _mm256_castsi256_si128(r));
+            Store8(d0 + dp, n, _mm256_extracti128_si256(r, 1));
+        }
+    }
+    for (; y < a.height; ++y)
+        RunRow(a.d + y * dp, s + y * sp, m + y * mp, n, op);
 }
 
-void FillRowBlendV(Pixel565* d, int32_t n, Pixel565 c, uint32_t alpha)
+void CopyKeyedAreaV(const RasterArea& a, Pixel565 key)
+{
+    const __m256i k = _mm256_set1_epi16(static_cast<short>(key));
+    RunArea(a, [k](__m256i sv, __m256i dv, __m256i) { return _mm256_blendv_epi8(sv, dv, _mm256_cmpeq_epi16(sv, k)); });
+}
+
+void FillBlendAreaV(const RasterArea& a, Pixel565 c, uint32_t alpha)
 {
     const FillBlend16 blend(c, alpha);
-    RunRow(d, d, d, n, [&blend](__m256i, __m256i dv, __m256i) { return blend(dv); });
+    RunArea(a, [&blend](__m256i, __m256i dv, __m256i) { return blend(dv); });
 }
 
-void BlendRowV(Pixel565* __restrict d, const Pixel565* __restrict s, int32_t n, uint32_t alpha)
+void BlendAreaV(const RasterArea& a, uint32_t alpha)
 {
     const __m256i rb = _mm256_set1_epi32(static_cast<int>(alpha >> 3)), g = _mm256_set1_epi16(static_cast<short>(alpha >> 2));
-    RunRow(d, s, d, n, [=](__m256i sv, __m256i dv, __m256i) { return Blend16(sv, dv, rb, g); });
+    RunArea(a, [=](__m256i sv, __m256i dv, __m256i) { return Blend16(sv, dv, rb, g); });
 }
 
-void BlendRowKeyedV(Pixel565* __restrict d, const Pixel565* __restrict s, int32_t n, Pixel565 key, uint32_t alpha)
+void BlendKeyedAreaV(const RasterArea& a, Pixel565 key, uint32_t alpha)
 {
     const __m256i rb = _mm256_set1_epi32(static_cast<int>(alpha >> 3)), g = _mm256_set1_epi16(static_cast<short>(alpha >> 2));
     const __m256i k = _mm256_set1_epi16(static_cast<short>(key));
-    RunRow(d, s, d, n, [=](__m256i sv, __m256i dv, __m256i) {
+    RunArea(a, [=](__m256i sv, __m256i dv, __m256i) {
         return _mm256_blendv_epi8(Blend16(sv, dv, rb, g), dv, _mm256_cmpeq_epi16(sv, k));
     });
 }
 
-void MaskRowOpaqueV(Pixel565* __restrict d, const Pixel565* __restrict s, const Pixel565* __restrict m, int32_t n)
+void MaskOpaqueAreaV(const RasterArea& a)
 {
-    RunRow(d, s, m, n, [](__m256i sv, __m256i dv, __m256i mv) { return Mix16(sv, dv, MaskWeight16(mv)); });
+    RunArea(a, [](__m256i sv, __m256i dv, __m256i mv) { return Mix16(sv, dv, MaskWeight16(mv)); });
 }
 
-void MaskRowBlendV(Pixel565* __restrict d, const Pixel565* __restrict s, const Pixel565* __restrict m, int32_t n,
-                   uint32_t alpha)
+void MaskBlendAreaV(const RasterArea& a, uint32_t alpha)
 {
     // m * A is at most 31 * 251 and fits the 16-bit lanes.
-    const __m256i a = _mm256_set1_epi16(static_cast<short>(alpha));
-    RunRow(d, s, m, n, [a](__m256i sv, __m256i dv, __m256i mv) {
-        return Mix16(sv, dv, _mm256_srli_epi16(_mm256_mullo_epi16(MaskWeight16(mv), a), 8));
+    const __m256i k = _mm256_set1_epi16(static_cast<short>(alpha));
+    RunArea(a, [k](__m256i sv, __m256i dv, __m256i mv) {
+        return Mix16(sv, dv, _mm256_srli_epi16(_mm256_mullo_epi16(MaskWeight16(mv), k), 8));
     });
 }
 
-#define QC_ROW(name) name##V
+#define QC_FILL_ROW FillRowOpaqueV
+#define QC_AREA(name) name##V
 #else
-#define QC_ROW(name) name
+#define QC_FILL_ROW FillRowOpaque
+#define QC_AREA(name) name
 #endif
 
 // ---- Areas --------------------------------------------------------------------
+//
+// The scalar areas, row by row; the AVX2 set uses them only for opaque fills.
 
 void FillArea(const RasterArea& a, Pixel565 color)
 {
@@ -257,49 +300,52 @@ void FillArea(const RasterArea& a, Pixel565 color)
         return;
     }
     for (int32_t y = 0; y < a.height; ++y)
-        QC_ROW(FillRowOpaque)(a.d + static_cast<intptr_t>(y) * a.dPitch, a.width, color);
+        QC_FILL_ROW(a.d + static_cast<intptr_t>(y) * a.dPitch, a.width, color);
 }
 
+#if !defined(__AVX2__)
 void CopyKeyedArea(const RasterArea& a, Pixel565 key)
 {
     for (int32_t y = 0; y < a.height; ++y)
-        QC_ROW(CopyRowKeyed)(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
+        CopyRowKeyed(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
                              a.width, key);
 }
 
 void FillBlendArea(const RasterArea& a, Pixel565 color, uint32_t alpha)
 {
     for (int32_t y = 0; y < a.height; ++y)
-        QC_ROW(FillRowBlend)(a.d + static_cast<intptr_t>(y) * a.dPitch, a.width, color, alpha);
+        FillRowBlend(a.d + static_cast<intptr_t>(y) * a.dPitch, a.width, color, alpha);
 }
 
 void BlendArea(const RasterArea& a, uint32_t alpha)
 {
     for (int32_t y = 0; y < a.height; ++y)
-        QC_ROW(BlendRow)(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
+        BlendRow(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
                          a.width, alpha);
 }
 
 void BlendKeyedArea(const RasterArea& a, Pixel565 key, uint32_t alpha)
 {
     for (int32_t y = 0; y < a.height; ++y)
-        QC_ROW(BlendRowKeyed)(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
+        BlendRowKeyed(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
                               a.width, key, alpha);
 }
 
 void MaskOpaqueArea(const RasterArea& a)
 {
     for (int32_t y = 0; y < a.height; ++y)
-        QC_ROW(MaskRowOpaque)(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
+        MaskRowOpaque(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
                               a.m + static_cast<intptr_t>(y) * a.mPitch, a.width);
 }
 
 void MaskBlendArea(const RasterArea& a, uint32_t alpha)
 {
     for (int32_t y = 0; y < a.height; ++y)
-        QC_ROW(MaskRowBlend)(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
+        MaskRowBlend(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
                              a.m + static_cast<intptr_t>(y) * a.mPitch, a.width, alpha);
 }
+
+#endif
 
 } // namespace
 
@@ -311,8 +357,8 @@ void MaskBlendArea(const RasterArea& a, uint32_t alpha)
 const RasterKernels& QC_KERNEL_SET()
 {
     static const RasterKernels kernels{
-        QC_STRINGIFY(QC_KERNEL_SET), FillArea, CopyKeyedArea, FillBlendArea, BlendArea, BlendKeyedArea,
-        MaskOpaqueArea, MaskBlendArea,
+        QC_STRINGIFY(QC_KERNEL_SET), FillArea,       QC_AREA(CopyKeyedArea),   QC_AREA(FillBlendArea),
+        QC_AREA(BlendArea),          QC_AREA(BlendKeyedArea), QC_AREA(MaskOpaqueArea), QC_AREA(MaskBlendArea),
     };
     return kernels;
 }
