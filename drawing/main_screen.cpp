@@ -37,8 +37,7 @@ namespace {
 // The screen is made once during static initialisation and destroyed by the
 // screen manager's tear-down (destroyAllScreens), which deletes every
 // registered screen.
-MainScreen* const mainScreen = new MainScreen();
-ScreenRegistration mainScreenRegistration(mainScreen);
+ScreenRegistration mainScreenRegistration(new MainScreen());
 
 // Image ids of the toolbar and the stamps.
 constexpr int32_t kPencilStampIds[MainScreen::kPenSizes] = {175, 176, 177, 174};
@@ -63,8 +62,6 @@ void MakeImageButton(ImageWidget* widget, int32_t id, int32_t maskId, bool feedb
 
 WString pageFileNames[MainScreen::kPageCount];
 int32_t lastWiggle = 0;
-
-MainScreen* theMainScreen() { return mainScreen; }
 
 std::string QuillcaseDataFolder()
 {

@@ -263,9 +263,6 @@ private:
     void ToggleToolbar();
 };
 
-// The registered main screen (screen id 0).
-MainScreen* theMainScreen();
-
 // Where the page files are kept: $XDG_DATA_HOME/Orvanta/Quillcase (by default
 // ~/.local/share/Orvanta/Quillcase); empty when no home folder is known.
 std::string QuillcaseDataFolder();
