@@ -39,7 +39,7 @@ namespace {
 // registered screen.
 ScreenRegistration mainScreenRegistration(new MainScreen());
 
-// Image ids of the toolbar and the stamps.
+// Image ids of the stamps, their masks and the paper textures.
 constexpr int32_t kPencilStampIds[MainScreen::kPenSizes] = {175, 176, 177, 174};
 constexpr int32_t kStampMaskIds[MainScreen::kPenSizes] = {209, 210, 211, 212};
 constexpr int32_t kPaperTextureIds[MainScreen::kPaperCount] = {172, 173, 171, 180, 181, 182, 183, 184,
@@ -85,9 +85,8 @@ void MainScreen::load()
     }
 
     // A second copy would later overwrite the first one's pages and settings:
-    // it says so and ends without writing anything.
-    // The process then ends at once: an orderly end would store the settings
-    // at exit, over those of the copy that is running.
+    // it says so and ends at once, without writing anything. An orderly end
+    // would store its settings at exit, over those of the running copy.
     if (!InstanceLock::acquire(QuillcaseDataFolder())) {
         anotherInstance = true;
         showMessage(WString("Quillcase is already running."));
