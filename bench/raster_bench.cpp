@@ -351,15 +351,21 @@ const Row kRows[] = {
     {"masked blit alpha 100", "memcpy", 8}, {"10000 stamps 5x5", "memcpy", 25},
 };
 
-// Remembers the time per iteration of every benchmark while printing as usual.
+// Remembers the time per iteration of every benchmark while printing as usual;
+// with repetitions, the fastest one (the least disturbed by other work).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0 && run.run_type == Run::RT_Iteration)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (!run.error_occurred && run.iterations > 0 && run.run_type == Run::RT_Iteration) {
+                const double t = run.real_accumulated_time / static_cast<double>(run.iterations);
+                const std::string name = run.run_name.str();
+                const auto it = seconds.find(name);
+                if (it == seconds.end() || t < it->second)
+                    seconds[name] = t;
+            }
     }
     std::map<std::string, double> seconds;
 };
