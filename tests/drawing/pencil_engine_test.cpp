@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <set>
 #include <utility>
 #include <vector>
@@ -13,6 +14,22 @@
 
 #include "drawing/main_screen.h"
 #include "drawing/settings_store.h"
+
+// Every allocation of the test program is counted, so a test can show that
+// a stroke allocates nothing per stamp.
+namespace {
+size_t allocations = 0;
+} // namespace
+
+void* operator new(size_t size)
+{
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -280,6 +297,19 @@ TEST_F(PencilEngine, EraserSetsItsInnerBlockExactlyToTheCanvasColour)
     // A corner of the 5 x 5 dot has weight 0; the middle of an edge moves.
     EXPECT_EQ(screen.pages[2]->row(58)[48], before->row(58)[48]);
     EXPECT_NE(screen.pages[2]->row(60)[48], before->row(60)[48]);
+}
+
+TEST_F(PencilEngine, StrokesAllocateNothing)
+{
+    screen.paper = 1;
+    for (int32_t size = 0; size < 5; ++size) {
+        screen.activeEraser = size == 4;
+        screen.penSize = size % 4;
+        const size_t before = allocations;
+        screen.DrawSegment(0, 0, 239, 319);
+        screen.DrawSegment(239, 0, 0, 100);
+        EXPECT_EQ(allocations, before) << "pen size " << size;
+    }
 }
 
 TEST_F(PencilEngine, StrokeStartsOnlyThroughBeginStrokeAndEndsAtStylusUp)
