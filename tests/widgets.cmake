@@ -11,4 +11,7 @@ if(TARGET qc_widgets AND TARGET qc_backend_headless)
             ${CMAKE_CURRENT_LIST_DIR}/widgets/text_entry_tests.cpp
             ${CMAKE_CURRENT_LIST_DIR}/widgets/gallery_tests.cpp
         LIBS qc_widgets qc_app qc_graphics qc_backend_headless qc_png)
+    qc_add_fuzzer(fuzz_word_wrap
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_word_wrap.cpp
+        LIBS qc_widgets qc_app qc_graphics qc_backend_headless)
 endif()

@@ -8,6 +8,7 @@
 
 #include "graphics/image_cache.h"
 #include "tests/widgets/widget_fixture.h"
+#include "tests/widgets/wrap_properties.h"
 #include "widgets/text_widgets.h"
 
 namespace {
@@ -51,6 +52,7 @@ TEST_F(TextWidgetTest, WordWrapCases)
         {"every word on its own", "aaaaa bb cc", 20, {"aaaaa", "bb", "cc"}, 30},
         {"wide word alone", "aaaaaaaa", 10, {"aaaaaaaa"}, 48},
         {"double space inside a line", "ab  cd", 100, {"ab  cd"}, 32},
+        {"spaces before a line feed stay and are measured", "ab  \ncd", 12, {"ab  ", "cd"}, 20},
         {"double space at a wrap point", "ab  cd", 20, {"ab", "cd"}, 12},
         {"forced break before a line feed", "a longword\nb", 20, {"a", "longword", "", "b"}, 48},
         {"wide word then line feed at the start", "longword\nb", 20, {"longword", "b"}, 48},
@@ -63,6 +65,31 @@ TEST_F(TextWidgetTest, WordWrapCases)
         EXPECT_THAT(linesOf(block), ElementsAreArray(c.lines)) << c.name;
         EXPECT_EQ(block.GetSize(), (TextSize{c.width, 14 * static_cast<int32_t>(c.lines.size())})) << c.name;
         EXPECT_EQ(block.GetBounds(), (Rect{0, 0, c.width, 14 * static_cast<int32_t>(c.lines.size())})) << c.name;
+    }
+}
+
+// Random texts of short words, runs of every delimiter and line feeds, in
+// boxes from nothing to wide: the wrap keeps its properties and ends.
+TEST_F(TextWidgetTest, WordWrapKeepsItsPropertiesOnRandomTexts)
+{
+    FakeFont font;
+    const char16_t alphabet[] = u"aab  \n\t\r";
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        const uint32_t length = next() % 40;
+        for (uint32_t i = 0; i < length; ++i)
+            text += alphabet[next() % (sizeof(alphabet) / sizeof(char16_t) - 1)];
+        const int32_t box = static_cast<int32_t>(next() % 70) - 5;
+        TextBlock block(WString(text.c_str()), font.get(), 0, 0, 0, box, 100, true, false);
+        const std::string broken = wrap_properties::check(block);
+        EXPECT_EQ(broken, "") << "box " << box << ", text \"" << WString(text.c_str()).toUtf8() << "\"";
+        if (!broken.empty())
+            break;
     }
 }
 

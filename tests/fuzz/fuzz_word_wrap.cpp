@@ -1,0 +1,30 @@
+// Word wrap of arbitrary texts into arbitrary box widths: it must end, and
+// the lines must keep every word, whole and in order (wrap_properties.h).
+// Byte 0 gives the box width (-16..239), each further byte one character.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/widgets/fake_font.h"
+#include "tests/widgets/wrap_properties.h"
+#include "widgets/text_widgets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static FakeFont font;
+    if (size == 0)
+        return 0;
+    const int32_t box = static_cast<int32_t>(data[0]) - 16;
+    std::u16string text;
+    for (size_t i = 1; i < size && i < 400; ++i)
+        text += data[i] == 0 ? u' ' : static_cast<char16_t>(data[i]);
+    TextBlock block(WString(text.c_str()), font.get(), 0, 0, 0, box, 100, true, false);
+    const std::string broken = wrap_properties::check(block);
+    if (!broken.empty()) {
+        std::fprintf(stderr, "word wrap at box %d: %s\n", box, broken.c_str());
+        std::abort();
+    }
+    return 0;
+}
