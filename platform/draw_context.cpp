@@ -83,14 +83,17 @@ void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* 
     const bool keyed = source.colorKey != -1;
     const Pixel565 key = static_cast<Pixel565>(source.colorKey);
     if (IsOpaque(alpha_) && !keyed) {
-        // Whole rows of both surfaces: one block.
+        // A blit of a surface onto itself may overlap; any other never does.
+        const bool self = &source == &target_;
+        auto copy = [self](Pixel565* d, const Pixel565* s, size_t bytes) {
+            self ? std::memmove(d, s, bytes) : std::memcpy(d, s, bytes);
+        };
         if (a.width == target_.width && a.width == source.width) {
-            std::memmove(target_.row(a.dy), source.row(a.sy) + a.sx,
-                        static_cast<size_t>(a.width) * a.height * sizeof(Pixel565));
+            copy(target_.row(a.dy), source.row(a.sy) + a.sx, static_cast<size_t>(a.width) * a.height * sizeof(Pixel565));
             return;
         }
         for (int32_t j = 0; j < a.height; ++j)
-            std::memmove(target_.row(a.dy + j) + a.dx, source.row(a.sy + j) + a.sx, a.width * sizeof(Pixel565));
+            copy(target_.row(a.dy + j) + a.dx, source.row(a.sy + j) + a.sx, a.width * sizeof(Pixel565));
         return;
     }
     const RasterKernels& k = ActiveRasterKernels();
