@@ -59,7 +59,8 @@ public:
     // The window manager asks to close the window. The base finishes the screen.
     virtual void closeRequested() { finished = true; }
     // A termination signal arrived (SIGTERM, SIGINT, SIGHUP): save what must
-    // not be lost and finish. Called at the next frame, never from the handler.
+    // not be lost and finish. Called from the next message pump (the frame
+    // loop's or a modal wait's), never from the handler.
     virtual void terminateRequested() { finished = true; }
 
     void addWidget(Widget* widget);

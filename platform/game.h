@@ -62,8 +62,9 @@ public:
     // The window manager asks to close the window. The kit's own answer is
     // to end the game; a game that holds unsaved work overrides it.
     virtual void OnCloseRequest();
-    // SIGTERM, SIGINT or SIGHUP arrived. Called from the loop before the next
-    // frame, never from the signal handler. The kit ends the game.
+    // SIGTERM, SIGINT or SIGHUP arrived. Called from the next message pump
+    // (the loop's or a modal wait's), never from the signal handler. The
+    // kit ends the game.
     virtual void OnTerminateRequest();
 
     GameConfig config;

@@ -42,8 +42,8 @@ void HeadlessAdvance(int32_t milliseconds);
 
 // Queues one input for delivery at the first message pump at or after tick.
 // Stylus kinds take display pixels (a, b); buttons take the key code in a.
-// Close and terminate requests reach the game at the next loop turn, never
-// inside a modal wait, as on the desktop.
+// Close and terminate requests, like every window message, reach the game
+// at the pump, also inside a modal wait, as on the desktop.
 void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick);
 // Stylus down at tick and up 30 ms later.
 void HeadlessQueueTap(int32_t x, int32_t y, int32_t tick);

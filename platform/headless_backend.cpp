@@ -35,8 +35,6 @@ struct HeadlessState {
     bool presentedThisTurn = false;
     std::vector<PendingInput> inputs;
     uint64_t nextOrder = 0;
-    int32_t closeRequests = 0;
-    int32_t terminateRequests = 0;
     std::function<void(int32_t)> pumpHook;
 };
 
@@ -86,8 +84,8 @@ void deliver(Game& game, const PendingInput& input)
     case HeadlessInput::StylusUp: game.OnStylusUp(input.a, input.b); break;
     case HeadlessInput::ButtonDown: game.OnButtonDown(input.a); break;
     case HeadlessInput::ButtonUp: game.OnButtonUp(input.a); break;
-    case HeadlessInput::Close: ++state().closeRequests; break;
-    case HeadlessInput::Terminate: ++state().terminateRequests; break;
+    case HeadlessInput::Close: game.OnCloseRequest(); break;
+    case HeadlessInput::Terminate: game.OnTerminateRequest(); break;
     }
 }
 
@@ -136,7 +134,7 @@ void HeadlessDeliverDue()
 {
     HeadlessState& s = state();
     PendingInput input;
-    while (s.game && takeDueInput(input))
+    while (s.game && s.display && takeDueInput(input))
         deliver(*s.game, input);
 }
 
@@ -186,8 +184,6 @@ void HeadlessReset()
     s.presentCount = 0;
     s.presentedThisTurn = false;
     s.inputs.clear();
-    s.closeRequests = 0;
-    s.terminateRequests = 0;
     s.pumpHook = nullptr;
 }
 
@@ -222,8 +218,6 @@ bool HeadlessStart(Game& game)
     s.display = std::make_unique<HeadlessDisplay>();
     s.presented = std::make_unique<Surface>(kHeadlessWidth, kHeadlessHeight);
     std::fill_n(s.presented->pixels.get(), kHeadlessWidth * kHeadlessHeight, Pixel565(0));
-    s.closeRequests = 0;
-    s.terminateRequests = 0;
     if (!game.OnInit()) {
         s.display.reset();
         s.game = nullptr;
@@ -232,8 +226,7 @@ bool HeadlessStart(Game& game)
     return true;
 }
 
-// One turn of the kit's loop: pending messages first, then requests that
-// end the run, then a frame. A turn that presents nothing still lets one
+// One turn of the kit's loop: pending messages first, then a frame. A turn that presents nothing still lets one
 // frame period pass, as the desktop loop waits for the next refresh.
 bool HeadlessTurn(Game& game)
 {
@@ -242,14 +235,6 @@ bool HeadlessTurn(Game& game)
         return false;
     PumpMessages();
     s.presentedThisTurn = false;
-    while (s.display && s.terminateRequests > 0) {
-        --s.terminateRequests;
-        game.OnTerminateRequest();
-    }
-    while (s.display && s.closeRequests > 0) {
-        --s.closeRequests;
-        game.OnCloseRequest();
-    }
     if (s.display)
         game.OnFrame();
     if (!s.presentedThisTurn)

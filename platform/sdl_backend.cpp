@@ -434,11 +434,23 @@ void SleepMs(int32_t milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// Window messages, then the requests to end: a close request or a signal
+// reaches the game here, so also inside a modal wait, where a message box
+// may keep the program for as long as nobody answers it.
 void PumpMessages()
 {
+    SdlState& s = state();
     SDL_Event event;
-    while (state().window && SDL_PollEvent(&event))
+    while (s.window && SDL_PollEvent(&event))
         handleEvent(event);
+    if (s.display && terminateSignal) {
+        terminateSignal = 0;
+        s.game->OnTerminateRequest();
+    }
+    if (s.display && s.closeRequested) {
+        s.closeRequested = false;
+        s.game->OnCloseRequest();
+    }
 }
 
 void RegisterAtExit(void (*function)()) { std::atexit(function); }
@@ -497,14 +509,6 @@ void RunLoop(Game& game)
 
     while (s.display) {
         PumpMessages();
-        if (s.display && terminateSignal) {
-            terminateSignal = 0;
-            game.OnTerminateRequest();
-        }
-        if (s.display && s.closeRequested) {
-            s.closeRequested = false;
-            game.OnCloseRequest();
-        }
         if (!s.display)
             break;
         if (s.hidden) {

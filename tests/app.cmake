@@ -29,3 +29,17 @@ if(QC_TESTS)
         QC_HEADLESS_PROGRAM="$<TARGET_FILE:quillcase-headless>")
     add_dependencies(scenario_runner_tests quillcase-headless-probe quillcase-headless)
 endif()
+
+# The real program in an Xvfb window (label window: skipped in the
+# sanitizer pass).
+if(QC_TESTS)
+    pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+    add_executable(send_close_request ${CMAKE_CURRENT_LIST_DIR}/app/send_close_request.cpp)
+    target_link_libraries(send_close_request PRIVATE PkgConfig::X11)
+    # 204 222: the "Ok" of the main screen's exit confirmation, which a
+    # close request opens.
+    add_test(NAME window_quillcase
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/app/window_test.sh $<TARGET_FILE:quillcase>
+                     $<TARGET_FILE:send_close_request> 204 222)
+    set_tests_properties(window_quillcase PROPERTIES LABELS window TIMEOUT 120)
+endif()
