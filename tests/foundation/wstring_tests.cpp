@@ -47,7 +47,8 @@ TEST(WStringTest, CopiesAndAssignmentsOwnTheirBuffers)
     WString c;
     c = a;
     EXPECT_NE(c.c_str(), a.c_str());
-    c = c;   // self-assignment keeps the text
+    WString& same = c;
+    c = same;   // self-assignment keeps the text
     EXPECT_EQ(text(c), u"abc");
     a = "xyz";
     EXPECT_EQ(text(b), u"abc");
