@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -376,11 +377,26 @@ void PrintTable(const RatioReporter& r)
         const auto it = r.seconds.find(row + "/" + who);
         return it == r.seconds.end() ? 0.0 : it->second;
     };
+    // The same frame-sized memcpy or memset runs beside every row; the
+    // fastest of them is the yardstick of all (the least disturbed run).
+    auto fastest = [&](const char* who) {
+        double best = 0;
+        for (const Row& row : kRows)
+            if (std::string(row.name) != "10000 stamps 5x5")
+                if (const double t = time(row.name, who); t > 0 && (best == 0 || t < best))
+                    best = t;
+        return best;
+    };
+    const double frameMemcpy = fastest("memcpy"), frameMemset = fastest("memset");
     std::printf("\nCPU kernels: %s\n\n", AvailableRasterKernels().back()->name);
     std::printf("| operation | ours µs | x yardstick (goal) | plain x yardstick | pixman x yardstick | SDL x yardstick | "
                 "ours vs best library |\n|---|---|---|---|---|---|---|\n");
     for (const Row& row : kRows) {
-        const double ours = time(row.name, "ours"), base = time(row.name, row.yardstick);
+        const bool stamps = std::string(row.name) == "10000 stamps 5x5";
+        const double ours = time(row.name, "ours");
+        const double base = stamps ? time(row.name, "memcpy")
+                            : std::string(row.yardstick) == "memset" ? frameMemset
+                                                                     : frameMemcpy;
         const double plain = time(row.name, "plain"), pixman = time(row.name, "pixman"), sdl = time(row.name, "sdl");
         if (ours == 0 || base == 0)
             continue;
@@ -410,7 +426,12 @@ void PrintTable(const RatioReporter& r)
 void Register()
 {
     Fixtures& f = F();
-    auto add = [](const std::string& name, auto fn) { benchmark::RegisterBenchmark(name.c_str(), fn); };
+    // Collected first, then registered row by row with the yardstick first,
+    // so that what a ratio compares runs close together in time.
+    std::vector<std::pair<std::string, std::function<void(benchmark::State&)>>> all;
+    auto add = [&all](const std::string& name, std::function<void(benchmark::State&)> fn) {
+        all.emplace_back(name, std::move(fn));
+    };
     for (bool plain : {false, true}) {
         const std::string who = plain ? "/plain" : "/ours";
         add("fill" + who, [plain](benchmark::State& s) { OursFill(s, plain, 255); });
@@ -450,6 +471,11 @@ void Register()
         else
             add(name + "/memcpy", Memcpy);
     }
+    for (const Row& row : kRows)
+        for (const char* who : {"memcpy", "memset", "ours", "plain", "pixman", "sdl"})
+            for (const auto& [name, fn] : all)
+                if (name == std::string(row.name) + "/" + who)
+                    benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& s) { fn(s); });
 }
 
 } // namespace

@@ -247,7 +247,7 @@ void CopyKeyedAreaV(const RasterArea& a, Pixel565 key)
 void FillBlendAreaV(const RasterArea& a, Pixel565 c, uint32_t alpha)
 {
     const FillBlend16 blend(c, alpha);
-    RunArea(a, [&blend](__m256i, __m256i dv, __m256i) { return blend(dv); });
+    RunArea(a, [blend](__m256i, __m256i dv, __m256i) { return blend(dv); });
 }
 
 void BlendAreaV(const RasterArea& a, uint32_t alpha)
