@@ -1,0 +1,230 @@
+# Helpers for driving the real Quillcase window under Xvfb, sourced by the
+# window tests. Input goes in only through X (xdotool: pointer moves, button
+# presses, keys); what the program shows comes back only through
+# screenshots (ImageMagick's import), cut down to the 240 x 320 display using
+# the window's real scale and letterbox offset. Every wait polls for what it
+# needs to see, with a time limit; nothing sleeps blindly.
+#
+# Sections: the scratch folder and clean-up; Xvfb; the program; the picture;
+# input; waiting.
+#
+# The caller sets QUILLCASE (the desktop program) and, where references are
+# made, QUILLCASE_HEADLESS.
+
+set -euo pipefail
+
+# ---------------------------------------------------------------------------
+# The scratch folder and clean-up
+
+qc_tmp=$(mktemp -d /tmp/qc-window-XXXXXX)
+qc_xvfb_pid=
+qc_app_pid=
+qc_wid=
+
+qc_cleanup() {
+    if [[ -n $qc_app_pid ]] && kill -0 "$qc_app_pid" 2>/dev/null; then
+        kill -KILL "$qc_app_pid" 2>/dev/null || true
+        wait "$qc_app_pid" 2>/dev/null || true
+    fi
+    if [[ -n $qc_xvfb_pid ]]; then
+        kill -TERM "$qc_xvfb_pid" 2>/dev/null || true
+        wait "$qc_xvfb_pid" 2>/dev/null || true
+    fi
+    # A read-only or mounted folder left by a case must not stop the clean-up.
+    chmod -R u+w "$qc_tmp" 2>/dev/null || true
+    rm -rf "$qc_tmp"
+}
+trap qc_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n ${qc_app_log:-} && -s $qc_app_log ]]; then
+        echo "--- program output:" >&2
+        tail -n 20 "$qc_app_log" >&2
+    fi
+    if [[ -f $qc_tmp/last.png && -n ${QC_KEEP_FAILED_SHOT:-} ]]; then
+        cp "$qc_tmp/last.png" "$QC_KEEP_FAILED_SHOT"
+        echo "--- last picture kept in $QC_KEEP_FAILED_SHOT" >&2
+    fi
+    exit 1
+}
+
+step() { echo "--- [${SECONDS}s] $*"; }
+
+# ---------------------------------------------------------------------------
+# Xvfb, on a display number of its own choosing, so tests run side by side.
+
+start_xvfb() {
+    command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null ||
+        fail "Xvfb, xdotool and ImageMagick are needed"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$qc_tmp/display" 2>"$qc_tmp/xvfb.log" &
+    qc_xvfb_pid=$!
+    local i
+    for ((i = 0; i < 200; ++i)); do
+        if [[ -s $qc_tmp/display ]]; then
+            export DISPLAY=":$(head -n 1 "$qc_tmp/display")"
+            return 0
+        fi
+        kill -0 "$qc_xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    cat "$qc_tmp/xvfb.log" >&2
+    fail "Xvfb did not start"
+}
+
+# ---------------------------------------------------------------------------
+# The program
+
+# A fresh home folder, used by every run that follows until the next call.
+new_home() {
+    qc_home=$qc_tmp/home-$1
+    mkdir -p "$qc_home"
+}
+
+# Runs a program with the home folder and nothing of the user's XDG folders.
+# (env execs the program, so a background "in_home" would be a subshell;
+# start_app spells the command out to get the program's own pid.)
+qc_env() {
+    qc_env_cmd=(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME
+                -u XDG_RUNTIME_DIR HOME="$qc_home")
+}
+in_home() {
+    qc_env
+    "${qc_env_cmd[@]}" "$@"
+}
+
+qc_runs=0
+# Starts the desktop program and waits for its window.
+start_app() {
+    qc_runs=$((qc_runs + 1))
+    qc_app_log=$qc_tmp/app-$qc_runs.log
+    qc_env
+    "${qc_env_cmd[@]}" "$QUILLCASE" >"$qc_app_log" 2>&1 &
+    qc_app_pid=$!
+    qc_wid=
+    local i
+    for ((i = 0; i < 200; ++i)); do
+        qc_wid=$(xdotool search --onlyvisible --name '^Quillcase$' 2>/dev/null | head -n 1 || true)
+        [[ -n $qc_wid ]] && break
+        kill -0 "$qc_app_pid" 2>/dev/null || fail "the program ended before its window appeared"
+        sleep 0.05
+    done
+    [[ -n $qc_wid ]] || fail "no window titled Quillcase within 10 s"
+    read_geometry
+}
+
+# The window's place on the screen, and where the display sits inside it: the
+# largest whole-number scale that fits, centred (the letterbox).
+read_geometry() {
+    local info
+    info=$(xwininfo -id "$qc_wid")
+    qc_wx=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    qc_wy=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    qc_ww=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    qc_wh=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    local sx=$((qc_ww / 240)) sy=$((qc_wh / 320))
+    qc_scale=$((sx < sy ? sx : sy))
+    ((qc_scale >= 1)) || fail "the window (${qc_ww}x${qc_wh}) is smaller than the display"
+    qc_left=$(((qc_ww - 240 * qc_scale) / 2))
+    qc_top=$(((qc_wh - 320 * qc_scale) / 2))
+}
+
+# Waits for the program to end by itself; its exit status in qc_status.
+wait_exit() {
+    local limit=$1 i
+    for ((i = 0; i < limit * 20; ++i)); do
+        if ! kill -0 "$qc_app_pid" 2>/dev/null; then
+            qc_status=0
+            wait "$qc_app_pid" || qc_status=$?
+            qc_app_pid=
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "the program did not end within $limit s"
+}
+
+expect_exit_status() {
+    wait_exit "$1"
+    [[ $qc_status -eq $2 ]] || fail "the program ended with status $qc_status, expected $2"
+}
+
+# ---------------------------------------------------------------------------
+# The picture
+
+# The display as the window shows it, 240 x 320.
+capture() {
+    local out=$1 side_w=$((240 * qc_scale)) side_h=$((320 * qc_scale))
+    import -window "$qc_wid" "$qc_tmp/raw.png" 2>/dev/null || return 1
+    convert "$qc_tmp/raw.png" -crop "${side_w}x${side_h}+${qc_left}+${qc_top}" +repage -sample 240x320 "$out"
+}
+
+# The number of pixels that differ between two pictures in the rectangle
+# X Y W H. The window widens 16-bit colours by repeating their top bits and
+# a headless screenshot by zero bits, so colours within 4% count as equal.
+differing() {
+    local a=$1 b=$2 x=$3 y=$4 w=$5 h=$6 fuzz=${7:-4%} out
+    out=$(compare -metric AE -fuzz "$fuzz" "$a[${w}x${h}+${x}+${y}]" "$b[${w}x${h}+${x}+${y}]" null: 2>&1 || true)
+    [[ $out =~ ^[0-9]+$ ]] || { echo "compare failed: $out" >&2; echo 999999; return; }
+    echo "$out"
+}
+
+# ---------------------------------------------------------------------------
+# Input, at display pixels: the centre of the window pixels that show (x, y).
+
+root_x() { echo $((qc_wx + qc_left + $1 * qc_scale + qc_scale / 2)); }
+root_y() { echo $((qc_wy + qc_top + $1 * qc_scale + qc_scale / 2)); }
+
+# A tap, then a pause as a person makes between taps, so the next one does
+# not fall into the press feedback of this one.
+tap() {
+    xdotool mousemove "$(root_x "$1")" "$(root_y "$2")" mousedown 1 sleep 0.06 mouseup 1 sleep 0.25
+}
+
+# A stroke from (x0, y0) to (x1, y1) through n moves.
+drag() {
+    local x0=$1 y0=$2 x1=$3 y1=$4 n=$5 i
+    local -a args=(mousemove "$(root_x "$x0")" "$(root_y "$y0")" mousedown 1)
+    for ((i = 1; i <= n; ++i)); do
+        args+=(sleep 0.02 mousemove "$(root_x $((x0 + (x1 - x0) * i / n)))" "$(root_y $((y0 + (y1 - y0) * i / n)))")
+    done
+    args+=(sleep 0.05 mouseup 1 sleep 0.2)
+    xdotool "${args[@]}"
+}
+
+key() {
+    xdotool windowfocus --sync "$qc_wid" 2>/dev/null || true
+    xdotool key --delay 60 "$1"
+    sleep 0.1
+}
+
+# ---------------------------------------------------------------------------
+# Waiting for what the window shows
+
+# wait_for WHAT LIMIT_S COMMAND...: captures the display into $qc_tmp/last.png
+# and runs COMMAND until it succeeds, for at most LIMIT_S seconds.
+wait_for() {
+    local what=$1 limit=$2
+    shift 2
+    local end=$((SECONDS + limit))
+    while :; do
+        kill -0 "$qc_app_pid" 2>/dev/null || fail "the program ended while waiting for $what"
+        if capture "$qc_tmp/last.png" && "$@"; then
+            return 0
+        fi
+        ((SECONDS < end)) || fail "$what did not appear within $limit s"
+        sleep 0.1
+    done
+}
+
+# Conditions for wait_for, on the last capture.
+# matches REF X Y W H [MAX [FUZZ]]: at most MAX (default 0) pixels differ
+# from REF, colours within FUZZ (default 4%) counting as equal.
+matches() {
+    local ref=$1 max=${6:-0}
+    (($(differing "$ref" "$qc_tmp/last.png" "$2" "$3" "$4" "$5" "${7:-4%}") <= max))
+}
+# differs REF X Y W H MIN: at least MIN pixels differ from REF.
+differs() {
+    (($(differing "$1" "$qc_tmp/last.png" "$2" "$3" "$4" "$5") >= $6))
+}
