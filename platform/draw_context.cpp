@@ -59,6 +59,18 @@ bool IsOpaque(uint32_t alpha)
     return (alpha | 3) == 255;
 }
 
+// Weights that cannot move a pixel: alpha 0..3 gives A >> 3 = A >> 2 = 0,
+// and in masked blends (31 * A) >> 8 is 0 up to alpha 8.
+bool BlendIsNoOp(uint32_t alpha)
+{
+    return alpha < 4;
+}
+
+bool MaskedBlendIsNoOp(uint32_t alpha)
+{
+    return !IsOpaque(alpha) && 31 * alpha < 256;
+}
+
 } // namespace
 
 // ---- DrawContext --------------------------------------------------------
@@ -75,6 +87,8 @@ void DrawContext::SetGlobalAlpha(uint32_t alpha)
 
 void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* source_rect)
 {
+    if (BlendIsNoOp(alpha_))
+        return;
     const Rect whole{0, 0, source.width, source.height};
     Area a;
     if (!ClipArea(x, y, source_rect ? *source_rect : whole, source.width, source.height, clip_.right,
@@ -112,6 +126,8 @@ void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* 
 void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const Surface& mask,
                              const Rect* source_rect)
 {
+    if (MaskedBlendIsNoOp(alpha_))
+        return;
     const Rect whole{0, 0, image.width, image.height};
     // The mask is read at the image's coordinates; reading stays inside both.
     Area a;
@@ -131,6 +147,8 @@ void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const S
 
 void DrawContext::FillRect(const Rect& rect, Pixel565 color)
 {
+    if (BlendIsNoOp(alpha_))
+        return;
     const int64_t l = std::max<int64_t>(rect.left, clip_.left), t = std::max<int64_t>(rect.top, clip_.top);
     const int64_t r = std::min<int64_t>(rect.right, clip_.right), b = std::min<int64_t>(rect.bottom, clip_.bottom);
     if (l >= r || t >= b)
