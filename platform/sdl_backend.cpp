@@ -92,7 +92,10 @@ public:
 
     void Present() override
     {
-        upload();
+        if (upload())
+            unchangedPresents_ = 0;
+        else if (unchangedPresents_ < kIdleAfterPresents)
+            ++unchangedPresents_;
         state().presentedThisTurn = true;
         pace();
     }
@@ -109,25 +112,39 @@ public:
     const Placement& placement() const { return placement_; }
 
     // Waits for the next refresh slot. After a stall the schedule restarts
-    // from now instead of running frames back to back to catch up.
+    // from now instead of running frames back to back to catch up. Once the
+    // picture has stayed the same for a second the slots are 50 ms apart,
+    // but any window event (input above all) ends the wait at once.
     void pace()
     {
         const Clock::time_point now = Clock::now();
-        nextPresent_ += period_;
+        const bool idle = unchangedPresents_ >= kIdleAfterPresents;
+        nextPresent_ += idle ? kIdlePeriod : period_;
         if (nextPresent_ + period_ < now)
             nextPresent_ = now;
-        if (nextPresent_ > now)
+        if (nextPresent_ <= now)
+            return;
+        if (!idle) {
             std::this_thread::sleep_until(nextPresent_);
+            return;
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextPresent_ - now).count();
+        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) == 1)
+            nextPresent_ = Clock::now();
     }
 
 private:
-    void upload();
+    static constexpr int32_t kIdleAfterPresents = 60;
+    static constexpr Clock::duration kIdlePeriod = std::chrono::milliseconds(50);
+
+    bool upload();
     void drawRows(SDL_Surface* target, int32_t firstRow, int32_t endRow);
     void buildLookup(const SDL_PixelFormat* format);
 
     Surface backBuffer_;
     std::vector<Pixel565> shown_;     // the picture last uploaded
     bool fullRedraw_ = true;
+    int32_t unchangedPresents_ = 0;
     Placement placement_;
     Clock::duration period_ {};
     Clock::time_point nextPresent_;
@@ -150,12 +167,13 @@ void SdlDisplay::buildLookup(const SDL_PixelFormat* format)
     lookupFormat_ = format->format;
 }
 
-void SdlDisplay::upload()
+// True when something reached the window.
+bool SdlDisplay::upload()
 {
     SDL_Window* window = state().window;
     SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!target)
-        return;
+        return false;
     const Pixel565* now = backBuffer_.pixels.get();
     const size_t rowBytes = sizeof(Pixel565) * kDisplayWidth;
 
@@ -166,7 +184,7 @@ void SdlDisplay::upload()
                std::memcmp(now + firstRow * kDisplayWidth, shown_.data() + firstRow * kDisplayWidth, rowBytes) == 0)
             ++firstRow;
         if (firstRow == kDisplayHeight)
-            return;
+            return false;
         while (endRow > firstRow && std::memcmp(now + (endRow - 1) * kDisplayWidth,
                                                 shown_.data() + (endRow - 1) * kDisplayWidth, rowBytes) == 0)
             --endRow;
@@ -189,6 +207,7 @@ void SdlDisplay::upload()
     else
         SDL_UpdateWindowSurfaceRects(window, &band, 1);
     fullRedraw_ = false;
+    return true;
 }
 
 // Rows [firstRow, endRow) of the back buffer, each pixel widened to a square
