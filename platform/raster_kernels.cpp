@@ -1,8 +1,9 @@
 // One set of raster loops, compiled once per instruction set: the build
 // defines QC_KERNEL_SET to the name of the function that hands out the table
-// (PlainRasterKernelSet, Avx2RasterKernelSet). With AVX2 the rows run 16
-// pixels at a time through the vector forms below and finish with the scalar
-// loops of blend_kernels.h; otherwise the scalar loops do all the work.
+// (PlainRasterKernelSet, Avx2RasterKernelSet). With AVX2 every area runs
+// through the 16-pixel vector forms below, short rows and row ends included;
+// otherwise the scalar loops of blend_kernels.h do all the work (the
+// compiler vectorises them for the baseline instruction set).
 //
 // Sections: AVX2 rows; areas; the table.
 
