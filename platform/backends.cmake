@@ -16,7 +16,10 @@ target_link_libraries(qc_png PUBLIC qc_files)
 add_library(qc_scenario STATIC ${CMAKE_CURRENT_SOURCE_DIR}/scenario_runner.cpp)
 target_link_libraries(qc_scenario PUBLIC qc_png)
 
+# The desktop window's scale, letterbox and stylus mapping.
+add_library(qc_window_placement STATIC ${CMAKE_CURRENT_SOURCE_DIR}/window_placement.cpp)
+
 add_library(qc_backend_sdl OBJECT
     ${CMAKE_CURRENT_SOURCE_DIR}/game.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/sdl_backend.cpp)
-target_link_libraries(qc_backend_sdl PUBLIC qc_raster PkgConfig::SDL2)
+target_link_libraries(qc_backend_sdl PUBLIC qc_raster qc_window_placement PkgConfig::SDL2)

@@ -23,6 +23,7 @@
 
 #include "platform/game.h"
 #include "platform/system.h"
+#include "platform/window_placement.h"
 
 namespace {
 
@@ -54,22 +55,6 @@ SdlState& state()
 volatile std::sig_atomic_t terminateSignal = 0;
 
 void onTerminateSignal(int) { terminateSignal = 1; }
-
-// Where the picture sits in the window: its scale and its top-left corner.
-struct Placement {
-    int32_t scale = 1;
-    int32_t left = 0;
-    int32_t top = 0;
-};
-
-Placement placementFor(int32_t windowWidth, int32_t windowHeight)
-{
-    Placement p;
-    p.scale = std::max(1, std::min(windowWidth / kDisplayWidth, windowHeight / kDisplayHeight));
-    p.left = (windowWidth - kDisplayWidth * p.scale) / 2;
-    p.top = (windowHeight - kDisplayHeight * p.scale) / 2;
-    return p;
-}
 
 class SdlDisplay : public Display {
 public:
@@ -106,10 +91,10 @@ public:
         fullRedraw_ = true;
         int w = 0, h = 0;
         SDL_GetWindowSize(state().window, &w, &h);
-        placement_ = placementFor(w, h);
+        placement_ = WindowPlacement::fit(w, h, kDisplayWidth, kDisplayHeight);
     }
 
-    const Placement& placement() const { return placement_; }
+    const WindowPlacement& placement() const { return placement_; }
 
     // Waits for the next refresh slot. After a stall the schedule restarts
     // from now instead of running frames back to back to catch up. Once the
@@ -145,7 +130,7 @@ private:
     std::vector<Pixel565> shown_;     // the picture last uploaded
     bool fullRedraw_ = true;
     int32_t unchangedPresents_ = 0;
-    Placement placement_;
+    WindowPlacement placement_;
     Clock::duration period_ {};
     Clock::time_point nextPresent_;
     std::vector<uint32_t> lookup_;    // Pixel565 -> window pixel, for 32-bit windows
@@ -200,7 +185,7 @@ bool SdlDisplay::upload()
     if (SDL_MUSTLOCK(target))
         SDL_UnlockSurface(target);
 
-    const Placement& p = placement_;
+    const WindowPlacement& p = placement_;
     SDL_Rect band {p.left, p.top + firstRow * p.scale, kDisplayWidth * p.scale, (endRow - firstRow) * p.scale};
     if (fullRedraw_)
         SDL_UpdateWindowSurface(window);
@@ -214,7 +199,7 @@ bool SdlDisplay::upload()
 // of scale x scale window pixels, clipped to the window surface.
 void SdlDisplay::drawRows(SDL_Surface* target, int32_t firstRow, int32_t endRow)
 {
-    const Placement& p = placement_;
+    const WindowPlacement& p = placement_;
     const int32_t s = p.scale;
     if (target->format->BytesPerPixel == 4) {
         buildLookup(target->format);
@@ -250,33 +235,6 @@ void SdlDisplay::drawRows(SDL_Surface* target, int32_t firstRow, int32_t endRow)
     SDL_FreeSurface(source);
 }
 
-// Window pixel to display pixel; false outside the picture.
-bool toDisplay(int32_t wx, int32_t wy, int32_t& x, int32_t& y)
-{
-    SdlState& s = state();
-    if (!s.display)
-        return false;
-    const Placement& p = s.display->placement();
-    const int32_t dx = wx - p.left, dy = wy - p.top;
-    if (dx < 0 || dy < 0)
-        return false;
-    x = dx / p.scale;
-    y = dy / p.scale;
-    return x < kDisplayWidth && y < kDisplayHeight;
-}
-
-// While pressed, a stylus that leaves the picture stays on its edge.
-void toDisplayClamped(int32_t wx, int32_t wy, int32_t& x, int32_t& y)
-{
-    const Placement& p = state().display->placement();
-    x = std::clamp((wx - p.left) / p.scale, 0, kDisplayWidth - 1);
-    y = std::clamp((wy - p.top) / p.scale, 0, kDisplayHeight - 1);
-    if (wx < p.left)
-        x = 0;
-    if (wy < p.top)
-        y = 0;
-}
-
 int32_t buttonCode(SDL_Keycode key)
 {
     switch (key) {
@@ -293,9 +251,10 @@ void stylus(int kind, int32_t wx, int32_t wy)
     SdlState& s = state();
     Game& game = *s.game;
     int32_t x = 0, y = 0;
+    const WindowPlacement placement = s.display->placement();
     switch (kind) {
     case SDL_MOUSEBUTTONDOWN:
-        if (s.stylusPressed || !toDisplay(wx, wy, x, y))
+        if (s.stylusPressed || !placement.toDisplay(wx, wy, x, y))
             return;
         s.stylusPressed = true;
         game.OnStylusDown(x, y);
@@ -303,14 +262,14 @@ void stylus(int kind, int32_t wx, int32_t wy)
     case SDL_MOUSEMOTION:
         if (!s.stylusPressed)
             return;
-        toDisplayClamped(wx, wy, x, y);
+        placement.toDisplayClamped(wx, wy, x, y);
         game.OnStylusMove(x, y);
         break;
     case SDL_MOUSEBUTTONUP:
         if (!s.stylusPressed)
             return;
         s.stylusPressed = false;
-        toDisplayClamped(wx, wy, x, y);
+        placement.toDisplayClamped(wx, wy, x, y);
         game.OnStylusUp(x, y);
         break;
     default:

@@ -13,6 +13,9 @@ else()
 endif()
 qc_add_gtest(app_tests SOURCES ${qc_app_test_sources} LIBS ${qc_app_test_libs})
 
+qc_add_gtest(window_placement_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/window_placement_tests.cpp
+             LIBS qc_window_placement)
+
 # The scenario runner, run on a probe program whose screen 0 logs its input,
 # and once on the real quillcase-headless.
 if(QC_TESTS)
@@ -28,6 +31,14 @@ if(QC_TESTS)
         QC_PROBE_PROGRAM="$<TARGET_FILE:quillcase-headless-probe>"
         QC_HEADLESS_PROGRAM="$<TARGET_FILE:quillcase-headless>")
     add_dependencies(scenario_runner_tests quillcase-headless-probe quillcase-headless)
+endif()
+
+# The desktop program where no display exists. Leak checking is off: the
+# process ends through exit(255) with its screens still registered.
+if(QC_TESTS)
+    add_test(NAME startup_failure
+             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/app/startup_failure_test.sh $<TARGET_FILE:quillcase>)
+    set_tests_properties(startup_failure PROPERTIES LABELS unit ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
 
 # The real program in an Xvfb window (label window: skipped in the

@@ -93,8 +93,16 @@ if [[ -n "$confirm_x" ]]; then
 fi
 expect_status_zero "the close request"
 
+# Resized to a square: the picture keeps a whole-number scale (3), centred,
+# with black bars beside it.
 start
-sleep 0.3
+sleep 2
+xdotool windowsize --sync "$window" 1000 1000 2>/dev/null || xdotool windowsize "$window" 1000 1000
+sleep 1
+import -window "$window" "$work/resized.png" || fail "no picture of the resized window"
+pixel() { convert "$work/resized.png" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" -crop "1x1+$1+$2" info:; }
+[[ $(pixel 5 500) == "0,0,0" && $(pixel 995 500) == "0,0,0" ]] || fail "no black bars beside the picture"
+[[ $(pixel 145 300) != "0,0,0" ]] || fail "the picture does not start at x = 140"
 kill -TERM "$pid"
 expect_status_zero "SIGTERM"
 echo "passed"
