@@ -42,6 +42,9 @@ void MainScreen::stylusMove(int32_t x, int32_t y)
 {
     if (!drawing)
         return;
+    // The page keys act at once, also in the middle of a stroke: the page the
+    // stroke goes on with must be written at the end too.
+    pageModified[page] = true;
     if (lastX != -1)
         DrawSegment(lastX, lastY, x, y);
     lastX = x;
@@ -77,9 +80,12 @@ void MainScreen::Stamp(int32_t x, int32_t y)
     const int32_t w = image->width;
     const int32_t a = StampAlpha(std::rand());
 
-    // The texture piece under the stamp, anchored to the page.
-    const int32_t tx = x % kTexturePeriod;
-    const int32_t ty = y % kTexturePeriod;
+    // The texture piece under the stamp, anchored to the page. Points left of
+    // or above the page (a script, a stylus dragged off the display) take the
+    // remainder that the period continues with, so the piece always lies in
+    // the texture.
+    const int32_t tx = (x % kTexturePeriod + kTexturePeriod) % kTexturePeriod;
+    const int32_t ty = (y % kTexturePeriod + kTexturePeriod) % kTexturePeriod;
     const Rect whole{0, 0, w, w};
     const Rect piece{tx, ty, tx + w, ty + w};
     DrawContext onTexture(*texture);

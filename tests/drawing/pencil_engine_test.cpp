@@ -308,6 +308,34 @@ TEST_F(PencilEngine, EraserSetsItsInnerBlockExactlyToTheCanvasColour)
     EXPECT_NE(screen.pages[2]->row(60)[48], before->row(60)[48]);
 }
 
+// Points off the page clip the stamp and read the texture only inside it
+// (the sanitizer pass shows any read outside).
+TEST_F(PencilEngine, StampsOffThePageStayInsideTheTexture)
+{
+    screen.paper = 1;
+    screen.penSize = 3;
+    screen.RefreshPencilStamp();
+    for (const Point& p : {Point{-3, -40}, Point{-1, 5}, Point{250, 400}, Point{-31, -61}})
+        screen.Stamp(p.first, p.second);
+    std::srand(3);
+    screen.Stamp(-1, 1);
+    const Pixel565 seen = screen.pages[0]->row(0)[0];
+    screen.pages[0] = Filled(240, 320, 0x0000);
+    std::srand(3);
+    screen.Stamp(-1 + 30, 1 + 30);   // the same texture piece, 30 pixels on
+    EXPECT_EQ(seen, screen.pages[0]->row(30)[30]);
+}
+
+TEST_F(PencilEngine, AStrokeGoingOnOnAnotherPageMarksItChanged)
+{
+    screen.BeginStroke(10, 10);
+    screen.stylusDown(10, 10);
+    screen.page = 1;   // the Up key in the middle of the stroke
+    screen.stylusMove(20, 10);
+    EXPECT_TRUE(screen.pageModified[0]);
+    EXPECT_TRUE(screen.pageModified[1]);
+}
+
 TEST_F(PencilEngine, StrokesAllocateNothing)
 {
     screen.paper = 1;
