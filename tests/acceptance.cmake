@@ -14,3 +14,23 @@ set_tests_properties(install_tree PROPERTIES LABELS "install")
 add_test(NAME window_acceptance
          COMMAND bash ${qc_acceptance}/window_acceptance.sh $<TARGET_FILE:quillcase> $<TARGET_FILE:quillcase-headless>)
 set_tests_properties(window_acceptance PROPERTIES LABELS "window" TIMEOUT 300)
+
+# Faults survived: one case per test, the table is faults.sh's. Cases that
+# need the real window carry the label window; a case that cannot be set up
+# here (a full disk needs root for its tmpfs) is skipped and says why.
+set(qc_fault_cases
+    readonly_documents
+    settings_garbage settings_empty settings_truncated settings_out_of_range settings_huge settings_folder
+    page_truncated page_header_only page_other_size page_other_format page_zero
+    sigkill_writes)
+set(qc_window_fault_cases readonly_data full_disk sigterm second_copy)
+foreach(case IN LISTS qc_fault_cases qc_window_fault_cases)
+    add_test(NAME fault_${case}
+             COMMAND bash ${qc_acceptance}/faults.sh ${case} $<TARGET_FILE:quillcase>
+                     $<TARGET_FILE:quillcase-headless>)
+    set(labels faults)
+    if(case IN_LIST qc_window_fault_cases)
+        set(labels "faults;window")
+    endif()
+    set_tests_properties(fault_${case} PROPERTIES LABELS "${labels}" SKIP_RETURN_CODE 77 TIMEOUT 300)
+endforeach()

@@ -20,6 +20,8 @@ qc_tmp=$(mktemp -d /tmp/qc-window-XXXXXX)
 qc_xvfb_pid=
 qc_app_pid=
 qc_wid=
+qc_home=
+qc_mounts=()
 
 qc_cleanup() {
     if [[ -n $qc_app_pid ]] && kill -0 "$qc_app_pid" 2>/dev/null; then
@@ -31,6 +33,8 @@ qc_cleanup() {
         wait "$qc_xvfb_pid" 2>/dev/null || true
     fi
     # A read-only or mounted folder left by a case must not stop the clean-up.
+    local m
+    for m in "${qc_mounts[@]}"; do umount -l "$m" 2>/dev/null || true; done
     chmod -R u+w "$qc_tmp" 2>/dev/null || true
     rm -rf "$qc_tmp"
 }
