@@ -34,3 +34,11 @@ foreach(case IN LISTS qc_fault_cases qc_window_fault_cases)
     endif()
     set_tests_properties(fault_${case} PROPERTIES LABELS "${labels}" SKIP_RETURN_CODE 77 TIMEOUT 300)
 endforeach()
+
+# A whole session under valgrind's memcheck; the sanitizer build has its own
+# checkers and cannot run under valgrind.
+if(NOT QC_SANITIZE)
+    add_test(NAME valgrind_session
+             COMMAND bash ${qc_acceptance}/valgrind_session.sh $<TARGET_FILE:quillcase-headless>)
+    set_tests_properties(valgrind_session PROPERTIES LABELS "valgrind" TIMEOUT 600)
+endif()
