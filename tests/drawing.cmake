@@ -18,10 +18,13 @@ if(TARGET quillcase-headless AND QC_TESTS)
 endif()
 
 # The desktop program in a real window (Xvfb): termination keeps the drawing.
+# Registered as one test of its own with the label window, so the sanitizer
+# pass leaves it out.
 if(TARGET quillcase AND QC_TESTS)
-    qc_add_gtest(window_signal_test
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/window_signal_test.cpp
-        LABELS window)
+    add_executable(window_signal_test ${CMAKE_CURRENT_LIST_DIR}/drawing/window_signal_test.cpp)
+    target_link_libraries(window_signal_test PRIVATE GTest::gtest GTest::gtest_main)
     target_compile_definitions(window_signal_test PRIVATE QC_DESKTOP_PROGRAM="$<TARGET_FILE:quillcase>")
     add_dependencies(window_signal_test quillcase)
+    add_test(NAME window_signal_sigterm COMMAND window_signal_test)
+    set_tests_properties(window_signal_sigterm PROPERTIES LABELS window TIMEOUT 120)
 endif()
