@@ -47,12 +47,37 @@ r_message_box=(40 100 160 125)
 # ---------------------------------------------------------------------------
 step "reference pictures from quillcase-headless"
 new_home reference
+# Ten deletions and S, U, N; a picture of the field after each tap.
+typing_keys=()
+for ((i = 0; i < 10; ++i)); do typing_keys+=("${key_delete[*]}"); done
+typing_keys+=("${key_s[*]}" "${key_u[*]}" "${key_n[*]}")
+code_keys=("${pad_1[*]}" "${pad_5[*]}" "${pad_9[*]}" "${pad_0[*]}")
 typing_script() {
     local i
-    for ((i = 0; i < 10; ++i)); do echo "tap ${key_delete[*]}"; echo "wait 150"; done
-    printf 'tap %s\nwait 150\n' "${key_s[*]}" "${key_u[*]}" "${key_n[*]}"
+    for ((i = 0; i < ${#typing_keys[@]}; ++i)); do
+        printf 'tap %s\nwait 150\nshot %s\n' "${typing_keys[i]}" "$ref/name_$i.png"
+    done
 }
-code_script() { printf 'tap %s\nwait 150\n' "${pad_1[*]}" "${pad_5[*]}" "${pad_9[*]}" "${pad_0[*]}"; }
+code_script() {
+    local i
+    for ((i = 0; i < 4; ++i)); do printf 'tap %s\nwait 150\nshot %s\n' "${code_keys[i]}" "$ref/code_$i.png"; done
+}
+# Types on the window's keyboard, each tap checked against its picture.
+type_name() {
+    local i
+    for ((i = 0; i < ${#typing_keys[@]}; ++i)); do
+        # shellcheck disable=SC2086
+        tap_showing ${typing_keys[i]} "the name after key $((i + 1))" \
+            matches "$ref/name_$i.png" "${r_name_field[@]}" 16
+    done
+}
+type_code() {
+    local i
+    for ((i = 0; i < 4; ++i)); do
+        # shellcheck disable=SC2086
+        tap_showing ${code_keys[i]} "$((i + 1)) stars in the field" matches "$ref/code_$i.png" "${r_code_field[@]}" 16
+    done
+}
 {
     echo "wait 1600"
     echo "shot $ref/start.png"
@@ -67,7 +92,6 @@ code_script() { printf 'tap %s\nwait 150\n' "${pad_1[*]}" "${pad_5[*]}" "${pad_9
     echo "wait 400"
     echo "shot $ref/save.png"
     typing_script
-    echo "shot $ref/named.png"
     echo "tap ${save_ok[*]}"
     echo "wait 600"
     echo "tap ${close_btn[*]}"
@@ -84,7 +108,6 @@ code_script() { printf 'tap %s\nwait 150\n' "${pad_1[*]}" "${pad_5[*]}" "${pad_9
     echo "wait 400"
     echo "shot $ref/set_password.png"
     code_script
-    echo "shot $ref/code.png"
     echo "tap ${pad_ok[*]}"
     echo "wait 400"
     echo "shot $ref/lock_set.png"
@@ -129,10 +152,8 @@ wait_for "the stroke on page 2" 10 differs "$ref/page2.png" "${r_canvas[@]}" 150
 tap "${save_btn[@]}"
 wait_for "the save picture dialog" 10 \
     eval 'matches "$ref/save.png" "${r_save_dialog[@]}" && matches "$ref/save.png" "${r_keyboard[@]}"'
-for ((i = 0; i < 10; ++i)); do tap "${key_delete[@]}"; done
-tap "${key_s[@]}"; tap "${key_u[@]}"; tap "${key_n[@]}"
 # The caret blinks; the name itself must be exact.
-wait_for "the name SUN in the field" 10 matches "$ref/named.png" "${r_name_field[@]}" 16
+type_name
 tap "${save_ok[@]}"
 wait_for "the dialog closed and the picture written" 10 \
     eval '[[ -f $qc_home/Documents/SUN.BMP ]] && matches "$ref/page2.png" "${r_above_strokes[@]}"'
@@ -173,8 +194,7 @@ wait_for "the exit confirmation" 10 matches "$ref/exit.png" "${r_exit_dialog[@]}
 tap "${parent_lock[@]}"
 wait_for "the set-password dialog" 10 \
     eval 'matches "$ref/set_password.png" "${r_password_top[@]}" && matches "$ref/set_password.png" "${r_keypad[@]}"'
-tap "${pad_1[@]}"; tap "${pad_5[@]}"; tap "${pad_9[@]}"; tap "${pad_0[@]}"
-wait_for "four stars in the field" 10 matches "$ref/code.png" "${r_code_field[@]}" 16
+type_code
 tap "${pad_ok[@]}"
 wait_for "the message that the lock is set" 10 matches "$ref/lock_set.png" "${r_message_box[@]}"
 tap "${box_ok[@]}"
@@ -186,8 +206,7 @@ wait_for "the password dialog" 10 matches "$ref/enter_password.png" "${r_passwor
 wait_for "the password dialog to time out" 20 matches "$ref/page2.png" "${r_above_strokes[@]}"
 tap "${close_btn[@]}"
 wait_for "the password dialog again" 10 matches "$ref/enter_password.png" "${r_password_top[@]}"
-tap "${pad_1[@]}"; tap "${pad_5[@]}"; tap "${pad_9[@]}"; tap "${pad_0[@]}"
-wait_for "four stars in the field" 10 matches "$ref/code.png" "${r_code_field[@]}" 16
+type_code
 tap "${pad_ok[@]}"
 expect_exit_status 10 0
 grep -qx 'passwordActive=4' "$settings" || fail "the settings do not hold an active lock"

@@ -221,6 +221,35 @@ wait_for() {
     done
 }
 
+# poll_for LIMIT_S COMMAND...: as wait_for, but false when time runs out.
+poll_for() {
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit))
+    while :; do
+        kill -0 "$qc_app_pid" 2>/dev/null || fail "the program ended unexpectedly"
+        if capture "$qc_tmp/last.png" && "$@"; then
+            return 0
+        fi
+        ((SECONDS < end)) || return 1
+        sleep 0.1
+    done
+}
+
+# tap_showing X Y WHAT COMMAND...: a tap that must lead to what COMMAND
+# checks. A tap that lands in the press feedback of the one before is
+# dropped by the program, as on the device; a person then taps again, and so
+# does this, once.
+tap_showing() {
+    local x=$1 y=$2 what=$3
+    shift 3
+    tap "$x" "$y"
+    poll_for 3 "$@" && return 0
+    echo "(tapping again for $what)"
+    tap "$x" "$y"
+    wait_for "$what" 10 "$@"
+}
+
 # Conditions for wait_for, on the last capture.
 # matches REF X Y W H [MAX [FUZZ]]: at most MAX (default 0) pixels differ
 # from REF, colours within FUZZ (default 4%) counting as equal.
