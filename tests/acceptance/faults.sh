@@ -20,6 +20,9 @@
 #                       the new one, whole
 #   second_copy         a second copy while one runs (window): it says so,
 #                       ends and changes no file; the first goes on
+#   forgotten_code      a locked program ended from outside keeps the
+#                       drawing; deleting the "pass" and "passwordActive"
+#                       lines of the settings file removes the lock (window)
 #
 # Exit status 0 passed, 1 failed, 77 skipped (with the reason).
 # Usage: faults.sh CASE QUILLCASE QUILLCASE_HEADLESS
@@ -485,6 +488,58 @@ case_second_copy() {
     tap 204 222
     expect_exit_status 10 0
     is_page_bitmap "$(page_file 1)" || fail "the first copy did not save its page"
+}
+
+# ---------------------------------------------------------------------------
+# A forgotten parent-lock code, removed as the user's guide says
+
+# A lock is set (headless). In the window the lock is kept at the start
+# question; with the code forgotten the parent ends the program from
+# outside (SIGTERM), which keeps the drawing, and deletes the "pass" and
+# "passwordActive" lines of the settings file. The next run asks nothing and
+# closes through the plain exit confirmation.
+case_forgotten_code() {
+    clean_start_picture
+    new_home user
+    {
+        start_lines
+        printf 'tap 232 307\nwait 400\ntap 56 222\nwait 400\n'
+        printf 'tap %s\nwait 150\n' "48 124" "64 140" "80 156" "64 172"
+        printf 'tap 194 207\nwait 400\ntap 119 208\nwait 400\n'
+        # The lock is set; the password dialog closes the program.
+        printf 'tap 232 307\nwait 400\n'
+        printf 'tap %s\nwait 150\n' "48 124" "64 140" "80 156" "64 172"
+        printf 'tap 194 207\nexpect-exit 5000\n'
+    } | expect_scenario lock
+    grep -qx 'passwordActive=4' "$(settings_file)" || fail "the lock was not stored"
+    { start_lines; echo "shot $qc_tmp/question.png"; } | expect_scenario question
+
+    start_xvfb
+    start_app
+    wait_for "the parent lock question" 20 matches "$qc_tmp/question.png" 40 100 160 125
+    tap 81 208
+    wait_for "the toolbar" 20 matches "$qc_tmp/clean_start.png" 0 292 240 28
+    drag 20 262 220 282 20
+    wait_for "the stroke" 10 differs "$qc_tmp/clean_start.png" 0 250 240 40 20
+    capture "$qc_tmp/window_drawn.png"
+    tap 232 307
+    wait_for "the password dialog" 10 differs "$qc_tmp/window_drawn.png" 20 71 200 40 2000
+    kill -TERM "$qc_app_pid"
+    expect_exit_status 10 0
+    is_page_bitmap "$(page_file 1)" || fail "the drawing was not saved when the locked program was ended"
+    grep -qx 'passwordActive=4' "$(settings_file)" || fail "the lock was lost by ending the program"
+
+    sed -i -e '/^pass=/d' -e '/^passwordActive=/d' "$(settings_file)"
+    {
+        start_lines
+        echo "shot $qc_tmp/unlocked.png"
+        printf 'tap 232 307\nwait 400\n'
+        echo "shot $qc_tmp/exit.png"
+        printf 'tap 204 222\nexpect-exit 5000\n'
+    } | expect_scenario unlocked
+    (($(differing "$qc_tmp/window_drawn.png" "$qc_tmp/unlocked.png" 0 0 240 320) == 0)) ||
+        fail "the next start did not go straight to the drawing"
+    grep -qx 'passwordActive=0' "$(settings_file)" || fail "the lock came back"
 }
 
 declare -F "case_$case_name" >/dev/null || fail "no case $case_name"
