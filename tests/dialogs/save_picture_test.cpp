@@ -125,17 +125,16 @@ TEST_F(SavePicture, TypedNameGivesThatBitmapInTheDocumentsFolder)
     EXPECT_TRUE(HoldsThePage(PicturePath("CAT7")));
     EXPECT_EQ(ReadBytes(PicturePath("CAT7")).size(), 230454u);
 
-    // Another image library reads it as the same 240 x 320 picture.
-    const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                                "im.load(); print(im.format, im.size[0], im.size[1], im.getpixel((0, 0)))\" '" +
-                                PicturePath("CAT7") + "' 2>&1";
+    // Another image tool (ImageMagick, a test dependency) reads it as the
+    // same 240 x 320 picture.
+    const std::string command = "identify -format '%m %w %h %[pixel:p{0,0}]\\n' '" + PicturePath("CAT7") + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char line[256] = {};
     const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
     pclose(pipe);
     ASSERT_TRUE(got);
-    EXPECT_STREQ(line, "BMP 240 320 (248, 252, 248)\n");
+    EXPECT_STREQ(line, "BMP3 240 320 srgb(248,252,248)\n");
 
     // The next proposal is made afresh.
     Open();
