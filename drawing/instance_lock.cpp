@@ -43,3 +43,5 @@ void InstanceLock::release()
     ::close(lockFd);
     lockFd = -1;
 }
+
+bool InstanceLock::held() { return lockFd != -1; }

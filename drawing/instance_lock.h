@@ -17,6 +17,9 @@ public:
     // Lets the lock go (for tests).
     static void release();
 
+    // Whether this process holds the lock (acquire can succeed without it).
+    static bool held();
+
     // The lock file's name inside the folder.
     static constexpr const char* kFileName = "Quillcase.lock";
 };

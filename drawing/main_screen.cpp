@@ -11,7 +11,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <string>
+#include <unistd.h>
 
 #include "app/app.h"
 #include "app/screen_manager.h"
@@ -369,6 +372,33 @@ void MainScreen::ShowCurrentPage()
 // ---------------------------------------------------------------------------
 // Page files
 
+namespace {
+
+// A page write cut off between its temporary file and the rename (the
+// program killed, the machine stopped) leaves "<page file>.XXXXXX" behind,
+// which nothing else would ever remove. Only called while this copy holds
+// the data folder's lock, so no other copy can be writing one.
+void RemoveUnfinishedPageFiles(const std::string& folder, int32_t width, int32_t height)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "Quillcase_%ix%i_", width, height);
+    const size_t p = std::strlen(prefix);
+    while (const dirent* entry = readdir(dir)) {
+        // prefix, the page digit 1..6, ".bmp.", the six characters of mkstemp.
+        const std::string name = entry->d_name;
+        if (name.size() != p + 12 || name.compare(0, p, prefix) != 0 || name[p] < '1' || name[p] > '6' ||
+            name.compare(p + 1, 5, ".bmp.") != 0)
+            continue;
+        unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
+} // namespace
+
 void MainScreen::LoadPages()
 {
     // Without a known home there is no place for the pages: the names stay
@@ -379,6 +409,8 @@ void MainScreen::LoadPages()
         std::snprintf(name, sizeof name, "Quillcase_%ix%i_%i.bmp", displayWidth, displayHeight, n);
         pageFileNames[n - 1] = folder.empty() ? WString() : WString::fromUtf8(folder + "/" + name);
     }
+    if (!folder.empty() && InstanceLock::held())
+        RemoveUnfinishedPageFiles(folder, displayWidth, displayHeight);
     page = 0;
     for (int32_t i = 0; i < kPageCount; ++i) {
         pages[i] = LoadImageFile(pageFileNames[i]);

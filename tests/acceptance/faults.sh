@@ -433,8 +433,16 @@ case_sigkill_writes() {
     done
     echo "$rounds kills in a run of ${run_us} us: $hit_old before any page was replaced, $hit_mixed while" \
          "writing, $hit_new after; $left_temp left an unfinished temporary file"
-    # Whatever the last kill left, the program starts and shows the pages.
+    # Whatever the last kill left, the program starts, shows the pages and
+    # removes unfinished temporary page files, and only those.
+    : >"$(data_folder)/Quillcase_240x320_3.bmp.Ab3xY9"
+    : >"$(data_folder)/Quillcase_240x320_3.bmp.keep"
+    : >"$(data_folder)/notes.txt"
     { start_lines; echo "shot $qc_tmp/after.png"; exit_lines; } | expect_scenario after
+    [[ -z $(find "$(data_folder)" -name 'Quillcase_240x320_?.bmp.??????') ]] ||
+        fail "unfinished temporary page files were left after the next start"
+    [[ -f $(data_folder)/Quillcase_240x320_3.bmp.keep && -f $(data_folder)/notes.txt ]] ||
+        fail "the next start removed files that are not unfinished pages"
 }
 
 # ---------------------------------------------------------------------------
