@@ -23,7 +23,7 @@ set(qc_fault_cases
     settings_garbage settings_empty settings_truncated settings_out_of_range settings_huge settings_folder
     page_truncated page_header_only page_other_size page_other_format page_zero
     sigkill_writes)
-set(qc_window_fault_cases readonly_data full_disk sigterm second_copy forgotten_code)
+set(qc_window_fault_cases readonly_data full_disk sigterm sigterm_in_dialog second_copy forgotten_code)
 foreach(case IN LISTS qc_fault_cases qc_window_fault_cases)
     add_test(NAME fault_${case}
              COMMAND bash ${qc_acceptance}/faults.sh ${case} $<TARGET_FILE:quillcase>

@@ -15,6 +15,7 @@
 #                       it is unless the page is drawn on, then replaced
 #   sigterm             SIGTERM in the middle of a session (window): the
 #                       pages drawn are on disk
+#   sigterm_in_dialog   the same while a message box waits for an answer
 #   sigkill_writes      SIGKILL at random moments while the pages are being
 #                       written, many times: each page file is the old or
 #                       the new one, whole
@@ -359,6 +360,28 @@ case_sigterm() {
     { start_lines; echo "shot $qc_tmp/reloaded.png"; } | expect_scenario reloaded
     (($(differing "$qc_tmp/window_page2.png" "$qc_tmp/reloaded.png" 0 0 240 292) == 0)) ||
         fail "page 2 does not come back as the window showed it"
+}
+
+# SIGTERM while a message box waits for an answer ("Do you really want to
+# clear canvas?"): the box does not hold the end up, and the page is saved
+# as drawn, not cleared.
+case_sigterm_in_dialog() {
+    clean_start_picture
+    new_home user
+    start_xvfb
+    start_app
+    wait_for "the toolbar" 20 matches "$qc_tmp/clean_start.png" 0 292 240 28
+    drag 20 262 220 282 20
+    wait_for "the stroke" 10 differs "$qc_tmp/clean_start.png" 0 250 240 40 20
+    capture "$qc_tmp/window_drawn.png"
+    tap 10 305
+    wait_for "the question" 10 differs "$qc_tmp/window_drawn.png" 56 112 128 96 2000
+    kill -TERM "$qc_app_pid"
+    expect_exit_status 10 0
+    is_page_bitmap "$(page_file 1)" || fail "the page drawn is not on disk"
+    { start_lines; echo "shot $qc_tmp/reloaded.png"; } | expect_scenario reloaded
+    (($(differing "$qc_tmp/window_drawn.png" "$qc_tmp/reloaded.png" 0 0 240 292) == 0)) ||
+        fail "the page does not come back as drawn"
 }
 
 # Six pages drawn one way are saved ("old"); then, many times, a run draws
