@@ -129,6 +129,7 @@ unwritable_pages() {
         printf 'tap 232 307\nwait 400\ntap 204 222\nwait 800\ntap 89 196\nexpect-exit 5000\n'
     } | expect_scenario unwritable
     grep -q "page 1 was not saved" "$qc_tmp/unwritable.log" || fail "the failed page was not reported"
+    grep -m 1 "page 1 was not saved" "$qc_tmp/unwritable.log"
     (($(differing "$qc_tmp/clean_start.png" "$qc_tmp/question.png" 40 100 160 120 0) > 500)) ||
         fail "no question appeared when page 1 could not be saved"
     (($(differing "$qc_tmp/drawn.png" "$qc_tmp/kept.png" 0 0 240 292 0) == 0)) ||
@@ -209,6 +210,7 @@ case_readonly_documents() {
         exit_lines
     } | expect_scenario save
     grep -q "the picture was not saved" "$qc_tmp/save.log" || fail "the failed picture was not reported"
+    grep -m 1 "the picture was not saved" "$qc_tmp/save.log"
     (($(differing "$qc_tmp/clean_start.png" "$qc_tmp/message.png" 56 112 128 96 0) > 500)) ||
         fail "no message appeared when the picture could not be saved"
     (($(differing "$qc_tmp/drawn.png" "$qc_tmp/kept.png" 0 0 240 320 0) == 0)) || fail "the drawing was not kept"
