@@ -11,6 +11,8 @@
 #                       kept, the pages written at exit
 #   settings_*          a damaged settings file: the program starts as on a
 #                       first run, draws, exits and writes sound settings
+#                       (a file it cannot read at all, too large or a
+#                       folder, it leaves as it is and says so)
 #   page_*              a damaged page file: a white page, the file left as
 #                       it is unless the page is drawn on, then replaced
 #   sigterm             SIGTERM in the middle of a session (window): the

@@ -1,5 +1,6 @@
 # Helpers for driving the real Quillcase window under Xvfb, sourced by the
-# window tests. Input goes in only through X (xdotool: pointer moves, button
+# window acceptance and the fault cases (which also use its scratch folder,
+# home folders and picture comparisons for headless runs). Input goes in only through X (xdotool: pointer moves, button
 # presses, keys); what the program shows comes back only through
 # screenshots (ImageMagick's import), cut down to the 240 x 320 display using
 # the window's real scale and letterbox offset. Every wait polls for what it
