@@ -14,6 +14,7 @@
 # made by quillcase-headless (made first, in a home folder of their own), in
 # rectangles that the strokes never cross.
 # Usage: window_acceptance.sh QUILLCASE QUILLCASE_HEADLESS
+# shellcheck disable=SC2034 # some rectangles are only used inside eval
 QUILLCASE=$1
 QUILLCASE_HEADLESS=$2
 source "$(dirname "$0")/window_lib.sh"
@@ -31,7 +32,7 @@ box_ok=(119 208); answer_no=(161 208)
 # the toolbar.
 stroke1=(20 262 220 282); stroke2=(20 282 220 262)
 
-# Rectangles compared (x y w h).
+# Rectangles compared (x y w h); some only inside eval'd conditions.
 r_toolbar=(0 292 240 28)
 r_above_strokes=(0 0 240 250)
 r_canvas=(0 0 240 292)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for driving the real Quillcase window under Xvfb, sourced by the
 # window acceptance and the fault cases (which also use its scratch folder,
 # home folders and picture comparisons for headless runs). Input goes in only through X (xdotool: pointer moves, button
@@ -67,7 +68,8 @@ start_xvfb() {
     local i
     for ((i = 0; i < 200; ++i)); do
         if [[ -s $qc_tmp/display ]]; then
-            export DISPLAY=":$(head -n 1 "$qc_tmp/display")"
+            DISPLAY=":$(head -n 1 "$qc_tmp/display")"
+            export DISPLAY
             return 0
         fi
         kill -0 "$qc_xvfb_pid" 2>/dev/null || break
@@ -169,7 +171,7 @@ capture() {
 # a headless screenshot by zero bits, so colours within 4% count as equal.
 differing() {
     local a=$1 b=$2 x=$3 y=$4 w=$5 h=$6 fuzz=${7:-4%} out
-    out=$(compare -metric AE -fuzz "$fuzz" "$a[${w}x${h}+${x}+${y}]" "$b[${w}x${h}+${x}+${y}]" null: 2>&1 || true)
+    out=$(compare -metric AE -fuzz "$fuzz" "${a}[${w}x${h}+${x}+${y}]" "${b}[${w}x${h}+${x}+${y}]" null: 2>&1 || true)
     [[ $out =~ ^[0-9]+$ ]] || { echo "compare failed: $out" >&2; echo 999999; return; }
     echo "$out"
 }
