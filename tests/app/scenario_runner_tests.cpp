@@ -18,6 +18,7 @@
 
 #include "platform/png_writer.h"
 #include "platform/scenario_runner.h"
+#include "tests/support/temp_folder.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -96,20 +97,11 @@ struct ScenarioRun {
     fs::path dir;
 };
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // Runs program on script in a fresh folder with its own HOME and XDG folders.
 ScenarioRun runScript(const char* program, const std::string& script)
 {
     ScenarioRun run;
-    char pattern[] = "/tmp/qc-scenario-XXXXXX";
-    run.dir = mkdtemp(pattern);
+    run.dir = MakeTempFolder("qc-scenario");
     for (const char* sub : {"home", "config", "data", "state", "cache"})
         fs::create_directories(run.dir / sub);
     std::ofstream(run.dir / "script.txt") << script;
@@ -120,8 +112,8 @@ ScenarioRun runScript(const char* program, const std::string& script)
                                 "' script.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.stderrText = readFile(run.dir / "stderr.txt");
-    std::istringstream lines(readFile(run.dir / "log"));
+    run.stderrText = ReadBytes(run.dir / "stderr.txt");
+    std::istringstream lines(ReadBytes(run.dir / "log"));
     for (std::string line; std::getline(lines, line);) {
         const size_t space = line.rfind(' ');
         run.log.push_back(line.substr(0, space));
@@ -132,11 +124,7 @@ ScenarioRun runScript(const char* program, const std::string& script)
 
 class ScenarioRunTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        if (!run.dir.empty())
-            fs::remove_all(run.dir);
-    }
+    void TearDown() override { RemoveFolder(run.dir); }
     ScenarioRun run;
 };
 
@@ -161,7 +149,7 @@ uint32_t be32(const std::string& s, size_t at)
 Picture readOwnPng(const fs::path& path)
 {
     Picture p;
-    const std::string bytes = readFile(path);
+    const std::string bytes = ReadBytes(path);
     if (bytes.size() < 33 || bytes.compare(1, 3, "PNG") != 0)
         return p;
     p.width = be32(bytes, 16);
@@ -272,8 +260,8 @@ TEST_F(ScenarioRunTest, RealProgramRunsAndShowsA240By320Picture)
 
 TEST(PngWriterTest, IndependentDecoderReadsBackEveryPixel)
 {
-    char pattern[] = "/tmp/qc-png-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const fs::path dir = MakeTempFolder("qc-png");
+    ASSERT_FALSE(dir.empty());
     // 240 x 320 needs several stored blocks; 3 x 2 needs one.
     for (auto [w, h] : {std::pair {3, 2}, {240, 320}}) {
         Surface surface(w, h);
@@ -283,7 +271,7 @@ TEST(PngWriterTest, IndependentDecoderReadsBackEveryPixel)
         ASSERT_TRUE(WritePng(png.string(), surface));
         const std::string command = "convert '" + png.string() + "' -depth 8 'rgb:" + raw.string() + "' 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << "ImageMagick could not read the file";
-        const std::string decoded = readFile(raw);
+        const std::string decoded = ReadBytes(raw);
         ASSERT_EQ(decoded.size(), static_cast<size_t>(3 * w * h));
         for (int32_t i = 0; i < w * h; ++i) {
             const RgbColor c = FromRgb565(surface.pixels[static_cast<size_t>(i)]);
@@ -295,7 +283,7 @@ TEST(PngWriterTest, IndependentDecoderReadsBackEveryPixel)
     // A folder that does not exist: false, and nothing left behind.
     Surface small(1, 1);
     EXPECT_FALSE(WritePng((dir / "no" / "p.png").string(), small));
-    fs::remove_all(dir);
+    RemoveFolder(dir);
 }
 
 } // namespace

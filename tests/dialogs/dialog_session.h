@@ -1,133 +1,42 @@
 #pragma once
 
-// A whole session of the main screen on the headless backend, for the tests
-// of its dialogs. Every session runs with its own home, data, config and
-// documents folders in a temporary folder; the settings store of the tests
-// reads and writes no file but lives as long as the test process, so a
-// Restart sees what the previous run stored, as the next start would.
+// Sessions of the main screen (tests/support/headless_session.h) for the
+// tests of its dialogs, with a documents folder of their own.
 //
 // Message boxes are answered from the backend's message pump: every box that
 // appears is recorded (its text in `messages`) and answered with the next
 // planned result id, or, when none is planned, with "No" (or "Ok" where that
 // is its only button), so that no test can hang on an unexpected box.
 
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "app/app.h"
-#include "app/screen_manager.h"
-#include "drawing/instance_lock.h"
-#include "drawing/main_screen.h"
-#include "drawing/settings_store.h"
-#include "platform/headless.h"
+#include "tests/support/headless_session.h"
 #include "widgets/image_widgets.h"
 #include "widgets/text_entry.h"
 #include "widgets/text_widgets.h"
 
 namespace dialogs_test {
 
-constexpr int32_t kStartUp = 1600; // start-up picture, toolbar slide and a little more
 constexpr int32_t kYes = 1;
 constexpr int32_t kNo = 2;
 constexpr int32_t kOk = 1;
 constexpr int32_t kKeyBase = 1153;
 
-inline std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class DialogSession : public ::testing::Test {
+class DialogSession : public HeadlessSession {
 protected:
-    static void SetUpTestSuite() { destroyAllScreens(); }
+    // Taps run long enough for the key flash of the keyboards to pass.
+    DialogSession() : HeadlessSession(150) {}
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/qc-dialogs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        setenv("HOME", root.c_str(), 1);
-        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        HeadlessSession::SetUp();
         documents = root + "/Documents";
-        SettingsStore& store = theSettings();
-        store.resetToDefaults();
-        store.paper = 0;
-        store.passwordActive = 0;
-        store.password[0] = 0;
-        HeadlessReset();
     }
 
-    void TearDown() override
-    {
-        if (app) {
-            HeadlessStop(*app);
-            destroyAllScreens();
-            theApp = nullptr;
-            app.reset();
-        }
-        InstanceLock::release();
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-
-    // A new screen 0 and App, run until the toolbar has slid in.
-    void Start()
-    {
-        screen = new MainScreen();
-        registerScreen(screen);
-        startupPending = true;
-        app = std::make_unique<App>();
-        theApp = app.get();
-        InstallAnswerer();
-        ASSERT_TRUE(HeadlessStart(*app));
-        Run(kStartUp);
-    }
-
-    // Ends the run as the program's end does (deactivate stores the state)
-    // and starts the next one.
-    void Restart()
-    {
-        if (HeadlessRunning(*app))
-            HeadlessStop(*app);
-        destroyAllScreens();
-        app.reset();
-        theApp = nullptr;
-        InstanceLock::release();
-        HeadlessReset();
-        Start();
-    }
-
-    bool Run(int32_t ms) { return HeadlessRunFor(*app, ms); }
-    bool Running() const { return HeadlessRunning(*app); }
-
-    void Tap(int32_t x, int32_t y)
-    {
-        HeadlessQueueTap(x, y, HeadlessTime() + 1);
-        Run(150);
-    }
-
-    void Tap(const Widget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        const Rect r = widget->GetBounds();
-        Tap(r.left + r.width() / 2, r.top + r.height() / 2);
-    }
-
-    void Key(int32_t key)
-    {
-        HeadlessQueueKey(key, HeadlessTime() + 1);
-        Run(60);
-    }
+    void BeforeStart() override { InstallAnswerer(); }
 
     // A stylus down and up with no move: the pencil set manager selects a
     // slot on the down alone.
@@ -173,11 +82,6 @@ protected:
         Run(250);
     }
 
-    std::string PagePath(int32_t n) const
-    {
-        return root + "/data/Orvanta/Quillcase/Quillcase_240x320_" + std::to_string(n) + ".bmp";
-    }
-
     std::string PicturePath(const std::string& name) const { return documents + "/" + name + ".BMP"; }
 
     // Every ".BMP" anywhere under the session's folder.
@@ -190,10 +94,7 @@ protected:
         return found;
     }
 
-    std::string root;
     std::string documents;
-    std::unique_ptr<App> app;
-    MainScreen* screen = nullptr;
     std::deque<int32_t> answers;
     std::vector<std::string> messages;
 

@@ -3,18 +3,14 @@
 // as it does between a child's sessions: set in the first run, kept by "Yes"
 // in the second, dropped by "No" in the third.
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -36,43 +32,14 @@ class LockRuns : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/qc-lockruns-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
+        home = MakeTempFolder("qc-lockruns");
+        ASSERT_FALSE(home.empty());
     }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(home, error);
-    }
+    void TearDown() override { RemoveFolder(home); }
 
-    // The exit status of quillcase-headless on the script, with HOME set to
-    // the test's home and the XDG variables left to their defaults.
-    int RunScript(const std::string& script)
-    {
-        const fs::path file = home / "script.txt";
-        std::ofstream(file) << "wait 1700\n" << script;
-        std::vector<std::string> variables{"HOME=" + home.string()};
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0)
-                variables.push_back(entry);
-        }
-        std::vector<char*> envp;
-        for (std::string& v : variables)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string program = QC_HEADLESS_PROGRAM;
-        std::string path = file.string();
-        char* argv[] = {program.data(), path.data(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
-            return -1;
-        int status = 0;
-        while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    // The exit status of quillcase-headless on the script, after the wait
+    // for its start-up picture.
+    int RunScript(const std::string& script) { return RunHeadlessScript(home, "wait 1700\n" + script); }
 
     // The value of one key of the settings file, or "(none)".
     std::string Setting(const std::string& key) const
@@ -85,11 +52,7 @@ protected:
         return "(none)";
     }
 
-    std::string SettingsFile() const
-    {
-        std::ifstream in(home / ".config/Orvanta/Quillcase.conf", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string SettingsFile() const { return ReadBytes(home / ".config/Orvanta/Quillcase.conf"); }
 
     fs::path home;
 };

@@ -5,12 +5,8 @@
 // file, so a test sets the stored state it needs in theSettings() itself.
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,110 +15,16 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include "app/app.h"
-#include "app/screen_manager.h"
-#include "drawing/instance_lock.h"
-#include "drawing/main_screen.h"
-#include "drawing/settings_store.h"
 #include "platform/bitmap_file.h"
-#include "platform/headless.h"
+#include "tests/support/headless_session.h"
 #include "widgets/image_widgets.h"
 #include "widgets/widget_group.h"
 
 namespace {
 
-constexpr int32_t kStartUp = 1600;   // start-up picture, toolbar slide and a little more
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class MainScreenSession : public ::testing::Test {
+class MainScreenSession : public HeadlessSession {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The program's own screen 0, registered at start-up, is replaced by a
-        // fresh one in every test.
-        destroyAllScreens();
-    }
-
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qc-mainscreen-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        setenv("HOME", root.c_str(), 1);
-        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        SettingsStore& store = theSettings();
-        store.resetToDefaults();
-        store.paper = 0;
-        store.passwordActive = 0;
-        store.password[0] = 0;
-        HeadlessReset();
-    }
-
-    void TearDown() override
-    {
-        if (app) {
-            HeadlessStop(*app);
-            destroyAllScreens();
-            theApp = nullptr;
-            app.reset();
-        }
-        InstanceLock::release();
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-
-    // A new screen 0 and App; runs until the toolbar has slid in.
-    void Start(int32_t runFor = kStartUp)
-    {
-        screen = new MainScreen();
-        registerScreen(screen);
-        startupPending = true;
-        app = std::make_unique<App>();
-        theApp = app.get();
-        ASSERT_TRUE(HeadlessStart(*app));
-        start = HeadlessTime();
-        Run(runFor);
-    }
-
-    // Ends a session as the program does at its end and starts over.
-    void Restart()
-    {
-        HeadlessStop(*app);
-        destroyAllScreens();
-        app.reset();
-        theApp = nullptr;
-        HeadlessReset();
-        Start();
-    }
-
-    bool Run(int32_t ms) { return HeadlessRunFor(*app, ms); }
-
-    void Tap(int32_t x, int32_t y)
-    {
-        HeadlessQueueTap(x, y, HeadlessTime() + 1);
-        Run(120);
-    }
-
-    void Key(int32_t key)
-    {
-        HeadlessQueueKey(key, HeadlessTime() + 1);
-        Run(60);
-    }
-
-    // Taps the centre of a widget.
-    void Tap(const Widget* widget)
-    {
-        const Rect r = widget->GetBounds();
-        Tap(r.left + r.width() / 2, r.top + r.height() / 2);
-    }
+    MainScreenSession() : HeadlessSession(120) {}
 
     // Answers the next message box with the button of that result id.
     void AnswerWith(int32_t resultId)
@@ -138,11 +40,6 @@ protected:
                 }
             }
         });
-    }
-
-    std::string PagePath(int32_t n) const
-    {
-        return root + "/data/Orvanta/Quillcase/Quillcase_240x320_" + std::to_string(n) + ".bmp";
     }
 
     // The pixels of the page that differ from a plain colour.
@@ -167,11 +64,6 @@ protected:
             Tap(screen->okButton);
         return !Run(600);
     }
-
-    std::string root;
-    std::unique_ptr<App> app;
-    MainScreen* screen = nullptr;
-    int32_t start = 0;
 };
 
 TEST_F(MainScreenSession, StartsWithSixWhitePagesAndTheToolbarShown)
@@ -476,9 +368,9 @@ TEST_F(MainScreenSession, TerminationWritesTheChangedPages)
 
 TEST(InstanceLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo)
 {
-    char pattern[] = "/tmp/qc-lock-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = std::string(pattern) + "/data";
+    const std::string root = MakeTempFolder("qc-lock");
+    ASSERT_FALSE(root.empty());
+    const std::string folder = root + "/data";
     ASSERT_TRUE(InstanceLock::acquire(folder));
     EXPECT_TRUE(InstanceLock::acquire(folder));   // this process holds it already
 
@@ -493,8 +385,7 @@ TEST(InstanceLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo)
     ::close(other);
     EXPECT_TRUE(InstanceLock::acquire(folder));
     InstanceLock::release();
-    std::error_code error;
-    std::filesystem::remove_all(pattern, error);
+    RemoveFolder(root);
 }
 
 } // namespace

@@ -2,33 +2,22 @@
 // scenario runner quillcase-headless for drawing, closing and starting again,
 // and a second copy started while the first holds the data folder.
 
-#include <cerrno>
-#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
-#include <spawn.h>
 #include <string>
 #include <sys/file.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 uint32_t Le32(const std::string& bytes, size_t at)
 {
@@ -52,43 +41,12 @@ class ProgramRuns : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/qc-runs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
+        home = MakeTempFolder("qc-runs");
+        ASSERT_FALSE(home.empty());
     }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(home, error);
-    }
+    void TearDown() override { RemoveFolder(home); }
 
-    // Runs quillcase-headless on the script with HOME set to the test's home
-    // and the XDG variables left to their defaults; returns the exit status.
-    int RunScript(const std::string& script)
-    {
-        const fs::path file = home / "script.txt";
-        std::ofstream(file) << script;
-        std::vector<std::string> variables{"HOME=" + home.string()};
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0)
-                variables.push_back(entry);
-        }
-        std::vector<char*> envp;
-        for (std::string& v : variables)
-            envp.push_back(v.data());
-        envp.push_back(nullptr);
-        std::string program = QC_HEADLESS_PROGRAM;
-        std::string path = file.string();
-        char* argv[] = {program.data(), path.data(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
-            return -1;
-        int status = 0;
-        while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int RunScript(const std::string& script) { return RunHeadlessScript(home, script); }
 
     fs::path DataFolder() const { return home / ".local/share/Orvanta/Quillcase"; }
     fs::path PagePath(int n) const { return DataFolder() / ("Quillcase_240x320_" + std::to_string(n) + ".bmp"); }

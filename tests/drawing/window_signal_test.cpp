@@ -2,15 +2,12 @@
 // mouse survives SIGTERM, which writes the changed page before the program
 // ends with status 0.
 
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <algorithm>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -19,39 +16,13 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ;
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv)
-{
-    std::vector<std::string> variables = extraEnv;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const std::string& extra : extraEnv)
-            replaced = replaced || entry.substr(0, entry.find('=') + 1) == extra.substr(0, extra.find('=') + 1);
-        if (!replaced && entry.rfind("XDG_", 0) != 0)
-            variables.push_back(entry);
-    }
-    std::vector<char*> envp, argv;
-    for (std::string& v : variables)
-        envp.push_back(v.data());
-    envp.push_back(nullptr);
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const int result = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return result == 0 ? pid : -1;
-}
 
 // Waits up to the limit; the exit status, or -1 when it is still running.
 int WaitFor(pid_t pid, std::chrono::milliseconds limit)
@@ -85,12 +56,11 @@ protected:
     {
         if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
             GTEST_SKIP() << "Xvfb and xdotool are needed";
-        char pattern[] = "/tmp/qc-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
-        display = ":";
-        display += std::to_string(140 + getpid() % 500);
-        xvfb = Spawn({"Xvfb", display, "-screen", "0", "1024x1100x24", "-nolisten", "tcp"}, {});
+        home = MakeTempFolder("qc-window");
+        ASSERT_FALSE(home.empty());
+        display = std::string(":") + std::to_string(140 + getpid() % 500);
+        xvfb = SpawnProgram({"Xvfb", display, "-screen", "0", "1024x1100x24", "-nolisten", "tcp"}, ChildEnvironment({}),
+                            true);
         ASSERT_GT(xvfb, 0);
         std::this_thread::sleep_for(500ms);
     }
@@ -104,9 +74,7 @@ protected:
             kill(xvfb, SIGTERM);
             WaitFor(xvfb, 2000ms);
         }
-        std::error_code error;
-        if (!home.empty())
-            fs::remove_all(home, error);
+        RemoveFolder(home);
     }
 
     std::string X(const std::string& arguments) const
@@ -122,7 +90,8 @@ protected:
 
 TEST_F(WindowSignal, SigtermKeepsTheDrawing)
 {
-    program = Spawn({QC_DESKTOP_PROGRAM}, {"HOME=" + home.string(), "DISPLAY=" + display});
+    program =
+        SpawnProgram({QC_DESKTOP_PROGRAM}, ChildEnvironment({"HOME=" + home.string(), "DISPLAY=" + display}), true);
     ASSERT_GT(program, 0);
     std::string window;
     for (int i = 0; i < 100 && window.empty(); ++i) {

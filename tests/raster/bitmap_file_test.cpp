@@ -2,12 +2,12 @@
 // replacement of an existing file, and damaged or foreign files.
 
 #include "platform/bitmap_file.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <dirent.h>
-#include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -57,16 +57,10 @@ class BitmapFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/qc_bitmap_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = MakeTempFolder("qc-bitmap");
+        ASSERT_FALSE(dir_.empty());
     }
-    void TearDown() override
-    {
-        chmod(dir_.c_str(), 0755);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    void TearDown() override { RemoveFolder(dir_); }
     std::string Path(const char* name) const { return dir_ + "/" + name; }
     std::vector<uint8_t> Read(const std::string& path) const
     {

@@ -4,27 +4,26 @@
 // fresh temporary folder, so no test ever sees the user's own settings.
 
 #include "platform/registry.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include <cstdio>
 
 class TempHome : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/qc-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = MakeTempFolder("qc-settings");
+        ASSERT_FALSE(root.empty());
         saveVariable("HOME");
         saveVariable("XDG_CONFIG_HOME");
         saveVariable("XDG_DATA_HOME");
@@ -36,14 +35,7 @@ protected:
 
     void TearDown() override
     {
-        // Give back write access that a test took away, so the folder goes.
-        std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(root, error);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-            if (it->is_directory(error))
-                chmod(it->path().c_str(), 0700);
-        chmod(root.c_str(), 0700);
-        std::filesystem::remove_all(root, error);
+        RemoveFolder(root);
         for (const auto& [name, value] : saved) {
             if (value)
                 setenv(name.c_str(), value->c_str(), 1);
@@ -62,13 +54,7 @@ protected:
         std::ofstream(configFile(), std::ios::binary) << contents;
     }
 
-    std::string readConfig() const
-    {
-        std::ifstream in(configFile(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string readConfig() const { return ReadBytes(configFile()); }
 
     // Names in the folder other than the settings file: leftovers of a write.
     int strayFiles() const
