@@ -1,10 +1,10 @@
 // The main screen's commands: widgetTapped switches on the tapped widget's
-// id (the table below) and the open dialog's mode, buttonDown handles the
-// page and toolbar keys, paint does the per-frame work (the eraser's wiggle
-// and the password dialog's countdown).
+// id (the table in main_screen.h) and the open dialog's mode, buttonDown
+// handles the page and toolbar keys, paint does the per-frame work (the
+// eraser's wiggle and the password dialog's countdown).
 //
-// Sections: widgetTapped and its actions; colour pick; Ok and picture
-// saving; pencil set actions; buttonDown; paint.
+// Sections: widgetTapped and its actions; Ok; pencil set actions;
+// buttonDown; paint.
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,28 +23,6 @@
 namespace {
 
 enum : int32_t {
-    IdCanvas = 0,
-    IdFirstPencil = 1000,
-    IdEraser = 1100,
-    IdClear = 1101,
-    IdClose = 1102,
-    IdPageNumber = 1103,
-    IdColourGrid = 1104,
-    IdCancel = 1105,
-    IdOk = 1106,
-    IdPenSize = 1107,
-    IdPaper = 1108,
-    IdPressure = 1109,
-    IdSave = 1110,
-    IdPencilSets = 1111,
-    IdFirstThumbnail = 1112,
-    IdSetsSave = 1554,
-    IdSetsLoad = 1555,
-    IdSetsExchange = 1556,
-    IdParentLock = 1557,
-};
-
-enum : int32_t {
     KeyLeft = 0x25,
     KeyUp = 0x26,
     KeyDown = 0x28,
@@ -52,9 +30,6 @@ enum : int32_t {
 
 constexpr int32_t kToolbarHeight = 28;
 constexpr int32_t kWigglePeriod = 400;
-constexpr int32_t kPasswordTimeout = 8000;
-
-SettingsStore& Store() { return theSettings(); }
 
 int32_t TickDiff(int32_t a, int32_t b)
 {
@@ -122,7 +97,7 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
         if (mode == ModeNone && askYesNo(WString("Do you really want to clear canvas?"))) {
             OpenCanvasColourPicker();
             FillPage(page, 0xFFFFFF);
-            Store().canvasColours[page] = 0xFFFFFF;
+            theSettings().canvasColours[page] = 0xFFFFFF;
             RefreshEraserColour();
             pageModified[page] = true;
         }
@@ -199,55 +174,8 @@ void MainScreen::TapCloseButton()
         OpenExitConfirmation();
 }
 
-void MainScreen::SelectPaper(int32_t k)
-{
-    paper = k;
-    for (int32_t j = 0; j < kPaperCount; ++j) {
-        if (!paperFrames[j])
-            continue;
-        paperFrames[j]->borderRings = 1;
-        paperFrames[j]->borderColor = j == k ? 0xFFAAFFFF : 0xAAAAAAAA;
-    }
-    ShowPaperIcon();
-}
-
 // ---------------------------------------------------------------------------
-// Colour pick
-
-void MainScreen::PickColour(Widget* widget, int32_t x, int32_t y)
-{
-    auto* grid = static_cast<ImageWidget*>(widget);
-    Surface* image = grid->image;
-    if (!image)
-        return;
-    const Rect bounds = grid->GetBounds();
-    const int32_t px = x - bounds.left;
-    const int32_t py = y - bounds.top;
-    if (px < 0 || py < 0 || px >= image->width || py >= image->height)
-        return;
-    const Pixel565 p = DrawContext(*image).GetPixel(px, py);
-    const RgbColor rgb = ((p >> 8) & 0xF8) | ((p >> 3) & 0xFC) << 8 | ((p << 3) & 0xFF) << 16;
-
-    if (mode == ModePencilColour && activePencil >= 0) {
-        Store().pencilColours[activePencil] = rgb;
-        BuildPencilIcon(activePencil, rgb, -1);
-        SelectPencil(activePencil);
-    } else if (mode == ModeCanvasColour) {
-        FillPage(page, rgb);
-        pageModified[page] = true;
-        Store().canvasColours[page] = rgb;
-        RefreshEraserColour();
-    }
-    if (colourMarker) {
-        colourMarker->borderColor = rgb ^ 0x2288FF;
-        colourMarker->borderRings = 1;
-        colourMarker->SetPosition(x, y);
-        colourMarker->Show();
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Ok and picture saving
+// Ok
 
 void MainScreen::PressOk()
 {
@@ -292,8 +220,6 @@ void MainScreen::PressOk()
     }
 }
 
-// SavePicture, the writing of the picture, is in save_picture.cpp.
-
 // ---------------------------------------------------------------------------
 // Pencil set actions (on the slot selected in the pencil set manager)
 
@@ -302,7 +228,7 @@ void MainScreen::SetsSave()
     const int32_t s = selectedSlot;
     if (mode != ModePencilSets || s < 0 || s >= kSetCount)
         return;
-    SettingsStore& store = Store();
+    SettingsStore& store = theSettings();
     for (int32_t i = 0; i < kPencilCount; ++i) {
         store.storedSets[s][i] = store.pencilColours[i];
         BuildPencilIcon(i, store.storedSets[s][i], s);
@@ -314,7 +240,7 @@ void MainScreen::SetsLoad()
     const int32_t s = selectedSlot;
     if (mode != ModePencilSets || s < 0 || s >= kSetCount)
         return;
-    SettingsStore& store = Store();
+    SettingsStore& store = theSettings();
     for (int32_t i = 0; i < kPencilCount; ++i) {
         store.pencilColours[i] = store.storedSets[s][i];
         BuildPencilIcon(i, store.pencilColours[i], -1);
@@ -328,7 +254,7 @@ void MainScreen::SetsExchange()
     const int32_t s = selectedSlot;
     if (mode != ModePencilSets || s < 0 || s >= kSetCount)
         return;
-    SettingsStore& store = Store();
+    SettingsStore& store = theSettings();
     for (int32_t i = 0; i < kPencilCount; ++i) {
         std::swap(store.pencilColours[i], store.storedSets[s][i]);
         BuildPencilIcon(i, store.pencilColours[i], -1);

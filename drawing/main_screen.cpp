@@ -48,19 +48,6 @@ constexpr int32_t kStampMaskIds[MainScreen::kPenSizes] = {209, 210, 211, 212};
 constexpr int32_t kPaperTextureIds[MainScreen::kPaperCount] = {172, 173, 171, 180, 181, 182, 183, 184,
                                                                185, 179, 192, 193, 194, 195, 191};
 
-SettingsStore& Store() { return theSettings(); }
-
-void MakeImageButton(ImageWidget* widget, int32_t id, int32_t maskId, bool feedback)
-{
-    widget->tappable = true;
-    widget->id = id;
-    if (maskId != 0) {
-        widget->mask = GetImage(maskId);
-        widget->masked = true;
-    }
-    widget->pressShift = feedback;
-}
-
 } // namespace
 
 WString pageFileNames[MainScreen::kPageCount];
@@ -100,7 +87,7 @@ void MainScreen::load()
     textFont = GetFont(157);
     canvasWidget = addImageWidget(pages[0].get(), 0, 0, 0, 0, 0, displayWidth, displayHeight);
     canvasWidget->tappable = true;
-    canvasWidget->id = 0;
+    canvasWidget->id = IdCanvas;
 
     for (int32_t s = 0; s < kPenSizes; ++s) {
         pencilStamp[s] = GetImage(kPencilStampIds[s]);
@@ -141,6 +128,20 @@ void MainScreen::BuildToolbar()
     toolbarBar->SetAlpha(228);
     toolbar->AddChild(toolbarBar);
 
+    // Every button is a tappable image in the toolbar group, masked by the
+    // image maskId (unless 0) and shifted while pressed if feedback is set.
+    auto button = [this](ImageWidget* widget, int32_t id, int32_t maskId, bool feedback) {
+        widget->tappable = true;
+        widget->id = id;
+        if (maskId != 0) {
+            widget->mask = GetImage(maskId);
+            widget->masked = true;
+        }
+        widget->pressShift = feedback;
+        toolbar->AddChild(widget);
+        return widget;
+    };
+
     pencilColourMask = GetImage(165);
     pencilBase = GetImage(166);
     pencilShape = GetImage(208);
@@ -148,51 +149,29 @@ void MainScreen::BuildToolbar()
         pencilIcons[i] = CreateSurface(pencilBase->width, pencilBase->height);
         if (i == 0)
             ShowSplash();
-        BuildPencilIcon(i, Store().pencilColours[i], -1);
-        pencilWidgets[i] = addImageWidget(pencilIcons[i].get(), 42 + 10 * i, 10, 3, 0, 0, -1, -1);
-        pencilWidgets[i]->tappable = true;
-        pencilWidgets[i]->id = 1000 + i;
-        pencilWidgets[i]->mask = pencilShape;
-        pencilWidgets[i]->masked = true;
-        toolbar->AddChild(pencilWidgets[i]);
+        BuildPencilIcon(i, theSettings().pencilColours[i], -1);
+        ImageWidget* pencil = addImageWidget(pencilIcons[i].get(), 42 + 10 * i, 10, 3, 0, 0, -1, -1);
+        pencilWidgets[i] = button(pencil, IdFirstPencil + i, 208, false);
     }
 
-    eraserButton = addImageWidgetById(154, 178, 6, 3, 0, 0, -1, -1);
-    MakeImageButton(eraserButton, 1100, 213, false);
-    toolbar->AddChild(eraserButton);
-    clearButton = addImageWidgetById(162, 4, 7, 3, 0, 0, -1, -1);
-    MakeImageButton(clearButton, 1101, 220, true);
-    toolbar->AddChild(clearButton);
-    saveButton = addImageWidgetById(187, 193, 6, 4, 0, 0, -1, -1);
-    MakeImageButton(saveButton, 1110, 0, true);
-    toolbar->AddChild(saveButton);
-    closeButton = addImageWidgetById(163, 226, 9, 3, 0, 0, -1, -1);
-    MakeImageButton(closeButton, 1102, 214, true);
-    toolbar->AddChild(closeButton);
-    setsButton = addImageWidgetById(216, 156, 5, 3, 0, 0, -1, -1);
-    MakeImageButton(setsButton, 1111, 222, true);
-    toolbar->AddChild(setsButton);
+    eraserButton = button(addImageWidgetById(154, 178, 6, 3, 0, 0, -1, -1), IdEraser, 213, false);
+    clearButton = button(addImageWidgetById(162, 4, 7, 3, 0, 0, -1, -1), IdClear, 220, true);
+    saveButton = button(addImageWidgetById(187, 193, 6, 4, 0, 0, -1, -1), IdSave, 0, true);
+    closeButton = button(addImageWidgetById(163, 226, 9, 3, 0, 0, -1, -1), IdClose, 214, true);
+    setsButton = button(addImageWidgetById(216, 156, 5, 3, 0, 0, -1, -1), IdPencilSets, 222, true);
     // The cells are chosen by activate; the toolbar stays below the display
     // until then, so these first cells are never seen.
-    pageNumber = addImageWidgetById(169, 213, 6, 3, 14, 0, 14, 20);
-    MakeImageButton(pageNumber, 1103, 0, true);
-    toolbar->AddChild(pageNumber);
-    penSizeButton = addImageWidgetById(170, 124, 7, 3, 15, 0, 15, 21);
+    pageNumber = button(addImageWidgetById(169, 213, 6, 3, 14, 0, 14, 20), IdPageNumber, 0, true);
+    penSizeButton = button(addImageWidgetById(170, 124, 7, 3, 15, 0, 15, 21), IdPenSize, 0, true);
     keyWidgetImage(penSizeButton, 0, 0);
-    MakeImageButton(penSizeButton, 1107, 0, true);
-    toolbar->AddChild(penSizeButton);
-    pressureButton = addImageWidgetById(178, 139, 7, 3, 15, 0, 15, 21);
+    pressureButton = button(addImageWidgetById(178, 139, 7, 3, 15, 0, 15, 21), IdPressure, 0, true);
     keyWidgetImage(pressureButton, 0, 0);
-    MakeImageButton(pressureButton, 1109, 0, true);
-    toolbar->AddChild(pressureButton);
 
     for (int32_t k = 0; k < kPaperCount; ++k)
         paperTextures[k] = GetImage(kPaperTextureIds[k]);
     paperFrame = GetImage(186);
     paperIcon = CreateSurface(paperFrame->width, paperFrame->height);
-    paperButton = addImageWidget(paperIcon.get(), 22, 7, 3, 0, 0, -1, -1);
-    MakeImageButton(paperButton, 1108, 0, true);
-    toolbar->AddChild(paperButton);
+    paperButton = button(addImageWidget(paperIcon.get(), 22, 7, 3, 0, 0, -1, -1), IdPaper, 0, true);
 }
 
 void MainScreen::BuildDialogWidgets()
@@ -232,15 +211,15 @@ void MainScreen::BuildDialogWidgets()
     colourPicker->SetAlignment(1, 0);
     colourPicker->visible = false;
     colourPicker->tappable = true;
-    colourPicker->id = 1104;
+    colourPicker->id = IdColourGrid;
 
     okButton = new CaptionButton(0, 5, 5, WString("Ok"), GetImage(224), GetImage(227), GetImage(225), buttonFont,
                                  false);
-    okButton->id = 1106;
+    okButton->id = IdOk;
     addWidget(okButton);
     cancelButton = new CaptionButton(0, 5, 5, WString("Cancel"), GetImage(224), GetImage(227), GetImage(225),
                                      buttonFont, false);
-    cancelButton->id = 1105;
+    cancelButton->id = IdCancel;
     addWidget(cancelButton);
 }
 
@@ -259,7 +238,7 @@ void MainScreen::activate()
     mode = ModeNone;
     drawing = false;
 
-    SettingsStore& store = Store();
+    SettingsStore& store = theSettings();
     page = store.page;
     penSize = store.penSize;
     pressure = store.pressure;
@@ -285,7 +264,7 @@ void MainScreen::deactivate()
 {
     if (!stateTaken)
         return;
-    SettingsStore& store = Store();
+    SettingsStore& store = theSettings();
     store.activeEraser = activeEraser ? 1 : 0;
     store.page = page;
     store.penSize = penSize;

@@ -46,6 +46,30 @@ enum : int32_t {
     ModePencilSets = 8,
 };
 
+// The command ids of the main screen's widgets, the ids widgetTapped acts on.
+enum : int32_t {
+    IdCanvas = 0,
+    IdFirstPencil = 1000, // the eight pencils of the toolbar
+    IdEraser = 1100,
+    IdClear = 1101,
+    IdClose = 1102,
+    IdPageNumber = 1103,
+    IdColourGrid = 1104,
+    IdCancel = 1105,
+    IdOk = 1106,
+    IdPenSize = 1107,
+    IdPaper = 1108,
+    IdPressure = 1109,
+    IdSave = 1110,
+    IdPencilSets = 1111,
+    IdFirstThumbnail = 1112, // the paper picker's fifteen thumbnails
+    IdFirstKey = 1153,       // a keyboard's key: this plus the key's character
+    IdSetsSave = 1554,
+    IdSetsLoad = 1555,
+    IdSetsExchange = 1556,
+    IdParentLock = 1557,
+};
+
 // The six page files, filled by load: page n + 1 is stored in pageFileNames[n].
 extern WString pageFileNames[6];
 
@@ -59,6 +83,8 @@ public:
     static constexpr int32_t kPenSizes = 4;
     static constexpr int32_t kPaperCount = 15;
     static constexpr int32_t kSetCount = 5;
+    // The password dialog closes by itself after this many milliseconds.
+    static constexpr int32_t kPasswordTimeout = 8000;
 
     MainScreen();
     ~MainScreen() override;

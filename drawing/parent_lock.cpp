@@ -25,10 +25,7 @@
 
 namespace {
 
-constexpr int32_t kParentLockId = 1557;
-constexpr int32_t kKeypadBaseId = 1153;
 constexpr int32_t kCodeLength = 4;
-constexpr int32_t kPasswordTimeout = 8000;
 
 const char* const kExitMessage =
     "Are you sure you want to close Quillcase?\n\n"
@@ -69,7 +66,7 @@ void MainScreen::OpenExitConfirmation()
     parentLockButton = new CaptionButton(left + 18, cancelButton->y, 5, WString("Parent lock"), GetImage(224),
                                          GetImage(227), GetImage(225), buttonFont, true);
     parentLockButton->tappable = true;
-    parentLockButton->id = kParentLockId;
+    parentLockButton->id = IdParentLock;
     addWidget(parentLockButton);
 
     dialogMessage = new TextBlock(WString(kExitMessage), textFont, left + 25, top + 22, 5, 180, 200, true, false);
@@ -103,7 +100,7 @@ void BuildPasswordEntry(MainScreen& screen, int32_t left, int32_t top)
     screen.addWidget(screen.dialogMessage);
 
     screen.keypad = std::make_unique<OnScreenKeyboard>();
-    screen.keypad->buildKeypad(rows, 4, 189, 0xA0A0A0, kKeypadBaseId, left + 50, top + 54, 5, 15, 1);
+    screen.keypad->buildKeypad(rows, 4, 189, 0xA0A0A0, IdFirstKey, left + 50, top + 54, 5, 15, 1);
     screen.keypad->deleteCode = 120; // the "x" key deletes
     screen.passwordField = screen.keypad->addEntryField(157, 0x787878, left + 110, top + 47, 5, 80, 20, WString(),
                                                         kCodeLength);

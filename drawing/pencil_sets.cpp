@@ -59,9 +59,9 @@ void MainScreen::OpenPencilSets()
         addWidget(button);
         return button;
     };
-    setsExchangeButton = addButton("Exchange", 1556);
-    setsLoadButton = addButton("Load", 1555);
-    setsSaveButton = addButton("Save", 1554);
+    setsExchangeButton = addButton("Exchange", IdSetsExchange);
+    setsLoadButton = addButton("Load", IdSetsLoad);
+    setsSaveButton = addButton("Save", IdSetsSave);
 
     slotHighlight = new BoxWidget(0, 0, 5, 0, 0, kHighlightFill, false, false);
     addWidget(slotHighlight);

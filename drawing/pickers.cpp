@@ -1,11 +1,12 @@
 // The dialog frame shared by the main screen's dialogs (a translucent panel
-// with a title tab and "Ok"), and the colour and paper pickers built on it.
-// What a tap on the colour grid or a thumbnail does is in commands.cpp.
+// with a title tab and "Ok"), and the colour and paper pickers built on it,
+// with what a tap on the colour grid or on a thumbnail does.
 //
 // Sections: dialog frame; colour pickers; paper picker.
 
 #include "drawing/main_screen.h"
 
+#include "drawing/settings_store.h"
 #include "widgets/image_widgets.h"
 
 namespace {
@@ -41,7 +42,6 @@ FrameSize FrameSizeOf(int32_t mode)
 
 constexpr RgbColor kCurrentPaperBorder = 0xFFAAFFFF; // light yellow
 constexpr RgbColor kOtherPaperBorder = 0xAAAAAAAA;   // grey
-constexpr int32_t kFirstThumbnailId = 1112;
 
 } // namespace
 
@@ -110,6 +110,39 @@ void MainScreen::CloseColourPicker()
     mode = ModeNone;
 }
 
+// A tap on the colour grid: the colour under it becomes the active pencil's
+// or the current page's, and the marker shows where it was taken.
+void MainScreen::PickColour(Widget* widget, int32_t x, int32_t y)
+{
+    auto* grid = static_cast<ImageWidget*>(widget);
+    Surface* image = grid->image;
+    if (!image)
+        return;
+    const Rect bounds = grid->GetBounds();
+    const int32_t px = x - bounds.left;
+    const int32_t py = y - bounds.top;
+    if (px < 0 || py < 0 || px >= image->width || py >= image->height)
+        return;
+    const RgbColor rgb = FromRgb565(DrawContext(*image).GetPixel(px, py));
+
+    if (mode == ModePencilColour && activePencil >= 0) {
+        theSettings().pencilColours[activePencil] = rgb;
+        BuildPencilIcon(activePencil, rgb, -1);
+        SelectPencil(activePencil);
+    } else if (mode == ModeCanvasColour) {
+        FillPage(page, rgb);
+        pageModified[page] = true;
+        theSettings().canvasColours[page] = rgb;
+        RefreshEraserColour();
+    }
+    if (colourMarker) {
+        colourMarker->borderColor = rgb ^ 0x2288FF;
+        colourMarker->borderRings = 1;
+        colourMarker->SetPosition(x, y);
+        colourMarker->Show();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Paper picker: 5 columns by 3 rows of 32 x 32 thumbnails, 40 pixels apart,
 // each inside a 36 x 36 frame that marks the current paper.
@@ -127,7 +160,7 @@ void MainScreen::OpenPaperPicker()
 
         ImageWidget* thumb = addImageWidget(paperTextures[k], x, y, 6, 0, 0, 32, 32);
         thumb->tappable = true;
-        thumb->id = kFirstThumbnailId + k;
+        thumb->id = IdFirstThumbnail + k;
         thumb->pressShift = true;
         paperThumbs[k] = thumb;
 
@@ -138,6 +171,19 @@ void MainScreen::OpenPaperPicker()
         addWidget(frame);
         paperFrames[k] = frame;
     }
+}
+
+// A tap on thumbnail k: its paper is the current one, and the frames say so.
+void MainScreen::SelectPaper(int32_t k)
+{
+    paper = k;
+    for (int32_t j = 0; j < kPaperCount; ++j) {
+        if (!paperFrames[j])
+            continue;
+        paperFrames[j]->borderRings = 1;
+        paperFrames[j]->borderColor = j == k ? kCurrentPaperBorder : kOtherPaperBorder;
+    }
+    ShowPaperIcon();
 }
 
 void MainScreen::ClosePaperPicker()
