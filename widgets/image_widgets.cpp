@@ -19,6 +19,23 @@ void feedbackWait(int32_t ms)
         screen->modalWait(ms, false, false);
 }
 
+// Press feedback that moves the widget one pixel right and down for ms
+// milliseconds.
+void shiftedWait(Widget& widget, int32_t ms)
+{
+    const int32_t oldX = widget.x, oldY = widget.y;
+    widget.SetPosition(oldX + 1, oldY + 1);
+    feedbackWait(ms);
+    widget.SetPosition(oldX, oldY);
+}
+
+// The bounds of a width x height widget placed by its anchor offsets.
+Rect anchoredBounds(const Widget& widget, int32_t width, int32_t height)
+{
+    const int32_t left = widget.x - widget.anchorX, top = widget.y - widget.anchorY;
+    return Rect{left, top, left + width, top + height};
+}
+
 int32_t fontWidth(const Font* font, const WString& text) { return font ? TextWidth(*font, text) : 0; }
 
 } // namespace
@@ -57,22 +74,12 @@ bool ImageWidget::hits(int32_t px, int32_t py) const
 bool ImageWidget::Tap(int32_t px, int32_t py)
 {
     const bool hit = hits(px, py);
-    if (hit && pressShift) {
-        const int32_t oldX = x, oldY = y;
-        SetPosition(oldX + 1, oldY + 1);
-        feedbackWait(40);
-        SetPosition(oldX, oldY);
-    }
+    if (hit && pressShift)
+        shiftedWait(*this, 40);
     return hit;
 }
 
-void ImageWidget::GetBounds(Rect& out) const
-{
-    out.left = x - anchorX;
-    out.top = y - anchorY;
-    out.right = out.left + srcW;
-    out.bottom = out.top + srcH;
-}
+void ImageWidget::GetBounds(Rect& out) const { out = anchoredBounds(*this, srcW, srcH); }
 
 void ImageWidget::SetAlpha(uint32_t newAlpha) { alpha = newAlpha; }
 
@@ -106,10 +113,7 @@ bool ImageButton::Tap(int32_t px, int32_t py)
 {
     const bool hit = hits(px, py);
     if (hit) {
-        const int32_t oldX = x, oldY = y;
-        SetPosition(oldX + 1, oldY + 1);
-        feedbackWait(pressTime);
-        SetPosition(oldX, oldY);
+        shiftedWait(*this, pressTime);
         feedbackWait(5);
     }
     return hit;
@@ -158,13 +162,7 @@ bool BoxWidget::Tap(int32_t px, int32_t py)
     return hit;
 }
 
-void BoxWidget::GetBounds(Rect& out) const
-{
-    out.left = x - anchorX;
-    out.top = y - anchorY;
-    out.right = out.left + width;
-    out.bottom = out.top + height;
-}
+void BoxWidget::GetBounds(Rect& out) const { out = anchoredBounds(*this, width, height); }
 
 void BoxWidget::SetAlpha(uint32_t newAlpha) { fillAlpha = newAlpha; }
 
@@ -258,12 +256,8 @@ bool CaptionButton::Tap(int32_t px, int32_t py)
     // pressed face.
     pressed = true;
     const bool hit = visible && tappable && GetBounds().contains(px, py);
-    if (hit) {
-        const int32_t oldX = x, oldY = y;
-        SetPosition(oldX + 1, oldY + 1);
-        feedbackWait(100);
-        SetPosition(oldX, oldY);
-    }
+    if (hit)
+        shiftedWait(*this, 100);
     pressed = false;
     return hit;
 }
