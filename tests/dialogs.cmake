@@ -1,18 +1,16 @@
 # Tests of the main screen's dialogs (frame and pickers, pencil set manager,
 # save picture, exit confirmation and parent lock), in whole sessions on the
 # headless backend.
-if(TARGET qc_drawing AND TARGET qc_widgets AND TARGET qc_graphics AND TARGET qc_backend_headless)
-    qc_add_gtest(dialogs_test
-        SOURCES
-            ${CMAKE_CURRENT_LIST_DIR}/dialogs/pickers_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/dialogs/pencil_sets_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/dialogs/save_picture_test.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/dialogs/parent_lock_test.cpp
-        LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
-endif()
+qc_add_gtest(dialogs_test
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/dialogs/pickers_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/dialogs/pencil_sets_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/dialogs/save_picture_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/dialogs/parent_lock_test.cpp
+    LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
 
 # The parent lock across real runs of the program (quillcase-headless).
-if(TARGET quillcase-headless AND QC_TESTS)
+if(QC_TESTS)
     qc_add_gtest(lock_runs_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialogs/lock_runs_test.cpp)
     target_compile_definitions(lock_runs_test PRIVATE QC_HEADLESS_PROGRAM="$<TARGET_FILE:quillcase-headless>")
     add_dependencies(lock_runs_test quillcase-headless)

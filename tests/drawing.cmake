@@ -1,16 +1,14 @@
 # Tests of the main screen: the pencil engine on small fixtures, and whole
 # sessions of the screen on the headless backend.
-if(TARGET qc_drawing AND TARGET qc_widgets AND TARGET qc_graphics AND TARGET qc_backend_headless)
-    qc_add_gtest(pencil_engine_test
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/pencil_engine_test.cpp
-        LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
-    qc_add_gtest(main_screen_test
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/main_screen_test.cpp
-        LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
-endif()
+qc_add_gtest(pencil_engine_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/pencil_engine_test.cpp
+    LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
+qc_add_gtest(main_screen_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/main_screen_test.cpp
+    LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
 
 # The real program across runs (quillcase-headless scenarios).
-if(TARGET quillcase-headless AND QC_TESTS)
+if(QC_TESTS)
     qc_add_gtest(program_runs_test
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/program_runs_test.cpp)
     target_compile_definitions(program_runs_test PRIVATE QC_HEADLESS_PROGRAM="$<TARGET_FILE:quillcase-headless>")
@@ -20,7 +18,7 @@ endif()
 # The desktop program in a real window (Xvfb): termination keeps the drawing.
 # Registered as one test of its own with the label window, so the sanitizer
 # pass leaves it out.
-if(TARGET quillcase AND QC_TESTS)
+if(QC_TESTS)
     add_executable(window_signal_test ${CMAKE_CURRENT_LIST_DIR}/drawing/window_signal_test.cpp)
     target_link_libraries(window_signal_test PRIVATE GTest::gtest GTest::gtest_main)
     target_compile_definitions(window_signal_test PRIVATE QC_DESKTOP_PROGRAM="$<TARGET_FILE:quillcase>")

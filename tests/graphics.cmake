@@ -1,25 +1,15 @@
-# The embedded images, the image cache and the bitmap fonts. The text fit
-# checks also run the widget library's text block when it and the headless
-# backend are built; otherwise they use their own copy of the wrap alone and
-# a stand-in for the backend's FatalError.
+# The embedded images, the image cache and the bitmap fonts, with a stand-in
+# for the backend's FatalError; the text fit checks, which also run the
+# widget library's text block, on the headless backend.
 set(qc_graphics_test_dir ${CMAKE_CURRENT_LIST_DIR}/graphics)
 qc_add_gtest(graphics_test
     SOURCES ${qc_graphics_test_dir}/embedded_images_test.cpp
             ${qc_graphics_test_dir}/font_test.cpp
             ${qc_graphics_test_dir}/fatal_error_stub.cpp
     LIBS qc_graphics)
-if(TARGET qc_widgets AND TARGET qc_app AND TARGET qc_backend_headless)
-    qc_add_gtest(graphics_text_fit_test
-        SOURCES ${qc_graphics_test_dir}/text_fit_test.cpp
-        LIBS qc_widgets qc_app qc_graphics qc_backend_headless)
-    if(TARGET graphics_text_fit_test)
-        target_compile_definitions(graphics_text_fit_test PRIVATE QC_WITH_TEXT_BLOCK)
-    endif()
-else()
-    qc_add_gtest(graphics_text_fit_test
-        SOURCES ${qc_graphics_test_dir}/text_fit_test.cpp ${qc_graphics_test_dir}/fatal_error_stub.cpp
-        LIBS qc_graphics)
-endif()
+qc_add_gtest(graphics_text_fit_test
+    SOURCES ${qc_graphics_test_dir}/text_fit_test.cpp
+    LIBS qc_widgets qc_app qc_graphics qc_backend_headless)
 
 # The committed images are exactly what the generator makes; skipped where
 # its packages (python3-pil, xfonts-75dpi, fonts-dejavu-core) are missing.

@@ -2,8 +2,8 @@
 // dialog gives it: it must fit the width and end above the widgets below.
 // The wrap here is a plain copy of the text block's rule (break at spaces,
 // tabs and line breaks, words never split), so the fonts are checked apart
-// from the widget code; where the widget library is built, every wrap is
-// also done by the real TextBlock and the two must agree.
+// from the widget code; every wrap is also done by the real TextBlock and
+// the two must agree.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ref_counted.h"
 #include "graphics/font.h"
 #include "graphics/image_cache.h"
-#ifdef QC_WITH_TEXT_BLOCK
-#include "foundation/ref_counted.h"
 #include "widgets/text_widgets.h"
-#endif
 
 namespace {
 
@@ -83,18 +81,16 @@ Wrapped CopiedWrap(const Font& font, const std::u16string& text, int32_t boxWidt
     }
 }
 
-// The copy's result, checked against the text block when it is built.
+// The copy's result, checked against the text block.
 Wrapped Wrap(const Font& font, const std::u16string& text, int32_t boxWidth)
 {
     Wrapped wrapped = CopiedWrap(font, text, boxWidth);
-#ifdef QC_WITH_TEXT_BLOCK
     Ref<TextBlock> block(new TextBlock(WString(text.c_str()), const_cast<Font*>(&font), 0, 0, 0, boxWidth, 10000, true, false));
     std::vector<std::u16string> lines;
     for (int32_t i = 0; i < block->lines.count(); ++i)
         lines.emplace_back(block->lines[i].c_str());
     EXPECT_EQ(lines, wrapped.lines);
     EXPECT_EQ(block->GetSize(), (TextSize{wrapped.width, wrapped.height}));
-#endif
     return wrapped;
 }
 
