@@ -1,7 +1,7 @@
 // Screen: widget and effect lists, the stylus queue with its bounce filter
 // and move coalescing, drawing, and the modal wait.
 //
-// Sections: queue guard and tick arithmetic; construction; widgets and
+// Sections: queue guard; construction; widgets and
 // effects; drawing and effect sweep; event dispatch; modal wait; queue.
 
 #include "app/screen.h"
@@ -30,18 +30,6 @@ public:
     QueueAccess(const QueueAccess&) = delete;
     QueueAccess& operator=(const QueueAccess&) = delete;
 };
-
-// a - b of two tick counts in signed 32-bit arithmetic, wrapping like the
-// counter itself rather than overflowing.
-int32_t tickDiff(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-int32_t tickAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 } // namespace
 
@@ -103,7 +91,7 @@ MoveEffect* Screen::animateWidget(Widget* widget, int32_t fromX, int32_t fromY, 
 {
     auto* effect = new MoveEffect(widget, fromX, fromY, toX, toY, duration);
     addEffect(effect);
-    effect->startAt(tickAdd(GetTickCount(), delay));
+    effect->startAt(TickAdd(GetTickCount(), delay));
     return effect;
 }
 
@@ -136,7 +124,7 @@ void Screen::stepEffects(bool dispatch)
     int32_t index = 0;
     while (index < effects.count()) {
         TimedEffect* effect = effects[index];
-        if (!effect->finished && effect->startTime != -1 && tickDiff(effect->startTime, now) < 0)
+        if (!effect->finished && effect->startTime != -1 && TickDiff(effect->startTime, now) < 0)
             effect->step(now);
         if (effect->finished) {
             effect->finish();
@@ -161,7 +149,7 @@ void Screen::dispatchEvents()
         switch (event.type) {
         case EventRecord::Down:
             // A down closer than 50 ms to the last accepted down or up is a bounce.
-            if (tickDiff(event.time, lastStylusTime) < 50)
+            if (TickDiff(event.time, lastStylusTime) < 50)
                 break;
             stylusDown(event.x, event.y);
             if (!inputBlocked) {
@@ -200,8 +188,8 @@ void Screen::modalWait(int32_t duration, bool stopOnTap, bool acceptInput)
         return;
     const bool outerBlocked = inputBlocked;
     inputBlocked = !acceptInput;
-    const int32_t endTime = tickAdd(GetTickCount(), duration);
-    while (tickDiff(GetTickCount(), endTime) < 0) {
+    const int32_t endTime = TickAdd(GetTickCount(), duration);
+    while (TickDiff(GetTickCount(), endTime) < 0) {
         if (finished)
             break;
         PumpMessages();

@@ -33,7 +33,7 @@ void MoveEffect::finish()
 // the end point.
 void MoveEffect::step(int32_t now)
 {
-    const int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(startTime));
+    const int32_t elapsed = TickDiff(now, startTime);
     // A duration of 0 or less has nothing to interpolate (and must not divide).
     if (elapsed > duration || duration <= 0) {
         finish();

@@ -31,11 +31,6 @@ enum : int32_t {
 constexpr int32_t kToolbarHeight = 28;
 constexpr int32_t kWigglePeriod = 400;
 
-int32_t TickDiff(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
 // Counts the nesting of commands, so that a close request that arrives while
 // a command's message box or feedback wait runs is not taken as a tap.
 class CommandScope {

@@ -44,15 +44,7 @@ HeadlessState& state()
     return instance;
 }
 
-int32_t tickAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-bool tickReached(int32_t now, int32_t tick)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(tick)) >= 0;
-}
+bool tickReached(int32_t now, int32_t tick) { return TickDiff(now, tick) >= 0; }
 
 class HeadlessDisplay : public Display {
 public:
@@ -69,7 +61,7 @@ public:
                     sizeof(Pixel565) * static_cast<size_t>(Width()) * static_cast<size_t>(Height()));
         ++s.presentCount;
         s.presentedThisTurn = true;
-        s.now = tickAdd(s.now, kHeadlessFrameMs);
+        s.now = TickAdd(s.now, kHeadlessFrameMs);
     }
 
 private:
@@ -116,7 +108,7 @@ int32_t GetTickCount() { return state().now; }
 void SleepMs(int32_t milliseconds)
 {
     if (milliseconds > 0)
-        state().now = tickAdd(state().now, milliseconds);
+        state().now = TickAdd(state().now, milliseconds);
 }
 
 void PumpMessages()
@@ -191,7 +183,7 @@ int32_t HeadlessTime() { return state().now; }
 
 void HeadlessSetTime(int32_t tick) { state().now = tick; }
 
-void HeadlessAdvance(int32_t milliseconds) { state().now = tickAdd(state().now, milliseconds); }
+void HeadlessAdvance(int32_t milliseconds) { state().now = TickAdd(state().now, milliseconds); }
 
 void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick)
 {
@@ -202,13 +194,13 @@ void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick)
 void HeadlessQueueTap(int32_t x, int32_t y, int32_t tick)
 {
     HeadlessQueue(HeadlessInput::StylusDown, x, y, tick);
-    HeadlessQueue(HeadlessInput::StylusUp, x, y, tickAdd(tick, 30));
+    HeadlessQueue(HeadlessInput::StylusUp, x, y, TickAdd(tick, 30));
 }
 
 void HeadlessQueueKey(int32_t key, int32_t tick)
 {
     HeadlessQueue(HeadlessInput::ButtonDown, key, 0, tick);
-    HeadlessQueue(HeadlessInput::ButtonUp, key, 0, tickAdd(tick, 30));
+    HeadlessQueue(HeadlessInput::ButtonUp, key, 0, TickAdd(tick, 30));
 }
 
 bool HeadlessStart(Game& game)
@@ -238,7 +230,7 @@ bool HeadlessTurn(Game& game)
     if (s.display)
         game.OnFrame();
     if (!s.presentedThisTurn)
-        s.now = tickAdd(s.now, kHeadlessFrameMs);
+        s.now = TickAdd(s.now, kHeadlessFrameMs);
     return s.display != nullptr;
 }
 
@@ -251,7 +243,7 @@ bool HeadlessRunUntil(Game& game, int32_t tick)
 
 bool HeadlessRunFor(Game& game, int32_t milliseconds)
 {
-    return HeadlessRunUntil(game, tickAdd(state().now, milliseconds));
+    return HeadlessRunUntil(game, TickAdd(state().now, milliseconds));
 }
 
 bool HeadlessRunning(const Game& game)

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/png_writer.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -49,15 +50,7 @@ bool parseKey(const std::string& word, int32_t& out)
     return true;
 }
 
-int32_t tickAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-bool tickBefore(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)) < 0;
-}
+bool tickBefore(int32_t a, int32_t b) { return TickDiff(a, b) < 0; }
 
 } // namespace
 
@@ -212,7 +205,7 @@ void ScenarioRunner::onPump(int32_t now)
         case Op::Run:
             if (!timerSet_) {
                 timerSet_ = true;
-                timerEnd_ = tickAdd(now, action.ms);
+                timerEnd_ = TickAdd(now, action.ms);
             }
             if (tickBefore(now, timerEnd_))
                 return;
@@ -225,7 +218,7 @@ void ScenarioRunner::onPump(int32_t now)
         case Op::ExpectExit:
             if (!timerSet_) {
                 timerSet_ = true;
-                timerEnd_ = tickAdd(now, action.ms);
+                timerEnd_ = TickAdd(now, action.ms);
             }
             if (tickBefore(timerEnd_, now))
                 stop(kFailed, scriptName_ + ":" + std::to_string(action.line) + ": the program did not end within " +

@@ -8,6 +8,18 @@
 // Milliseconds since some fixed moment; compare and subtract as signed 32-bit.
 int32_t GetTickCount();
 
+// Tick arithmetic that wraps as the counter does rather than overflowing:
+// the signed distance from tick b to tick a, and tick a moved on by b.
+constexpr int32_t TickDiff(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+constexpr int32_t TickAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 void SleepMs(int32_t milliseconds);
 
 // Takes and dispatches every pending window message without blocking: stylus
