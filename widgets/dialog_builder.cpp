@@ -34,13 +34,19 @@ DisplaySize displaySize()
     return DisplaySize{240, 320};
 }
 
+// Mask id 0 leaves the widget unmasked.
+void setMask(ImageWidget& widget, int32_t maskId)
+{
+    if (maskId != 0) {
+        widget.mask = GetImage(maskId);
+        widget.masked = true;
+    }
+}
+
 ImageWidget* makeImage(int32_t imageId, int32_t maskId, int32_t layer)
 {
     auto* widget = new ImageWidget(0, 0, layer, GetImage(imageId), 0, 0, -1, -1, true, false);
-    if (maskId != 0) {
-        widget->mask = GetImage(maskId);
-        widget->masked = true;
-    }
+    setMask(*widget, maskId);
     return widget;
 }
 
@@ -102,10 +108,7 @@ void DialogBuilder::setIcon(int32_t imageId, int32_t maskId)
 void DialogBuilder::addImageButton(int32_t imageId, int32_t maskId, int32_t resultId)
 {
     auto* button = new ImageButton(0, 0, kButtonLayer, GetImage(imageId), 100);
-    if (maskId != 0) {
-        button->mask = GetImage(maskId);
-        button->masked = true;
-    }
+    setMask(*button, maskId);
     button->tappable = true;
     button->id = resultId;
     buttons.append(button);

@@ -266,14 +266,9 @@ bool OnScreenKeyboard::handleKeyTap(Widget* widget)
 
 void OnScreenKeyboard::destroyKeyboard()
 {
-    if (screen) {
-        for (Widget* key : keys) {
-            bool onScreen = false;
-            for (Widget* widget : screen->widgets)
-                onScreen = onScreen || widget == key;
-            if (onScreen)
-                screen->removeWidget(key);
-        }
-    }
+    // removeWidget passes over a key that is no longer on the screen.
+    if (screen)
+        for (Widget* key : keys)
+            screen->removeWidget(key);
     keys.clear();
 }
