@@ -309,7 +309,7 @@ void CopyKeyedArea(const RasterArea& a, Pixel565 key)
 {
     for (int32_t y = 0; y < a.height; ++y)
         CopyRowKeyed(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
-                             a.width, key);
+                     a.width, key);
 }
 
 void FillBlendArea(const RasterArea& a, Pixel565 color, uint32_t alpha)
@@ -322,28 +322,28 @@ void BlendArea(const RasterArea& a, uint32_t alpha)
 {
     for (int32_t y = 0; y < a.height; ++y)
         BlendRow(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
-                         a.width, alpha);
+                 a.width, alpha);
 }
 
 void BlendKeyedArea(const RasterArea& a, Pixel565 key, uint32_t alpha)
 {
     for (int32_t y = 0; y < a.height; ++y)
         BlendRowKeyed(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
-                              a.width, key, alpha);
+                      a.width, key, alpha);
 }
 
 void MaskOpaqueArea(const RasterArea& a)
 {
     for (int32_t y = 0; y < a.height; ++y)
         MaskRowOpaque(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
-                              a.m + static_cast<intptr_t>(y) * a.mPitch, a.width);
+                      a.m + static_cast<intptr_t>(y) * a.mPitch, a.width);
 }
 
 void MaskBlendArea(const RasterArea& a, uint32_t alpha)
 {
     for (int32_t y = 0; y < a.height; ++y)
         MaskRowBlend(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
-                             a.m + static_cast<intptr_t>(y) * a.mPitch, a.width, alpha);
+                     a.m + static_cast<intptr_t>(y) * a.mPitch, a.width, alpha);
 }
 
 #endif
