@@ -274,11 +274,9 @@ bool SettingsStore::saveToRegistry() const
 
 bool SettingsStore::setPassword(const WString& code)
 {
-    const SecretText text(code);
-    char digest[PasswordBytes];
-    if (text.size() == 0 || !digestInto(text.data(), text.size(), digest))
+    const WString digest = digestOf(code);
+    if (digest.empty() || !setPasswordDigest(digest))
         return false;
-    std::memcpy(password, digest, sizeof password);
     passwordActive = LockDigits;
     return true;
 }
