@@ -28,7 +28,6 @@ enum : int32_t {
     KeyDown = 0x28,
 };
 
-constexpr int32_t kToolbarHeight = 28;
 constexpr int32_t kWigglePeriod = 400;
 
 // Counts the nesting of commands, so that a close request that arrives while
@@ -289,7 +288,7 @@ void MainScreen::buttonDown(int32_t key)
 
 void MainScreen::ToggleToolbar()
 {
-    const int32_t shown = displayHeight - kToolbarHeight;
+    const int32_t shown = displayHeight - toolbarBar->GetBounds().height();
     if (toolbar->y == displayHeight)
         animateWidget(toolbar, 0, displayHeight, 0, shown, 200, 0);
     else

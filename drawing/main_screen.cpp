@@ -247,12 +247,10 @@ void MainScreen::activate()
     SelectPencil(activePencil);
     activeEraser = store.activeEraser != 0;
 
-    canvasWidget->SetImage(pages[page].get());
-    ShowPageNumber();
+    ShowCurrentPage();
     ShowPenSize();
     ShowPressure();
     ShowPaperIcon();
-    RefreshEraserColour();
     AskKeepLock();
     animateWidget(toolbar, 0, displayHeight, 0, displayHeight - toolbarBar->GetBounds().height(), 200, 0);
     stateTaken = true;
