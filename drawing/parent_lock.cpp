@@ -27,6 +27,15 @@ namespace {
 
 constexpr int32_t kCodeLength = 4;
 
+// "Cancel" stands left of "Ok", 2 pixels apart.
+void ShowCancelBesideOk(MainScreen& screen)
+{
+    CaptionButton* cancel = screen.cancelButton;
+    const CaptionButton* ok = screen.okButton;
+    cancel->SetPosition(ok->GetBounds().left - 2 - cancel->GetBounds().width(), ok->y);
+    cancel->Show();
+}
+
 const char* const kExitMessage =
     "Are you sure you want to close Quillcase?\n\n"
     "Tap <Parent Lock> if you want to set up parent lock password. "
@@ -59,9 +68,7 @@ void MainScreen::OpenExitConfirmation()
     const int32_t top = OpenDialogFrame(WString("Please Confirm Exit"));
     const int32_t left = displayWidth / 2 - 120;
 
-    // "Cancel" stands left of "Ok", 2 pixels apart.
-    cancelButton->SetPosition(okButton->GetBounds().left - 2 - cancelButton->GetBounds().width(), okButton->y);
-    cancelButton->Show();
+    ShowCancelBesideOk(*this);
 
     parentLockButton = new CaptionButton(left + 18, cancelButton->y, 5, WString("Parent lock"), GetImage(224),
                                          GetImage(227), GetImage(225), buttonFont, true);
@@ -131,8 +138,7 @@ void MainScreen::OpenSetPassword()
     mode = ModeSetPassword;
     const int32_t top = OpenDialogFrame(WString("Set password for parent lock"));
     const int32_t left = displayWidth / 2 - 120;
-    cancelButton->SetPosition(okButton->GetBounds().left - 2 - cancelButton->GetBounds().width(), okButton->y);
-    cancelButton->Show();
+    ShowCancelBesideOk(*this);
     BuildPasswordEntry(*this, left, top);
 }
 

@@ -86,21 +86,22 @@ void MainScreen::CloseDialogFrame()
 // ---------------------------------------------------------------------------
 // Colour pickers
 
-void MainScreen::OpenPencilColourPicker()
+namespace {
+
+// Both colour pickers are the one colour grid under their own title.
+void OpenColourGrid(MainScreen& screen, int32_t mode, const char* title)
 {
-    mode = ModePencilColour;
-    const int32_t top = OpenDialogFrame(WString("Select a color:"));
-    colourPicker->SetPosition(displayWidth / 2, top + 22);
-    colourPicker->Show();
+    screen.mode = mode;
+    const int32_t top = screen.OpenDialogFrame(WString(title));
+    screen.colourPicker->SetPosition(screen.displayWidth / 2, top + 22);
+    screen.colourPicker->Show();
 }
 
-void MainScreen::OpenCanvasColourPicker()
-{
-    mode = ModeCanvasColour;
-    const int32_t top = OpenDialogFrame(WString("Select a color for canvas:"));
-    colourPicker->SetPosition(displayWidth / 2, top + 22);
-    colourPicker->Show();
-}
+} // namespace
+
+void MainScreen::OpenPencilColourPicker() { OpenColourGrid(*this, ModePencilColour, "Select a color:"); }
+
+void MainScreen::OpenCanvasColourPicker() { OpenColourGrid(*this, ModeCanvasColour, "Select a color for canvas:"); }
 
 void MainScreen::CloseColourPicker()
 {
