@@ -475,7 +475,7 @@ void Register()
         for (const char* who : {"memcpy", "memset", "ours", "plain", "pixman", "sdl"})
             for (const auto& [name, fn] : all)
                 if (name == std::string(row.name) + "/" + who)
-                    benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& s) { fn(s); });
+                    benchmark::RegisterBenchmark(name.c_str(), [run = fn](benchmark::State& s) { run(s); });
 }
 
 } // namespace
