@@ -6,36 +6,20 @@
 
 namespace {
 
+// What the searches of WString answer when they find nothing.
 constexpr int32_t kNone = -1;
 
 int32_t widthOf(const Font* font, const WString& text) { return font ? TextWidth(*font, text) : 0; }
 
 int32_t heightOf(const Font* font) { return font ? TextHeight(*font) : 0; }
 
-bool isDelimiter(char16_t c) { return c == u' ' || c == 10 || c == 13 || c == 9; }
+// Where the wrap may break a line: spaces, tabs and line breaks.
+constexpr const char16_t* kDelimiters = u" \n\r\t";
 
 // text[a, b); empty when b is not beyond a.
 WString slice(const WString& text, int32_t a, int32_t b)
 {
     return b > a ? text.substring(a, b - a) : WString();
-}
-
-// The first position in [start, end) that is (or is not) a delimiter: kNone,
-// respectively end, when there is none.
-int32_t firstDelimiter(const WString& text, int32_t start, int32_t end)
-{
-    for (int32_t i = start; i < end; ++i)
-        if (isDelimiter(text.charAt(i)))
-            return i;
-    return kNone;
-}
-
-int32_t firstNonDelimiter(const WString& text, int32_t start, int32_t end)
-{
-    int32_t i = start;
-    while (i < end && isDelimiter(text.charAt(i)))
-        ++i;
-    return i;
 }
 
 } // namespace
@@ -165,23 +149,17 @@ void TextBlock::wrap()
     measuredHeight = 0;
     const int32_t end = text.length();
     int32_t lineStart = 0;
-    int32_t gap = firstDelimiter(text, 0, end);
+    int32_t gap = text.findFirstOf(kDelimiters, 0);
     for (;;) {
         int32_t wordStart = kNone, nextGap = kNone;
         if (gap != kNone) {
-            wordStart = firstNonDelimiter(text, gap, end);
-            nextGap = firstDelimiter(text, wordStart, end);
+            wordStart = text.spanOf(kDelimiters, gap);
+            nextGap = text.findFirstOf(kDelimiters, wordStart);
         }
 
         if (gap != kNone && wordStart > gap) {
-            int32_t newline = kNone;
-            for (int32_t i = gap; i < wordStart; ++i) {
-                if (text.charAt(i) == 10) {
-                    newline = i;
-                    break;
-                }
-            }
-            if (newline != kNone) {
+            const int32_t newline = text.findChar(u'\n', gap);
+            if (newline != kNone && newline < wordStart) {
                 addLine(slice(text, lineStart, newline));
                 lineStart = gap = newline + 1;
                 continue;
@@ -206,7 +184,7 @@ void TextBlock::wrap()
             // The next word alone is wider than the box: it gets its own line.
             addLine(slice(text, lineStart, nextGap));
             gap = nextGap;
-            lineStart = firstNonDelimiter(text, nextGap, end);
+            lineStart = text.spanOf(kDelimiters, nextGap);
         } else {
             addLine(slice(text, lineStart, end));
             return;
