@@ -12,7 +12,6 @@
 
 #include "drawing/main_screen.h"
 #include "drawing/settings_store.h"
-#include "graphics/font.h"
 #include "platform/system.h"
 #include "widgets/dialog_builder.h"
 #include "widgets/image_widgets.h"
