@@ -12,18 +12,18 @@ step() { printf '\n=== %s\n' "$*"; }
 
 step "Release build (g++)"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
-      -DQC_WERROR=ON >/dev/null
+      -DQC_TESTS=ON -DQC_BENCH=ON -DQC_WERROR=ON >/dev/null
 cmake --build build/release -j"$jobs"
 step "Tests (Release)"
-(cd build/release && ctest --output-on-failure -j"$jobs") || failed=1
+(cd build/release && ctest --output-on-failure --no-tests=error -j"$jobs") || failed=1
 
 step "Sanitizer build (clang++, ASan + UBSan)"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-      -DQC_SANITIZE=ON -DQC_WERROR=ON >/dev/null
+      -DQC_SANITIZE=ON -DQC_TESTS=ON -DQC_BENCH=ON -DQC_WERROR=ON >/dev/null
 cmake --build build/asan -j"$jobs"
 step "Tests (ASan + UBSan)"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j"$jobs" -LE "window|valgrind") || failed=1
+    ctest --output-on-failure --no-tests=error -j"$jobs" -LE "window|valgrind") || failed=1
 
 step "Fuzz targets (clang, libFuzzer)"
 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
