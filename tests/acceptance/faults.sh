@@ -497,18 +497,7 @@ case_second_copy() {
     before=$(files_state)
 
     # The second copy: its own window, the notice, "Ok", the end.
-    qc_env
-    "${qc_env_cmd[@]}" "$QUILLCASE" >"$qc_tmp/second.log" 2>&1 &
-    qc_app_pid=$!
-    qc_wid=
-    local i
-    for ((i = 0; i < 200; ++i)); do
-        qc_wid=$(xdotool search --onlyvisible --name '^Quillcase$' 2>/dev/null | grep -vx "$first_wid" | head -n 1 || true)
-        [[ -z $qc_wid ]] || break
-        sleep 0.05
-    done
-    [[ -n $qc_wid ]] || fail "the second copy showed no window"
-    read_geometry
+    start_app "$first_wid"
     wait_for "the notice that Quillcase is already running" 20 matches "$qc_tmp/notice.png" 56 112 128 96
     tap 119 196
     expect_exit_status 10 0

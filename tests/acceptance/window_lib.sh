@@ -101,8 +101,10 @@ in_home() {
 }
 
 qc_runs=0
-# Starts the desktop program and waits for its window.
+# start_app [OTHER_WINDOW]: starts the desktop program and waits for its
+# window (one other than OTHER_WINDOW, when another copy already shows one).
 start_app() {
+    local other=${1:-}
     qc_runs=$((qc_runs + 1))
     qc_app_log=$qc_tmp/app-$qc_runs.log
     qc_env
@@ -111,7 +113,7 @@ start_app() {
     qc_wid=
     local i
     for ((i = 0; i < 200; ++i)); do
-        qc_wid=$(xdotool search --onlyvisible --name '^Quillcase$' 2>/dev/null | head -n 1 || true)
+        qc_wid=$(xdotool search --onlyvisible --name '^Quillcase$' 2>/dev/null | grep -vx "${other:-none}" | head -n 1 || true)
         [[ -n $qc_wid ]] && break
         kill -0 "$qc_app_pid" 2>/dev/null || fail "the program ended before its window appeared"
         sleep 0.05

@@ -28,23 +28,18 @@ const std::string kAnswerYes = "tap 81 208\nwait 600\n";
 const std::string kAnswerNo = "tap 158 208\nwait 600\n";
 const std::string kEnds = "expect-exit 5000\n";
 
-class LockRuns : public ::testing::Test {
+class LockRuns : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        home = MakeTempFolder("qc-lockruns");
-        ASSERT_FALSE(home.empty());
-    }
-    void TearDown() override { RemoveFolder(home); }
+    LockRuns() : TempFolderTest("qc-lockruns") { }
 
     // The exit status of quillcase-headless on the script, after the wait
     // for its start-up picture.
-    int RunScript(const std::string& script) { return RunHeadlessScript(home, "wait 1700\n" + script); }
+    int RunScript(const std::string& script) { return RunHeadlessScript(folder, "wait 1700\n" + script); }
 
     // The value of one key of the settings file, or "(none)".
     std::string Setting(const std::string& key) const
     {
-        std::ifstream in(home / ".config/Orvanta/Quillcase.conf");
+        std::ifstream in(folder / ".config/Orvanta/Quillcase.conf");
         std::string line;
         while (std::getline(in, line))
             if (line.rfind(key + "=", 0) == 0)
@@ -52,9 +47,8 @@ protected:
         return "(none)";
     }
 
-    std::string SettingsFile() const { return ReadBytes(home / ".config/Orvanta/Quillcase.conf"); }
+    std::string SettingsFile() const { return ReadBytes(folder / ".config/Orvanta/Quillcase.conf"); }
 
-    fs::path home;
 };
 
 TEST_F(LockRuns, SetKeptThenDropped)

@@ -37,21 +37,15 @@ std::set<std::string> FilesBelow(const fs::path& folder)
     return files;
 }
 
-class ProgramRuns : public ::testing::Test {
+class ProgramRuns : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        home = MakeTempFolder("qc-runs");
-        ASSERT_FALSE(home.empty());
-    }
-    void TearDown() override { RemoveFolder(home); }
+    ProgramRuns() : TempFolderTest("qc-runs") { }
 
-    int RunScript(const std::string& script) { return RunHeadlessScript(home, script); }
+    int RunScript(const std::string& script) { return RunHeadlessScript(folder, script); }
 
-    fs::path DataFolder() const { return home / ".local/share/Orvanta/Quillcase"; }
+    fs::path DataFolder() const { return folder / ".local/share/Orvanta/Quillcase"; }
     fs::path PagePath(int n) const { return DataFolder() / ("Quillcase_240x320_" + std::to_string(n) + ".bmp"); }
 
-    fs::path home;
 };
 
 // "Ok" of the exit confirmation on a 240 x 320 display.
@@ -59,8 +53,8 @@ constexpr const char* kConfirmExit = "close\nwait 400\ntap 205 222\nexpect-exit 
 
 TEST_F(ProgramRuns, OnlyTheDrawnPageIsWrittenAndTheNextRunShowsIt)
 {
-    const std::string first = home.string() + "/first.png";
-    const std::string second = home.string() + "/second.png";
+    const std::string first = folder.string() + "/first.png";
+    const std::string second = folder.string() + "/second.png";
     ASSERT_EQ(RunScript("wait 1700\nkey up\nkey up\n"
                         "drag 30 40 200 250 24\nwait 100\ndrag 200 40 40 200 24\nwait 100\n"
                         "shot " + first + "\n" + kConfirmExit),
@@ -84,7 +78,7 @@ TEST_F(ProgramRuns, OnlyTheDrawnPageIsWrittenAndTheNextRunShowsIt)
     // The first stored row is the page's bottom row, still white there.
     EXPECT_EQ(bytes.substr(54, 3), std::string("\xF8\xFC\xF8", 3));
 
-    const std::string settings = ReadBytes(home / ".config/Orvanta/Quillcase.conf");
+    const std::string settings = ReadBytes(folder / ".config/Orvanta/Quillcase.conf");
     EXPECT_NE(settings.find("\npage=2\n"), std::string::npos);
 
     // The next run starts on page 3 with the same picture; it stops as if
@@ -102,19 +96,19 @@ TEST_F(ProgramRuns, ASecondCopyShowsANoticeAndChangesNoFile)
     ASSERT_NE(held, -1);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     std::ofstream(PagePath(1), std::ios::binary) << "the first copy's page";
-    const std::set<std::string> before = FilesBelow(home);
+    const std::set<std::string> before = FilesBelow(folder);
 
     // The notice's "Ok", then the program must be gone.
-    const std::string shot = home.string() + "/notice.png";
+    const std::string shot = folder.string() + "/notice.png";
     EXPECT_EQ(RunScript("wait 300\nshot " + shot + "\ntap 119 196\nexpect-exit 2000\n"), 0);
-    std::set<std::string> after = FilesBelow(home);
+    std::set<std::string> after = FilesBelow(folder);
     after.erase("notice.png");
     after.erase("script.txt");
     std::set<std::string> expected = before;
     expected.erase("script.txt");
     EXPECT_EQ(after, expected);
     EXPECT_EQ(ReadBytes(PagePath(1)), "the first copy's page");
-    EXPECT_FALSE(fs::exists(home / ".config/Orvanta/Quillcase.conf"));
+    EXPECT_FALSE(fs::exists(folder / ".config/Orvanta/Quillcase.conf"));
     ::close(held);
 }
 

@@ -53,15 +53,11 @@ bool SamePixels(const Surface& a, const Surface& b)
 }
 
 // A folder of its own for each test, removed afterwards.
-class BitmapFileTest : public ::testing::Test {
+class BitmapFileTest : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = MakeTempFolder("qc-bitmap");
-        ASSERT_FALSE(dir_.empty());
-    }
-    void TearDown() override { RemoveFolder(dir_); }
-    std::string Path(const char* name) const { return dir_ + "/" + name; }
+    BitmapFileTest() : TempFolderTest("qc-bitmap") { }
+
+    std::string Path(const char* name) const { return (folder / name).string(); }
     std::vector<uint8_t> Read(const std::string& path) const
     {
         std::ifstream in(path, std::ios::binary);
@@ -74,7 +70,7 @@ protected:
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> names;
-        if (DIR* d = opendir(dir_.c_str())) {
+        if (DIR* d = opendir(folder.c_str())) {
             while (dirent* e = readdir(d))
                 if (e->d_name[0] != '.')
                     names.push_back(e->d_name);
@@ -84,7 +80,6 @@ protected:
         return names;
     }
 
-    std::string dir_;
 };
 
 // ---- The bytes written ------------------------------------------------------
@@ -217,10 +212,10 @@ TEST_F(BitmapFileTest, ReadOnlyFolderKeepsTheOldFile)
         GTEST_SKIP() << "permissions do not bind root";
     const std::string path = Path("page.bmp");
     Write(path, {1, 2, 3});
-    chmod(dir_.c_str(), 0555);
+    chmod(folder.c_str(), 0555);
     SurfacePtr s = Patterned(4, 4);
     EXPECT_FALSE(SaveImageFile(*s, WString::fromUtf8(path)));
-    chmod(dir_.c_str(), 0755);
+    chmod(folder.c_str(), 0755);
     EXPECT_EQ(Read(path), (std::vector<uint8_t>{1, 2, 3}));
 }
 
@@ -355,7 +350,7 @@ TEST_F(BitmapFileTest, DamagedAndForeignFilesGiveNone)
         EXPECT_FALSE(LoadImageFile(WString::fromUtf8(Path("x.bmp")))) << c.name;
     }
     EXPECT_FALSE(LoadImageFile(WString::fromUtf8(Path("missing.bmp"))));
-    EXPECT_FALSE(LoadImageFile(WString::fromUtf8(dir_)));
+    EXPECT_FALSE(LoadImageFile(WString::fromUtf8(folder.string())));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 // Folders and files of a test: a fresh folder under /tmp for one test, its
-// removal, and whole files read back as bytes.
+// removal, whole files read back as bytes, and a fixture that owns a folder.
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +9,9 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+
+#include <gtest/gtest.h>
 
 // A new, empty folder "/tmp/<prefix>-XXXXXX"; empty when none could be made.
 inline std::string MakeTempFolder(const std::string& prefix)
@@ -38,3 +41,21 @@ inline std::string ReadBytes(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// A test with a fresh folder of its own under /tmp, removed afterwards.
+class TempFolderTest : public ::testing::Test {
+protected:
+    explicit TempFolderTest(std::string prefix) : prefix_(std::move(prefix)) { }
+
+    void SetUp() override
+    {
+        folder = MakeTempFolder(prefix_);
+        ASSERT_FALSE(folder.empty());
+    }
+    void TearDown() override { RemoveFolder(folder); }
+
+    std::filesystem::path folder;
+
+private:
+    std::string prefix_;
+};
