@@ -14,8 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/app.h"
-#include "app/screen_manager.h"
+#include "ui/app.h"
+#include "ui/screen_manager.h"
 #include "drawing/main_screen.h"
 #include "platform/headless.h"
 

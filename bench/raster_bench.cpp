@@ -8,8 +8,8 @@
 //
 // Sections: fixtures; our operations; pixman; SDL; yardsticks; report.
 
-#include "graphics/raster.h"
-#include "platform/raster_kernels.h"
+#include "raster/raster.h"
+#include "raster/raster_kernels.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -13,11 +13,11 @@
 #include "drawing/main_screen.h"
 #include "drawing/settings_store.h"
 #include "platform/system.h"
-#include "widgets/dialog_builder.h"
-#include "widgets/image_widgets.h"
-#include "widgets/text_entry.h"
-#include "widgets/text_widgets.h"
-#include "widgets/widget_group.h"
+#include "ui/dialog_builder.h"
+#include "ui/image_widgets.h"
+#include "ui/text_entry.h"
+#include "ui/text_widgets.h"
+#include "ui/widget_group.h"
 
 namespace {
 

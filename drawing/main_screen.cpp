@@ -16,31 +16,26 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/app.h"
-#include "app/screen_manager.h"
-#include "app/timed_effects.h"
+#include "ui/app.h"
+#include "ui/screen_manager.h"
+#include "ui/timed_effects.h"
 #include "drawing/instance_lock.h"
 #include "drawing/settings_store.h"
-#include "graphics/font.h"
-#include "graphics/image_cache.h"
-#include "platform/bitmap_file.h"
+#include "raster/font.h"
+#include "ui/image_cache.h"
+#include "platform/image_file.h"
 #include "platform/game.h"
 #include "platform/user_dirs.h"
-#include "widgets/dialog_builder.h"
-#include "widgets/image_widgets.h"
-#include "widgets/text_entry.h"
-#include "widgets/text_widgets.h"
-#include "widgets/widget_group.h"
+#include "ui/dialog_builder.h"
+#include "ui/image_widgets.h"
+#include "ui/text_entry.h"
+#include "ui/text_widgets.h"
+#include "ui/widget_group.h"
 
 // ---------------------------------------------------------------------------
 // Globals and registration
 
 namespace {
-
-// The screen is made once during static initialisation and destroyed by the
-// screen manager's tear-down (destroyAllScreens), which deletes every
-// registered screen.
-ScreenRegistration mainScreenRegistration(new MainScreen());
 
 // Image ids of the stamps, their masks and the paper textures.
 constexpr int32_t kPencilStampIds[MainScreen::kPenSizes] = {175, 176, 177, 174};
@@ -102,7 +97,7 @@ void MainScreen::load()
     BuildDialogWidgets();
 
     // The start-up picture stays for about a second more, unless tapped away.
-    modalWait(1000, true, false);
+    modalWait(1000, {.stopOnTap = true});
     removeWidget(splash);
     splash = nullptr;
 }
@@ -117,7 +112,7 @@ void MainScreen::ShowSplash()
     DrawText(*textFont, *picture, picture->width / 2 - TextWidth(*textFont, text) / 2, 30 + picture->height / 2,
              text, 255);
     splash->SetAlignment(1, 1);
-    modalWait(100, true, false);
+    modalWait(100, {.stopOnTap = true});
 }
 
 void MainScreen::BuildToolbar()

@@ -18,9 +18,9 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "ui/screen.h"
 #include "foundation/wstring.h"
-#include "graphics/raster.h"
+#include "raster/raster.h"
 
 class BoxWidget;
 class CaptionButton;

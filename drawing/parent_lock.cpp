@@ -14,14 +14,14 @@
 #include <string>
 
 #include "drawing/settings_store.h"
-#include "graphics/image_cache.h"
+#include "ui/image_cache.h"
 #include "platform/atomic_file.h"
-#include "platform/bitmap_file.h"
+#include "platform/image_file.h"
 #include "platform/system.h"
-#include "widgets/dialog_builder.h"
-#include "widgets/image_widgets.h"
-#include "widgets/text_entry.h"
-#include "widgets/text_widgets.h"
+#include "ui/dialog_builder.h"
+#include "ui/image_widgets.h"
+#include "ui/text_entry.h"
+#include "ui/text_widgets.h"
 
 namespace {
 
@@ -210,10 +210,10 @@ bool MainScreen::WritePages(bool askOnFailure)
         workingBox->SetCaption(WString(caption), textFont, true);
         workingBox->Show();
         shown = true;
-        modalWait(50, true, false);
+        modalWait(50, {.stopOnTap = true});
         std::string reason;
         const bool saved = SaveImageFile(*pages[i], pageFileNames[i], &reason);
-        modalWait(50, true, false);
+        modalWait(50, {.stopOnTap = true});
         if (saved) {
             pageModified[i] = false;
             continue;

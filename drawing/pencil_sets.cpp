@@ -5,9 +5,9 @@
 #include "drawing/main_screen.h"
 
 #include "drawing/settings_store.h"
-#include "graphics/image_cache.h"
-#include "widgets/image_widgets.h"
-#include "widgets/text_widgets.h"
+#include "ui/image_cache.h"
+#include "ui/image_widgets.h"
+#include "ui/text_widgets.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "drawing/main_screen.h"
 
 #include "drawing/settings_store.h"
-#include "widgets/image_widgets.h"
+#include "ui/image_widgets.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <sys/stat.h>
 
 #include "platform/atomic_file.h"
-#include "platform/bitmap_file.h"
+#include "platform/image_file.h"
 #include "platform/user_dirs.h"
-#include "widgets/dialog_builder.h"
-#include "widgets/image_widgets.h"
-#include "widgets/text_entry.h"
-#include "widgets/text_widgets.h"
+#include "ui/dialog_builder.h"
+#include "ui/image_widgets.h"
+#include "ui/text_entry.h"
+#include "ui/text_widgets.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ void MainScreen::SavePicture()
     CloseSavePicture();
     workingBox->SetCaption(WString("Saving canvas..."), textFont, true);
     workingBox->Show();
-    modalWait(50, true, false);
+    modalWait(50, {.stopOnTap = true});
 
     bool saved = false;
     std::string reason = "the name is not allowed";
@@ -169,7 +169,7 @@ void MainScreen::SavePicture()
             saved = SaveImageFile(*pages[page], pictureFileName, &reason);
     }
 
-    modalWait(50, true, false);
+    modalWait(50, {.stopOnTap = true});
     workingBox->Hide();
     if (!saved) {
         std::fprintf(stderr, "quillcase: the picture was not saved: %s\n", reason.c_str());

@@ -1,7 +1,7 @@
 # The settings store, the program's one instance of it, and a stand-in for
 # that instance in tests.
 add_library(qc_settings STATIC ${CMAKE_CURRENT_SOURCE_DIR}/settings_store.cpp)
-target_link_libraries(qc_settings PUBLIC qc_registry qc_foundation PkgConfig::SODIUM)
+target_link_libraries(qc_settings PUBLIC qc_platform qc_foundation PkgConfig::SODIUM)
 
 # Only the program executables link this; as an object library its object
 # goes straight into the program, so the store is filled before main.

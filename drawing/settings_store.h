@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/wstring.h"
-#include "graphics/raster.h"
+#include "raster/raster.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "graphics/raster.h"
+#include "raster/raster.h"
 
 // The game kit's contract: a Game receives the frame and input calls of the
 // loop that RunLoop runs; the Display holds the back buffer that each frame

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "graphics/raster.h"
+#include "raster/raster.h"
 #include "platform/game.h"
 
 constexpr int32_t kHeadlessStartTick = 100000;

@@ -2,24 +2,24 @@
 # the frame, on the headless backend.
 qc_add_gtest(app_tests
     SOURCES
-        ${CMAKE_CURRENT_LIST_DIR}/app/screen_tests.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/app/timed_effects_tests.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/app/screen_manager_tests.cpp
-    LIBS qc_app qc_widgets qc_backend_headless)
+        ${CMAKE_CURRENT_LIST_DIR}/app/screen_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/app/timed_effects_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/app/screen_manager_test.cpp
+    LIBS qc_ui qc_backend_headless)
 
-qc_add_gtest(window_placement_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/window_placement_tests.cpp
-             LIBS qc_window_placement)
+qc_add_gtest(window_placement_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/window_placement_test.cpp
+             LIBS qc_platform)
 
 # The scenario runner, run on a probe program whose screen 0 logs its input,
 # and once on the real quillcase-headless.
 if(QC_TESTS)
-    add_executable(quillcase-headless-probe ${PROJECT_SOURCE_DIR}/app/headless_main.cpp
+    add_executable(quillcase-headless-probe 
                    ${CMAKE_CURRENT_LIST_DIR}/app/probe_program_screen.cpp)
-    target_link_libraries(quillcase-headless-probe PRIVATE qc_app qc_scenario qc_backend_headless)
+    target_link_libraries(quillcase-headless-probe PRIVATE qc_ui qc_testing qc_backend_headless)
 endif()
 qc_add_gtest(scenario_runner_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/scenario_runner_tests.cpp
-    LIBS qc_scenario qc_backend_headless)
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/scenario_runner_test.cpp
+    LIBS qc_testing qc_backend_headless)
 if(QC_TESTS)
     target_compile_definitions(scenario_runner_tests PRIVATE
         QC_PROBE_PROGRAM="$<TARGET_FILE:quillcase-headless-probe>"

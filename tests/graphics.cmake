@@ -6,10 +6,10 @@ qc_add_gtest(graphics_test
     SOURCES ${qc_graphics_test_dir}/embedded_images_test.cpp
             ${qc_graphics_test_dir}/font_test.cpp
             ${qc_graphics_test_dir}/fatal_error_stub.cpp
-    LIBS qc_graphics)
+    LIBS qc_ui)
 qc_add_gtest(graphics_text_fit_test
     SOURCES ${qc_graphics_test_dir}/text_fit_test.cpp
-    LIBS qc_widgets qc_app qc_graphics qc_backend_headless)
+    LIBS qc_ui qc_backend_headless)
 
 # The committed images are exactly what the generator makes; skipped where
 # its packages (python3-pil, xfonts-75dpi, fonts-dejavu-core) are missing.

@@ -15,7 +15,7 @@ if(QC_TESTS)
 endif()
 
 qc_add_fuzzer(fuzz_settings_parser SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/settings/fuzz_settings_parser.cpp
-              LIBS qc_registry)
+              LIBS qc_platform)
 
 qc_add_gtest(settings_test_instance_tests
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/settings/settings_test_instance_test.cpp

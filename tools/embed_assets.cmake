@@ -2,7 +2,7 @@
 # lookup by id. Run by the build: cmake -DASSET_DIR=... -DOUTPUT=... -P embed_assets.cmake
 file(GLOB gifs "${ASSET_DIR}/*.gif")
 list(SORT gifs)
-set(body "// Generated from assets/ by tools/embed_assets.cmake. Do not edit.\n#include \"platform/image_resources.h\"\n\nnamespace {\n")
+set(body "// Generated from assets/ by tools/embed_assets.cmake. Do not edit.\n#include \"raster/image_resources.h\"\n\nnamespace {\n")
 set(table "")
 foreach(gif IN LISTS gifs)
     get_filename_component(id "${gif}" NAME_WE)

@@ -7,7 +7,7 @@
 #   <prefix>/share/icons/hicolor/<size>x<size>/apps/quillcase.png
 
 add_executable(quillcase-make-icon ${PROJECT_SOURCE_DIR}/tools/make_icon.cpp)
-target_link_libraries(quillcase-make-icon PRIVATE qc_raster qc_png qc_files)
+target_link_libraries(quillcase-make-icon PRIVATE qc_raster qc_platform qc_platform)
 
 # The pencil box: 192 x 90 pixels from (24, 210) of the 240 x 320 picture.
 set(QC_ICON_SOURCE ${PROJECT_SOURCE_DIR}/assets/168.gif)

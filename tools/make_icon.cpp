@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
-#include "platform/image_decoder.h"
-#include "platform/png_writer.h"
+#include "raster/image_decoder.h"
+#include "platform/image_file.h"
 
 namespace {
 

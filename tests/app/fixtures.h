@@ -11,11 +11,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/app.h"
-#include "app/screen.h"
-#include "app/screen_manager.h"
+#include "ui/app.h"
+#include "ui/screen.h"
+#include "ui/screen_manager.h"
 #include "platform/headless.h"
-#include "widgets/widget.h"
+#include "ui/widget.h"
 
 // One shared log; fixtures append short words to it in the order things happen.
 inline std::vector<std::string>& eventLog()

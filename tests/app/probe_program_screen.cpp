@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/screen.h"
-#include "app/screen_manager.h"
+#include "ui/screen.h"
+#include "ui/screen_manager.h"
 #include "platform/system.h"
+#include "testing/scenario_program.h"
 
 namespace {
 
@@ -85,6 +86,10 @@ private:
     std::vector<Mark> marks_;
 };
 
-ScreenRegistration registration(new ProbeProgramScreen());
-
 } // namespace
+
+int main(int argc, char** argv)
+{
+    registerScreen(new ProbeProgramScreen());
+    return RunScenarioProgram(argc, argv);
+}

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "tests/support/headless_session.h"
-#include "widgets/image_widgets.h"
-#include "widgets/text_entry.h"
-#include "widgets/text_widgets.h"
+#include "ui/image_widgets.h"
+#include "ui/text_entry.h"
+#include "ui/text_widgets.h"
 
 namespace dialogs_test {
 

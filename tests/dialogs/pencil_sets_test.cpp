@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "graphics/image_cache.h"
+#include "ui/image_cache.h"
 
 namespace dialogs_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "tests/dialogs/dialog_session.h"
 
-#include "graphics/image_cache.h"
+#include "ui/image_cache.h"
 
 namespace dialogs_test {
 namespace {

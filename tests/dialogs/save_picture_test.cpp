@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "platform/bitmap_file.h"
+#include "platform/image_file.h"
 
 namespace dialogs_test {
 namespace {

@@ -15,10 +15,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "platform/bitmap_file.h"
+#include "platform/image_file.h"
 #include "tests/support/headless_session.h"
-#include "widgets/image_widgets.h"
-#include "widgets/widget_group.h"
+#include "ui/image_widgets.h"
+#include "ui/widget_group.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to LoadImageFile through a file. Whatever it accepts
 // must survive a save and load unchanged.
 
-#include "platform/bitmap_file.h"
+#include "platform/image_file.h"
+#include "raster/bitmap_codec.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 
 #include "tests/widgets/fake_font.h"
 #include "tests/widgets/wrap_properties.h"
-#include "widgets/text_widgets.h"
+#include "ui/text_widgets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
-#include "graphics/raster.h"
-#include "platform/image_decoder.h"
-#include "platform/image_resources.h"
+#include "raster/raster.h"
+#include "raster/image_decoder.h"
+#include "raster/image_resources.h"
 #include "tests/graphics/gif_structure.h"
 
 namespace {

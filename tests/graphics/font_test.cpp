@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "graphics/font.h"
-#include "graphics/image_cache.h"
+#include "raster/font.h"
+#include "ui/image_cache.h"
 
 namespace {
 

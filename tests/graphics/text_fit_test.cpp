@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "foundation/ref_counted.h"
-#include "graphics/font.h"
-#include "graphics/image_cache.h"
-#include "widgets/text_widgets.h"
+#include "raster/font.h"
+#include "ui/image_cache.h"
+#include "ui/text_widgets.h"
 
 namespace {
 

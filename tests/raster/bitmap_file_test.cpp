@@ -1,7 +1,8 @@
 // Bitmap files: the exact bytes written, save and load identity, the safe
 // replacement of an existing file, and damaged or foreign files.
 
-#include "platform/bitmap_file.h"
+#include "platform/image_file.h"
+#include "raster/bitmap_codec.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The raster operations on small fixtures: modes, keys, clipping, masks,
 // fills and outlines.
 
-#include "graphics/raster.h"
+#include "raster/raster.h"
 #include "tests/raster/reference.h"
 
 #include <gtest/gtest.h>

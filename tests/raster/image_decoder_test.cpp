@@ -1,6 +1,6 @@
 // GIF decoding: images the test makes itself, and damaged ones.
 
-#include "platform/image_decoder.h"
+#include "raster/image_decoder.h"
 #include "tests/raster/gif_writer.h"
 
 #include <gtest/gtest.h>

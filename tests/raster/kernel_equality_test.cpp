@@ -5,8 +5,8 @@
 // ways), at every width 1..33 so that vector bodies and scalar tails are
 // both covered, with a border that must stay untouched.
 
-#include "graphics/raster.h"
-#include "platform/raster_kernels.h"
+#include "raster/raster.h"
+#include "raster/raster_kernels.h"
 #include "tests/raster/reference.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // The raster formulas written the slow, obvious way, one channel at a time,
 // for the tests to compare the real kernels against.
 
-#include "graphics/raster.h"
+#include "raster/raster.h"
 
 #include <cstdint>
 

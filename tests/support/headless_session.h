@@ -13,14 +13,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app.h"
-#include "app/screen_manager.h"
+#include "ui/app.h"
+#include "ui/screen_manager.h"
 #include "drawing/instance_lock.h"
 #include "drawing/main_screen.h"
 #include "drawing/settings_store.h"
 #include "platform/headless.h"
 #include "tests/support/temp_folder.h"
-#include "widgets/widget.h"
+#include "ui/widget.h"
 
 constexpr int32_t kStartUp = 1600; // start-up picture, toolbar slide and a little more
 

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/screen.h"
-#include "app/screen_manager.h"
+#include "ui/screen.h"
+#include "ui/screen_manager.h"
 #include "platform/headless.h"
-#include "widgets/widget.h"
+#include "ui/widget.h"
 
 class DialogScript {
 public:

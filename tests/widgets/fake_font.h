@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "graphics/font.h"
-#include "graphics/raster.h"
+#include "raster/font.h"
+#include "raster/raster.h"
 
 // A font whose space is spaceWidth pixels wide and every other glyph
 // glyphWidth, each glyph a solid block of glyphColour (its last column blank).

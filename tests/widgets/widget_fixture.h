@@ -11,15 +11,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app.h"
-#include "app/screen.h"
-#include "app/screen_manager.h"
-#include "graphics/font.h"
-#include "graphics/raster.h"
+#include "ui/app.h"
+#include "ui/screen.h"
+#include "ui/screen_manager.h"
+#include "raster/font.h"
+#include "raster/raster.h"
 #include "platform/headless.h"
 #include "tests/widgets/fake_font.h"
-#include "widgets/text_entry.h"
-#include "widgets/widget.h"
+#include "ui/text_entry.h"
+#include "ui/widget.h"
 
 class PageScreen : public Screen {
 public:

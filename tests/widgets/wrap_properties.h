@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/font.h"
-#include "widgets/text_widgets.h"
+#include "raster/font.h"
+#include "ui/text_widgets.h"
 
 namespace wrap_properties {
 

@@ -1,5 +1,0 @@
-// quillcase: the program in a desktop window.
-
-#include "app/app.h"
-
-int main() { return RunApplication(); }

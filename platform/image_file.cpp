@@ -1,0 +1,34 @@
+#include "platform/image_file.h"
+
+#include "platform/atomic_file.h"
+#include "raster/bitmap_codec.h"
+#include "raster/png_encoder.h"
+
+bool SaveImageFile(const Surface& surface, const WString& path, std::string* errorText)
+{
+    if (surface.width <= 0 || surface.height <= 0 || !surface.pixels) {
+        if (errorText)
+            *errorText = "no image to save";
+        return false;
+    }
+    const std::vector<uint8_t> bytes = EncodeBitmap(surface);
+    return WriteFileAtomically(path.toUtf8(), bytes, 0644, errorText);
+}
+
+SurfacePtr LoadImageFile(const WString& path)
+{
+    // The largest file worth reading: the biggest image, padded rows, the
+    // largest header and some slack for a palette that 24-bit files may carry.
+    constexpr size_t kMaxFileBytes = kBitmapHeadersSize + 124 + 1024 +
+                                     static_cast<size_t>(kMaxBitmapSide) * ((kMaxBitmapSide * 3 + 3) & ~3);
+    std::string contents;
+    if (!ReadWholeFile(path.toUtf8(), contents, kMaxFileBytes))
+        return nullptr;
+    return DecodeBitmap({reinterpret_cast<const uint8_t*>(contents.data()), contents.size()});
+}
+
+bool WritePng(const std::string& path, const Surface& surface)
+{
+    const std::vector<uint8_t> bytes = EncodePng(surface);
+    return WriteFileAtomically(path, bytes);
+}

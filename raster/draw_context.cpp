@@ -1,0 +1,185 @@
+#include "raster/raster.h"
+
+#include "raster/raster_kernels.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Sections: clipping; DrawContext.
+
+namespace {
+
+// ---- Clipping -----------------------------------------------------------
+
+// A clipped piece of work: width x height pixels from the source at
+// (sx, sy) onto the target at (dx, dy). Computed in 64 bits so that no
+// coordinate the caller passes can overflow.
+struct Area {
+    int32_t dx, dy, sx, sy, width, height;
+};
+
+// Intersects the destination {x, y, x + w, y + h} with the clip {0, 0, cw, ch}
+// and shifts the source origin by the amounts the left and top edges moved.
+// The source rectangle is cut to {0, 0, sourceWidth, sourceHeight} as well so
+// that no pixel outside the source is read.
+bool ClipArea(int64_t x, int64_t y, const Rect& src, int64_t sourceWidth, int64_t sourceHeight, int64_t cw,
+              int64_t ch, Area& out)
+{
+    int64_t sl = src.left, st = src.top, sr = src.right, sb = src.bottom;
+    // Keep the source inside its surface, moving the destination along.
+    if (sl < 0) { x -= sl; sl = 0; }
+    if (st < 0) { y -= st; st = 0; }
+    sr = std::min(sr, sourceWidth);
+    sb = std::min(sb, sourceHeight);
+    if (sl >= sr || st >= sb)
+        return false;
+    int64_t l = x, t = y, r = x + (sr - sl), b = y + (sb - st);
+    const int64_t cl = std::max<int64_t>(l, 0), ct = std::max<int64_t>(t, 0);
+    const int64_t cr = std::min(r, cw), cb = std::min(b, ch);
+    if (cl >= cr || ct >= cb)
+        return false;
+    out.dx = static_cast<int32_t>(cl);
+    out.dy = static_cast<int32_t>(ct);
+    out.sx = static_cast<int32_t>(sl + (cl - l));
+    out.sy = static_cast<int32_t>(st + (ct - t));
+    out.width = static_cast<int32_t>(cr - cl);
+    out.height = static_cast<int32_t>(cb - ct);
+    return true;
+}
+
+// Whole rows of every surface involved lie one after the other: one long row.
+void AsOneRow(RasterArea& area)
+{
+    area.width *= area.height;
+    area.height = 1;
+}
+
+bool IsOpaque(uint32_t alpha)
+{
+    return (alpha | 3) == 255;
+}
+
+// Weights that cannot move a pixel: alpha 0..3 gives A >> 3 = A >> 2 = 0,
+// and in masked blends (31 * A) >> 8 is 0 up to alpha 8.
+bool BlendIsNoOp(uint32_t alpha)
+{
+    return alpha < 4;
+}
+
+bool MaskedBlendIsNoOp(uint32_t alpha)
+{
+    return !IsOpaque(alpha) && 31 * alpha < 256;
+}
+
+} // namespace
+
+// ---- DrawContext --------------------------------------------------------
+
+DrawContext::DrawContext(Surface& target)
+    : target_(target), clip_{0, 0, target.width, target.height}
+{
+}
+
+void DrawContext::SetGlobalAlpha(uint32_t alpha)
+{
+    alpha_ = alpha & 0xFF;
+}
+
+void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* source_rect)
+{
+    if (BlendIsNoOp(alpha_))
+        return;
+    const Rect whole{0, 0, source.width, source.height};
+    Area a;
+    if (!ClipArea(x, y, source_rect ? *source_rect : whole, source.width, source.height, clip_.right,
+                  clip_.bottom, a))
+        return;
+    const bool keyed = source.colorKey != -1;
+    const Pixel565 key = static_cast<Pixel565>(source.colorKey);
+    if (IsOpaque(alpha_) && !keyed) {
+        // A blit of a surface onto itself may overlap; any other never does.
+        const bool self = &source == &target_;
+        auto copy = [self](Pixel565* d, const Pixel565* s, size_t bytes) {
+            self ? std::memmove(d, s, bytes) : std::memcpy(d, s, bytes);
+        };
+        if (a.width == target_.width && a.width == source.width) {
+            copy(target_.row(a.dy), source.row(a.sy) + a.sx, static_cast<size_t>(a.width) * a.height * sizeof(Pixel565));
+            return;
+        }
+        for (int32_t j = 0; j < a.height; ++j)
+            copy(target_.row(a.dy + j) + a.dx, source.row(a.sy + j) + a.sx, a.width * sizeof(Pixel565));
+        return;
+    }
+    const RasterKernels& k = ActiveRasterKernels();
+    RasterArea area{target_.row(a.dy) + a.dx, target_.width, source.row(a.sy) + a.sx, source.width,
+                    nullptr, 0, a.width, a.height};
+    if (a.width == target_.width && a.width == source.width)
+        AsOneRow(area);
+    if (IsOpaque(alpha_))
+        k.copyKeyed(area, key);
+    else if (keyed)
+        k.blendKeyed(area, key, alpha_);
+    else
+        k.blend(area, alpha_);
+}
+
+void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const Surface& mask,
+                             const Rect* source_rect)
+{
+    if (MaskedBlendIsNoOp(alpha_))
+        return;
+    const Rect whole{0, 0, image.width, image.height};
+    // The mask is read at the image's coordinates; reading stays inside both.
+    Area a;
+    if (!ClipArea(x, y, source_rect ? *source_rect : whole, std::min(image.width, mask.width),
+                  std::min(image.height, mask.height), clip_.right, clip_.bottom, a))
+        return;
+    const RasterKernels& k = ActiveRasterKernels();
+    RasterArea area{target_.row(a.dy) + a.dx, target_.width, image.row(a.sy) + a.sx, image.width,
+                    mask.row(a.sy) + a.sx, mask.width, a.width, a.height};
+    if (a.width == target_.width && a.width == image.width && a.width == mask.width)
+        AsOneRow(area);
+    if (IsOpaque(alpha_))
+        k.maskOpaque(area);
+    else
+        k.maskBlend(area, alpha_);
+}
+
+void DrawContext::FillRect(const Rect& rect, Pixel565 color)
+{
+    if (BlendIsNoOp(alpha_))
+        return;
+    const int64_t l = std::max<int64_t>(rect.left, clip_.left), t = std::max<int64_t>(rect.top, clip_.top);
+    const int64_t r = std::min<int64_t>(rect.right, clip_.right), b = std::min<int64_t>(rect.bottom, clip_.bottom);
+    if (l >= r || t >= b)
+        return;
+    const int32_t x = static_cast<int32_t>(l), w = static_cast<int32_t>(r - l);
+    const RasterKernels& k = ActiveRasterKernels();
+    RasterArea area{target_.row(static_cast<int32_t>(t)) + x, target_.width, nullptr, 0, nullptr, 0, w,
+                    static_cast<int32_t>(b - t)};
+    if (w == target_.width)
+        AsOneRow(area);
+    if (IsOpaque(alpha_))
+        k.fill(area, color);
+    else
+        k.fillBlend(area, color, alpha_);
+}
+
+void DrawContext::DrawRect(const Rect& rect, Pixel565 color)
+{
+    // Corners belong to the rows; the columns run between them. Computed in
+    // 64 bits and narrowed after clipping against the target.
+    const int64_t l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    auto line = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        const auto narrow = [](int64_t v) {
+            return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+        };
+        FillRect(Rect{narrow(x0), narrow(y0), narrow(x1), narrow(y1)}, color);
+    };
+    line(l, t, r, t + 1);
+    if (b - t - 2 > 0) {
+        line(l, t + 1, l + 1, b - 1);
+        line(r - 1, t + 1, r, b - 1);
+    }
+    line(l, b - 1, r, b);
+}

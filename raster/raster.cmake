@@ -1,0 +1,43 @@
+# The row loops of raster/raster_kernels.cpp are built once for the
+# baseline instruction set and, on x86-64, once more for AVX2; the program
+# picks at run time what the CPU has, so the default build stays portable.
+include(CheckCXXCompilerFlag)
+
+add_library(qc_raster_kernels_plain OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/raster_kernels.cpp)
+target_compile_definitions(qc_raster_kernels_plain PRIVATE QC_KERNEL_SET=PlainRasterKernelSet)
+target_compile_options(qc_raster_kernels_plain PRIVATE -O3)
+
+set(qc_raster_kernel_objects $<TARGET_OBJECTS:qc_raster_kernels_plain>)
+set(qc_raster_avx2 OFF)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+    check_cxx_compiler_flag(-mavx2 QC_COMPILER_HAS_AVX2)
+    if(QC_COMPILER_HAS_AVX2)
+        set(qc_raster_avx2 ON)
+        add_library(qc_raster_kernels_avx2 OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/raster_kernels.cpp)
+        target_compile_definitions(qc_raster_kernels_avx2 PRIVATE QC_KERNEL_SET=Avx2RasterKernelSet)
+        target_compile_options(qc_raster_kernels_avx2 PRIVATE -O3 -mavx2)
+        # gcc's generic tuning splits unaligned 256-bit loads and stores in two,
+        # which costs the row loops (rows start anywhere) a good part of their speed.
+        check_cxx_compiler_flag("-mno-avx256-split-unaligned-load -mno-avx256-split-unaligned-store"
+                                QC_COMPILER_HAS_AVX256_SPLIT)
+        if(QC_COMPILER_HAS_AVX256_SPLIT)
+            target_compile_options(qc_raster_kernels_avx2 PRIVATE -mno-avx256-split-unaligned-load
+                                   -mno-avx256-split-unaligned-store)
+        endif()
+        list(APPEND qc_raster_kernel_objects $<TARGET_OBJECTS:qc_raster_kernels_avx2>)
+    endif()
+endif()
+
+add_library(qc_raster STATIC
+    ${CMAKE_CURRENT_SOURCE_DIR}/surface.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/draw_context.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/raster_dispatch.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/font.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/image_decoder.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/bitmap_codec.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/png_encoder.cpp
+    ${qc_raster_kernel_objects})
+if(qc_raster_avx2)
+    target_compile_definitions(qc_raster PRIVATE QC_HAVE_AVX2_KERNELS)
+endif()
+target_link_libraries(qc_raster PUBLIC qc_foundation qc_assets GIF::GIF)

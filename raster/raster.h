@@ -1,0 +1,88 @@
+#pragma once
+
+// Pixels, colours, surfaces and the drawing context: the contract every
+// picture of the program is drawn through. The implementation is beside it
+// (surface.cpp, draw_context.cpp and the row kernels).
+
+#include <cstdint>
+#include <memory>
+
+// Red in bits 11..15, green in 5..10, blue in 0..4.
+using Pixel565 = uint16_t;
+
+// A stored colour 0x00BBGGRR: red in the low byte.
+using RgbColor = uint32_t;
+
+// Truncation, no rounding: (R >> 3) << 11 | (G >> 2) << 5 | (B >> 3).
+constexpr Pixel565 ToRgb565(RgbColor color)
+{
+    const uint32_t r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
+    return static_cast<Pixel565>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+}
+
+// The colour read back from a pixel: the low bits of each channel are zero.
+constexpr RgbColor FromRgb565(Pixel565 p)
+{
+    const uint32_t r = (p >> 8) & 0xF8, g = (p >> 3) & 0xFC, b = (p << 3) & 0xF8;
+    return r | g << 8 | b << 16;
+}
+
+// Right and bottom are exclusive.
+struct Rect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+
+    bool empty() const { return !(left < right && top < bottom); }
+    int32_t width() const { return right - left; }
+    int32_t height() const { return bottom - top; }
+    bool contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool operator==(const Rect&) const = default;
+};
+
+// A 16-bit image, rows of width pixels one after the other. colorKey -1 means
+// no key; 0..0xFFFF is the pixel that keyed blits skip.
+struct Surface {
+    Surface(int32_t w, int32_t h);
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    Pixel565* row(int32_t y) { return pixels.get() + static_cast<intptr_t>(y) * width; }
+    const Pixel565* row(int32_t y) const { return pixels.get() + static_cast<intptr_t>(y) * width; }
+
+    const int32_t width;
+    const int32_t height;
+    int32_t colorKey = -1;
+    std::unique_ptr<Pixel565[]> pixels;
+};
+
+using SurfacePtr = std::unique_ptr<Surface>;
+
+// None when the size is not positive or memory is exhausted. The pixels are cleared to 0.
+SurfacePtr CreateSurface(int32_t width, int32_t height);
+void DestroySurface(SurfacePtr surface);
+// The pixel at (x, y) becomes the surface's colour key.
+void SetColorKeyFromPixel(Surface& surface, int32_t x, int32_t y);
+
+// A short-lived drawing context on one target. Clip is the whole target; the
+// global alpha starts at 255. (alpha | 3) == 255 is opaque mode, below that blend mode.
+class DrawContext {
+public:
+    explicit DrawContext(Surface& target);
+
+    void SetGlobalAlpha(uint32_t alpha);
+    uint32_t GlobalAlpha() const { return alpha_; }
+
+    // source == nullptr: the whole source.
+    void Blit(int32_t x, int32_t y, const Surface& source, const Rect* source_rect = nullptr);
+    void BlitMasked(int32_t x, int32_t y, const Surface& image, const Surface& mask,
+                    const Rect* source_rect = nullptr);
+    void FillRect(const Rect& rect, Pixel565 color);
+    void DrawRect(const Rect& rect, Pixel565 color);
+    Pixel565 GetPixel(int32_t x, int32_t y) const { return target_.row(y)[x]; }
+
+    Surface& target() const { return target_; }
+
+private:
+    Surface& target_;
+    Rect clip_;
+    uint32_t alpha_ = 255;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+// The sets of loops DrawContext runs on. The same loops are compiled twice:
+// once for the baseline instruction set every CPU of the platform has, and,
+// on x86-64, once more for AVX2. At start the best set the CPU can run is
+// chosen; tests and benchmarks may choose another to check or measure it.
+// Every set gives exactly the same pixels.
+//
+// Each loop covers a whole clipped area of width x height pixels; pitches
+// are in pixels. One call per operation keeps small blits (the pencil's 5 x 5
+// stamps) cheap.
+
+#include "raster/raster.h"
+
+#include <cstdint>
+#include <vector>
+
+struct RasterArea {
+    Pixel565* d;
+    int32_t dPitch;
+    const Pixel565* s; // image or source; unused by fills
+    int32_t sPitch;
+    const Pixel565* m; // mask; masked blits only
+    int32_t mPitch;
+    int32_t width, height;
+};
+
+struct RasterKernels {
+    const char* name;
+    void (*fill)(const RasterArea& a, Pixel565 color);
+    void (*copyKeyed)(const RasterArea& a, Pixel565 key);
+    void (*fillBlend)(const RasterArea& a, Pixel565 color, uint32_t alpha);
+    void (*blend)(const RasterArea& a, uint32_t alpha);
+    void (*blendKeyed)(const RasterArea& a, Pixel565 key, uint32_t alpha);
+    void (*maskOpaque)(const RasterArea& a);
+    void (*maskBlend)(const RasterArea& a, uint32_t alpha);
+};
+
+// The baseline set, always there.
+const RasterKernels& PlainRasterKernels();
+
+// Every set this CPU can run, the baseline first.
+std::vector<const RasterKernels*> AvailableRasterKernels();
+
+// The set DrawContext uses; at start the last of AvailableRasterKernels.
+const RasterKernels& ActiveRasterKernels();
+void UseRasterKernels(const RasterKernels& kernels);

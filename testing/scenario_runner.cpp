@@ -1,0 +1,264 @@
+// The scenario runner: parsing a script into timed actions, and playing them
+// from the headless backend's message pump.
+
+#include "testing/scenario_runner.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/image_file.h"
+#include "platform/system.h"
+
+namespace {
+
+constexpr int64_t kLongestWait = 24LL * 60 * 60 * 1000;
+
+bool parseInt(const std::string& word, int64_t low, int64_t high, int32_t& out)
+{
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(word.c_str(), &end, 10);
+    if (errno != 0 || *end != 0 || value < low || value > high)
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool parseKey(const std::string& word, int32_t& out)
+{
+    struct Named {
+        const char* name;
+        int32_t code;
+    };
+    for (const Named& n : {Named {"up", 0x26}, Named {"down", 0x28}, Named {"left", 0x25}, Named {"right", 0x27}}) {
+        if (word == n.name) {
+            out = n.code;
+            return true;
+        }
+    }
+    if (word.size() < 3 || word.size() > 6 || word[0] != '0' || (word[1] != 'x' && word[1] != 'X'))
+        return false;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(word.c_str() + 2, &end, 16);
+    if (*end != 0 || word[2] == '-' || word[2] == '+')
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool tickBefore(int32_t a, int32_t b) { return TickDiff(a, b) < 0; }
+
+} // namespace
+
+bool ScenarioRunner::parse(const std::string& text, const std::string& scriptName, std::string& error)
+{
+    scriptName_ = scriptName;
+    actions_.clear();
+    std::istringstream lines(text);
+    std::string line;
+    for (int32_t number = 1; std::getline(lines, line); ++number) {
+        std::string problem;
+        if (!parseLine(line, number, problem)) {
+            error = scriptName + ":" + std::to_string(number) + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScenarioRunner::parseLine(const std::string& rawLine, int32_t number, std::string& problem)
+{
+    const std::string line = rawLine.substr(0, rawLine.find('#'));
+    std::istringstream in(line);
+    std::string command;
+    if (!(in >> command))
+        return true;
+    std::vector<std::string> args;
+    for (std::string word; in >> word;)
+        args.push_back(word);
+
+    auto expect = [&](size_t count, const char* usage) {
+        if (args.size() == count)
+            return true;
+        problem = std::string("expected: ") + usage;
+        return false;
+    };
+    auto point = [&](size_t first, int32_t& x, int32_t& y) {
+        if (parseInt(args[first], 0, kHeadlessWidth - 1, x) && parseInt(args[first + 1], 0, kHeadlessHeight - 1, y))
+            return true;
+        problem = "coordinates must be whole numbers inside the 240 x 320 display";
+        return false;
+    };
+    auto milliseconds = [&](const std::string& word, int32_t& ms) {
+        if (parseInt(word, 0, kLongestWait, ms))
+            return true;
+        problem = "milliseconds must be a whole number from 0 to 86400000";
+        return false;
+    };
+    auto input = [&](HeadlessInput kind, int32_t a, int32_t b) {
+        Action action(Op::Input, number);
+        action.kind = kind;
+        action.a = a;
+        action.b = b;
+        actions_.push_back(action);
+    };
+    auto run = [&](int32_t ms) {
+        Action action(Op::Run, number);
+        action.ms = ms;
+        actions_.push_back(action);
+    };
+
+    int32_t x = 0, y = 0;
+    if (command == "wait") {
+        int32_t ms = 0;
+        if (!expect(1, "wait MS") || !milliseconds(args[0], ms))
+            return false;
+        run(ms);
+    } else if (command == "down" || command == "move" || command == "up") {
+        if (!expect(2, "down|move|up X Y") || !point(0, x, y))
+            return false;
+        input(command == "down" ? HeadlessInput::StylusDown
+              : command == "move" ? HeadlessInput::StylusMove
+                                  : HeadlessInput::StylusUp,
+              x, y);
+    } else if (command == "tap") {
+        if (!expect(2, "tap X Y") || !point(0, x, y))
+            return false;
+        input(HeadlessInput::StylusDown, x, y);
+        run(30);
+        input(HeadlessInput::StylusUp, x, y);
+        run(60);
+    } else if (command == "drag") {
+        int32_t x1 = 0, y1 = 0, steps = 0;
+        if (!expect(5, "drag X0 Y0 X1 Y1 N") || !point(0, x, y) || !point(2, x1, y1))
+            return false;
+        if (!parseInt(args[4], 1, 10000, steps)) {
+            problem = "the number of moves must be a whole number from 1 to 10000";
+            return false;
+        }
+        input(HeadlessInput::StylusDown, x, y);
+        for (int32_t i = 1; i <= steps; ++i) {
+            run(16);
+            input(HeadlessInput::StylusMove, x + (x1 - x) * i / steps, y + (y1 - y) * i / steps);
+        }
+        input(HeadlessInput::StylusUp, x1, y1);
+    } else if (command == "key") {
+        int32_t code = 0;
+        if (!expect(1, "key up|down|left|right|0xCODE"))
+            return false;
+        if (!parseKey(args[0], code)) {
+            problem = "unknown key '" + args[0] + "' (up, down, left, right or a code such as 0x28)";
+            return false;
+        }
+        input(HeadlessInput::ButtonDown, code, 0);
+        run(30);
+        input(HeadlessInput::ButtonUp, code, 0);
+    } else if (command == "shot") {
+        if (!expect(1, "shot FILE"))
+            return false;
+        Action action(Op::Shot, number);
+        action.file = args[0];
+        actions_.push_back(action);
+    } else if (command == "close") {
+        if (!expect(0, "close"))
+            return false;
+        input(HeadlessInput::Close, 0, 0);
+    } else if (command == "expect-exit") {
+        int32_t ms = 0;
+        if (!expect(1, "expect-exit MS") || !milliseconds(args[0], ms))
+            return false;
+        Action action(Op::ExpectExit, number);
+        action.ms = ms;
+        actions_.push_back(action);
+    } else {
+        problem = "unknown command '" + command + "'";
+        return false;
+    }
+    return true;
+}
+
+void ScenarioRunner::install()
+{
+    HeadlessSetPumpHook([this](int32_t now) { onPump(now); });
+}
+
+// Runs the actions whose time has come. Timed actions (Run, ExpectExit) start
+// their timer the first time they are reached and hold the script until it
+// runs out; the program keeps running meanwhile.
+void ScenarioRunner::onPump(int32_t now)
+{
+    if (!started_) {
+        if (HeadlessPresentCount() == 0)
+            return;
+        started_ = true;
+    }
+    while (next_ < actions_.size()) {
+        const Action& action = actions_[next_];
+        switch (action.op) {
+        case Op::Input:
+            HeadlessQueue(action.kind, action.a, action.b, now);
+            break;
+        case Op::Run:
+            if (!timerSet_) {
+                timerSet_ = true;
+                timerEnd_ = TickAdd(now, action.ms);
+            }
+            if (tickBefore(now, timerEnd_))
+                return;
+            timerSet_ = false;
+            break;
+        case Op::Shot:
+            if (!WritePng(action.file, *HeadlessPresented()))
+                stop(kFailed, scriptName_ + ":" + std::to_string(action.line) + ": cannot write " + action.file);
+            break;
+        case Op::ExpectExit:
+            if (!timerSet_) {
+                timerSet_ = true;
+                timerEnd_ = TickAdd(now, action.ms);
+            }
+            if (tickBefore(timerEnd_, now))
+                stop(kFailed, scriptName_ + ":" + std::to_string(action.line) + ": the program did not end within " +
+                                  std::to_string(action.ms) + " ms");
+            return;
+        }
+        ++next_;
+    }
+    // The last line's input reaches the program (buttons are handled at
+    // once, stylus events are queued), then the process ends before any
+    // further frame.
+    HeadlessDeliverDue();
+    stop(kPassed, "");
+}
+
+int ScenarioRunner::statusAfterProgramEnded(std::string& message)
+{
+    message.clear();
+    if (next_ < actions_.size() && actions_[next_].op == Op::ExpectExit) {
+        const Action& action = actions_[next_];
+        if (timerSet_ && tickBefore(timerEnd_, HeadlessTime())) {
+            message = scriptName_ + ":" + std::to_string(action.line) + ": the program did not end within " +
+                      std::to_string(action.ms) + " ms";
+            return kFailed;
+        }
+        timerSet_ = false;
+        ++next_;
+    }
+    if (next_ >= actions_.size())
+        return kPassed;
+    message = scriptName_ + ":" + std::to_string(actions_[next_].line) + ": the program ended before this line";
+    return kEndedEarly;
+}
+
+void ScenarioRunner::stop(int status, const std::string& message)
+{
+    if (!message.empty())
+        std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // As if the program were killed: no exit handlers, no static destructors.
+    std::_Exit(status);
+}

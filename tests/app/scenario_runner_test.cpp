@@ -1,0 +1,289 @@
+// The scenario runner: which lines it refuses, what the commands expand to,
+// and whole runs of the probe program (and once of the real one) with their
+// exit statuses, logs and screenshots. Also the PNG writer, read back by an
+// independent decoder.
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/image_file.h"
+#include "testing/scenario_runner.h"
+#include "tests/support/temp_folder.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Parsing.
+
+TEST(ScenarioParseTest, MalformedLinesAreReportedWithTheirNumber)
+{
+    const std::vector<std::string> bad = {
+        "wait", "wait -5", "wait 1.5", "wait ten", "wait 99999999999", "wait 10 20",
+        "down 240 0", "down 0 320", "down -1 5", "move 1", "up 1 2 3", "tap x 2",
+        "drag 0 0 10 10", "drag 0 0 10 10 0", "drag 0 0 10 400 3",
+        "key", "key middle", "key 0x", "key 0xZZ", "key 28", "key 0x-1",
+        "shot", "shot a.png b.png", "close now", "expect-exit", "expect-exit soon", "frobnicate 1 2",
+    };
+    for (const std::string& line : bad) {
+        ScenarioRunner runner;
+        std::string error;
+        EXPECT_FALSE(runner.parse("# first\nwait 10\n" + line + "\nwait 10\n", "s.txt", error)) << line;
+        EXPECT_THAT(error, HasSubstr("s.txt:3: ")) << line;
+    }
+}
+
+TEST(ScenarioParseTest, CommentsBlankLinesAndEveryCommandAreAccepted)
+{
+    ScenarioRunner runner;
+    std::string error;
+    const char* script = "# a whole-line comment\n"
+                         "\n"
+                         "   \t\n"
+                         "wait 0   # trailing comment\n"
+                         "down 0 0\nmove 239 319\nup 239 319\n"
+                         "tap 120 160\n"
+                         "drag 0 0 239 319 1\n"
+                         "key up\nkey down\nkey left\nkey right\nkey 0x28\nkey 0X1b\n"
+                         "shot out.png\n"
+                         "close\n"
+                         "expect-exit 86400000\n";
+    EXPECT_TRUE(runner.parse(script, "s.txt", error)) << error;
+}
+
+TEST(ScenarioParseTest, TapDragAndKeyExpandToTimedInputs)
+{
+    using Op = ScenarioRunner::Op;
+    ScenarioRunner runner;
+    std::string error;
+    ASSERT_TRUE(runner.parse("tap 5 6\ndrag 0 0 30 -0 3\nkey left\n", "s.txt", error)) << error;
+    std::vector<std::string> steps;
+    for (const auto& a : runner.actions()) {
+        std::ostringstream out;
+        out << a.line << ":";
+        if (a.op == Op::Run)
+            out << "run " << a.ms;
+        else if (a.op == Op::Input)
+            out << "input " << static_cast<int>(a.kind) << " " << a.a << " " << a.b;
+        steps.push_back(out.str());
+    }
+    // Kinds: 0 down, 1 move, 2 up, 3 button down, 4 button up.
+    EXPECT_THAT(steps, ElementsAre("1:input 0 5 6", "1:run 30", "1:input 2 5 6", "1:run 60",
+                                   "2:input 0 0 0", "2:run 16", "2:input 1 10 0", "2:run 16", "2:input 1 20 0",
+                                   "2:run 16", "2:input 1 30 0", "2:input 2 30 0",
+                                   "3:input 3 37 0", "3:run 30", "3:input 4 37 0"));
+}
+
+// Whole runs.
+
+struct ScenarioRun {
+    int status = -1;
+    std::string stderrText;
+    std::vector<std::string> log;   // without the ticks
+    std::vector<int> ticks;
+    fs::path dir;
+};
+
+// Runs program on script in a fresh folder with its own HOME and XDG folders.
+ScenarioRun runScript(const char* program, const std::string& script)
+{
+    ScenarioRun run;
+    run.dir = MakeTempFolder("qc-scenario");
+    for (const char* sub : {"home", "config", "data", "state", "cache"})
+        fs::create_directories(run.dir / sub);
+    std::ofstream(run.dir / "script.txt") << script;
+    const std::string d = run.dir.string();
+    const std::string command = "cd '" + d + "' && HOME='" + d + "/home' XDG_CONFIG_HOME='" + d +
+                                "/config' XDG_DATA_HOME='" + d + "/data' XDG_STATE_HOME='" + d +
+                                "/state' XDG_CACHE_HOME='" + d + "/cache' QC_PROBE_LOG='" + d + "/log' '" + program +
+                                "' script.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.stderrText = ReadBytes(run.dir / "stderr.txt");
+    std::istringstream lines(ReadBytes(run.dir / "log"));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t space = line.rfind(' ');
+        run.log.push_back(line.substr(0, space));
+        run.ticks.push_back(std::atoi(line.c_str() + space + 1));
+    }
+    return run;
+}
+
+class ScenarioRunTest : public ::testing::Test {
+protected:
+    void TearDown() override { RemoveFolder(run.dir); }
+    ScenarioRun run;
+};
+
+// A PNG of ours: the IHDR size and the RGB rows out of its stored blocks.
+struct Picture {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    std::vector<uint8_t> at(uint32_t x, uint32_t y) const
+    {
+        const size_t i = 3 * (static_cast<size_t>(y) * width + x);
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+uint32_t be32(const std::string& s, size_t at)
+{
+    return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24 |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 8 | static_cast<uint8_t>(s[at + 3]);
+}
+
+Picture readOwnPng(const fs::path& path)
+{
+    Picture p;
+    const std::string bytes = ReadBytes(path);
+    if (bytes.size() < 33 || bytes.compare(1, 3, "PNG") != 0)
+        return p;
+    p.width = be32(bytes, 16);
+    p.height = be32(bytes, 20);
+    std::string z;
+    for (size_t at = 8; at + 8 <= bytes.size();) {
+        const uint32_t length = be32(bytes, at);
+        if (bytes.compare(at + 4, 4, "IDAT") == 0)
+            z += bytes.substr(at + 8, length);
+        at += 12 + length;
+    }
+    std::string raw;
+    for (size_t at = 2; at + 5 <= z.size();) {
+        const size_t n = static_cast<uint8_t>(z[at + 1]) | static_cast<uint8_t>(z[at + 2]) << 8;
+        raw += z.substr(at + 5, n);
+        const bool last = z[at] & 1;
+        at += 5 + n;
+        if (last)
+            break;
+    }
+    for (uint32_t y = 0; y < p.height; ++y) {
+        const size_t row = y * (1 + 3 * static_cast<size_t>(p.width));
+        p.rgb.insert(p.rgb.end(), raw.begin() + static_cast<std::ptrdiff_t>(row + 1),
+                     raw.begin() + static_cast<std::ptrdiff_t>(row + 1 + 3 * p.width));
+    }
+    return p;
+}
+
+TEST_F(ScenarioRunTest, InputArrivesInOrderOnTheVirtualClockAndTheEndIsAKill)
+{
+    run = runScript(QC_PROBE_PROGRAM, "# input of every kind\n"
+                                      "wait 100\n"
+                                      "tap 100 200\n"
+                                      "drag 0 0 30 60 3\n"
+                                      "key down\n"
+                                      "shot shot.png\n");
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    // The key's button reaches the screen at once, before the drag's last
+    // move and up, which were queued in the same turn and wait for a frame.
+    // The key's up, the last line's last input, is still delivered.
+    EXPECT_THAT(run.log, ElementsAre("load", "down 100 200", "up 100 200", "down 0 0", "move 10 20", "move 20 40",
+                                     "button down 40", "move 30 60", "up 30 60", "button up 40"));
+    ASSERT_EQ(run.ticks.size(), 10u);
+    EXPECT_EQ(run.ticks[2] - run.ticks[1], 32);   // 30 ms run in whole frames of 16
+    EXPECT_EQ(run.ticks[3] - run.ticks[2], 64);
+    EXPECT_EQ(run.ticks[5] - run.ticks[4], 16);
+    EXPECT_EQ(run.ticks[8], run.ticks[7]);        // the up follows the last move at once
+
+    const Picture shot = readOwnPng(run.dir / "shot.png");
+    ASSERT_EQ(shot.width, 240u);
+    ASSERT_EQ(shot.height, 320u);
+    EXPECT_THAT(shot.at(100, 200), ElementsAre(0, 0, 0));
+    EXPECT_THAT(shot.at(20, 40), ElementsAre(0, 0, 248));
+    EXPECT_THAT(shot.at(5, 5), ElementsAre(248, 252, 248));
+}
+
+TEST_F(ScenarioRunTest, CloseRequestEndsTheProgramNormallyWithinExpectExit)
+{
+    run = runScript(QC_PROBE_PROGRAM, "wait 50\nclose\nexpect-exit 1000\n");
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    // Ended by itself: deactivated, unloaded, and the exit handlers ran.
+    EXPECT_THAT(run.log, ElementsAre("load", "close", "deactivate", "unload", "atexit"));
+}
+
+TEST_F(ScenarioRunTest, ProgramEndingBeforeTheScriptGivesTwoNamingTheLine)
+{
+    // The right button finishes the probe at once; the program ends while
+    // the key's own 30 ms still run.
+    run = runScript(QC_PROBE_PROGRAM, "wait 20\nkey right\nwait 1000\nshot never.png\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.stderrText, HasSubstr("script.txt:2: the program ended before this line"));
+    EXPECT_FALSE(fs::exists(run.dir / "never.png"));
+}
+
+TEST_F(ScenarioRunTest, ExpectExitThatTimesOutGivesOne)
+{
+    run = runScript(QC_PROBE_PROGRAM, "wait 50\nexpect-exit 200\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.stderrText, HasSubstr("script.txt:2: the program did not end within 200 ms"));
+    EXPECT_THAT(run.log, ElementsAre("load"));
+}
+
+TEST_F(ScenarioRunTest, MalformedLineStopsBeforeTheProgramStarts)
+{
+    run = runScript(QC_PROBE_PROGRAM, "wait 10\ntap 10\nwait 10\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.stderrText, HasSubstr("script.txt:2:"));
+    EXPECT_TRUE(run.log.empty());
+}
+
+TEST_F(ScenarioRunTest, UnwritableShotFailsNamingTheLine)
+{
+    run = runScript(QC_PROBE_PROGRAM, "wait 10\nshot missing/folder/shot.png\nwait 10\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.stderrText, HasSubstr("script.txt:2: cannot write"));
+}
+
+TEST_F(ScenarioRunTest, RealProgramRunsAndShowsA240By320Picture)
+{
+    run = runScript(QC_HEADLESS_PROGRAM, "wait 2000\nshot start.png\n");
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    const Picture shot = readOwnPng(run.dir / "start.png");
+    EXPECT_EQ(shot.width, 240u);
+    EXPECT_EQ(shot.height, 320u);
+}
+
+// The PNG writer, checked by ImageMagick's decoder.
+
+TEST(PngWriterTest, IndependentDecoderReadsBackEveryPixel)
+{
+    const fs::path dir = MakeTempFolder("qc-png");
+    ASSERT_FALSE(dir.empty());
+    // 240 x 320 needs several stored blocks; 3 x 2 needs one.
+    for (auto [w, h] : {std::pair {3, 2}, {240, 320}}) {
+        Surface surface(w, h);
+        for (int32_t i = 0; i < w * h; ++i)
+            surface.pixels[static_cast<size_t>(i)] = static_cast<Pixel565>(i * 2654435761u >> 16);
+        const fs::path png = dir / "p.png", raw = dir / "p.rgb";
+        ASSERT_TRUE(WritePng(png.string(), surface));
+        const std::string command = "convert '" + png.string() + "' -depth 8 'rgb:" + raw.string() + "' 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "ImageMagick could not read the file";
+        const std::string decoded = ReadBytes(raw);
+        ASSERT_EQ(decoded.size(), static_cast<size_t>(3 * w * h));
+        for (int32_t i = 0; i < w * h; ++i) {
+            const RgbColor c = FromRgb565(surface.pixels[static_cast<size_t>(i)]);
+            ASSERT_EQ(static_cast<uint8_t>(decoded[3 * i]), c & 0xFF) << "pixel " << i;
+            ASSERT_EQ(static_cast<uint8_t>(decoded[3 * i + 1]), c >> 8 & 0xFF) << "pixel " << i;
+            ASSERT_EQ(static_cast<uint8_t>(decoded[3 * i + 2]), c >> 16 & 0xFF) << "pixel " << i;
+        }
+    }
+    // A folder that does not exist: false, and nothing left behind.
+    Surface small(1, 1);
+    EXPECT_FALSE(WritePng((dir / "no" / "p.png").string(), small));
+    RemoveFolder(dir);
+}
+
+} // namespace

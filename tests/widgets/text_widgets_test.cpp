@@ -1,0 +1,154 @@
+// Text labels and the word wrap of text blocks.
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ui/image_cache.h"
+#include "tests/widgets/widget_fixture.h"
+#include "tests/widgets/wrap_properties.h"
+#include "ui/text_widgets.h"
+
+namespace {
+
+using ::testing::ElementsAreArray;
+using TextWidgetTest = WidgetTest;
+
+std::vector<std::string> linesOf(const TextBlock& block)
+{
+    std::vector<std::string> out;
+    for (const WString& line : block.lines)
+        out.push_back(line.toUtf8());
+    return out;
+}
+
+struct WrapCase {
+    const char* name;
+    const char* text;
+    int32_t boxWidth;
+    std::vector<std::string> lines;
+    int32_t width;   // the widest line
+};
+
+// In the fake font a letter is 6 pixels wide, a space 4, tabs and line
+// breaks 0; a line is 14 high.
+TEST_F(TextWidgetTest, WordWrapCases)
+{
+    FakeFont font;
+    const WrapCase cases[] = {
+        {"empty text", "", 100, {""}, 0},
+        {"one line fits", "ab cd", 100, {"ab cd"}, 28},
+        {"fits exactly", "ab cd", 28, {"ab cd"}, 28},
+        {"one pixel short", "ab cd", 27, {"ab", "cd"}, 12},
+        {"line feed, wide box", "ab\ncd", 1000, {"ab", "cd"}, 12},
+        {"line feed, narrow box", "ab\ncd", 1, {"ab", "cd"}, 12},
+        {"two line feeds", "ab\n\ncd", 1000, {"ab", "", "cd"}, 12},
+        {"trailing line feed", "ab\n", 1000, {"ab", ""}, 12},
+        {"leading line feed", "\nab", 1000, {"", "ab"}, 12},
+        {"delimiters after a line feed start the line", "ab\n  cd", 1000, {"ab", "  cd"}, 20},
+        {"first word wider than the box", "aaaaa bb cc", 28, {"aaaaa", "bb cc"}, 30},
+        {"every word on its own", "aaaaa bb cc", 20, {"aaaaa", "bb", "cc"}, 30},
+        {"wide word alone", "aaaaaaaa", 10, {"aaaaaaaa"}, 48},
+        {"double space inside a line", "ab  cd", 100, {"ab  cd"}, 32},
+        {"spaces before a line feed stay and are measured", "ab  \ncd", 12, {"ab  ", "cd"}, 20},
+        {"double space at a wrap point", "ab  cd", 20, {"ab", "cd"}, 12},
+        {"forced break before a line feed", "a longword\nb", 20, {"a", "longword", "", "b"}, 48},
+        {"wide word then line feed at the start", "longword\nb", 20, {"longword", "b"}, 48},
+        {"tab and carriage return measure nothing", "ab\tc\rd", 24, {"ab\tc\rd"}, 24},
+        {"only spaces", "   ", 100, {"   "}, 12},
+        {"three lines", "aa bb cc dd ee", 30, {"aa bb", "cc dd", "ee"}, 28},
+    };
+    for (const WrapCase& c : cases) {
+        TextBlock block(WString(c.text), font.get(), 0, 0, 0, c.boxWidth, 100, true, false);
+        EXPECT_THAT(linesOf(block), ElementsAreArray(c.lines)) << c.name;
+        EXPECT_EQ(block.GetSize(), (TextSize{c.width, 14 * static_cast<int32_t>(c.lines.size())})) << c.name;
+        EXPECT_EQ(block.GetBounds(), (Rect{0, 0, c.width, 14 * static_cast<int32_t>(c.lines.size())})) << c.name;
+    }
+}
+
+// Random texts of short words, runs of every delimiter and line feeds, in
+// boxes from nothing to wide: the wrap keeps its properties and ends.
+TEST_F(TextWidgetTest, WordWrapKeepsItsPropertiesOnRandomTexts)
+{
+    FakeFont font;
+    const char16_t alphabet[] = u"aab  \n\t\r";
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        const uint32_t length = next() % 40;
+        for (uint32_t i = 0; i < length; ++i)
+            text += alphabet[next() % (sizeof(alphabet) / sizeof(char16_t) - 1)];
+        const int32_t box = static_cast<int32_t>(next() % 70) - 5;
+        TextBlock block(WString(text.c_str()), font.get(), 0, 0, 0, box, 100, true, false);
+        const std::string broken = wrap_properties::check(block);
+        EXPECT_EQ(broken, "") << "box " << box << ", text \"" << WString(text.c_str()).toUtf8() << "\"";
+        if (!broken.empty())
+            break;
+    }
+}
+
+TEST_F(TextWidgetTest, BlockRewrapsOnEveryChange)
+{
+    FakeFont font;
+    FakeFont wide(4, 12);
+    TextBlock block(WString("ab cd"), font.get(), 10, 20, 0, 100, 100, true, false);
+    EXPECT_EQ(block.lines.count(), 1);
+    EXPECT_EQ(block.lineHeight, 14);
+    block.SetBoxSize(20, 100);
+    EXPECT_THAT(linesOf(block), ElementsAreArray({"ab", "cd"}));
+    block.SetText(WString("a b c"));
+    EXPECT_THAT(linesOf(block), ElementsAreArray({"a b", "c"}));
+    block.SetFont(wide.get());
+    EXPECT_THAT(linesOf(block), ElementsAreArray({"a", "b", "c"}));
+    EXPECT_EQ(block.GetSize(), (TextSize{12, 42}));
+    // Moving does not rewrap, and the box height never clips.
+    block.SetPosition(0, 0);
+    EXPECT_EQ(block.lines.count(), 3);
+    EXPECT_EQ(block.boxHeight, 100);
+}
+
+TEST_F(TextWidgetTest, BlockDrawsItsLinesOneUnderTheOther)
+{
+    FakeFont font(4, 6, 0x0000);
+    TextBlock block(WString("a\n\nb"), font.get(), 2, 1, 0, 100, 100, true, false);
+    SurfacePtr target = filledSurface(20, 50, 0xFFFF);
+    block.Draw(*target);
+    EXPECT_EQ(pixelAt(*target, 2, 1), 0x0000);    // "a", line 0
+    EXPECT_EQ(pixelAt(*target, 2, 15), 0xFFFF);   // the empty line 1
+    EXPECT_EQ(pixelAt(*target, 2, 29), 0x0000);   // "b", line 2
+    EXPECT_EQ(pixelAt(*target, 2, 43), 0xFFFF);
+}
+
+TEST_F(TextWidgetTest, LabelMeasuresOneLineAndIgnoresAnchors)
+{
+    FakeFont font;
+    TextWidget label(WString("ab\ncd"), font.get(), 30, 40, 0, true, false);
+    EXPECT_EQ(label.GetBounds(), (Rect{30, 40, 54, 54}));   // the line feed has no width
+    label.SetAlignment(1, 1);
+    label.SetAnchorOffset(5, 5);
+    EXPECT_EQ(label.GetBounds(), (Rect{30, 40, 54, 54}));
+    EXPECT_TRUE(label.Tap(30, 40));
+    EXPECT_FALSE(label.Tap(54, 40));
+    label.SetText(WString("a"));
+    EXPECT_EQ(label.GetSize(), (TextSize{6, 14}));
+    EXPECT_EQ(label.boxWidth, 10000);
+}
+
+TEST_F(TextWidgetTest, ProgramFontsMeasureAsTheDialogsExpect)
+{
+    TextWidget ok(WString("Ok"), GetFont(226), 12, 34, 0, true, false);
+    EXPECT_EQ(ok.measuredWidth, 14);
+    EXPECT_EQ(ok.GetBounds().left, 12);
+    EXPECT_EQ(ok.GetBounds().top, 34);
+    TextBlock empty(WString(""), GetFont(157), 0, 0, 0, 64, 57, true, false);
+    EXPECT_EQ(empty.GetSize(), (TextSize{0, 14}));
+    EXPECT_EQ(TextWidth(*GetFont(157), WString("  ")), 8);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "ui/app.h"
+
+#include <cstdlib>
+
+#include "ui/screen.h"
+#include "ui/screen_manager.h"
+#include "platform/system.h"
+
+App* theApp = nullptr;
+bool startupPending = true;
+
+App::App()
+{
+    config.title = "Quillcase";
+    config.orientation = 0;
+    std::srand(static_cast<unsigned>(GetTickCount()));
+}
+
+bool App::OnInit() { return true; }
+
+void App::OnEnd() { }
+
+// Start-up push, load, activate, finish check, then paint, effects, queued
+// input and widgets of the current screen, and the present.
+void App::OnFrame()
+{
+    if (startupPending) {
+        if (!pushScreen(0)) {
+            destroyAllScreens();
+            EndGame(*this);
+        }
+        startupPending = false;
+    }
+    Screen* screen = currentScreen();
+    if (!screen)
+        return;
+    if (!screen->loaded) {
+        screen->load();
+        screen->loaded = true;
+    }
+    if (!screen->active) {
+        screen->finished = false;
+        screen->activate();
+        screen->active = true;
+    }
+    if (screen->finished) {
+        popScreen();
+        if (currentScreen())
+            return;
+        theApp = nullptr;
+        EndGame(*this);
+        destroyAllScreens();
+        return;
+    }
+    Display* display = CurrentDisplay(*this);
+    if (!display)
+        return;
+    Surface* backBuffer = display->BackBuffer();
+    if (!backBuffer)
+        return;
+    screen->draw(*backBuffer);
+    display->Present();
+}
+
+void App::OnButtonDown(int32_t key) { forwardButtonDown(key); }
+
+void App::OnButtonUp(int32_t key) { forwardButtonUp(key); }
+
+void App::OnStylusDown(int32_t x, int32_t y) { forwardStylusDown(x, y); }
+
+void App::OnStylusMove(int32_t x, int32_t y) { forwardStylusMove(x, y); }
+
+void App::OnStylusUp(int32_t x, int32_t y) { forwardStylusUp(x, y); }
+
+void App::OnCloseRequest()
+{
+    if (Screen* screen = currentScreen())
+        screen->closeRequested();
+    else
+        EndGame(*this);
+}
+
+void App::OnTerminateRequest()
+{
+    if (Screen* screen = currentScreen())
+        screen->terminateRequested();
+    else
+        EndGame(*this);
+}
+
+int RunApplication()
+{
+    App app;
+    theApp = &app;
+    RunLoop(app);
+    theApp = nullptr;
+    return 0;
+}

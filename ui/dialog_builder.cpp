@@ -1,0 +1,328 @@
+// Sections: display size; construction and parts; layout and sizing; show,
+// hide and run; the message boxes.
+
+#include "ui/dialog_builder.h"
+
+#include <algorithm>
+
+#include "ui/app.h"
+#include "ui/screen.h"
+#include "ui/screen_manager.h"
+#include "ui/image_cache.h"
+#include "platform/game.h"
+#include "ui/image_widgets.h"
+#include "ui/text_widgets.h"
+
+namespace {
+
+constexpr int32_t kBackgroundLayer = 1000;
+constexpr int32_t kPanelLayer = 1001;
+constexpr int32_t kContentLayer = 1100;
+constexpr int32_t kButtonLayer = 11000;
+
+struct DisplaySize {
+    int32_t width;
+    int32_t height;
+};
+
+// The running display's size; the device's 240 x 320 while there is none.
+DisplaySize displaySize()
+{
+    if (theApp)
+        if (Display* display = CurrentDisplay(*theApp))
+            return DisplaySize{display->Width(), display->Height()};
+    return DisplaySize{240, 320};
+}
+
+// Mask id 0 leaves the widget unmasked.
+void setMask(ImageWidget& widget, int32_t maskId)
+{
+    if (maskId != 0) {
+        widget.mask = GetImage(maskId);
+        widget.masked = true;
+    }
+}
+
+ImageWidget* makeImage(int32_t imageId, int32_t maskId, int32_t layer)
+{
+    auto* widget = new ImageWidget(0, 0, layer, GetImage(imageId), 0, 0, -1, -1, true, false);
+    setMask(*widget, maskId);
+    return widget;
+}
+
+// Drops a widget that no screen ever held (its count is still 0).
+void dropUnowned(Widget* widget)
+{
+    if (widget && widget->refCount() == 0) {
+        widget->addRef();
+        widget->release();
+    }
+}
+
+} // namespace
+
+// ---- Construction and parts ----------------------------------------------
+
+DialogBuilder::DialogBuilder(Screen* screen_, RgbColor backgroundColour_, int32_t requestedWidth_,
+                             int32_t requestedHeight_)
+    : requestedWidth(requestedWidth_), requestedHeight(requestedHeight_), screen(screen_),
+      backgroundColour(backgroundColour_)
+{
+}
+
+DialogBuilder::~DialogBuilder()
+{
+    // A builder that was never shown still holds its parts alone.
+    if (!everShown_) {
+        dropUnowned(backgroundImage);
+        dropUnowned(icon);
+        dropUnowned(message);
+        dropUnowned(picture);
+        for (Widget* button : buttons)
+            dropUnowned(button);
+    }
+}
+
+void DialogBuilder::setBackgroundImage(int32_t imageId, int32_t maskId)
+{
+    backgroundImage = makeImage(imageId, maskId, kBackgroundLayer);
+}
+
+void DialogBuilder::setMessage(const WString& text, int32_t fontId)
+{
+    message = new TextBlock(text, GetFont(fontId), 0, 0, kContentLayer, 200, 100, true, false);
+}
+
+void DialogBuilder::setPicture(int32_t imageId, int32_t maskId)
+{
+    picture = makeImage(imageId, maskId, kContentLayer);
+}
+
+void DialogBuilder::setIcon(int32_t imageId, int32_t maskId)
+{
+    icon = makeImage(imageId, maskId, kContentLayer);
+    // Its position is its top-right corner.
+    icon->SetAlignment(2, 0);
+}
+
+void DialogBuilder::addImageButton(int32_t imageId, int32_t maskId, int32_t resultId)
+{
+    auto* button = new ImageButton(0, 0, kButtonLayer, GetImage(imageId), 100);
+    setMask(*button, maskId);
+    button->tappable = true;
+    button->id = resultId;
+    buttons.append(button);
+}
+
+void DialogBuilder::addCaptionButton(const WString& caption, int32_t fontId, int32_t normalFaceId,
+                                     int32_t pressedFaceId, int32_t maskId, int32_t resultId)
+{
+    auto* button = new CaptionButton(0, 5, kButtonLayer, caption, GetImage(normalFaceId), GetImage(pressedFaceId),
+                                     GetImage(maskId), GetFont(fontId), true);
+    button->id = resultId;
+    buttons.append(button);
+}
+
+void DialogBuilder::addTextButton(const WString& caption, int32_t resultId)
+{
+    auto* button = new BoxWidget(0, 0, kButtonLayer, 80, 20, 0x888888, true, true);
+    button->SetCaption(caption, message ? message->GetTextFont() : nullptr, true);
+    button->SetAlpha(150);
+    button->borderRings = 1;
+    button->borderColor = 0xFFFFFF;
+    button->id = resultId;
+    buttons.append(button);
+}
+
+// ---- Layout and sizing ---------------------------------------------------
+
+void DialogBuilder::centre(int32_t w, int32_t h)
+{
+    const DisplaySize display = displaySize();
+    rect.left = (display.width - w) / 2;
+    rect.top = (display.height - h) / 2;
+    rect.right = rect.left + w;
+    rect.bottom = rect.top + h;
+}
+
+bool DialogBuilder::layout(int32_t w, int32_t h)
+{
+    centre(w, h);
+    if (backgroundImage)
+        return true;
+    if (panel) {
+        panel->SetPosition(rect.left, rect.top);
+        panel->SetSize(w, h);
+    }
+
+    int32_t iconWidth = 0;
+    if (icon) {
+        iconWidth = icon->GetBounds().width();
+        icon->SetPosition(rect.right - 10, rect.top + 10);
+    }
+
+    int32_t widthSum = 0, maxButtonHeight = 0;
+    for (Widget* button : buttons) {
+        const Rect b = button->GetBounds();
+        widthSum += b.width();
+        maxButtonHeight = std::max(maxButtonHeight, b.height());
+    }
+    // Without buttons there is nothing to spread (and no count to divide by).
+    if (buttons.count() > 0) {
+        const int32_t gap = (rect.right - rect.left - widthSum) / buttons.count();
+        int32_t left = rect.left + gap / 2;
+        for (Widget* button : buttons) {
+            // Moved by how far its bounds are from where they belong, which
+            // holds whatever anchoring the kind uses.
+            const Rect b = button->GetBounds();
+            const int32_t top = rect.bottom - 4 - b.height();
+            button->SetPosition(button->x + (left - b.left), button->y + (top - b.top));
+            left += b.width() + gap;
+        }
+    }
+
+    if (picture)
+        picture->SetPosition(rect.left + 10, rect.top + 10);
+
+    bool fits = true;
+    if (message) {
+        const int32_t availableWidth = std::max(w - iconWidth - 20, 64);
+        const int32_t availableHeight = std::max(h - maxButtonHeight - 24, 48);
+        message->SetPosition(rect.left + 10, rect.top + 10);
+        message->SetBoxSize(availableWidth, availableHeight);
+        const TextSize needed = message->GetSize();
+        fits = needed.width <= availableWidth && needed.height <= availableHeight;
+    }
+    return fits;
+}
+
+bool DialogBuilder::autoSize(int32_t w, int32_t h)
+{
+    const DisplaySize display = displaySize();
+    int32_t width = w == -1 ? 128 : w;
+    int32_t height = h == -1 ? 96 : h;
+    while (width < display.width || height < display.height) {
+        if (layout(width, height))
+            break;
+        width = std::min(width + 16, display.width);
+        height = std::min(height + 12, display.height);
+    }
+    return layout(width, height);
+}
+
+// ---- Show, hide and run ----------------------------------------------------
+
+void DialogBuilder::show()
+{
+    if (!screen)
+        return;
+    everShown_ = true;
+    autoSize(requestedWidth, requestedHeight);
+    auto put = [this](Widget* widget) {
+        if (!widget)
+            return;
+        screen->addWidget(widget);
+        shown.append(widget);
+    };
+    if (backgroundImage) {
+        put(backgroundImage);
+    } else {
+        panel = new BoxWidget(rect.left, rect.top, kPanelLayer, rect.right - rect.left, rect.bottom - rect.top,
+                              backgroundColour, true, false);
+        panel->borderRings = 1;
+        panel->borderColor = 0xB0948F;
+        panel->SetAlpha(200);
+        panel->borderAlpha = 230;
+        put(panel);
+    }
+    put(message);
+    put(picture);
+    put(icon);
+    for (Widget* button : buttons)
+        put(button);
+}
+
+void DialogBuilder::hide()
+{
+    if (screen)
+        for (Widget* widget : shown)
+            screen->removeWidget(widget);
+    shown.clear();
+    forgetWidgets();
+}
+
+// The screen destroyed what hide removed: no pointer to it may stay behind.
+void DialogBuilder::forgetWidgets()
+{
+    panel = nullptr;
+    backgroundImage = nullptr;
+    icon = nullptr;
+    message = nullptr;
+    picture = nullptr;
+    buttons.clear();
+}
+
+int32_t DialogBuilder::run()
+{
+    if (!screen)
+        return -1;
+    show();
+    int32_t result = -1;
+    while (result == -1) {
+        if (screen->finished)
+            break;
+        screen->modalWait(10000, {.stopOnTap = true, .acceptInput = true});
+        while (screen->hasEvents()) {
+            const EventRecord event = screen->popEvent();
+            if (event.type != EventRecord::Down)
+                continue;
+            if (buttons.count() == 0) {
+                result = 0;
+                continue;
+            }
+            // Last added first, without stopping at a hit: where buttons
+            // overlap, the earliest added wins.
+            for (int32_t i = buttons.count() - 1; i >= 0; --i) {
+                Widget* button = buttons[i];
+                if (button->visible && button->tappable && button->Tap(event.x, event.y))
+                    result = button->id;
+            }
+        }
+    }
+    hide();
+    return result;
+}
+
+// ---- The message boxes -------------------------------------------------------
+
+namespace {
+
+constexpr RgbColor kMessageBoxColour = 0xEBDBD9;
+constexpr int32_t kMessageFont = 157;
+constexpr int32_t kButtonFont = 226;
+constexpr int32_t kButtonFace = 224;
+constexpr int32_t kButtonMask = 225;
+constexpr int32_t kButtonPressedFace = 227;
+
+int32_t runMessageBox(const WString& text, int32_t iconId, int32_t iconMaskId, bool withNo)
+{
+    Screen* screen = currentScreen();
+    if (!screen)
+        return -1;
+    DialogBuilder dialog(screen, kMessageBoxColour, -1, -1);
+    dialog.setMessage(text, kMessageFont);
+    dialog.setIcon(iconId, iconMaskId);
+    if (withNo) {
+        dialog.addCaptionButton(WString("Yes"), kButtonFont, kButtonFace, kButtonPressedFace, kButtonMask, 1);
+        dialog.addCaptionButton(WString("No"), kButtonFont, kButtonFace, kButtonPressedFace, kButtonMask, 2);
+    } else {
+        dialog.addCaptionButton(WString("Ok"), kButtonFont, kButtonFace, kButtonPressedFace, kButtonMask, 1);
+    }
+    return dialog.run();
+}
+
+} // namespace
+
+bool askYesNo(WString text) { return runMessageBox(text, 161, 207, true) == 1; }
+
+bool showMessage(WString text) { return runMessageBox(text, 158, 205, false) == 1; }

@@ -1,0 +1,81 @@
+#pragma once
+
+// A modal message dialog on top of a screen: a translucent bordered panel (or
+// a background image), an optional icon at the top right and picture at the
+// top left, a word-wrapped message and a row of buttons along the bottom. It
+// sizes itself to the message, centres itself on the display, waits on the
+// screen's modalWait for a tap on a button and returns the button's id.
+// askYesNo and showMessage are the program's two ready-made message boxes.
+//
+// The builder lives on the caller's stack for one run. Its widgets belong to
+// the screen while shown; run removes (and so destroys) them before returning.
+
+#include <cstdint>
+
+#include "foundation/lists.h"
+#include "foundation/wstring.h"
+#include "raster/raster.h"
+
+class BoxWidget;
+class ImageWidget;
+class Screen;
+class TextBlock;
+class Widget;
+
+class DialogBuilder {
+public:
+    // A requested width or height of -1 is found from the message.
+    DialogBuilder(Screen* screen, RgbColor backgroundColour, int32_t requestedWidth, int32_t requestedHeight);
+    DialogBuilder(const DialogBuilder&) = delete;
+    DialogBuilder& operator=(const DialogBuilder&) = delete;
+    // Destroys the widgets it made if they never reached the screen.
+    ~DialogBuilder();
+
+    // Adds everything to the screen at the size autoSize finds.
+    virtual void show();
+    // Removes everything show added, which destroys it.
+    virtual void hide();
+    // show, wait for a tap on a button, hide. The tapped button's id; 0 for
+    // any stylus-down when there are no buttons; -1 when the screen finished.
+    virtual int32_t run();
+    // rect = a w x h area centred on the display.
+    virtual void centre(int32_t w, int32_t h);
+    // Centres and places everything at w x h; true when the message fits.
+    virtual bool layout(int32_t w, int32_t h);
+    // Grows from 128 x 96 (or the given size) in 16 x 12 steps up to the
+    // display size until the message fits.
+    virtual bool autoSize(int32_t w, int32_t h);
+    // Mask id 0 means none, here and below.
+    virtual void setBackgroundImage(int32_t imageId, int32_t maskId);
+    virtual void setMessage(const WString& text, int32_t fontId);
+    virtual void setPicture(int32_t imageId, int32_t maskId);
+    virtual void setIcon(int32_t imageId, int32_t maskId);
+    virtual void addImageButton(int32_t imageId, int32_t maskId, int32_t resultId);
+    virtual void addCaptionButton(const WString& caption, int32_t fontId, int32_t normalFaceId,
+                                  int32_t pressedFaceId, int32_t maskId, int32_t resultId);
+    // Takes the message's font: call setMessage first.
+    virtual void addTextButton(const WString& caption, int32_t resultId);
+
+    Rect rect;
+    int32_t requestedWidth;
+    int32_t requestedHeight;
+    Screen* screen;
+    RgbColor backgroundColour;
+    BoxWidget* panel = nullptr;
+    ImageWidget* backgroundImage = nullptr;
+    ImageWidget* icon = nullptr;
+    TextBlock* message = nullptr;
+    ImageWidget* picture = nullptr;
+    PtrList<Widget> buttons;
+    PtrList<Widget> shown;
+
+private:
+    void forgetWidgets();
+
+    bool everShown_ = false;
+};
+
+// "Yes" (1) and "No" (2) under a question icon; true for "Yes".
+bool askYesNo(WString text);
+// "Ok" (1) under an information icon; true when acknowledged.
+bool showMessage(WString text);

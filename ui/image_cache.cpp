@@ -1,0 +1,72 @@
+#include "ui/image_cache.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "raster/image_decoder.h"
+#include "platform/system.h"
+
+ImageCache::~ImageCache()
+{
+    release();
+}
+
+Surface* ImageCache::image(int32_t id)
+{
+    if (Surface* found = images_.find(id))
+        return found;
+    SurfacePtr loaded = LoadImageResource(id);
+    if (!loaded) {
+        // Every id the program asks for is built in; going on without it
+        // would only move the failure to a null pointer somewhere later.
+        char text[96];
+        std::snprintf(text, sizeof text, "Image resource %d is missing or cannot be decoded.", static_cast<int>(id));
+        FatalError(text);
+    }
+    Surface* surface = loaded.release();
+    images_.append({id, surface});
+    return surface;
+}
+
+Font* ImageCache::font(int32_t id)
+{
+    if (Font* found = fonts_.find(id))
+        return found;
+    auto built = std::make_unique<Font>(*image(id));
+    Font* font = built.release();
+    fonts_.append({id, font});
+    return font;
+}
+
+void ImageCache::release()
+{
+    // A font refers to its strip without owning it, so the order is free.
+    for (auto& entry : images_)
+        DestroySurface(SurfacePtr(entry.pointer));
+    images_.clear();
+    for (auto& entry : fonts_) {
+        std::unique_ptr<Font> font(entry.pointer);
+    }
+    fonts_.clear();
+}
+
+ImageCache& ImageCache::instance()
+{
+    static ImageCache cache;
+    return cache;
+}
+
+Surface* GetImage(int32_t id)
+{
+    return ImageCache::instance().image(id);
+}
+
+Font* GetFont(int32_t id)
+{
+    return ImageCache::instance().font(id);
+}
+
+void ReleaseImageCache()
+{
+    ImageCache::instance().release();
+}

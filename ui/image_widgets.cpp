@@ -1,0 +1,283 @@
+// Sections: feedback wait; ImageWidget; ImageButton; BoxWidget; CaptionButton.
+
+#include "ui/image_widgets.h"
+
+#include <algorithm>
+
+#include "ui/screen.h"
+#include "ui/screen_manager.h"
+#include "raster/font.h"
+
+namespace {
+
+// Press feedback: the current screen keeps drawing its widgets and running
+// its effects for ms milliseconds, handing no input to anyone; a tap that
+// arrives meanwhile is dropped when the wait ends.
+void feedbackWait(int32_t ms)
+{
+    if (Screen* screen = currentScreen())
+        screen->modalWait(ms);
+}
+
+// Press feedback that moves the widget one pixel right and down for ms
+// milliseconds.
+void shiftedWait(Widget& widget, int32_t ms)
+{
+    const int32_t oldX = widget.x, oldY = widget.y;
+    widget.SetPosition(oldX + 1, oldY + 1);
+    feedbackWait(ms);
+    widget.SetPosition(oldX, oldY);
+}
+
+// The bounds of a width x height widget placed by its anchor offsets.
+Rect anchoredBounds(const Widget& widget, int32_t width, int32_t height)
+{
+    const int32_t left = widget.x - widget.anchorX, top = widget.y - widget.anchorY;
+    return Rect{left, top, left + width, top + height};
+}
+
+int32_t fontWidth(const Font* font, const WString& text) { return font ? TextWidth(*font, text) : 0; }
+
+} // namespace
+
+// ---- ImageWidget ----------------------------------------------------------
+
+ImageWidget::ImageWidget(int32_t x_, int32_t y_, int32_t layer_, Surface* image_, int32_t srcX_, int32_t srcY_,
+                         int32_t srcW_, int32_t srcH_, bool visible_, bool tappable_)
+    : Widget(x_, y_, layer_, visible_, tappable_), image(image_), srcX(srcX_), srcY(srcY_), srcW(srcW_),
+      srcH(srcH_)
+{
+    if (srcW == -1)
+        srcW = image ? image->width : 0;
+    if (srcH == -1)
+        srcH = image ? image->height : 0;
+}
+
+void ImageWidget::Draw(Surface& target)
+{
+    if (!image || srcW <= 0 || srcH <= 0)
+        return;
+    const Rect source{srcX, srcY, srcX + srcW, srcY + srcH};
+    DrawContext context(target);
+    context.SetGlobalAlpha(alpha);
+    if (masked && mask)
+        context.BlitMasked(x - anchorX, y - anchorY, *image, *mask, &source);
+    else
+        context.Blit(x - anchorX, y - anchorY, *image, &source);
+}
+
+bool ImageWidget::hits(int32_t px, int32_t py) const
+{
+    return visible && tappable && GetBounds().contains(px, py);
+}
+
+bool ImageWidget::Tap(int32_t px, int32_t py)
+{
+    const bool hit = hits(px, py);
+    if (hit && pressShift)
+        shiftedWait(*this, 40);
+    return hit;
+}
+
+void ImageWidget::GetBounds(Rect& out) const { out = anchoredBounds(*this, srcW, srcH); }
+
+void ImageWidget::SetAlpha(uint32_t newAlpha) { alpha = newAlpha; }
+
+void ImageWidget::SetFrame(int32_t col, int32_t row)
+{
+    srcX = col * srcW;
+    srcY = row * srcH;
+}
+
+// A zero-sized cell has no frames; answering 0 keeps the division safe.
+int32_t ImageWidget::GetFrame() const { return srcW > 0 ? srcX / srcW : 0; }
+
+int32_t ImageWidget::GetFrameCount() const { return srcW > 0 && image ? image->width / srcW : 0; }
+
+void ImageWidget::SetSourceRect(int32_t sx, int32_t sy, int32_t sw, int32_t sh)
+{
+    srcX = sx;
+    srcY = sy;
+    srcW = sw;
+    srcH = sh;
+}
+
+// ---- ImageButton ----------------------------------------------------------
+
+ImageButton::ImageButton(int32_t x_, int32_t y_, int32_t layer_, Surface* image_, int32_t pressTime_)
+    : ImageWidget(x_, y_, layer_, image_, 0, 0, -1, -1, true, false), pressTime(pressTime_)
+{
+}
+
+bool ImageButton::Tap(int32_t px, int32_t py)
+{
+    const bool hit = hits(px, py);
+    if (hit) {
+        shiftedWait(*this, pressTime);
+        feedbackWait(5);
+    }
+    return hit;
+}
+
+// ---- BoxWidget ------------------------------------------------------------
+
+BoxWidget::BoxWidget(int32_t x_, int32_t y_, int32_t layer_, int32_t width_, int32_t height_,
+                     RgbColor fillColor_, bool visible_, bool tappable_)
+    : Widget(x_, y_, layer_, visible_, tappable_), width(width_), height(height_), fillColor(fillColor_)
+{
+}
+
+void BoxWidget::Draw(Surface& target)
+{
+    Rect rect = GetBounds();
+    if (rect.empty())
+        return;
+    DrawContext context(target);
+    context.SetGlobalAlpha(fillAlpha);
+    context.FillRect(rect, ToRgb565(fillColor));
+    // Rings from the outer edge inwards, each one pixel further in.
+    for (int32_t ring = 0; ring < borderRings && !rect.empty(); ++ring) {
+        context.SetGlobalAlpha(borderAlpha);
+        context.DrawRect(rect, ToRgb565(borderColor));
+        rect = Rect{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+    }
+    if (showCaption && captionFont) {
+        const int32_t cx = rect.left + (rect.right - rect.left) / 2;
+        const int32_t cy = rect.top + (rect.bottom - rect.top) / 2;
+        DrawText(*captionFont, target, cx - TextWidth(*captionFont, caption) / 2,
+                 cy - TextHeight(*captionFont) / 2 - 1, caption, 255);
+    }
+}
+
+bool BoxWidget::Tap(int32_t px, int32_t py)
+{
+    const bool hit = GetBounds().contains(px, py);
+    if (hit) {
+        const uint32_t oldAlpha = fillAlpha;
+        SetAlpha(pressedAlpha);
+        feedbackWait(50);
+        SetAlpha(oldAlpha);
+        feedbackWait(5);
+    }
+    return hit;
+}
+
+void BoxWidget::GetBounds(Rect& out) const { out = anchoredBounds(*this, width, height); }
+
+void BoxWidget::SetAlpha(uint32_t newAlpha) { fillAlpha = newAlpha; }
+
+void BoxWidget::SetSize(int32_t w, int32_t h)
+{
+    width = w;
+    height = h;
+    SetPosition(x, y);
+}
+
+void BoxWidget::SetCaption(const WString& text, Font* font, bool show)
+{
+    caption = text;
+    captionFont = font;
+    showCaption = show;
+}
+
+// ---- CaptionButton --------------------------------------------------------
+
+CaptionButton::CaptionButton(int32_t x_, int32_t y_, int32_t layer_, const WString& caption_,
+                             Surface* normalFace_, Surface* pressedFace_, Surface* faceMask_, Font* font_,
+                             bool visible_)
+    : Widget(x_, y_, layer_, visible_, true), normalFace(normalFace_), pressedFace(pressedFace_),
+      faceMask(faceMask_), font(font_), caption(caption_)
+{
+    computeWidth();
+}
+
+int32_t CaptionButton::faceWidth() const { return normalFace ? normalFace->width : 0; }
+
+int32_t CaptionButton::faceHeight() const { return normalFace ? normalFace->height : 0; }
+
+void CaptionButton::computeWidth()
+{
+    const int32_t natural = std::max(fontWidth(font, caption) + 2 * captionMargin, faceWidth());
+    width = std::max(natural, minWidth_);
+}
+
+void CaptionButton::GetBounds(Rect& out) const
+{
+    const int32_t fh = faceHeight();
+    switch (hAlign) {
+    case 1: out.left = x - width / 2; break;
+    case 2: out.left = x - width; break;
+    default: out.left = x; break;
+    }
+    switch (vAlign) {
+    case 1: out.top = y - fh / 2; break;
+    case 2: out.top = y - fh; break;
+    default: out.top = y; break;
+    }
+    out.right = out.left + width;
+    out.bottom = out.top + fh;
+}
+
+void CaptionButton::Draw(Surface& target)
+{
+    Surface* face = pressed ? pressedFace : normalFace;
+    if (!face || !faceMask)
+        return;
+    const int32_t fw = face->width, fh = face->height;
+    const int32_t half = fw / 2;
+    const int32_t mid = half - 5;   // the face's middle ten columns are mid..mid + 9
+    const int32_t extra = std::max(width - fw, 0);
+    const int32_t tiles = extra / 10, rest = extra % 10;
+    const Rect bounds = GetBounds();
+    const int32_t L = bounds.left, T = bounds.top;
+
+    DrawContext context(target);
+    context.SetGlobalAlpha(alpha);
+    const Rect leftHalf{0, 0, half, fh};
+    context.BlitMasked(L, T, *face, *faceMask, &leftHalf);
+    const Rect tile{mid, 0, mid + 10, fh};
+    for (int32_t k = 0; k < tiles; ++k)
+        context.BlitMasked(L + half + 10 * k, T, *face, *faceMask, &tile);
+    if (rest > 0) {
+        const Rect restPiece{mid, 0, mid + rest, fh};
+        context.BlitMasked(L + half + 10 * tiles, T, *face, *faceMask, &restPiece);
+    }
+    const Rect rightHalf{half, 0, fw, fh};
+    context.BlitMasked(L + half + extra, T, *face, *faceMask, &rightHalf);
+
+    if (font)
+        DrawText(*font, target, L + width / 2 - TextWidth(*font, caption) / 2,
+                 T + fh / 2 - TextHeight(*font) / 2 + 1, caption, alpha);
+}
+
+bool CaptionButton::Tap(int32_t px, int32_t py)
+{
+    // Only a hit draws a frame while pressed is set, so only a hit shows the
+    // pressed face.
+    pressed = true;
+    const bool hit = visible && tappable && GetBounds().contains(px, py);
+    if (hit)
+        shiftedWait(*this, 100);
+    pressed = false;
+    return hit;
+}
+
+void CaptionButton::SetAlpha(uint32_t newAlpha) { alpha = newAlpha; }
+
+void CaptionButton::SetCaption(const WString& text)
+{
+    caption = text;
+    computeWidth();
+}
+
+void CaptionButton::SetMinWidth(int32_t w)
+{
+    minWidth_ = w;
+    computeWidth();
+}
+
+void CaptionButton::SetAlignCodes(int32_t h, int32_t v)
+{
+    hAlign = h;
+    vAlign = v;
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+// The picture and button widgets: ImageWidget (a rectangle of a surface,
+// optionally masked; also the canvas), ImageButton (an image with a press
+// time), BoxWidget (a filled, bordered box with an optional caption) and
+// CaptionButton (a small face image stretched to fit its caption). Each plays
+// its own tap feedback through a short modal wait of the current screen.
+// None of them owns the images, masks or fonts it shows.
+
+#include <cstdint>
+
+#include "foundation/wstring.h"
+#include "raster/raster.h"
+#include "ui/widget.h"
+
+class Font;
+
+class ImageWidget : public Widget {
+public:
+    // A source width or height of -1 means that of the image.
+    ImageWidget(int32_t x, int32_t y, int32_t layer, Surface* image, int32_t srcX, int32_t srcY,
+                int32_t srcW, int32_t srcH, bool visible, bool tappable);
+
+    void Draw(Surface& target) override;
+    bool Tap(int32_t px, int32_t py) override;
+    void GetBounds(Rect& out) const override;
+    using Widget::GetBounds;
+    void SetAlpha(uint32_t newAlpha) override;
+
+    // Cells of srcW x srcH: column col, row row.
+    virtual void SetFrame(int32_t col, int32_t row);
+    virtual int32_t GetFrame() const;
+    virtual int32_t GetFrameCount() const;
+
+    void SetImage(Surface* newImage) { image = newImage; }
+    void SetSourceRect(int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+
+    Surface* image;
+    Surface* mask = nullptr;
+    int32_t srcX;
+    int32_t srcY;
+    int32_t srcW;
+    int32_t srcH;
+    uint32_t alpha = 255;
+    bool masked = false;
+    bool pressShift = false;
+
+protected:
+    bool hits(int32_t px, int32_t py) const;
+};
+
+// Shows its whole image; a hit shifts it one pixel down and right for
+// pressTime ms. Starts visible and not tappable.
+class ImageButton : public ImageWidget {
+public:
+    ImageButton(int32_t x, int32_t y, int32_t layer, Surface* image, int32_t pressTime);
+
+    bool Tap(int32_t px, int32_t py) override;
+
+    int32_t pressTime;
+};
+
+class BoxWidget : public Widget {
+public:
+    BoxWidget(int32_t x, int32_t y, int32_t layer, int32_t width, int32_t height, RgbColor fillColor,
+              bool visible, bool tappable);
+
+    void Draw(Surface& target) override;
+    // Hit-tests only; visibility and tappability are the caller's business.
+    bool Tap(int32_t px, int32_t py) override;
+    void GetBounds(Rect& out) const override;
+    using Widget::GetBounds;
+    // The fill alpha; the border keeps borderAlpha.
+    void SetAlpha(uint32_t newAlpha) override;
+
+    void SetSize(int32_t w, int32_t h);
+    void SetCaption(const WString& text, Font* font, bool show);
+
+    int32_t width;
+    int32_t height;
+    RgbColor fillColor;
+    RgbColor borderColor = 0;
+    uint32_t fillAlpha = 255;
+    uint32_t borderAlpha = 255;
+    const uint32_t pressedAlpha = 180;
+    int32_t borderRings = 0;
+    bool showCaption = false;
+    WString caption;
+    Font* captionFont = nullptr;
+};
+
+// A caption on a face stretched in three slices: the left half, ten-column
+// middle tiles, the right half. Always tappable.
+class CaptionButton : public Widget {
+public:
+    CaptionButton(int32_t x, int32_t y, int32_t layer, const WString& caption, Surface* normalFace,
+                  Surface* pressedFace, Surface* faceMask, Font* font, bool visible);
+
+    // The position is placed by the alignment codes, not by anchor offsets.
+    void SetAnchorOffset(int32_t, int32_t) override { }
+    void SetAlignment(int32_t, int32_t) override { }
+    void Draw(Surface& target) override;
+    bool Tap(int32_t px, int32_t py) override;
+    void GetBounds(Rect& out) const override;
+    using Widget::GetBounds;
+    void SetAlpha(uint32_t newAlpha) override;
+
+    void SetCaption(const WString& text);
+    void SetMinWidth(int32_t w);
+    void SetAlignCodes(int32_t h, int32_t v);
+
+    Surface* normalFace;
+    Surface* pressedFace;
+    Surface* faceMask;
+    Font* font;
+    WString caption;
+    int32_t width = 0;
+    int32_t captionMargin = 10;
+    bool pressed = false;
+    uint32_t alpha = 255;
+    int32_t hAlign = 0;
+    int32_t vAlign = 0;
+
+private:
+    void computeWidth();
+    int32_t faceWidth() const;
+    int32_t faceHeight() const;
+
+    int32_t minWidth_ = 0;
+};

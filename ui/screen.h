@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/lists.h"
+#include "foundation/wstring.h"
+#include "raster/raster.h"
+
+class Font;
+class ImageWidget;
+class MoveEffect;
+class TextWidget;
+class TimedEffect;
+class Widget;
+
+// One queued stylus event, 16 bytes. A default record has type, x and y 0 and
+// the tick count of its construction.
+struct EventRecord {
+    enum : int32_t { None = 0, Down = 1, Up = 2, Move = 3 };
+
+    EventRecord();
+    EventRecord(int32_t type, int32_t x, int32_t y, int32_t time);
+
+    int32_t type;
+    int32_t x;
+    int32_t y;
+    int32_t time;
+};
+static_assert(sizeof(EventRecord) == 16);
+
+using RecordList = GrowableList<EventRecord>;
+
+// How a modal wait ends and what it lets through.
+struct WaitOptions {
+    // A stylus down ends the wait.
+    bool stopOnTap = false;
+    // Queued input is handed to the screen's handlers during the wait;
+    // otherwise a tap that ends the wait is dropped.
+    bool acceptInput = false;
+};
+
+// A full-screen page: owns its widgets (sorted by layer) and effects through
+// one reference each, queues stylus events and hands them to its handlers.
+class Screen {
+public:
+    explicit Screen(int32_t id);
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+    virtual ~Screen();
+
+    virtual void load() = 0;
+    virtual void unload() = 0;
+    virtual void activate() = 0;
+    virtual void deactivate() = 0;
+    virtual void uncovered() { }
+    virtual void paint(Surface& target) = 0;
+    virtual void stylusDown(int32_t, int32_t) { }
+    virtual void stylusUp(int32_t, int32_t) { }
+    virtual void stylusMove(int32_t, int32_t) { }
+    virtual void widgetTapped(Widget*, int32_t, int32_t) { }
+    virtual void buttonDown(int32_t) { }
+    virtual void buttonUp(int32_t) { }
+    virtual void effectFinished(TimedEffect*) { }
+
+    // The window manager asks to close the window. The base finishes the screen.
+    virtual void closeRequested() { finished = true; }
+    // A termination signal arrived (SIGTERM, SIGINT, SIGHUP): save what must
+    // not be lost and finish. Called from the next message pump (the frame
+    // loop's or a modal wait's), never from the handler.
+    virtual void terminateRequested() { finished = true; }
+
+    void addWidget(Widget* widget);
+    void removeWidget(Widget* widget);
+    void addEffect(TimedEffect* effect);
+    void removeEffect(TimedEffect* effect);
+    Widget* hitTest(int32_t x, int32_t y);
+    void draw(Surface& target);
+    // Steps every started effect and removes the finished ones.
+    void stepEffects();
+    // Hands every queued stylus event to the handlers and the hit widget.
+    void dispatchEvents();
+    void drawWidgets(Surface& target);
+    // The one place the program waits: pumps the platform's messages, steps
+    // the effects and redraws the widgets over the last picture until the
+    // time is up, a tap arrives (stopOnTap) or the screen finishes. Press
+    // feedback, message boxes and the saving box all wait here, so a backend
+    // that cannot block makes this loop yield inside its message pump.
+    void modalWait(int32_t duration, WaitOptions options = {});
+    bool hasQueuedTap();
+    bool hasEvents();
+    EventRecord popEvent();
+    void queueStylusDown(int32_t x, int32_t y);
+    void queueStylusUp(int32_t x, int32_t y);
+    void queueStylusMove(int32_t x, int32_t y);
+
+    // Convenience operations that create a widget or effect, add it to this
+    // screen and return it.
+    ImageWidget* addImageWidget(Surface* image, int32_t x, int32_t y, int32_t layer,
+                                int32_t srcLeft, int32_t srcTop, int32_t width, int32_t height);
+    ImageWidget* addImageWidgetById(int32_t imageId, int32_t x, int32_t y, int32_t layer,
+                                    int32_t srcLeft, int32_t srcTop, int32_t width, int32_t height);
+    void keyWidgetImage(ImageWidget* widget, int32_t x, int32_t y);
+    TextWidget* addTextWidget(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer);
+    MoveEffect* animateWidget(Widget* widget, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY,
+                              int32_t duration, int32_t delay);
+
+    RecordList eventQueue;
+    PtrList<Widget> widgets;
+    PtrList<TimedEffect> effects;
+    bool inputBlocked = false;
+    int32_t lastStylusTime = 0;
+    int32_t id;
+    bool loaded = false;
+    bool active = false;
+    bool finished = false;
+};

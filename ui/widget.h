@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/ref_counted.h"
+#include "raster/raster.h"
+
+// Everything on screen is a widget: it knows its anchored position, layer,
+// command id and whether it is visible and tappable; each kind draws itself,
+// reports its bounds and answers taps. Widgets never own what they show.
+class Widget : public RefCounted {
+public:
+    Widget(int32_t x, int32_t y, int32_t layer, bool visible, bool tappable);
+    ~Widget() override = default;
+
+    virtual void SetAnchorOffset(int32_t dx, int32_t dy);
+    // Codes 0 left/top, 1 centre/middle, 2 right/bottom; any other code
+    // leaves that offset unchanged. Ends with SetPosition (x, y).
+    virtual void SetAlignment(int32_t h, int32_t v);
+    virtual void SetPosition(int32_t newX, int32_t newY);
+    virtual void Draw(Surface& target) = 0;
+    // True when the point hits; may play press feedback before returning.
+    virtual bool Tap(int32_t px, int32_t py) = 0;
+    virtual void GetBounds(Rect& out) const = 0;
+    virtual void SetAlpha(uint32_t alpha);
+    virtual void Show();
+    virtual void Hide();
+
+    Rect GetBounds() const
+    {
+        Rect r;
+        GetBounds(r);
+        return r;
+    }
+
+    int32_t x;
+    int32_t y;
+    int32_t layer;
+    int32_t id = -1;
+    int32_t anchorX = 0;
+    int32_t anchorY = 0;
+    bool visible;
+    bool tappable;
+};
