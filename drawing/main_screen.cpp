@@ -4,7 +4,7 @@
 // Show operations, the page files and the routing of close and termination
 // requests.
 //
-// Sections: globals and registration; load; activate, deactivate, unload;
+// Sections: globals; load; activate, deactivate, unload;
 // toolbar operations; page files; close and terminate.
 
 #include "drawing/main_screen.h"
@@ -33,17 +33,7 @@
 #include "ui/widget_group.h"
 
 // ---------------------------------------------------------------------------
-// Globals and registration
-
-namespace {
-
-// Image ids of the stamps, their masks and the paper textures.
-constexpr int32_t kPencilStampIds[MainScreen::kPenSizes] = {175, 176, 177, 174};
-constexpr int32_t kStampMaskIds[MainScreen::kPenSizes] = {209, 210, 211, 212};
-constexpr int32_t kPaperTextureIds[MainScreen::kPaperCount] = {172, 173, 171, 180, 181, 182, 183, 184,
-                                                               185, 179, 192, 193, 194, 195, 191};
-
-} // namespace
+// Globals
 
 WString pageFileNames[MainScreen::kPageCount];
 int32_t lastWiggle = 0;
@@ -79,17 +69,17 @@ void MainScreen::load()
     }
 
     LoadPages();
-    textFont = GetFont(157);
+    textFont = GetFont(ImageId::TextFont);
     canvasWidget = addImageWidget(pages[0].get(), 0, 0, 0, 0, 0, displayWidth, displayHeight);
     canvasWidget->tappable = true;
     canvasWidget->id = IdCanvas;
 
     for (int32_t s = 0; s < kPenSizes; ++s) {
-        pencilStamp[s] = GetImage(kPencilStampIds[s]);
-        stampMask[s] = GetImage(kStampMaskIds[s]);
+        pencilStamp[s] = GetImage(kColourStampIds[s]);
+        stampMask[s] = GetImage(kStampShapeIds[s]);
     }
-    eraserStamp = GetImage(164);
-    eraserMask = GetImage(215);
+    eraserStamp = GetImage(ImageId::EraserSource);
+    eraserMask = GetImage(ImageId::EraserShape);
     MakeStampScratch();
 
     BuildToolbar();
@@ -107,7 +97,7 @@ void MainScreen::ShowSplash()
     char version[32];
     std::snprintf(version, sizeof version, "Version %i.%i", 3, 3);
     const WString text(version);
-    splash = addImageWidgetById(168, displayWidth / 2, displayHeight / 2, 7, 0, 0, -1, -1);
+    splash = addImageWidgetById(ImageId::TitlePicture, displayWidth / 2, displayHeight / 2, 7, 0, 0, -1, -1);
     Surface* picture = splash->image;
     DrawText(*textFont, *picture, picture->width / 2 - TextWidth(*textFont, text) / 2, 30 + picture->height / 2,
              text, 255);
@@ -119,16 +109,16 @@ void MainScreen::BuildToolbar()
 {
     toolbar = new WidgetGroup(0, 0);
     addWidget(toolbar);
-    toolbarBar = addImageWidgetById(190, 0, 2, 1, 0, 0, -1, -1);
+    toolbarBar = addImageWidgetById(ImageId::ToolbarBar, 0, 2, 1, 0, 0, -1, -1);
     toolbarBar->SetAlpha(228);
     toolbar->AddChild(toolbarBar);
 
     // Every button is a tappable image in the toolbar group, masked by the
-    // image maskId (unless 0) and shifted while pressed if feedback is set.
-    auto button = [this](ImageWidget* widget, int32_t id, int32_t maskId, bool feedback) {
+    // image maskId (unless none) and shifted while pressed if feedback is set.
+    auto button = [this](ImageWidget* widget, int32_t id, ImageId maskId, bool feedback) {
         widget->tappable = true;
         widget->id = id;
-        if (maskId != 0) {
+        if (maskId != ImageId::None) {
             widget->mask = GetImage(maskId);
             widget->masked = true;
         }
@@ -137,36 +127,36 @@ void MainScreen::BuildToolbar()
         return widget;
     };
 
-    pencilColourMask = GetImage(165);
-    pencilBase = GetImage(166);
-    pencilShape = GetImage(208);
+    pencilColourMask = GetImage(ImageId::PencilColourMask);
+    pencilBase = GetImage(ImageId::PencilBase);
+    pencilShape = GetImage(ImageId::PencilMask);
     for (int32_t i = 0; i < kPencilCount; ++i) {
         pencilIcons[i] = CreateSurface(pencilBase->width, pencilBase->height);
         if (i == 0)
             ShowSplash();
         BuildPencilIcon(i, theSettings().pencilColours[i], -1);
         ImageWidget* pencil = addImageWidget(pencilIcons[i].get(), 42 + 10 * i, 10, 3, 0, 0, -1, -1);
-        pencilWidgets[i] = button(pencil, IdFirstPencil + i, 208, false);
+        pencilWidgets[i] = button(pencil, IdFirstPencil + i, ImageId::PencilMask, false);
     }
 
-    eraserButton = button(addImageWidgetById(154, 178, 6, 3, 0, 0, -1, -1), IdEraser, 213, false);
-    clearButton = button(addImageWidgetById(162, 4, 7, 3, 0, 0, -1, -1), IdClear, 220, true);
-    saveButton = button(addImageWidgetById(187, 193, 6, 4, 0, 0, -1, -1), IdSave, 0, true);
-    closeButton = button(addImageWidgetById(163, 226, 9, 3, 0, 0, -1, -1), IdClose, 214, true);
-    setsButton = button(addImageWidgetById(216, 156, 5, 3, 0, 0, -1, -1), IdPencilSets, 222, true);
+    eraserButton = button(addImageWidgetById(ImageId::Eraser, 178, 6, 3, 0, 0, -1, -1), IdEraser, ImageId::EraserMask, false);
+    clearButton = button(addImageWidgetById(ImageId::BlankPage, 4, 7, 3, 0, 0, -1, -1), IdClear, ImageId::BlankPageMask, true);
+    saveButton = button(addImageWidgetById(ImageId::SaveButton, 193, 6, 4, 0, 0, -1, -1), IdSave, ImageId::None, true);
+    closeButton = button(addImageWidgetById(ImageId::CloseButton, 226, 9, 3, 0, 0, -1, -1), IdClose, ImageId::CloseButtonMask, true);
+    setsButton = button(addImageWidgetById(ImageId::PencilSetsButton, 156, 5, 3, 0, 0, -1, -1), IdPencilSets, ImageId::PencilSetsMask, true);
     // The cells are chosen by activate; the toolbar stays below the display
     // until then, so these first cells are never seen.
-    pageNumber = button(addImageWidgetById(169, 213, 6, 3, 14, 0, 14, 20), IdPageNumber, 0, true);
-    penSizeButton = button(addImageWidgetById(170, 124, 7, 3, 15, 0, 15, 21), IdPenSize, 0, true);
+    pageNumber = button(addImageWidgetById(ImageId::PageDigits, 213, 6, 3, 14, 0, 14, 20), IdPageNumber, ImageId::None, true);
+    penSizeButton = button(addImageWidgetById(ImageId::PenSizes, 124, 7, 3, 15, 0, 15, 21), IdPenSize, ImageId::None, true);
     keyWidgetImage(penSizeButton, 0, 0);
-    pressureButton = button(addImageWidgetById(178, 139, 7, 3, 15, 0, 15, 21), IdPressure, 0, true);
+    pressureButton = button(addImageWidgetById(ImageId::Pressures, 139, 7, 3, 15, 0, 15, 21), IdPressure, ImageId::None, true);
     keyWidgetImage(pressureButton, 0, 0);
 
     for (int32_t k = 0; k < kPaperCount; ++k)
         paperTextures[k] = GetImage(kPaperTextureIds[k]);
-    paperFrame = GetImage(186);
+    paperFrame = GetImage(ImageId::PaperFrame);
     paperIcon = CreateSurface(paperFrame->width, paperFrame->height);
-    paperButton = button(addImageWidget(paperIcon.get(), 22, 7, 3, 0, 0, -1, -1), IdPaper, 0, true);
+    paperButton = button(addImageWidget(paperIcon.get(), 22, 7, 3, 0, 0, -1, -1), IdPaper, ImageId::None, true);
 }
 
 void MainScreen::BuildDialogWidgets()
@@ -189,8 +179,8 @@ void MainScreen::BuildDialogWidgets()
     dialogPanel->SetAlignment(1, 0);
     addWidget(dialogPanel);
 
-    buttonFont = GetFont(226);
-    dialogTitle = new CaptionButton(0, 45, 500, WString("---"), GetImage(229), GetImage(229), GetImage(228),
+    buttonFont = GetFont(ImageId::ButtonFont);
+    dialogTitle = new CaptionButton(0, 45, 500, WString("---"), GetImage(ImageId::TitleFace), GetImage(ImageId::TitleFace), GetImage(ImageId::TitleFaceMask),
                                     buttonFont, false);
     dialogTitle->tappable = false;
     addWidget(dialogTitle);
@@ -202,17 +192,17 @@ void MainScreen::BuildDialogWidgets()
     colourMarker->SetAlignment(1, 0);
     addWidget(colourMarker);
 
-    colourPicker = addImageWidgetById(167, cx, cy, 5, 0, 0, -1, -1);
+    colourPicker = addImageWidgetById(ImageId::ColourGrid, cx, cy, 5, 0, 0, -1, -1);
     colourPicker->SetAlignment(1, 0);
     colourPicker->visible = false;
     colourPicker->tappable = true;
     colourPicker->id = IdColourGrid;
 
-    okButton = new CaptionButton(0, 5, 5, WString("Ok"), GetImage(224), GetImage(227), GetImage(225), buttonFont,
+    okButton = new CaptionButton(0, 5, 5, WString("Ok"), GetImage(ImageId::ButtonFace), GetImage(ImageId::ButtonFacePressed), GetImage(ImageId::ButtonFaceMask), buttonFont,
                                  false);
     okButton->id = IdOk;
     addWidget(okButton);
-    cancelButton = new CaptionButton(0, 5, 5, WString("Cancel"), GetImage(224), GetImage(227), GetImage(225),
+    cancelButton = new CaptionButton(0, 5, 5, WString("Cancel"), GetImage(ImageId::ButtonFace), GetImage(ImageId::ButtonFacePressed), GetImage(ImageId::ButtonFaceMask),
                                      buttonFont, false);
     cancelButton->id = IdCancel;
     addWidget(cancelButton);

@@ -70,8 +70,8 @@ void MainScreen::OpenExitConfirmation()
 
     ShowCancelBesideOk(*this);
 
-    parentLockButton = new CaptionButton(left + 18, cancelButton->y, 5, WString("Parent lock"), GetImage(224),
-                                         GetImage(227), GetImage(225), buttonFont, true);
+    parentLockButton = new CaptionButton(left + 18, cancelButton->y, 5, WString("Parent lock"), GetImage(ImageId::ButtonFace),
+                                         GetImage(ImageId::ButtonFacePressed), GetImage(ImageId::ButtonFaceMask), buttonFont, true);
     parentLockButton->tappable = true;
     parentLockButton->id = IdParentLock;
     addWidget(parentLockButton);
@@ -107,9 +107,9 @@ void BuildPasswordEntry(MainScreen& screen, int32_t left, int32_t top)
     screen.addWidget(screen.dialogMessage);
 
     screen.keypad = std::make_unique<OnScreenKeyboard>();
-    screen.keypad->buildKeypad(rows, 4, 189, 0xA0A0A0, IdFirstKey, left + 50, top + 54, 5, 15, 1);
+    screen.keypad->buildKeypad(rows, 4, ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 50, top + 54, 5, 15, 1);
     screen.keypad->deleteCode = 120; // the "x" key deletes
-    screen.passwordField = screen.keypad->addEntryField(157, 0x787878, left + 110, top + 47, 5, 80, 20, WString(),
+    screen.passwordField = screen.keypad->addEntryField(ImageId::TextFont, 0x787878, left + 110, top + 47, 5, 80, 20, WString(),
                                                         kCodeLength);
     screen.passwordField->masked = true;
     focusedEntryField = screen.passwordField;

@@ -51,8 +51,8 @@ void MainScreen::OpenPencilSets()
     const int32_t buttonY = okButton->y;
     int32_t nextRight = okButton->GetBounds().left - 4;
     auto addButton = [&](const char* caption, int32_t id) {
-        auto* button = new CaptionButton(0, buttonY, 5, WString(caption), GetImage(224), GetImage(227),
-                                         GetImage(225), buttonFont, true);
+        auto* button = new CaptionButton(0, buttonY, 5, WString(caption), GetImage(ImageId::ButtonFace), GetImage(ImageId::ButtonFacePressed),
+                                         GetImage(ImageId::ButtonFaceMask), buttonFont, true);
         button->id = id;
         button->SetPosition(nextRight - button->GetBounds().width(), buttonY);
         nextRight = button->GetBounds().left - 4;

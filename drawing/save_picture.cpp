@@ -105,9 +105,9 @@ void MainScreen::OpenSavePicture()
     pictureFileName = PictureFileNameFor(proposal);
 
     saveKeyboard = std::make_unique<OnScreenKeyboard>();
-    saveKeyboard->buildKeyboard(189, 0xA0A0A0, IdFirstKey, left + 10, top + 120, 5, 15, 1);
+    saveKeyboard->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 10, top + 120, 5, 15, 1);
     saveKeyboard->deleteCode = 120; // "x", drawn as an arrow in the key font
-    fileNameField = saveKeyboard->addEntryField(157, 0x787878, left + 10, top + 84, 5, 219, 20, proposal,
+    fileNameField = saveKeyboard->addEntryField(ImageId::TextFont, 0x787878, left + 10, top + 84, 5, 219, 20, proposal,
                                                 kMaxNameLength);
     focusedEntryField = fileNameField;
     fileNameField->setCaret(true, 0xDCDCDC, 6, 2);

@@ -35,15 +35,15 @@ DisplaySize displaySize()
 }
 
 // Mask id 0 leaves the widget unmasked.
-void setMask(ImageWidget& widget, int32_t maskId)
+void setMask(ImageWidget& widget, ImageId maskId)
 {
-    if (maskId != 0) {
+    if (maskId != ImageId::None) {
         widget.mask = GetImage(maskId);
         widget.masked = true;
     }
 }
 
-ImageWidget* makeImage(int32_t imageId, int32_t maskId, int32_t layer)
+ImageWidget* makeImage(ImageId imageId, ImageId maskId, int32_t layer)
 {
     auto* widget = new ImageWidget(0, 0, layer, GetImage(imageId), 0, 0, -1, -1, true, false);
     setMask(*widget, maskId);
@@ -83,29 +83,29 @@ DialogBuilder::~DialogBuilder()
     }
 }
 
-void DialogBuilder::setBackgroundImage(int32_t imageId, int32_t maskId)
+void DialogBuilder::setBackgroundImage(ImageId imageId, ImageId maskId)
 {
     backgroundImage = makeImage(imageId, maskId, kBackgroundLayer);
 }
 
-void DialogBuilder::setMessage(const WString& text, int32_t fontId)
+void DialogBuilder::setMessage(const WString& text, ImageId fontId)
 {
     message = new TextBlock(text, GetFont(fontId), 0, 0, kContentLayer, 200, 100, true, false);
 }
 
-void DialogBuilder::setPicture(int32_t imageId, int32_t maskId)
+void DialogBuilder::setPicture(ImageId imageId, ImageId maskId)
 {
     picture = makeImage(imageId, maskId, kContentLayer);
 }
 
-void DialogBuilder::setIcon(int32_t imageId, int32_t maskId)
+void DialogBuilder::setIcon(ImageId imageId, ImageId maskId)
 {
     icon = makeImage(imageId, maskId, kContentLayer);
     // Its position is its top-right corner.
     icon->SetAlignment(2, 0);
 }
 
-void DialogBuilder::addImageButton(int32_t imageId, int32_t maskId, int32_t resultId)
+void DialogBuilder::addImageButton(ImageId imageId, ImageId maskId, int32_t resultId)
 {
     auto* button = new ImageButton(0, 0, kButtonLayer, GetImage(imageId), 100);
     setMask(*button, maskId);
@@ -114,8 +114,8 @@ void DialogBuilder::addImageButton(int32_t imageId, int32_t maskId, int32_t resu
     buttons.append(button);
 }
 
-void DialogBuilder::addCaptionButton(const WString& caption, int32_t fontId, int32_t normalFaceId,
-                                     int32_t pressedFaceId, int32_t maskId, int32_t resultId)
+void DialogBuilder::addCaptionButton(const WString& caption, ImageId fontId, ImageId normalFaceId,
+                                     ImageId pressedFaceId, ImageId maskId, int32_t resultId)
 {
     auto* button = new CaptionButton(0, 5, kButtonLayer, caption, GetImage(normalFaceId), GetImage(pressedFaceId),
                                      GetImage(maskId), GetFont(fontId), true);
@@ -298,13 +298,13 @@ int32_t DialogBuilder::run()
 namespace {
 
 constexpr RgbColor kMessageBoxColour = 0xEBDBD9;
-constexpr int32_t kMessageFont = 157;
-constexpr int32_t kButtonFont = 226;
-constexpr int32_t kButtonFace = 224;
-constexpr int32_t kButtonMask = 225;
-constexpr int32_t kButtonPressedFace = 227;
+constexpr ImageId kMessageFont = ImageId::TextFont;
+constexpr ImageId kButtonFont = ImageId::ButtonFont;
+constexpr ImageId kButtonFace = ImageId::ButtonFace;
+constexpr ImageId kButtonMask = ImageId::ButtonFaceMask;
+constexpr ImageId kButtonPressedFace = ImageId::ButtonFacePressed;
 
-int32_t runMessageBox(const WString& text, int32_t iconId, int32_t iconMaskId, bool withNo)
+int32_t runMessageBox(const WString& text, ImageId iconId, ImageId iconMaskId, bool withNo)
 {
     Screen* screen = currentScreen();
     if (!screen)
@@ -323,6 +323,6 @@ int32_t runMessageBox(const WString& text, int32_t iconId, int32_t iconMaskId, b
 
 } // namespace
 
-bool askYesNo(WString text) { return runMessageBox(text, 161, 207, true) == 1; }
+bool askYesNo(WString text) { return runMessageBox(text, ImageId::QuestionIcon, ImageId::QuestionIconMask, true) == 1; }
 
-bool showMessage(WString text) { return runMessageBox(text, 158, 205, false) == 1; }
+bool showMessage(WString text) { return runMessageBox(text, ImageId::InfoIcon, ImageId::InfoIconMask, false) == 1; }

@@ -15,6 +15,7 @@
 #include "foundation/lists.h"
 #include "foundation/wstring.h"
 #include "raster/raster.h"
+#include "ui/image_id.h"
 
 class BoxWidget;
 class ImageWidget;
@@ -46,13 +47,13 @@ public:
     // display size until the message fits.
     virtual bool autoSize(int32_t w, int32_t h);
     // Mask id 0 means none, here and below.
-    virtual void setBackgroundImage(int32_t imageId, int32_t maskId);
-    virtual void setMessage(const WString& text, int32_t fontId);
-    virtual void setPicture(int32_t imageId, int32_t maskId);
-    virtual void setIcon(int32_t imageId, int32_t maskId);
-    virtual void addImageButton(int32_t imageId, int32_t maskId, int32_t resultId);
-    virtual void addCaptionButton(const WString& caption, int32_t fontId, int32_t normalFaceId,
-                                  int32_t pressedFaceId, int32_t maskId, int32_t resultId);
+    virtual void setBackgroundImage(ImageId imageId, ImageId maskId);
+    virtual void setMessage(const WString& text, ImageId fontId);
+    virtual void setPicture(ImageId imageId, ImageId maskId);
+    virtual void setIcon(ImageId imageId, ImageId maskId);
+    virtual void addImageButton(ImageId imageId, ImageId maskId, int32_t resultId);
+    virtual void addCaptionButton(const WString& caption, ImageId fontId, ImageId normalFaceId,
+                                  ImageId pressedFaceId, ImageId maskId, int32_t resultId);
     // Takes the message's font: call setMessage first.
     virtual void addTextButton(const WString& caption, int32_t resultId);
 

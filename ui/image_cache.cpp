@@ -11,8 +11,9 @@ ImageCache::~ImageCache()
     release();
 }
 
-Surface* ImageCache::image(int32_t id)
+Surface* ImageCache::image(ImageId imageId)
 {
+    const auto id = static_cast<int32_t>(imageId);
     if (Surface* found = images_.find(id))
         return found;
     SurfacePtr loaded = LoadImageResource(id);
@@ -28,11 +29,12 @@ Surface* ImageCache::image(int32_t id)
     return surface;
 }
 
-Font* ImageCache::font(int32_t id)
+Font* ImageCache::font(ImageId fontId)
 {
+    const auto id = static_cast<int32_t>(fontId);
     if (Font* found = fonts_.find(id))
         return found;
-    auto built = std::make_unique<Font>(*image(id));
+    auto built = std::make_unique<Font>(*image(fontId));
     Font* font = built.release();
     fonts_.append({id, font});
     return font;
@@ -56,12 +58,12 @@ ImageCache& ImageCache::instance()
     return cache;
 }
 
-Surface* GetImage(int32_t id)
+Surface* GetImage(ImageId id)
 {
     return ImageCache::instance().image(id);
 }
 
-Font* GetFont(int32_t id)
+Font* GetFont(ImageId id)
 {
     return ImageCache::instance().font(id);
 }

@@ -5,6 +5,7 @@
 #include "foundation/lists.h"
 #include "raster/font.h"
 #include "raster/raster.h"
+#include "ui/image_id.h"
 
 // Every image and font of the program by resource id, decoded at the first
 // request and kept for the whole run. The cache owns them; callers never
@@ -14,8 +15,8 @@ class ImageCache {
 public:
     ~ImageCache();
 
-    Surface* image(int32_t id);
-    Font* font(int32_t id);
+    Surface* image(ImageId id);
+    Font* font(ImageId id);
     void release();
 
     int32_t imageCount() const { return images_.count(); }
@@ -28,6 +29,6 @@ private:
     PairList<Font> fonts_;
 };
 
-Surface* GetImage(int32_t id);
-Font* GetFont(int32_t id);
+Surface* GetImage(ImageId id);
+Font* GetFont(ImageId id);
 void ReleaseImageCache();

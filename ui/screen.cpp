@@ -77,7 +77,7 @@ ImageWidget* Screen::addImageWidget(Surface* image, int32_t x, int32_t y, int32_
     return widget;
 }
 
-ImageWidget* Screen::addImageWidgetById(int32_t imageId, int32_t x, int32_t y, int32_t layer, int32_t srcLeft,
+ImageWidget* Screen::addImageWidgetById(ImageId imageId, int32_t x, int32_t y, int32_t layer, int32_t srcLeft,
                                         int32_t srcTop, int32_t width, int32_t height)
 {
     return addImageWidget(GetImage(imageId), x, y, layer, srcLeft, srcTop, width, height);

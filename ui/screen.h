@@ -7,6 +7,7 @@
 #include "raster/raster.h"
 
 class Font;
+enum class ImageId : int32_t;
 class ImageWidget;
 class MoveEffect;
 class TextWidget;
@@ -97,7 +98,7 @@ public:
     // screen and return it.
     ImageWidget* addImageWidget(Surface* image, int32_t x, int32_t y, int32_t layer,
                                 int32_t srcLeft, int32_t srcTop, int32_t width, int32_t height);
-    ImageWidget* addImageWidgetById(int32_t imageId, int32_t x, int32_t y, int32_t layer,
+    ImageWidget* addImageWidgetById(ImageId imageId, int32_t x, int32_t y, int32_t layer,
                                     int32_t srcLeft, int32_t srcTop, int32_t width, int32_t height);
     void keyWidgetImage(ImageWidget* widget, int32_t x, int32_t y);
     TextWidget* addTextWidget(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer);

@@ -190,7 +190,7 @@ void OnScreenKeyboard::addKey(char ch, Font* font, RgbColor keyColour, int32_t x
     key->SetCaption(oneCharacter(code), font, true);
 }
 
-void OnScreenKeyboard::buildKeypad(const char* const* rows, int32_t rowCount, int32_t fontId, RgbColor keyColour,
+void OnScreenKeyboard::buildKeypad(const char* const* rows, int32_t rowCount, ImageId fontId, RgbColor keyColour,
                                    int32_t baseId_, int32_t x0, int32_t y0, int32_t layer, int32_t keySize,
                                    int32_t gap)
 {
@@ -208,7 +208,7 @@ void OnScreenKeyboard::buildKeypad(const char* const* rows, int32_t rowCount, in
     }
 }
 
-void OnScreenKeyboard::buildKeyboard(int32_t fontId, RgbColor keyColour, int32_t baseId_, int32_t x0, int32_t y0,
+void OnScreenKeyboard::buildKeyboard(ImageId fontId, RgbColor keyColour, int32_t baseId_, int32_t x0, int32_t y0,
                                      int32_t layer, int32_t keySize, int32_t gap)
 {
     static const char* const kRows[4] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNMx"};
@@ -223,7 +223,7 @@ void OnScreenKeyboard::buildKeyboard(int32_t fontId, RgbColor keyColour, int32_t
             addKey(kRows[r][i], font, keyColour, x0 + indents[r] + i * step, y0 + r * step, layer, keySize, false);
 }
 
-TextEntryField* OnScreenKeyboard::addEntryField(int32_t fontId, RgbColor colour, int32_t x, int32_t y,
+TextEntryField* OnScreenKeyboard::addEntryField(ImageId fontId, RgbColor colour, int32_t x, int32_t y,
                                                 int32_t layer, int32_t width, int32_t height,
                                                 const WString& initialText, int32_t maxLength)
 {

@@ -13,6 +13,7 @@
 #include "foundation/lists.h"
 #include "foundation/wstring.h"
 #include "raster/raster.h"
+#include "ui/image_id.h"
 #include "ui/text_widgets.h"
 
 class Font;
@@ -78,15 +79,15 @@ extern TextEntryField* focusedEntryField;
 struct OnScreenKeyboard {
     // Up to four rows of keys centred on their grid points; row 3 is indented
     // by one key (so "0x" under "789" puts "0" under "8").
-    void buildKeypad(const char* const* rows, int32_t rowCount, int32_t fontId, RgbColor keyColour,
+    void buildKeypad(const char* const* rows, int32_t rowCount, ImageId fontId, RgbColor keyColour,
                      int32_t baseId, int32_t x0, int32_t y0, int32_t layer, int32_t keySize, int32_t gap);
     // The rows "1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNMx", keys placed
     // by their top-left corners, rows shifted by 0, 0, half a key and a key.
-    void buildKeyboard(int32_t fontId, RgbColor keyColour, int32_t baseId, int32_t x0, int32_t y0,
+    void buildKeyboard(ImageId fontId, RgbColor keyColour, int32_t baseId, int32_t x0, int32_t y0,
                        int32_t layer, int32_t keySize, int32_t gap);
     // A field (on layer + 1) added to the screen and to keys; the focus does
     // not move to it. None when the keyboard was built without a screen.
-    TextEntryField* addEntryField(int32_t fontId, RgbColor colour, int32_t x, int32_t y, int32_t layer,
+    TextEntryField* addEntryField(ImageId fontId, RgbColor colour, int32_t x, int32_t y, int32_t layer,
                                   int32_t width, int32_t height, const WString& initialText, int32_t maxLength);
     // True when the widget is a key of this keyboard and a field has the
     // focus (also when the field refused the character).

@@ -55,7 +55,7 @@ protected:
     // unmixed: where the colour mask is at full weight.
     static std::pair<int32_t, int32_t> FullColourPixel()
     {
-        Surface* mask = GetImage(165);
+        Surface* mask = GetImage(ImageId::PencilColourMask);
         for (int32_t y = 0; y < mask->height; ++y)
             for (int32_t x = 0; x < mask->width; ++x)
                 if (((mask->row(y)[x] >> 6) & 31) == 31)

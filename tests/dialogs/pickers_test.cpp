@@ -54,7 +54,7 @@ TEST_F(Pickers, GridCornerReadsTheFirstPixelAndTheMarkerContrasts)
 {
     Start();
     // Pure red of the 16-bit format in the grid's first pixel.
-    Surface* grid = GetImage(167);
+    Surface* grid = GetImage(ImageId::ColourGrid);
     const Pixel565 saved = grid->row(0)[0];
     grid->row(0)[0] = 0xF800;
 
@@ -81,7 +81,7 @@ TEST_F(Pickers, RecolouredPencilDrawsItsNewColour)
 {
     Start();
     // Pure blue somewhere in the grid; the default pencil 0 is red.
-    Surface* grid = GetImage(167);
+    Surface* grid = GetImage(ImageId::ColourGrid);
     const Pixel565 saved = grid->row(100)[100];
     grid->row(100)[100] = 0x001F;
     Tap(screen->pencilWidgets[0]);
@@ -116,7 +116,7 @@ TEST_F(Pickers, AnotherPencilTappedWhilePickingIsTheOneRecoloured)
     EXPECT_EQ(screen->mode, ModePencilColour);
     const RgbColor before0 = theSettings().pencilColours[0];
     Tap(150, 200);
-    const Pixel565 p = GetImage(167)->row(200 - 24)[150 - 22];
+    const Pixel565 p = GetImage(ImageId::ColourGrid)->row(200 - 24)[150 - 22];
     EXPECT_EQ(theSettings().pencilColours[3], FromRgb565(p));
     EXPECT_EQ(theSettings().pencilColours[0], before0);
 }
@@ -136,7 +136,7 @@ TEST_F(Pickers, CanvasPickRefillsThePageAndFollowsAPageSwitch)
     // A page switch under the open picker: the pick fills the new page.
     Tap(screen->pageNumber);
     ASSERT_EQ(screen->page, 1);
-    const Pixel565 p = GetImage(167)->row(120)[60];
+    const Pixel565 p = GetImage(ImageId::ColourGrid)->row(120)[60];
     Tap(22 + 60, 24 + 120);
     for (int32_t y = 0; y < 320; ++y)
         for (int32_t x = 0; x < 240; ++x)

@@ -40,27 +40,27 @@ SurfacePtr TinyStrip()
 TEST(ImageCache, GivesTheSameObjectsUntilReleased)
 {
     ImageCache cache;
-    Surface* face = cache.image(224);
+    Surface* face = cache.image(ImageId::ButtonFace);
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(cache.image(224), face);
-    Font* font = cache.font(157);
-    EXPECT_EQ(cache.font(157), font);
-    EXPECT_EQ(&font->strip(), cache.image(157)) << "a font's strip is the image of the same id";
+    EXPECT_EQ(cache.image(ImageId::ButtonFace), face);
+    Font* font = cache.font(ImageId::TextFont);
+    EXPECT_EQ(cache.font(ImageId::TextFont), font);
+    EXPECT_EQ(&font->strip(), cache.image(ImageId::TextFont)) << "a font's strip is the image of the same id";
     EXPECT_EQ(cache.imageCount(), 2);
     EXPECT_EQ(cache.fontCount(), 1);
     cache.release();
     EXPECT_EQ(cache.imageCount(), 0);
     EXPECT_EQ(cache.fontCount(), 0);
     // Usable again after a release: the ids are decoded afresh.
-    ASSERT_NE(cache.font(226), nullptr);
+    ASSERT_NE(cache.font(ImageId::ButtonFont), nullptr);
     EXPECT_EQ(cache.imageCount(), 1);
 }
 
 TEST(ImageCache, GlobalFunctionsShareOneCache)
 {
-    EXPECT_EQ(GetImage(170), GetImage(170));
-    EXPECT_EQ(GetFont(189), GetFont(189));
-    EXPECT_EQ(ImageCache::instance().image(170), GetImage(170));
+    EXPECT_EQ(GetImage(ImageId::PenSizes), GetImage(ImageId::PenSizes));
+    EXPECT_EQ(GetFont(ImageId::EntryFont), GetFont(ImageId::EntryFont));
+    EXPECT_EQ(ImageCache::instance().image(ImageId::PenSizes), GetImage(ImageId::PenSizes));
     ReleaseImageCache();
     EXPECT_EQ(ImageCache::instance().imageCount(), 0);
     EXPECT_EQ(ImageCache::instance().fontCount(), 0);
@@ -69,7 +69,7 @@ TEST(ImageCache, GlobalFunctionsShareOneCache)
 TEST(ImageCache, KeyFromPixelMakesTheGreyOfThePenSizeButtonTransparent)
 {
     ImageCache cache;
-    Surface& sizes = *cache.image(170);
+    Surface& sizes = *cache.image(ImageId::PenSizes);
     EXPECT_EQ(sizes.colorKey, -1) << "a new image has no key";
     SetColorKeyFromPixel(sizes, 0, 0);
     EXPECT_EQ(sizes.colorKey, ToRgb565(0xDADADA));
@@ -82,8 +82,8 @@ TEST(ImageCache, KeyFromPixelMakesTheGreyOfThePenSizeButtonTransparent)
 
 TEST(ImageCacheDeathTest, MissingIdEndsTheProgramNamingIt)
 {
-    EXPECT_EXIT(GetImage(999), testing::ExitedWithCode(255), "999");
-    EXPECT_EXIT(GetFont(153), testing::ExitedWithCode(255), "153");
+    EXPECT_EXIT(GetImage(static_cast<ImageId>(999)), testing::ExitedWithCode(255), "999");
+    EXPECT_EXIT(GetFont(static_cast<ImageId>(153)), testing::ExitedWithCode(255), "153");
 }
 
 TEST(Font, BuildsGlyphsFromTheMarkerRuns)
@@ -113,7 +113,7 @@ TEST(Font, BuildsGlyphsFromTheMarkerRuns)
 TEST(Font, MainFontMetrics)
 {
     ImageCache cache;
-    const Font& text = *cache.font(157);
+    const Font& text = *cache.font(ImageId::TextFont);
     EXPECT_EQ(TextWidth(text, u" "), 4);
     EXPECT_EQ(TextWidth(text, u"  "), 8);
     EXPECT_EQ(TextWidth(text, u""), 0);
@@ -122,8 +122,8 @@ TEST(Font, MainFontMetrics)
     EXPECT_EQ(TextWidth(text, withControls), TextWidth(text, u"abc"));
     const char16_t high[] = {300, 127, 255, 0};
     EXPECT_EQ(TextWidth(text, high), 0);
-    EXPECT_EQ(TextWidth(*cache.font(226), u"Ok"), 14);
-    EXPECT_EQ(TextHeight(*cache.font(226)), 14);
+    EXPECT_EQ(TextWidth(*cache.font(ImageId::ButtonFont), u"Ok"), 14);
+    EXPECT_EQ(TextHeight(*cache.font(ImageId::ButtonFont)), 14);
     // Lower-case letters are narrow enough for the dialogs' texts.
     const int32_t alphabet = TextWidth(text, u"abcdefghijklmnopqrstuvwxyz");
     EXPECT_GE(alphabet, 26 * 4);
@@ -133,7 +133,7 @@ TEST(Font, MainFontMetrics)
 TEST(Font, CharactersWithoutGlyphDrawNothing)
 {
     ImageCache cache;
-    const Font& font = *cache.font(157);
+    const Font& font = *cache.font(ImageId::TextFont);
     SurfacePtr target = Filled(40, 14, 0xFFFF);
     const std::vector<Pixel565> blank = Pixels(*target);
     const char16_t nothing[] = {u'\t', u'\n', u'\r', 300, 0x2022, 0};
@@ -151,7 +151,7 @@ TEST(Font, CharactersWithoutGlyphDrawNothing)
 TEST(Font, AlphaFromTwoHundredFiftyTwoUpIsOpaque)
 {
     ImageCache cache;
-    const Font& font = *cache.font(189);
+    const Font& font = *cache.font(ImageId::EntryFont);
     SurfacePtr opaque = Filled(80, 14, 0x4208), nearly = Filled(80, 14, 0x4208), blended = Filled(80, 14, 0x4208);
     DrawText(font, *opaque, 1, 0, u"QUILL x", 255);
     DrawText(font, *nearly, 1, 0, u"QUILL x", 253);
@@ -167,7 +167,7 @@ TEST(Font, AlphaFromTwoHundredFiftyTwoUpIsOpaque)
 TEST(Font, TextLeftOfTheTargetIsClipped)
 {
     ImageCache cache;
-    const Font& font = *cache.font(157);
+    const Font& font = *cache.font(ImageId::TextFont);
     SurfacePtr whole = Filled(60, 14, 0xFFFF), clipped = Filled(55, 14, 0xFFFF);
     DrawText(font, *whole, 0, 0, u"Wave", 255);
     DrawText(font, *clipped, -5, 0, u"Wave", 255);
@@ -180,10 +180,10 @@ TEST(Font, SecondUnderscoreTakesTheLastRun)
 {
     ImageCache cache;
     struct Case {
-        int32_t id;
+        ImageId id;
         int32_t run;   // the run whose picture the underscore shows
     };
-    for (const Case& c : {Case{157, 95}, Case{189, 95}, Case{226, 63}}) {
+    for (const Case& c : {Case{ImageId::TextFont, 95}, Case{ImageId::EntryFont, 95}, Case{ImageId::ButtonFont, 63}}) {
         const Font& font = *cache.font(c.id);
         const Surface& strip = font.strip();
         std::vector<int32_t> starts;
@@ -191,7 +191,7 @@ TEST(Font, SecondUnderscoreTakesTheLastRun)
             if (strip.row(0)[x] == 0xFFFF && (x == 0 || strip.row(0)[x - 1] != 0xFFFF))
                 starts.push_back(x);
         ASSERT_GT(static_cast<int32_t>(starts.size()), c.run);
-        EXPECT_EQ(font.glyph(u'_').x, starts[c.run]) << c.id;
-        EXPECT_EQ(font.glyph(u'~').x, starts[94]) << c.id;
+        EXPECT_EQ(font.glyph(u'_').x, starts[c.run]) << static_cast<int32_t>(c.id);
+        EXPECT_EQ(font.glyph(u'~').x, starts[94]) << static_cast<int32_t>(c.id);
     }
 }

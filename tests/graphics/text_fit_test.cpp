@@ -106,9 +106,9 @@ class TextFit : public testing::Test {
 protected:
     void SetUp() override
     {
-        text = cache.font(157);
-        buttons = cache.font(226);
-        keys = cache.font(189);
+        text = cache.font(ImageId::TextFont);
+        buttons = cache.font(ImageId::ButtonFont);
+        keys = cache.font(ImageId::EntryFont);
     }
 
     ImageCache cache;

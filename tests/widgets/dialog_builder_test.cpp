@@ -19,10 +19,10 @@ using DialogBuilderTest = WidgetTest;
 // A message box as askYesNo builds it, but not run.
 void buildMessageBox(DialogBuilder& dialog, const char* text)
 {
-    dialog.setMessage(WString(text), 157);
-    dialog.setIcon(161, 207);
-    dialog.addCaptionButton(WString("Yes"), 226, 224, 227, 225, 1);
-    dialog.addCaptionButton(WString("No"), 226, 224, 227, 225, 2);
+    dialog.setMessage(WString(text), ImageId::TextFont);
+    dialog.setIcon(ImageId::QuestionIcon, ImageId::QuestionIconMask);
+    dialog.addCaptionButton(WString("Yes"), ImageId::ButtonFont, ImageId::ButtonFace, ImageId::ButtonFacePressed, ImageId::ButtonFaceMask, 1);
+    dialog.addCaptionButton(WString("No"), ImageId::ButtonFont, ImageId::ButtonFace, ImageId::ButtonFacePressed, ImageId::ButtonFaceMask, 2);
 }
 
 TEST_F(DialogBuilderTest, ShortMessageKeepsTheStartingSizeCentred)
@@ -112,8 +112,8 @@ TEST_F(DialogBuilderTest, BuilderWithoutButtonsLaysOutAndClosesOnTheFirstTap)
     for (const Case& c : {Case{"panel", false}, Case{"background image", true}}) {
         DialogBuilder dialog(screen, 0xEBDBD9, -1, -1);
         if (c.background)
-            dialog.setBackgroundImage(168, 0);
-        dialog.setMessage(WString("Tap anywhere."), 157);
+            dialog.setBackgroundImage(ImageId::TitlePicture, ImageId::None);
+        dialog.setMessage(WString("Tap anywhere."), ImageId::TextFont);
         EXPECT_TRUE(dialog.layout(128, 96)) << c.name;
         DialogScript script;
         script.tapAt(100, 5, 5);
@@ -175,7 +175,7 @@ TEST_F(DialogBuilderTest, FinishedScreenEndsTheDialogWithoutAnAnswer)
 TEST_F(DialogBuilderTest, TextButtonsTakeTheMessageFont)
 {
     DialogBuilder dialog(screen, 0, -1, -1);
-    dialog.setMessage(WString("Save?"), 157);
+    dialog.setMessage(WString("Save?"), ImageId::TextFont);
     dialog.addTextButton(WString("Save"), 7);
     auto* button = static_cast<BoxWidget*>(dialog.buttons[0]);
     EXPECT_EQ(button->captionFont, dialog.message->font);

@@ -138,15 +138,15 @@ protected:
         panel->borderRings = 1;
         panel->borderColor = 0xB0948F;
         screen->addWidget(panel);
-        Font* buttonFont = GetFont(226);
-        auto* tab = new CaptionButton(120, top, 500, WString(title), GetImage(229), GetImage(229), GetImage(228),
+        Font* buttonFont = GetFont(ImageId::ButtonFont);
+        auto* tab = new CaptionButton(120, top, 500, WString(title), GetImage(ImageId::TitleFace), GetImage(ImageId::TitleFace), GetImage(ImageId::TitleFaceMask),
                                       buttonFont, true);
         tab->tappable = false;
         tab->SetMinWidth(w);
         tab->SetAlignCodes(1, 0);
         screen->addWidget(tab);
         const Rect bounds = panel->GetBounds();
-        auto* ok = new CaptionButton(0, 0, 5, WString("Ok"), GetImage(224), GetImage(227), GetImage(225),
+        auto* ok = new CaptionButton(0, 0, 5, WString("Ok"), GetImage(ImageId::ButtonFace), GetImage(ImageId::ButtonFacePressed), GetImage(ImageId::ButtonFaceMask),
                                      buttonFont, true);
         ok->SetPosition(bounds.right - 8 - ok->width, bounds.bottom - 6 - 15);
         ok->id = kOkId;
@@ -213,14 +213,14 @@ TEST_F(GalleryTest, KeypadWithAMaskedField)
 {
     const Rect panel = openFrame("Set password for parent lock", 200, 150);
     const int32_t top = panel.top - 16;
-    auto* message = new TextBlock(WString("Please enter 4-digit password."), GetFont(157), 25, top + 22, 5, 180,
+    auto* message = new TextBlock(WString("Please enter 4-digit password."), GetFont(ImageId::TextFont), 25, top + 22, 5, 180,
                                   200, true, false);
     screen->addWidget(message);
     const char* const rows[] = {"123", "456", "789", "0x"};
     auto pad = std::make_unique<OnScreenKeyboard>();
-    pad->buildKeypad(rows, 4, 189, 0xA0A0A0, kBaseId, 50, top + 54, 5, 15, 1);
+    pad->buildKeypad(rows, 4, ImageId::EntryFont, 0xA0A0A0, kBaseId, 50, top + 54, 5, 15, 1);
     pad->deleteCode = 120;
-    TextEntryField* field = pad->addEntryField(157, 0x787878, 110, top + 47, 5, 80, 20, WString(), 4);
+    TextEntryField* field = pad->addEntryField(ImageId::TextFont, 0x787878, 110, top + 47, 5, 80, 20, WString(), 4);
     field->masked = true;
     focusedEntryField = field;
     field->setCaret(true, 0xDCDCDC, 6, 2);
@@ -255,13 +255,13 @@ TEST_F(GalleryTest, LetterKeyboardWithAField)
     const int32_t top = panel.top - 16;
     auto* message = new TextBlock(WString("File name is auto-generated. You can change it using the keyboard below. "
                                           "Tap OK when you are ready."),
-                                  GetFont(157), 10, top + 23, 5, 216, 200, true, false);
+                                  GetFont(ImageId::TextFont), 10, top + 23, 5, 216, 200, true, false);
     screen->addWidget(message);
     auto keyboard = std::make_unique<OnScreenKeyboard>();
-    keyboard->buildKeyboard(189, 0xA0A0A0, kBaseId, 10, top + 120, 5, 15, 1);
+    keyboard->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, kBaseId, 10, top + 120, 5, 15, 1);
     keyboard->deleteCode = 120;
     TextEntryField* field =
-        keyboard->addEntryField(157, 0x787878, 10, top + 84, 5, 219, 20, WString("QUILLCASE1"), 30);
+        keyboard->addEntryField(ImageId::TextFont, 0x787878, 10, top + 84, 5, 219, 20, WString("QUILLCASE1"), 30);
     focusedEntryField = field;
     field->setCaret(true, 0xDCDCDC, 6, 2);
     screen->keyboard = keyboard.get();

@@ -295,7 +295,7 @@ TEST_F(ImageWidgetTest, ScreenOperationsAddVisibleUntappableWidgets)
 {
     SurfacePtr image = columnCoded(12, 7);
     ImageWidget* whole = screen->addImageWidget(image.get(), 3, 4, 2, 0, 0, -1, -1);
-    ImageWidget* part = screen->addImageWidgetById(224, 5, 6, 1, 2, 3, 10, 5);
+    ImageWidget* part = screen->addImageWidgetById(ImageId::ButtonFace, 5, 6, 1, 2, 3, 10, 5);
     FakeFont font;
     TextWidget* label = screen->addTextWidget(WString("AB"), font.get(), 7, 8, 3);
     ASSERT_EQ(screen->widgets.count(), 3);
@@ -309,7 +309,7 @@ TEST_F(ImageWidgetTest, ScreenOperationsAddVisibleUntappableWidgets)
         EXPECT_EQ(w->refCount(), 1);
     }
     EXPECT_EQ(whole->GetBounds(), (Rect{3, 4, 15, 11}));
-    EXPECT_EQ(part->image, GetImage(224));
+    EXPECT_EQ(part->image, GetImage(ImageId::ButtonFace));
     EXPECT_EQ(part->GetBounds(), (Rect{5, 6, 15, 11}));
     EXPECT_EQ(label->GetBounds(), (Rect{7, 8, 19, 22}));
 

@@ -39,7 +39,7 @@ std::string textOf(const TextEntryField& field) { return field.text.toUtf8(); }
 TEST_F(TextEntryTest, KeypadKeysAreCentredOnTheirGrid)
 {
     OnScreenKeyboard pad;
-    pad.buildKeypad(kPadRows, 4, 189, 0xA0A0A0, kBaseId, 100, 60, 5, 15, 1);
+    pad.buildKeypad(kPadRows, 4, ImageId::EntryFont, 0xA0A0A0, kBaseId, 100, 60, 5, 15, 1);
     EXPECT_EQ(pad.keys.count(), 11);
     EXPECT_EQ(pad.screen, screen);
     EXPECT_EQ(pad.deleteCode, 123);
@@ -65,7 +65,7 @@ TEST_F(TextEntryTest, KeypadKeysAreCentredOnTheirGrid)
 TEST_F(TextEntryTest, KeyboardRowsAreShiftedByHalfAKeyAndAKey)
 {
     OnScreenKeyboard keyboard;
-    keyboard.buildKeyboard(189, 0xA0A0A0, kBaseId, 10, 150, 5, 15, 1);
+    keyboard.buildKeyboard(ImageId::EntryFont, 0xA0A0A0, kBaseId, 10, 150, 5, 15, 1);
     EXPECT_EQ(keyboard.keys.count(), 37);
     struct Case {
         char key;
@@ -83,8 +83,8 @@ TEST_F(TextEntryTest, KeyboardRowsAreShiftedByHalfAKeyAndAKey)
 TEST_F(TextEntryTest, KeyTapsEditTheFocusedField)
 {
     OnScreenKeyboard keyboard;
-    keyboard.buildKeyboard(189, 0xA0A0A0, kBaseId, 10, 150, 5, 15, 1);
-    TextEntryField* field = keyboard.addEntryField(157, 0x787878, 10, 120, 5, 219, 20, WString("AB"), 30);
+    keyboard.buildKeyboard(ImageId::EntryFont, 0xA0A0A0, kBaseId, 10, 150, 5, 15, 1);
+    TextEntryField* field = keyboard.addEntryField(ImageId::TextFont, 0x787878, 10, 120, 5, 219, 20, WString("AB"), 30);
     EXPECT_EQ(field->layer, 6);
     EXPECT_EQ(keyboard.keys[keyboard.keys.count() - 1], field);
     EXPECT_EQ(focusedEntryField, nullptr) << "adding a field does not move the focus";
@@ -118,8 +118,8 @@ TEST_F(TextEntryTest, KeyTapsEditTheFocusedField)
 TEST_F(TextEntryTest, KeyFlashesFor70Ms)
 {
     OnScreenKeyboard pad;
-    pad.buildKeypad(kPadRows, 4, 189, 0xA0A0A0, kBaseId, 100, 60, 5, 15, 1);
-    TextEntryField* field = pad.addEntryField(157, 0x787878, 130, 40, 5, 80, 20, WString(), 4);
+    pad.buildKeypad(kPadRows, 4, ImageId::EntryFont, 0xA0A0A0, kBaseId, 100, 60, 5, 15, 1);
+    TextEntryField* field = pad.addEntryField(ImageId::TextFont, 0x787878, 130, 40, 5, 80, 20, WString(), 4);
     focusedEntryField = field;
     BoxWidget* key = keyFor(pad, '5');
     int32_t flashedUntil = -1;
@@ -166,7 +166,7 @@ TEST_F(TextEntryTest, FullFieldRefusesCharactersAndShowsARedCaret)
 
 TEST_F(TextEntryTest, MaskedFieldShowsOneStarPerDigit)
 {
-    Font* font = GetFont(157);
+    Font* font = GetFont(ImageId::TextFont);
     auto* secret = new TextEntryField(WString("123"), font, 10, 10, 5, 80, 20);
     auto* stars = new TextEntryField(WString("***"), font, 10, 10, 5, 80, 20);
     auto* plain = new TextEntryField(WString("123"), font, 10, 10, 5, 80, 20);
@@ -253,9 +253,9 @@ TEST_F(TextEntryTest, CaretBlinksWithTheClockUntilTheFieldGoes)
 TEST_F(TextEntryTest, KeypadTypesAMaskedCodeThroughScreenTaps)
 {
     OnScreenKeyboard pad;
-    pad.buildKeypad(kPadRows, 4, 189, 0xA0A0A0, kBaseId, 60, 100, 5, 15, 1);
+    pad.buildKeypad(kPadRows, 4, ImageId::EntryFont, 0xA0A0A0, kBaseId, 60, 100, 5, 15, 1);
     pad.deleteCode = 120;
-    TextEntryField* field = pad.addEntryField(157, 0x787878, 120, 93, 5, 80, 20, WString(), 4);
+    TextEntryField* field = pad.addEntryField(ImageId::TextFont, 0x787878, 120, 93, 5, 80, 20, WString(), 4);
     field->masked = true;
     focusedEntryField = field;
     field->setCaret(true, 0xDCDCDC, 6, 2);

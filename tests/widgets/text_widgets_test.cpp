@@ -142,13 +142,13 @@ TEST_F(TextWidgetTest, LabelMeasuresOneLineAndIgnoresAnchors)
 
 TEST_F(TextWidgetTest, ProgramFontsMeasureAsTheDialogsExpect)
 {
-    TextWidget ok(WString("Ok"), GetFont(226), 12, 34, 0, true, false);
+    TextWidget ok(WString("Ok"), GetFont(ImageId::ButtonFont), 12, 34, 0, true, false);
     EXPECT_EQ(ok.measuredWidth, 14);
     EXPECT_EQ(ok.GetBounds().left, 12);
     EXPECT_EQ(ok.GetBounds().top, 34);
-    TextBlock empty(WString(""), GetFont(157), 0, 0, 0, 64, 57, true, false);
+    TextBlock empty(WString(""), GetFont(ImageId::TextFont), 0, 0, 0, 64, 57, true, false);
     EXPECT_EQ(empty.GetSize(), (TextSize{0, 14}));
-    EXPECT_EQ(TextWidth(*GetFont(157), WString("  ")), 8);
+    EXPECT_EQ(TextWidth(*GetFont(ImageId::TextFont), WString("  ")), 8);
 }
 
 } // namespace
