@@ -42,3 +42,8 @@ if(NOT QC_SANITIZE)
              COMMAND bash ${qc_acceptance}/valgrind_session.sh $<TARGET_FILE:quillcase-headless>)
     set_tests_properties(valgrind_session PROPERTIES LABELS "valgrind" TIMEOUT 600)
 endif()
+
+# The screenshots in docs/ made again must equal the committed ones.
+add_test(NAME docs_screenshots
+         COMMAND bash ${qc_acceptance}/docs_screenshots_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:widgets_tests>)
+set_tests_properties(docs_screenshots PROPERTIES LABELS "docs" TIMEOUT 300)

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The screenshots in docs/ are what the program shows: every one is made
+# again (the dialogs, the main screen with a drawing, the widget gallery) and
+# must equal the committed picture byte for byte. After a deliberate change
+# of the program's look, make them anew with the same commands into docs/.
+# Usage: docs_screenshots_test.sh BUILD_DIR GALLERY_TEST
+set -euo pipefail
+build=$(cd "$1" && pwd)
+gallery=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d /tmp/qc-docshots-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+sh "$root/tests/dialogs/screenshots.sh" "$build" "$work" >/dev/null
+mkdir -p "$work/home"
+(cd "$work" && HOME="$work/home" XDG_CONFIG_HOME='' XDG_DATA_HOME='' \
+    "$build/quillcase-headless" <(sed "s#^shot docs/#shot $work/#" "$root/tests/drawing/readme_screenshot.scenario"))
+QC_WIDGET_SCREENSHOTS="$work" "$gallery" --gtest_filter="GalleryTest.*" --gtest_brief=1 >/dev/null
+
+status=0
+count=0
+for made in "$work"/*.png; do
+    name=$(basename "$made")
+    count=$((count + 1))
+    if [[ ! -f "$root/docs/$name" ]]; then
+        echo "docs/$name: made, but not in docs/" >&2
+        status=1
+    elif ! cmp -s "$made" "$root/docs/$name"; then
+        echo "docs/$name: the program now shows something else" >&2
+        status=1
+    fi
+done
+for kept in "$root"/docs/dialog-*.png "$root"/docs/widgets-*.png "$root"/docs/main-screen.png; do
+    [[ -f "$work/$(basename "$kept")" ]] || { echo "docs/$(basename "$kept"): no longer made" >&2; status=1; }
+done
+[[ $status -eq 0 ]] && echo "$count screenshots equal docs/"
+exit $status
