@@ -316,5 +316,10 @@ bool SettingsStore::codeMatches(const WString& code, const WString& digest)
 
 bool SettingsStore::isDigest(const char* text)
 {
-    return std::strncmp(text, "$argon2id$", 10) == 0 || std::strncmp(text, "$argon2i$", 9) == 0;
+    // The cost of checking a code is written in the digest itself, so only
+    // the program's own parameters are believed: a digest from the file that
+    // asks for more work would freeze the screen for minutes.
+    return sodiumReady() && std::strncmp(text, crypto_pwhash_argon2id_STRPREFIX, 10) == 0 &&
+           crypto_pwhash_str_needs_rehash(text, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
 }

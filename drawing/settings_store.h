@@ -68,7 +68,8 @@ public:
     // Whether code is the code digest was made from; false for an empty or
     // malformed digest.
     static bool codeMatches(const WString& code, const WString& digest);
-    // Whether text has the form of a digest that codeMatches can check.
+    // Whether text is an Argon2id digest made with the program's own cost
+    // parameters, the only kind codeMatches checks.
     static bool isDigest(const char* text);
 
     RgbColor pencilColours[8];

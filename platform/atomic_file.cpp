@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,13 +26,60 @@ bool fail(std::string* errorText, const std::string& what)
     return false;
 }
 
+constexpr const char* kTemporaryMarker = ".quillcase-tmp.";
+
+// The permission bits a shared file gets: 0666 less the umask. umask can only
+// be read by setting it, so it is set back at once (the program has one
+// thread).
+mode_t SharedMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> data, mode_t mode,
+std::string TemporaryNameFor(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + "." + name + kTemporaryMarker + "XXXXXX";
+}
+
+bool IsTemporaryName(const std::string& name)
+{
+    const size_t marker = std::strlen(kTemporaryMarker);
+    // ".", at least one character of the target's name, the marker, six more.
+    if (name.size() < 1 + 1 + marker + 6 || name[0] != '.')
+        return false;
+    const size_t at = name.size() - 6 - marker;
+    return name.compare(at, marker, kTemporaryMarker) == 0 && name.find('/') == std::string::npos;
+}
+
+void RemoveTemporaryFiles(const std::string& folder, int64_t notAfter)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name))
+            continue;
+        struct stat st {};
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_mtime >= notAfter)
+            continue;
+        unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> data, FileAccess access,
                          std::string* errorText)
 {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    std::string temp = TemporaryNameFor(path);
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(errorText, "cannot create a temporary file beside " + path);
 
@@ -43,6 +91,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> data,
         return fail(errorText, what);
     };
 
+    const mode_t mode = access == FileAccess::Private ? 0600 : SharedMode();
     if (fchmod(fd, mode) != 0)
         return abandon("cannot set the mode of " + temp);
     size_t written = 0;
@@ -70,7 +119,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> data,
         return fail(errorText, "cannot replace " + path);
     }
     // Make the rename itself durable.
-    const int dir = open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
     if (dir >= 0) {
         fsync(dir);
         close(dir);
@@ -93,29 +142,55 @@ bool EnsureDirectory(const std::string& path, mode_t mode)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes)
+ReadOutcome ReadRegularFile(const std::string& path, std::string& contents, size_t maxBytes)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     contents.clear();
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+    // writer, for ever and deaf to signals (their handler restarts the call).
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return ReadOutcome::Missing;
+        // A socket (or a device without its driver) cannot even be opened.
+        return errno == ENXIO ? ReadOutcome::NotRegular : ReadOutcome::Failed;
+    }
+    auto finish = [fd](ReadOutcome outcome) {
+        close(fd);
+        return outcome;
+    };
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return finish(ReadOutcome::Failed);
+    if (!S_ISREG(st.st_mode))
+        return finish(ReadOutcome::NotRegular);
+    if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes)
+        return finish(ReadOutcome::TooLarge);
+    // A regular file: from here on the descriptor is used as usual.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
+        return finish(ReadOutcome::Failed);
     char chunk[65536];
     for (;;) {
         const ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            close(fd);
-            return false;
+            contents.clear();
+            return finish(ReadOutcome::Failed);
         }
         if (n == 0)
             break;
+        // The size can still grow while the file is read.
         if (contents.size() + static_cast<size_t>(n) > maxBytes) {
-            close(fd);
-            return false;
+            contents.clear();
+            return finish(ReadOutcome::TooLarge);
         }
         contents.append(chunk, static_cast<size_t>(n));
     }
-    close(fd);
-    return true;
+    return finish(ReadOutcome::Read);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes)
+{
+    return ReadRegularFile(path, contents, maxBytes) == ReadOutcome::Read;
 }

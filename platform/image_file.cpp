@@ -12,7 +12,7 @@ bool SaveImageFile(const Surface& surface, const WString& path, std::string* err
         return false;
     }
     const std::vector<uint8_t> bytes = EncodeBitmap(surface);
-    return WriteFileAtomically(path.toUtf8(), bytes, 0644, errorText);
+    return WriteFileAtomically(path.toUtf8(), bytes, FileAccess::Shared, errorText);
 }
 
 SurfacePtr LoadImageFile(const WString& path)

@@ -4,11 +4,9 @@
 #include "platform/config_file.h"
 #include "platform/user_dirs.h"
 
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <span>
-#include <sys/stat.h>
 
 // Sections: the open keys, path mapping, RegistryKey, the free functions.
 
@@ -147,14 +145,14 @@ bool RegistryKey::open(const char16_t* path, bool create)
     }
 
     OpenKey key;
-    struct stat st {};
-    if (stat(where.file.c_str(), &st) == 0) {
-        std::string contents;
-        if (!S_ISREG(st.st_mode) || !ReadWholeFile(where.file, contents, MaxFileBytes))
-            return false;
+    std::string contents;
+    const ReadOutcome read = ReadRegularFile(where.file, contents, MaxFileBytes);
+    if (read == ReadOutcome::Read) {
         key.content = ConfigFile::parse(contents);
     } else {
-        if (errno != ENOENT || !create)
+        // Something that exists but cannot be read as settings (a folder, a
+        // FIFO, a device, a file too large) is never replaced either.
+        if (read != ReadOutcome::Missing || !create)
             return false;
         // The configuration home is made private too when it is new.
         if (!EnsureDirectory(where.root, 0700))
@@ -183,7 +181,7 @@ bool RegistryKey::close(std::string* errorText)
     if (it->second.changed) {
         const std::string text = it->second.content.serialize();
         const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-        written = WriteFileAtomically(file, std::span<const uint8_t>(bytes, text.size()), 0600, errorText);
+        written = WriteFileAtomically(file, std::span<const uint8_t>(bytes, text.size()), FileAccess::Private, errorText);
     }
     keys.erase(it);
     return written;

@@ -94,25 +94,31 @@ std::string UserDataHome()
     return folder.empty() ? belowHome(".local/share") : folder;
 }
 
+std::string DocumentsFolderFromUserDirs(std::string_view contents, const std::string& home)
+{
+    std::string found;
+    while (!contents.empty()) {
+        const size_t end = contents.find('\n');
+        const std::string_view line = trimmed(contents.substr(0, end));
+        contents = end == std::string_view::npos ? std::string_view() : contents.substr(end + 1);
+        constexpr std::string_view key = "XDG_DOCUMENTS_DIR=";
+        if (line.substr(0, key.size()) != key)
+            continue;
+        std::string folder = folderFromAssignment(trimmed(line.substr(key.size())), home);
+        if (!folder.empty())
+            found = std::move(folder);
+    }
+    return found;
+}
+
 std::string UserDocumentsFolder()
 {
-    const std::string home = UserHomeFolder();
     const std::string config = UserConfigHome();
     std::string contents;
     std::string found;
-    if (!config.empty() && ReadWholeFile(config + "/user-dirs.dirs", contents, 64 * 1024)) {
-        std::string_view rest = contents;
-        while (!rest.empty()) {
-            const size_t end = rest.find('\n');
-            const std::string_view line = trimmed(rest.substr(0, end));
-            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-            constexpr std::string_view key = "XDG_DOCUMENTS_DIR=";
-            if (line.substr(0, key.size()) != key)
-                continue;
-            std::string folder = folderFromAssignment(trimmed(line.substr(key.size())), home);
-            if (!folder.empty())
-                found = std::move(folder);
-        }
-    }
+    // Anything but a readable regular file (a FIFO, a device, a folder) is
+    // as good as no file: the default folder.
+    if (!config.empty() && ReadWholeFile(config + "/user-dirs.dirs", contents, kMaxUserDirsBytes))
+        found = DocumentsFolderFromUserDirs(contents, UserHomeFolder());
     return found.empty() ? belowHome("Documents") : found;
 }

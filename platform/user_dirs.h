@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 // The per-user folders of a freedesktop system. Each returns an absolute path
 // without a trailing slash, or an empty string when it cannot be known (no
@@ -20,3 +22,10 @@ std::string UserDataHome();
 // absolute path, the last assignment winning, as the shell would read it),
 // else ~/Documents.
 std::string UserDocumentsFolder();
+
+// The largest user-dirs.dirs worth reading.
+constexpr size_t kMaxUserDirsBytes = 64 * 1024;
+
+// The last valid XDG_DOCUMENTS_DIR of a user-dirs.dirs text, "$HOME" standing
+// for home; empty when there is none (or it needs an unknown home).
+std::string DocumentsFolderFromUserDirs(std::string_view contents, const std::string& home);

@@ -4,6 +4,7 @@ qc_add_gtest(settings_tests
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/settings/config_file_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/settings/registry_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/settings/user_dirs_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/settings/atomic_file_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/settings/settings_store_test.cpp
     LIBS qc_settings)
 
@@ -20,3 +21,5 @@ qc_add_fuzzer(fuzz_settings_parser SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/settings/
 qc_add_gtest(settings_test_instance_tests
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/settings/settings_test_instance_test.cpp
     LIBS qc_settings_test_instance)
+
+qc_add_fuzzer(fuzz_user_dirs SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/settings/fuzz_user_dirs.cpp LIBS qc_platform)

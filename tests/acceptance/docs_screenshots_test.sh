@@ -13,8 +13,8 @@ trap 'rm -rf "$work"' EXIT
 
 sh "$root/tests/dialogs/screenshots.sh" "$build" "$work" >/dev/null
 mkdir -p "$work/home"
-(cd "$work" && HOME="$work/home" XDG_CONFIG_HOME='' XDG_DATA_HOME='' \
-    "$build/quillcase-headless" <(sed "s#^shot docs/#shot $work/#" "$root/tests/drawing/readme_screenshot.scenario"))
+sed "s#^shot docs/#shot $work/#" "$root/tests/drawing/readme_screenshot.scenario" > "$work/home/readme.scenario"
+HOME="$work/home" XDG_CONFIG_HOME='' XDG_DATA_HOME='' "$build/quillcase-headless" "$work/home/readme.scenario"
 QC_WIDGET_SCREENSHOTS="$work" "$gallery" --gtest_filter="GalleryTest.*" --gtest_brief=1 >/dev/null
 
 status=0

@@ -3,6 +3,8 @@
 #include "platform/config_file.h"
 #include "tests/settings/temp_home.h"
 
+#include <sodium.h>
+
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -226,6 +228,42 @@ TEST_F(SettingsStoreTest, FourDigitCodeBecomesItsDigest)
     ASSERT_TRUE(store.saveToRegistry());
     EXPECT_EQ(readConfig().find("9876"), std::string::npos);
     EXPECT_TRUE(SettingsStore::codeMatches(u"9876", WString(savedFile().find("pass")->text.c_str())));
+}
+
+// The cost of checking a code comes from the digest; a stored digest with
+// any cost but the program's own is refused without being checked, and the
+// lock it came with loads as inactive.
+TEST_F(SettingsStoreTest, OnlyDigestsOfTheProgramsOwnCostAreBelieved)
+{
+    const std::string own = SettingsStore::digestOf(u"1234").toUtf8();
+    char cheap[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(cheap, "1234", 4, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
+    char argon2i[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str_alg(argon2i, "1234", 4, crypto_pwhash_argon2i_OPSLIMIT_INTERACTIVE,
+                                    crypto_pwhash_argon2i_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2I13),
+              0);
+    // The salt and hash of the program's own digest behind a huge cost.
+    const std::string costly = "$argon2id$v=19$m=8,t=4000000000,p=1" + own.substr(own.find("$", 20));
+    struct Case {
+        const char* what;
+        std::string digest;
+        bool believed;
+    };
+    const Case cases[] = {
+        {"own", own, true},
+        {"huge time cost", costly, false},
+        {"smallest cost", cheap, false},
+        {"argon2i", argon2i, false},
+        {"no parameters", "$argon2id$v=19$", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SettingsStore::isDigest(c.digest.c_str()), c.believed);
+        EXPECT_EQ(SettingsStore::codeMatches(u"1234", WString(c.digest.c_str())), c.believed);
+        writeConfig("[General]\npasswordActive=4\npass=\"" + c.digest + "\"\n");
+        const SettingsStore store;
+        EXPECT_EQ(store.passwordActive, c.believed ? 4 : 0);
+    }
 }
 
 TEST_F(SettingsStoreTest, ParentLockOperations)
