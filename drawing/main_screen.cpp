@@ -19,7 +19,7 @@
 #include "ui/app.h"
 #include "ui/screen_manager.h"
 #include "ui/timed_effects.h"
-#include "drawing/instance_lock.h"
+#include "platform/instance_lock.h"
 #include "drawing/settings_store.h"
 #include "raster/font.h"
 #include "ui/image_cache.h"

@@ -3,7 +3,6 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/main_screen.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/pencil_engine.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/commands.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/instance_lock.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/pickers.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/pencil_sets.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/save_picture.cpp

@@ -15,7 +15,7 @@
 
 #include "ui/app.h"
 #include "ui/screen_manager.h"
-#include "drawing/instance_lock.h"
+#include "platform/instance_lock.h"
 #include "drawing/main_screen.h"
 #include "drawing/settings_store.h"
 #include "platform/headless.h"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+// Makes sure only one copy of the program works on the data folder: two
+// copies would each write their own pages and settings over the other's.
+//
+// Two locks, both dropped by the system when the process ends in any way, so
+// a crash never leaves one stale:
+// - an advisory lock (flock) on a file in the data folder, where the folder
+//   can be written;
+// - a Unix socket bound to an abstract name made of the user and the data
+//   folder, which needs no writable folder and cannot be deleted. Anyone may
+//   bind an abstract name, so a copy that finds the name taken connects and
+//   believes it only when the holder is the same user (SO_PEERCRED); a name
+//   held by another user is ignored.
+class InstanceLock {
+public:
+    // Takes the locks for the rest of the process. True when this process
+    // may go on (also when it took them before); false when another copy of
+    // the same user holds either. A folder that cannot be made or a lock file
+    // that cannot be opened does not stop the program: the socket still
+    // guards the folder.
+    static bool acquire(const std::string& folder);
+
+    // Lets both locks go (for tests).
+    static void release();
+
+    // Whether this process holds at least one of the locks.
+    static bool held();
+
+    // The lock file's name inside the folder.
+    static constexpr const char* kFileName = "Quillcase.lock";
+
+    // The abstract socket name for a folder (without its leading zero byte).
+    static std::string socketName(const std::string& folder);
+};
