@@ -166,7 +166,11 @@ void SettingsStore::loadFromRegistry()
     char16_t path[KeyPathLength];
     keyPath(path);
     RegistryKey key;
-    key.open(path, false);
+    unreadableFile_.clear();
+    if (!key.open(path, false, &unreadableFile_) && !unreadableFile_.empty())
+        std::fprintf(stderr,
+                     "Quillcase: %s; this run starts with the first-run settings, and they will not be kept.\n",
+                     unreadableFile_.c_str());
 
     auto getColour = [this](const ValueName& name, RgbColor& colour, RgbColor fallback) {
         int32_t value = 0;

@@ -4,6 +4,7 @@
 #include "raster/raster.h"
 
 #include <cstdint>
+#include <string>
 
 // Everything the program remembers between runs except the drawings: the
 // pencil colours, the five stored pencil sets, the canvas colour of each page,
@@ -43,8 +44,15 @@ public:
 
     // Reads every value; a value that is missing, damaged or outside its
     // range takes its default. A stored code of four digits becomes its
-    // digest at once.
+    // digest at once. When something stands at the settings file's place
+    // that cannot be read as settings (a folder, a FIFO, a device, a file
+    // over 1 MiB), the run starts from the defaults, the reason goes to
+    // standard error, and nothing will be saved over it (canBeSaved).
     void loadFromRegistry();
+
+    // False when the settings of this run cannot be kept: the file's place
+    // holds something that loadFromRegistry refused to read.
+    bool canBeSaved() const { return unreadableFile_.empty(); }
 
     // Writes the 64 values as one replacement of the file. False when the
     // file could not be written (it is then left as it was); the reason goes
@@ -86,6 +94,8 @@ public:
 
 private:
     void mendLoadedValues();
+
+    std::string unreadableFile_;
 };
 
 // The program's one store, built on first use and filled from the registry

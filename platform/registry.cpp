@@ -4,6 +4,7 @@
 #include "platform/config_file.h"
 #include "platform/user_dirs.h"
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <span>
@@ -131,7 +132,7 @@ void SetRegistryFolder(const std::string& folder)
     folderOverride() = folder;
 }
 
-bool RegistryKey::open(const char16_t* path, bool create)
+bool RegistryKey::open(const char16_t* path, bool create, std::string* whyNot)
 {
     close();
     KeyLocation where;
@@ -152,7 +153,15 @@ bool RegistryKey::open(const char16_t* path, bool create)
     } else {
         // Something that exists but cannot be read as settings (a folder, a
         // FIFO, a device, a file too large) is never replaced either.
-        if (read != ReadOutcome::Missing || !create)
+        if (read != ReadOutcome::Missing) {
+            if (whyNot)
+                *whyNot = where.file + (read == ReadOutcome::NotRegular ? " is not a regular file"
+                                        : read == ReadOutcome::TooLarge ? " is larger than 1 MiB"
+                                                                        : " cannot be read: " +
+                                                                              std::string(std::strerror(errno)));
+            return false;
+        }
+        if (!create)
             return false;
         // The configuration home is made private too when it is new.
         if (!EnsureDirectory(where.root, 0700))

@@ -47,10 +47,12 @@ public:
     ~RegistryKey() { close(); }
 
     // With create false, fails when the key's file does not exist. Either
-    // way it fails when the path is not a valid key path, the file exists but
-    // cannot be read (or is over 1 MiB), or - with create - its folder cannot
-    // be made. A key already open through another holder is shared.
-    bool open(const char16_t* path, bool create);
+    // way it fails when the path is not a valid key path, something exists
+    // at the file's place that cannot be read as a regular file of at most
+    // 1 MiB (then whyNot, when given, says what; such a file is never
+    // replaced), or - with create - its folder cannot be made. A key already
+    // open through another holder is shared.
+    bool open(const char16_t* path, bool create, std::string* whyNot = nullptr);
 
     // False when the file of a changed key could not be written; the file on
     // disk is then the one from before the changes, and errorText (when

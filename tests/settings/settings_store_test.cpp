@@ -4,6 +4,9 @@
 #include "tests/settings/temp_home.h"
 
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 #include <csignal>
 #include <cstring>
@@ -228,6 +231,38 @@ TEST_F(SettingsStoreTest, FourDigitCodeBecomesItsDigest)
     ASSERT_TRUE(store.saveToRegistry());
     EXPECT_EQ(readConfig().find("9876"), std::string::npos);
     EXPECT_TRUE(SettingsStore::codeMatches(u"9876", WString(savedFile().find("pass")->text.c_str())));
+}
+
+// Whatever stands at the settings file's place, the store starts at once
+// from the first-run values, says it cannot keep them, and leaves the thing
+// there as it was when it saves.
+TEST_F(SettingsStoreTest, ASpecialFileAtTheSettingsPlaceGivesAFirstRunThatKeepsIt)
+{
+    using Make = bool (*)(const std::string&);
+    const std::pair<const char*, Make> cases[] = {
+        {"fifo", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }},
+        {"folder", [](const std::string& at) { return mkdir(at.c_str(), 0700) == 0; }},
+        {"zero", [](const std::string& at) { return symlink("/dev/zero", at.c_str()) == 0; }},
+        {"random", [](const std::string& at) { return symlink("/dev/urandom", at.c_str()) == 0; }},
+    };
+    std::filesystem::create_directories(folder());
+    alarm(10);
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(configFile());
+        ASSERT_TRUE(make(configFile()));
+        const auto type = std::filesystem::symlink_status(configFile()).type();
+        SettingsStore store;
+        EXPECT_FALSE(store.canBeSaved());
+        EXPECT_EQ(store.penSize, 1);
+        EXPECT_EQ(store.pencilColours[0], 0x0000FFu);
+        store.penSize = 3;
+        EXPECT_FALSE(store.saveToRegistry());
+        EXPECT_EQ(std::filesystem::symlink_status(configFile()).type(), type);
+    }
+    alarm(0);
+    std::filesystem::remove_all(configFile());
+    EXPECT_TRUE(SettingsStore().canBeSaved()); // no file: an ordinary first run
 }
 
 // The cost of checking a code comes from the digest; a stored digest with
