@@ -47,3 +47,8 @@ endif()
 add_test(NAME docs_screenshots
          COMMAND bash ${qc_acceptance}/docs_screenshots_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:widgets_tests>)
 set_tests_properties(docs_screenshots PROPERTIES LABELS "docs" TIMEOUT 300)
+
+# The example of docs/scenarios.md runs as written.
+add_test(NAME scenario_docs_example
+         COMMAND bash ${qc_acceptance}/docs_example_test.sh $<TARGET_FILE:quillcase-headless>)
+set_tests_properties(scenario_docs_example PROPERTIES LABELS "docs")
