@@ -26,6 +26,9 @@
 #   forgotten_code      a locked program ended from outside keeps the
 #                       drawing; deleting the "pass" and "passwordActive"
 #                       lines of the settings file removes the lock (window)
+#   special_*           a FIFO, folder, socket or device link where a page,
+#                       the settings or user-dirs.dirs belong: the program
+#                       starts at once and SIGTERM still ends it (window)
 #
 # Exit status 0 passed, 1 failed, 77 skipped (with the reason).
 # Usage: faults.sh CASE QUILLCASE QUILLCASE_HEADLESS
@@ -565,6 +568,81 @@ case_forgotten_code() {
         fail "the next start did not go straight to the drawing"
     grep -qx 'passwordActive=0' "$(settings_file)" || fail "the lock came back"
 }
+
+# ---------------------------------------------------------------------------
+# Special files where the program expects a file: a FIFO, a folder, a
+# socket, a link to the kernel's zero or random device, in turn at a page's
+# place, at the settings' place and at user-dirs.dirs' place. Each run must
+# reach the toolbar at once, open the save picture dialog (which reads
+# user-dirs.dirs), and end on SIGTERM with status 0, every page that can be
+# written saved and one that cannot named on standard error; the special
+# file is left as it was wherever nothing had to be written there.
+
+make_special() { # KIND PATH
+    mkdir -p "$(dirname "$2")"
+    case $1 in
+    fifo) mkfifo "$2" ;;
+    folder) mkdir "$2" ;;
+    socket) perl -MIO::Socket::UNIX -e 'IO::Socket::UNIX->new(Type => SOCK_STREAM(), Local => $ARGV[0]) or die' "$2" ;;
+    zero) ln -s /dev/zero "$2" ;;
+    random) ln -s /dev/urandom "$2" ;;
+    esac
+}
+
+special_type() { stat -c %F "$1" 2>/dev/null || echo missing; }
+
+special_files() { # KIND
+    local kind=$1 place path before
+    clean_start_picture
+    start_xvfb
+    for place in page settings user_dirs; do
+        step "$kind at the $place's place"
+        new_home "$kind-$place"
+        case $place in
+        page) path=$(page_file 2) ;;
+        settings) path=$(settings_file) ;;
+        user_dirs) path=$qc_home/.config/user-dirs.dirs ;;
+        esac
+        make_special "$kind" "$path"
+        before=$(special_type "$path")
+        start_app
+        wait_for "the toolbar" 10 matches "$qc_tmp/clean_start.png" 0 292 240 28
+        drag 20 262 220 282 20
+        wait_for "the stroke on page 1" 10 differs "$qc_tmp/clean_start.png" 0 250 240 40 20
+        key Up
+        drag 20 282 220 262 20
+        capture "$qc_tmp/drawn.png"
+        tap 199 306
+        wait_for "the save picture dialog" 10 differs "$qc_tmp/drawn.png" 20 20 200 100 2000
+        kill -TERM "$qc_app_pid"
+        expect_exit_status 2 0
+        is_page_bitmap "$(page_file 1)" || fail "page 1 is not on disk ($kind at the $place's place)"
+        case $place in
+        page)
+            if [[ $kind == folder ]]; then
+                [[ $(special_type "$path") == "$before" ]] || fail "the folder at page 2's place was changed"
+                grep -q "page 2 was not saved" "$qc_app_log" || fail "page 2's failure was not named"
+            else
+                is_page_bitmap "$path" || fail "page 2 was not saved over the $kind"
+            fi
+            ;;
+        settings)
+            [[ $(special_type "$path") == "$before" ]] || fail "the $kind at the settings' place was replaced"
+            grep -q "will not be kept" "$qc_app_log" || fail "the parent was not told that the settings are not kept"
+            ;;
+        user_dirs)
+            [[ $(special_type "$path") == "$before" ]] || fail "the $kind at user-dirs.dirs' place was changed"
+            is_page_bitmap "$(page_file 2)" || fail "page 2 is not on disk"
+            ;;
+        esac
+    done
+}
+
+case_special_fifo() { special_files fifo; }
+case_special_folder() { special_files folder; }
+case_special_socket() { special_files socket; }
+case_special_zero() { special_files zero; }
+case_special_random() { special_files random; }
 
 declare -F "case_$case_name" >/dev/null || fail "no case $case_name"
 step "case $case_name"
