@@ -162,7 +162,7 @@ void SettingsStore::resetToDefaults()
 
 void SettingsStore::loadFromRegistry()
 {
-    // One parse of the file for all 64 values.
+    // One parse of the file for all 66 values.
     char16_t path[KeyPathLength];
     keyPath(path);
     RegistryKey key;
@@ -191,6 +191,11 @@ void SettingsStore::loadFromRegistry()
     getNumber(u"pressure", pressure, 1);
     getNumber(u"paper", paper, 0);
     getNumber(u"passwordActive", passwordActive, 0);
+    getNumber(u"wrongCodes", wrongCodes, 0);
+    int32_t waitUntil = 0;
+    getNumber(u"codeWaitUntil", waitUntil, 0);
+    // Stored as the unsigned 32-bit number of seconds, which lasts to 2106.
+    codeWaitUntil = static_cast<uint32_t>(waitUntil);
     getText(u"pass", password, PasswordBytes - 1, "");
 
     // A code kept as plain digits (an older store, or typed in by hand)
@@ -220,6 +225,7 @@ void SettingsStore::mendLoadedValues()
     keep(penSize, 0, 3, 1);
     keep(pressure, 0, 3, 1);
     keep(paper, 0, 14, 0);
+    keep(wrongCodes, 0, 1000, 0);
     if (passwordActive != 0 && passwordActive != LockDigits)
         passwordActive = 0;
     // An active lock whose digest is missing or unreadable could never be
@@ -256,6 +262,8 @@ bool SettingsStore::saveToRegistry() const
     putNumber(u"pressure", pressure);
     putNumber(u"paper", paper);
     putNumber(u"passwordActive", passwordActive);
+    putNumber(u"wrongCodes", wrongCodes);
+    putNumber(u"codeWaitUntil", static_cast<int32_t>(static_cast<uint32_t>(codeWaitUntil)));
     // Digits are never written, whatever the caller left here: they go out
     // as their digest, or not at all.
     if (isFourDigits(password)) {

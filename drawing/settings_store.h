@@ -54,7 +54,7 @@ public:
     // holds something that loadFromRegistry refused to read.
     bool canBeSaved() const { return unreadableFile_.empty(); }
 
-    // Writes the 64 values as one replacement of the file. False when the
+    // Writes the 66 values as one replacement of the file. False when the
     // file could not be written (it is then left as it was); the reason goes
     // to standard error.
     bool saveToRegistry() const;
@@ -91,6 +91,10 @@ public:
     int32_t paper = 0;
     int32_t passwordActive = 0;
     char password[PasswordBytes] = {};
+    // Wrong parent-lock codes in a row and the wall-clock second until which
+    // the keypad refuses input (CodeAttempts).
+    int32_t wrongCodes = 0;
+    int64_t codeWaitUntil = 0;
 
 private:
     void mendLoadedValues();

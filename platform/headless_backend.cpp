@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,12 @@ bool takeDueInput(PendingInput& out)
 // System services.
 
 int32_t GetTickCount() { return state().now; }
+
+int64_t WallClockSeconds()
+{
+    static const int64_t realStart = static_cast<int64_t>(std::time(nullptr));
+    return realStart + TickDiff(state().now, kHeadlessStartTick) / 1000;
+}
 
 void SleepMs(int32_t milliseconds)
 {

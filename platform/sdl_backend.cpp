@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -398,6 +399,8 @@ void destroyWindow()
 } // namespace
 
 // System services.
+
+int64_t WallClockSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
 int32_t GetTickCount()
 {

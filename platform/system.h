@@ -22,6 +22,11 @@ constexpr int32_t TickAdd(int32_t a, int32_t b)
 
 void SleepMs(int32_t milliseconds);
 
+// Seconds since the epoch by the wall clock: what lasts across runs of the
+// program (the headless backend moves it on with its virtual clock from the
+// real time of its start, so waits pass as the scenario's time passes).
+int64_t WallClockSeconds();
+
 // Takes and dispatches every pending window message without blocking: stylus
 // events are queued on the current screen, buttons reach it at once.
 void PumpMessages();

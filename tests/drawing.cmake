@@ -3,6 +3,9 @@
 qc_add_gtest(pencil_engine_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/pencil_engine_test.cpp
     LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
+qc_add_gtest(code_attempts_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/code_attempts_test.cpp
+    LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
 qc_add_gtest(main_screen_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/main_screen_test.cpp
     LIBS qc_drawing qc_settings_test_instance qc_backend_headless)

@@ -25,7 +25,7 @@ protected:
     ConfigFile savedFile() const { return ConfigFile::parse(readConfig()); }
 };
 
-// The names of the 64 values in the order a save writes them.
+// The names of the 66 values in the order a save writes them.
 std::vector<std::string> expectedNames()
 {
     std::vector<std::string> names;
@@ -37,7 +37,7 @@ std::vector<std::string> expectedNames()
         for (int j = 0; j < 8; ++j)
             names.push_back("boxcol" + std::to_string(s) + std::to_string(j));
     for (const char* name : {"activePencil", "activeEraser", "page", "pensize", "pressure", "paper",
-                             "passwordActive", "pass"})
+                             "passwordActive", "wrongCodes", "codeWaitUntil", "pass"})
         names.push_back(name);
     return names;
 }
@@ -69,7 +69,7 @@ TEST_F(SettingsStoreTest, FirstRunHasTheDefaults)
     EXPECT_EQ(std::u16string(store.applicationName()), u"Quillcase");
 }
 
-TEST_F(SettingsStoreTest, SaveWritesTheSixtyFourValuesInOrder)
+TEST_F(SettingsStoreTest, SaveWritesEveryValueInOrder)
 {
     SettingsStore store;
     store.storedSets[2][3] = 0x123456;
@@ -85,7 +85,7 @@ TEST_F(SettingsStoreTest, SaveWritesTheSixtyFourValuesInOrder)
     EXPECT_EQ(file.find("boxcol40")->number, 0x654321);
     EXPECT_TRUE(file.find("pass")->isText);
     const std::string text = readConfig();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 65); // the group and 64 lines
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 67); // the group and 66 lines
 }
 
 TEST_F(SettingsStoreTest, EveryValueRoundTrips)
@@ -104,6 +104,8 @@ TEST_F(SettingsStoreTest, EveryValueRoundTrips)
         store.penSize = 3;
         store.pressure = 0;
         store.paper = 14;
+        store.wrongCodes = 5;
+        store.codeWaitUntil = 3'000'000'000; // past the signed 32-bit range
         ASSERT_TRUE(store.setPassword(u"2468"));
         ASSERT_TRUE(store.saveToRegistry());
     }
@@ -120,6 +122,8 @@ TEST_F(SettingsStoreTest, EveryValueRoundTrips)
     EXPECT_EQ(store.penSize, 3);
     EXPECT_EQ(store.pressure, 0);
     EXPECT_EQ(store.paper, 14);
+    EXPECT_EQ(store.wrongCodes, 5);
+    EXPECT_EQ(store.codeWaitUntil, 3'000'000'000);
     EXPECT_EQ(store.passwordActive, 4);
     EXPECT_TRUE(store.hasPassword());
     EXPECT_TRUE(store.verifyPassword(u"2468"));
@@ -390,7 +394,7 @@ TEST_F(SettingsStoreTest, ProgramStoreFillsBeforeMainAndSavesAtExit)
     EXPECT_STREQ(line, "page=3 pensize=2 locked=1 file=0\n");
 
     const ConfigFile file = savedFile();
-    EXPECT_EQ(file.values().size(), 64u);
+    EXPECT_EQ(file.values().size(), 66u);
     ASSERT_NE(file.find("page"), nullptr);
     EXPECT_EQ(file.find("page")->number, 5);
     EXPECT_EQ(readConfig().find("1234"), std::string::npos);
