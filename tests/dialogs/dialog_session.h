@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/command_id.h"
 #include "tests/support/headless_session.h"
 #include "ui/image_widgets.h"
 #include "ui/text_entry.h"
@@ -23,7 +24,9 @@ namespace dialogs_test {
 constexpr int32_t kYes = 1;
 constexpr int32_t kNo = 2;
 constexpr int32_t kOk = 1;
-constexpr int32_t kKeyBase = 1153;
+// The layers of a message box's buttons and of its text (ui/dialog_builder.cpp).
+constexpr int32_t kMessageButtonLayer = 11000;
+constexpr int32_t kMessageTextLayer = 1100;
 
 class DialogSession : public HeadlessSession {
 protected:
@@ -47,6 +50,15 @@ protected:
         Run(150);
     }
 
+    // The open dialog as the class it should be, or null.
+    template<typename D>
+    D* Open() const
+    {
+        return dynamic_cast<D*>(screen->OpenDialog());
+    }
+
+    DialogKind Kind() const { return screen->OpenDialogKind(); }
+
     // The visible widget with that id, or null.
     Widget* WidgetWithId(int32_t id) const
     {
@@ -60,13 +72,14 @@ protected:
     void Type(const std::string& keys)
     {
         for (char c : keys) {
-            Widget* key = WidgetWithId(kKeyBase + static_cast<unsigned char>(c));
+            Widget* key = WidgetWithId(IdFirstKey + static_cast<unsigned char>(c));
             ASSERT_NE(key, nullptr) << "no key " << c;
             Tap(key);
         }
     }
 
-    void TapOk() { Tap(screen->okButton); }
+    void TapOk() { Tap(WidgetWithId(IdOk)); }
+    void TapCancel() { Tap(WidgetWithId(IdCancel)); }
 
     // The next message boxes get these answers, in order.
     void Answer(std::initializer_list<int32_t> ids) { answers.insert(answers.end(), ids); }
@@ -113,9 +126,9 @@ private:
             std::vector<Widget*> buttons;
             TextBlock* text = nullptr;
             for (Widget* widget : current->widgets) {
-                if (widget->layer == 11000 && widget->visible)
+                if (widget->layer == kMessageButtonLayer && widget->visible)
                     buttons.push_back(widget);
-                if (widget->layer == 1100)
+                if (widget->layer == kMessageTextLayer)
                     if (auto* block = dynamic_cast<TextBlock*>(widget))
                         text = block;
             }

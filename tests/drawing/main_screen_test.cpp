@@ -15,12 +15,19 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "drawing/command_id.h"
 #include "platform/image_file.h"
 #include "tests/support/headless_session.h"
 #include "ui/image_widgets.h"
 #include "ui/widget_group.h"
 
 namespace {
+
+// The result ids of a question's buttons and the layer they stand on
+// (ui/dialog_builder.h).
+constexpr int32_t kYes = 1;
+constexpr int32_t kNo = 2;
+constexpr int32_t kMessageButtonLayer = 11000;
 
 class MainScreenSession : public HeadlessSession {
 protected:
@@ -33,7 +40,7 @@ protected:
             if (answered || !currentScreen())
                 return;
             for (Widget* widget : currentScreen()->widgets) {
-                if (widget->layer == 11000 && widget->id == resultId && widget->visible) {
+                if (widget->layer == kMessageButtonLayer && widget->id == resultId && widget->visible) {
                     const Rect r = widget->GetBounds();
                     HeadlessQueueTap(r.left + r.width() / 2, r.top + r.height() / 2, now + 50);
                     answered = true;
@@ -60,9 +67,18 @@ protected:
         HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
         if (!Run(400))
             return true;
-        if (screen->okButton && screen->okButton->visible)
-            Tap(screen->okButton);
+        if (Widget* ok = OkButton())
+            Tap(ok);
         return !Run(600);
+    }
+
+    // The open dialog's "Ok", or null.
+    Widget* OkButton() const
+    {
+        for (Widget* widget : screen->widgets)
+            if (widget->id == IdOk && widget->visible)
+                return widget;
+        return nullptr;
     }
 };
 
@@ -215,12 +231,12 @@ TEST_F(MainScreenSession, ClearAnsweredNoKeepsThePageAndYesMakesItWhite)
     const auto drawn = Changed(*screen->pages[0], 0xFFFF);
     ASSERT_FALSE(drawn.empty());
 
-    AnswerWith(2);
+    AnswerWith(kNo);
     Tap(screen->clearButton);
     Run(300);
     EXPECT_EQ(Changed(*screen->pages[0], 0xFFFF), drawn);
 
-    AnswerWith(1);
+    AnswerWith(kYes);
     Tap(screen->clearButton);
     Run(300);
     EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty());
@@ -343,13 +359,16 @@ TEST_F(MainScreenSession, CloseRequestActsOnlyWithoutAnOpenDialog)
 {
     Start();
     Tap(30, 30);
-    screen->mode = ModePaper;   // as while a picker is open
+    Tap(screen->paperButton);
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
     HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
     Run(500);
     ASSERT_TRUE(HeadlessRunning(*app));
+    EXPECT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
     EXPECT_FALSE(std::filesystem::exists(PagePath(1)));
 
-    screen->mode = ModeNone;
+    Tap(OkButton());
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
     ASSERT_TRUE(CloseProgram());
     EXPECT_TRUE(std::filesystem::exists(PagePath(1)));
 }
