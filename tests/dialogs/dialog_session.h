@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,9 +108,21 @@ protected:
         return found;
     }
 
+    // A tap on the widget as the screen hands it on while a message box
+    // waits: the handler of the command that showed the box is still running.
+    void TapDuringMessage(Widget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        const Rect r = widget->GetBounds();
+        screen->widgetTapped(widget, r.left + r.width() / 2, r.top + r.height() / 2);
+    }
+
     std::string documents;
     std::deque<int32_t> answers;
     std::vector<std::string> messages;
+    // Called with the text of each message box as it appears, before it is
+    // answered.
+    std::function<void(const std::string&)> onMessage;
 
 private:
     // The hook is called through copies, so its state lives here: a box has
@@ -139,6 +152,8 @@ private:
             if (buttons.empty())
                 return;
             messages.push_back(text ? text->GetText().toUtf8() : std::string());
+            if (onMessage)
+                onMessage(messages.back());
             int32_t wanted = kNo;
             if (!answers.empty()) {
                 wanted = answers.front();

@@ -67,6 +67,13 @@ protected:
     }
 
     std::string FieldText() const { return PasswordField()->GetText().toUtf8(); }
+
+    bool Unlock2468AfterTheDialogIsOpen()
+    {
+        Type("2468");
+        TapOk();
+        return !Run(300);
+    }
 };
 
 TEST_F(ParentLock, ExitConfirmationOffersOkCancelAndParentLock)
@@ -276,6 +283,34 @@ TEST_F(ParentLock, CountdownStartsAtEightAndClosesTheDialogAfterEightSeconds)
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
     EXPECT_TRUE(Running());
     EXPECT_EQ(messages.size(), 1u); // only "Password has been set."
+}
+
+// The wrong code's message runs while the Ok handler of the closed dialog is
+// still on the stack; a close button tap handed on meanwhile opens a new
+// password dialog, which the end of that handler must leave open.
+TEST_F(ParentLock, ADialogOpenedDuringTheMessageOfAClosedOneStaysOpen)
+{
+    Start();
+    SetLock("2468");
+    const int32_t widgetsBefore = screen->widgets.count();
+    TapClose();
+    ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+    const int32_t widgetsOfTheDialog = screen->widgets.count() - widgetsBefore;
+    Type("1111");
+    onMessage = [this](const std::string& text) {
+        if (text == "Invalid password!") {
+            EXPECT_EQ(Kind(), DialogKind::None);
+            TapDuringMessage(screen->closeButton);
+            EXPECT_EQ(Kind(), DialogKind::EnterPassword);
+        }
+    };
+    TapOk();
+    onMessage = nullptr;
+    EXPECT_EQ(messages.back(), "Invalid password!");
+    EXPECT_EQ(Kind(), DialogKind::EnterPassword);
+    EXPECT_EQ(screen->widgets.count(), widgetsBefore + widgetsOfTheDialog);
+    EXPECT_EQ(focusedEntryField, PasswordField());
+    ASSERT_TRUE(Unlock2468AfterTheDialogIsOpen());
 }
 
 TEST_F(ParentLock, APageThatCannotBeWrittenAsksBeforeClosing)

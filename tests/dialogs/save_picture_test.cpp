@@ -188,6 +188,28 @@ TEST_F(SavePicture, AnExistingPictureIsOnlyReplacedWhenTheAnswerIsYes)
     EXPECT_TRUE(HoldsThePage(PicturePath("CAT")));
 }
 
+// "Cancel" tapped while the replace question waits closes the dialog under
+// the running Ok handler: the answer "Yes" then writes nothing.
+TEST_F(SavePicture, CancelDuringTheReplaceQuestionWritesNothing)
+{
+    Start();
+    Stroke(20, 20, 100, 100);
+    Touch("CAT");
+    const int32_t widgetsBefore = screen->widgets.count();
+    OpenSave();
+    Type("xxxxxxxxxxxCAT");
+    onMessage = [this](const std::string&) { TapDuringMessage(WidgetWithId(IdCancel)); };
+    Answer({kYes});
+    TapOk();
+    onMessage = nullptr;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_EQ(ReadBytes(PicturePath("CAT")), "an earlier picture");
+    EXPECT_EQ(PicturesAnywhere(), std::vector<std::string>{PicturePath("CAT")});
+    EXPECT_FALSE(screen->workingBox->visible);
+    EXPECT_EQ(screen->widgets.count(), widgetsBefore);
+}
+
 TEST_F(SavePicture, AFailedWriteIsReported)
 {
     Start();
