@@ -31,7 +31,6 @@
 #include "platform/user_dirs.h"
 #include "ui/dialog_builder.h"
 #include "ui/image_widgets.h"
-#include "ui/text_widgets.h"
 #include "ui/widget_group.h"
 
 // ---------------------------------------------------------------------------

@@ -373,6 +373,52 @@ TEST_F(MainScreenSession, CloseRequestActsOnlyWithoutAnOpenDialog)
     EXPECT_TRUE(std::filesystem::exists(PagePath(1)));
 }
 
+// The open dialog has every tap and key first but keeps none of the
+// toolbar's: the page key and the page and pen-size buttons still act, while
+// the canvas draws nothing and the buttons that open dialogs do nothing.
+TEST_F(MainScreenSession, AnOpenDialogLeavesThePageAndPenButtonsToTheToolbar)
+{
+    struct Case {
+        DialogKind kind;
+        ImageWidget* (*opener)(const MainScreen&);
+    };
+    const Case cases[] = {
+        {DialogKind::PencilColour, [](const MainScreen& s) { return s.pencilWidgets[s.activePencil]; }},
+        {DialogKind::Paper, [](const MainScreen& s) { return s.paperButton; }},
+        {DialogKind::PencilSets, [](const MainScreen& s) { return s.setsButton; }},
+        {DialogKind::SavePicture, [](const MainScreen& s) { return s.saveButton; }},
+        {DialogKind::ConfirmExit, [](const MainScreen& s) { return s.closeButton; }},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.kind));
+        const int32_t widgetsBefore = screen->widgets.count();
+        Tap(c.opener(*screen));
+        ASSERT_EQ(screen->OpenDialogKind(), c.kind);
+
+        const int32_t page = screen->page;
+        Key(0x26);
+        EXPECT_EQ(screen->page, page + 1);
+        const int32_t penSize = screen->penSize;
+        Tap(screen->penSizeButton);
+        EXPECT_EQ(screen->penSize, (penSize + 1) % 4);
+        Tap(5, 5); // the canvas, outside every dialog
+        EXPECT_TRUE(Changed(*screen->pages[screen->page], 0xFFFF).empty());
+        EXPECT_FALSE(screen->pageModified[screen->page]);
+        Tap(c.kind == DialogKind::Paper ? screen->setsButton : screen->paperButton);
+        EXPECT_EQ(screen->OpenDialogKind(), c.kind);
+
+        Widget* cancel = nullptr;
+        for (Widget* widget : screen->widgets)
+            if (widget->id == IdCancel && widget->visible)
+                cancel = widget;
+        Tap(cancel ? cancel : OkButton());
+        EXPECT_EQ(screen->OpenDialogKind(), DialogKind::None);
+        EXPECT_EQ(screen->widgets.count(), widgetsBefore);
+    }
+    EXPECT_TRUE(Running());
+}
+
 TEST_F(MainScreenSession, TerminationWritesTheChangedPages)
 {
     Start();
