@@ -36,7 +36,8 @@ public:
 
     // A tapped widget, before the toolbar acts on it.
     virtual DialogReply widgetTapped(Widget& widget, int32_t x, int32_t y) = 0;
-    // A stylus down, before the widget under it is tapped.
+    // A stylus down, before the widget under it is tapped; the tap follows
+    // whether or not the dialog consumed the down.
     virtual DialogReply stylusDown(int32_t, int32_t) { return DialogReply::Ignored(); }
     // A hardware key; true when the dialog used it up.
     virtual bool buttonDown(int32_t) { return false; }
