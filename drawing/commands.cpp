@@ -1,22 +1,30 @@
-// The main screen's commands: widgetTapped switches on the tapped widget's
-// id (the table in main_screen.h) and the open dialog's mode, buttonDown
+// The main screen's commands: widgetTapped offers the tapped widget to the
+// open dialog and then acts on its id (drawing/command_id.h), buttonDown
 // handles the page and toolbar keys, paint does the per-frame work (the
-// eraser's wiggle and the password dialog's countdown).
+// eraser's wiggle and the open dialog's tick). The dialogs are opened,
+// followed and closed here, and the DialogHost operations they use are here.
 //
-// Sections: widgetTapped and its actions; Ok; pencil set actions;
-// buttonDown; paint.
+// Sections: widgetTapped and the toolbar's commands; the open dialog;
+// DialogHost; buttonDown; paint.
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
+#include "drawing/colour_picker_dialog.h"
+#include "drawing/enter_password_dialog.h"
+#include "drawing/exit_confirmation_dialog.h"
 #include "drawing/main_screen.h"
+#include "drawing/paper_picker_dialog.h"
+#include "drawing/pencil_sets_dialog.h"
+#include "drawing/save_picture_dialog.h"
+#include "drawing/set_password_dialog.h"
 #include "drawing/settings_store.h"
+#include "foundation/ref_counted.h"
 #include "platform/system.h"
 #include "ui/dialog_builder.h"
 #include "ui/image_widgets.h"
-#include "ui/text_entry.h"
-#include "ui/text_widgets.h"
 #include "ui/widget_group.h"
 
 namespace {
@@ -51,35 +59,40 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
 {
     if (!widget)
         return;
-    CommandScope scope(commandDepth);
+    {
+        CommandScope scope(commandDepth);
+        // The command may close the dialog the widget belongs to, which takes
+        // the widget off the screen; it lives on until the command is done.
+        const Ref<Widget> held(widget);
+        bool consumed = false;
+        if (Dialog* dialog = OpenDialog()) {
+            const DialogReply reply = dialog->widgetTapped(*widget, x, y);
+            consumed = reply.consumed;
+            FollowReply(*dialog, reply);
+        }
+        if (!consumed)
+            ToolbarCommand(widget->id, x, y);
+    }
+    DestroyClosedDialogs();
+}
 
-    // Keyboards first: a key tap types, whatever else the id means.
-    if (mode == ModeSavePicture && saveKeyboard)
-        saveKeyboard->handleKeyTap(widget);
-    else if ((mode == ModeSetPassword || mode == ModeEnterPassword) && keypad)
-        keypad->handleKeyTap(widget);
-
-    const int32_t id = widget->id;
+// A tap on the canvas or the toolbar that the open dialog, if any, left.
+void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
+{
     if (id >= IdFirstPencil && id < IdFirstPencil + kPencilCount) {
         const int32_t i = id - IdFirstPencil;
-        if (mode == ModePencilColour && colourMarker)
-            colourMarker->Hide();
         if (i == activePencil) {
-            if (mode == ModeNone)
-                OpenPencilColourPicker();
+            if (!OpenDialog())
+                ShowDialog(std::make_unique<ColourPickerDialog>(*this, ColourPickerDialog::Target::Pencil));
         } else {
             SelectPencil(i);
         }
         return;
     }
-    if (id >= IdFirstThumbnail && id < IdFirstThumbnail + kPaperCount) {
-        SelectPaper(id - IdFirstThumbnail);
-        return;
-    }
 
     switch (id) {
     case IdCanvas:
-        if (mode == ModeNone)
+        if (!OpenDialog())
             BeginStroke(x, y);
         break;
     case IdEraser:
@@ -87,8 +100,8 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
         activeEraser = true;
         break;
     case IdClear:
-        if (mode == ModeNone && askYesNo(WString("Do you really want to clear canvas?"))) {
-            OpenCanvasColourPicker();
+        if (!OpenDialog() && askYesNo(WString("Do you really want to clear canvas?"))) {
+            ShowDialog(std::make_unique<ColourPickerDialog>(*this, ColourPickerDialog::Target::Page));
             FillPage(page, 0xFFFFFF);
             theSettings().canvasColours[page] = 0xFFFFFF;
             RefreshEraserColour();
@@ -96,26 +109,12 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
         }
         break;
     case IdClose:
-        if (mode == ModeNone && !splash)
+        if (!OpenDialog() && !splash)
             TapCloseButton();
         break;
     case IdPageNumber:
         page = page == kPageCount - 1 ? 0 : page + 1;
         ShowCurrentPage();
-        break;
-    case IdColourGrid:
-        PickColour(widget, x, y);
-        break;
-    case IdCancel:
-        if (mode == ModeSavePicture)
-            CloseSavePicture();
-        else if (mode == ModeConfirmExit)
-            CloseExitConfirmation();
-        else if (mode == ModeSetPassword)
-            CloseSetPassword();
-        break;
-    case IdOk:
-        PressOk();
         break;
     case IdPenSize:
         penSize = penSize == kPenSizes - 1 ? 0 : penSize + 1;
@@ -124,35 +123,20 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
             RefreshPencilStamp();
         break;
     case IdPaper:
-        if (mode == ModeNone)
-            OpenPaperPicker();
+        if (!OpenDialog())
+            ShowDialog(std::make_unique<PaperPickerDialog>(*this));
         break;
     case IdPressure:
         pressure = pressure == 3 ? 0 : pressure + 1;
         ShowPressure();
         break;
     case IdSave:
-        if (mode == ModeNone)
-            OpenSavePicture();
+        if (!OpenDialog())
+            ShowDialog(std::make_unique<SavePictureDialog>(*this));
         break;
     case IdPencilSets:
-        if (mode == ModeNone)
-            OpenPencilSets();
-        break;
-    case IdSetsSave:
-        SetsSave();
-        break;
-    case IdSetsLoad:
-        SetsLoad();
-        break;
-    case IdSetsExchange:
-        SetsExchange();
-        break;
-    case IdParentLock:
-        if (mode == ModeConfirmExit) {
-            CloseExitConfirmation();
-            OpenSetPassword();
-        }
+        if (!OpenDialog())
+            ShowDialog(std::make_unique<PencilSetsDialog>(*this));
         break;
     default:
         break;
@@ -162,100 +146,116 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
 void MainScreen::TapCloseButton()
 {
     if (!lockPassword.empty())
-        OpenEnterPassword();
+        ShowDialog(std::make_unique<EnterPasswordDialog>(*this));
     else
-        OpenExitConfirmation();
+        ShowDialog(std::make_unique<ExitConfirmationDialog>(*this));
 }
 
 // ---------------------------------------------------------------------------
-// Ok
+// The open dialog
 
-void MainScreen::PressOk()
+Dialog* MainScreen::OpenDialog() const { return dialog_ && dialog_->isOpen() ? dialog_.get() : nullptr; }
+
+DialogKind MainScreen::OpenDialogKind() const
 {
-    if (mode == ModeSetPassword) {
-        if (passwordField && passwordField->GetText().length() == 4)
-            AcceptNewPassword();
-        else
-            showMessage(WString("Please enter 4 digits!"));
-    } else if (mode == ModeEnterPassword) {
-        if (PasswordMatches()) {
-            if (WritePages())
-                finished = true;
-            else
-                CloseEnterPassword();
-        } else {
-            CloseEnterPassword();
-            showMessage(WString("Invalid password!"));
-        }
-    }
+    const Dialog* dialog = OpenDialog();
+    return dialog ? dialog->kind() : DialogKind::None;
+}
 
-    switch (mode) {
-    case ModePencilColour:
-    case ModeCanvasColour:
-        CloseColourPicker();
+void MainScreen::ShowDialog(std::unique_ptr<Dialog> dialog)
+{
+    if (dialog_)
+        CloseDialog(*dialog_);
+    dialog_ = std::move(dialog);
+    dialog_->open(*this);
+}
+
+void MainScreen::FollowReply(Dialog& dialog, const DialogReply& reply)
+{
+    switch (reply.action) {
+    case DialogAction::StayOpen:
         break;
-    case ModePaper:
-        ClosePaperPicker();
+    case DialogAction::Close:
+        CloseDialog(dialog);
         break;
-    case ModePencilSets:
-        ClosePencilSets();
-        break;
-    case ModeConfirmExit:
-        CloseExitConfirmation();
+    case DialogAction::CloseThenExit:
+        CloseDialog(dialog);
         if (WritePages())
             finished = true;
         break;
-    case ModeSavePicture:
-        SavePicture();
+    case DialogAction::ExitElseClose:
+        if (WritePages())
+            finished = true;
+        else
+            CloseDialog(dialog);
         break;
-    default:
+    case DialogAction::CloseThenSetPassword:
+        CloseDialog(dialog);
+        ShowDialog(std::make_unique<SetPasswordDialog>(*this));
         break;
     }
+    if (!reply.message.empty())
+        showMessage(reply.message);
+}
+
+void MainScreen::CloseDialog(Dialog& dialog)
+{
+    dialog.close();
+    if (dialog_.get() == &dialog)
+        closedDialogs_.push_back(std::move(dialog_));
+}
+
+void MainScreen::DestroyClosedDialogs()
+{
+    if (commandDepth == 0)
+        closedDialogs_.clear();
+}
+
+void MainScreen::DialogStylusDown(int32_t x, int32_t y)
+{
+    if (Dialog* dialog = OpenDialog())
+        FollowReply(*dialog, dialog->stylusDown(x, y));
 }
 
 // ---------------------------------------------------------------------------
-// Pencil set actions (on the slot selected in the pencil set manager)
+// DialogHost
 
-void MainScreen::SetsSave()
+void MainScreen::SetPencilColour(int32_t pencil, RgbColor colour)
 {
-    const int32_t s = selectedSlot;
-    if (mode != ModePencilSets || s < 0 || s >= kSetCount)
-        return;
-    SettingsStore& store = theSettings();
-    for (int32_t i = 0; i < kPencilCount; ++i) {
-        store.storedSets[s][i] = store.pencilColours[i];
-        BuildPencilIcon(i, store.storedSets[s][i], s);
-    }
+    theSettings().pencilColours[pencil] = colour;
+    BuildPencilIcon(pencil, colour);
+    SelectPencil(pencil);
 }
 
-void MainScreen::SetsLoad()
+void MainScreen::SetPageColour(RgbColor colour)
 {
-    const int32_t s = selectedSlot;
-    if (mode != ModePencilSets || s < 0 || s >= kSetCount)
-        return;
-    SettingsStore& store = theSettings();
-    for (int32_t i = 0; i < kPencilCount; ++i) {
-        store.pencilColours[i] = store.storedSets[s][i];
-        BuildPencilIcon(i, store.pencilColours[i], -1);
-    }
+    FillPage(page, colour);
+    pageModified[page] = true;
+    theSettings().canvasColours[page] = colour;
+    RefreshEraserColour();
+}
+
+void MainScreen::SetPaper(int32_t k)
+{
+    paper = k;
+    ShowPaperIcon();
+}
+
+void MainScreen::MainPencilsChanged()
+{
+    for (int32_t i = 0; i < kPencilCount; ++i)
+        BuildPencilIcon(i, theSettings().pencilColours[i]);
     if (activePencil != -1)
         RefreshPencilStamp();
 }
 
-void MainScreen::SetsExchange()
+void MainScreen::ShowWorkingBox(const WString& caption)
 {
-    const int32_t s = selectedSlot;
-    if (mode != ModePencilSets || s < 0 || s >= kSetCount)
-        return;
-    SettingsStore& store = theSettings();
-    for (int32_t i = 0; i < kPencilCount; ++i) {
-        std::swap(store.pencilColours[i], store.storedSets[s][i]);
-        BuildPencilIcon(i, store.pencilColours[i], -1);
-        BuildPencilIcon(i, store.storedSets[s][i], s);
-    }
-    if (activePencil != -1)
-        RefreshPencilStamp();
+    workingBox->SetCaption(caption, textFont, true);
+    workingBox->Show();
 }
+
+void MainScreen::HideWorkingBox() { workingBox->Hide(); }
 
 // ---------------------------------------------------------------------------
 // buttonDown
@@ -263,6 +263,8 @@ void MainScreen::SetsExchange()
 void MainScreen::buttonDown(int32_t key)
 {
     if (splash || !toolbar)
+        return;
+    if (Dialog* dialog = OpenDialog(); dialog && dialog->buttonDown(key))
         return;
     switch (key) {
     case KeyDown:
@@ -310,14 +312,7 @@ void MainScreen::paint(Surface&)
         eraserButton->SetPosition(x, y);
     }
 
-    if (mode == ModeEnterPassword) {
-        const int32_t remaining = kPasswordTimeout - TickDiff(now, dialogOpenTime);
-        if (remaining < 0) {
-            CloseEnterPassword();
-        } else if (countdownLabel) {
-            char seconds[16];
-            std::snprintf(seconds, sizeof seconds, "%i", remaining / 1000);
-            countdownLabel->SetText(WString("Closing this dialog: ") + WString(seconds));
-        }
-    }
+    if (Dialog* dialog = OpenDialog())
+        FollowReply(*dialog, dialog->tick(now));
+    DestroyClosedDialogs();
 }

@@ -1,8 +1,8 @@
 // The main screen's life: construction and registration as screen 0, load
-// (pages, toolbar, start-up picture, hidden dialog widgets), activate and
+// (pages, toolbar, start-up picture, the hidden working box), activate and
 // deactivate (the state kept in the settings store), unload, the toolbar's
-// Show operations, the page files and the routing of close and termination
-// requests.
+// Show operations, the page files with their writing at the end of a run, and
+// the routing of close and termination requests.
 //
 // Sections: globals; load; activate, deactivate, unload;
 // toolbar operations; page files; close and terminate.
@@ -19,23 +19,23 @@
 #include "ui/app.h"
 #include "ui/screen_manager.h"
 #include "ui/timed_effects.h"
+#include "drawing/keep_lock_question.h"
+#include "drawing/layer.h"
 #include "platform/instance_lock.h"
 #include "drawing/settings_store.h"
 #include "raster/font.h"
 #include "ui/image_cache.h"
+#include "platform/atomic_file.h"
 #include "platform/image_file.h"
 #include "platform/game.h"
 #include "platform/user_dirs.h"
 #include "ui/dialog_builder.h"
 #include "ui/image_widgets.h"
-#include "ui/text_entry.h"
-#include "ui/text_widgets.h"
 #include "ui/widget_group.h"
 
 // ---------------------------------------------------------------------------
 // Globals
 
-WString pageFileNames[MainScreen::kPageCount];
 int32_t lastWiggle = 0;
 
 std::string QuillcaseDataFolder()
@@ -70,7 +70,7 @@ void MainScreen::load()
 
     LoadPages();
     textFont = GetFont(ImageId::TextFont);
-    canvasWidget = addImageWidget(pages[0].get(), 0, 0, 0, 0, 0, displayWidth, displayHeight);
+    canvasWidget = addImageWidget(pages[0].get(), 0, 0, Layer::Canvas, 0, 0, displayWidth, displayHeight);
     canvasWidget->tappable = true;
     canvasWidget->id = IdCanvas;
 
@@ -84,7 +84,7 @@ void MainScreen::load()
 
     BuildToolbar();
     toolbar->SetPosition(0, displayHeight);
-    BuildDialogWidgets();
+    BuildWorkingBox();
 
     // The start-up picture stays for about a second more, unless tapped away.
     modalWait(1000, {.stopOnTap = true});
@@ -97,7 +97,8 @@ void MainScreen::ShowSplash()
     char version[32];
     std::snprintf(version, sizeof version, "Version %i.%i", 3, 3);
     const WString text(version);
-    splash = addImageWidgetById(ImageId::TitlePicture, displayWidth / 2, displayHeight / 2, 7, 0, 0, -1, -1);
+    splash = addImageWidgetById(ImageId::TitlePicture, displayWidth / 2, displayHeight / 2, Layer::Topmost, 0, 0,
+                                -1, -1);
     Surface* picture = splash->image;
     DrawText(*textFont, *picture, picture->width / 2 - TextWidth(*textFont, text) / 2, 30 + picture->height / 2,
              text, 255);
@@ -109,7 +110,7 @@ void MainScreen::BuildToolbar()
 {
     toolbar = new WidgetGroup(0, 0);
     addWidget(toolbar);
-    toolbarBar = addImageWidgetById(ImageId::ToolbarBar, 0, 2, 1, 0, 0, -1, -1);
+    toolbarBar = addImageWidgetById(ImageId::ToolbarBar, 0, 2, Layer::ToolbarBar, 0, 0, -1, -1);
     toolbarBar->SetAlpha(228);
     toolbar->AddChild(toolbarBar);
 
@@ -134,78 +135,40 @@ void MainScreen::BuildToolbar()
         pencilIcons[i] = CreateSurface(pencilBase->width, pencilBase->height);
         if (i == 0)
             ShowSplash();
-        BuildPencilIcon(i, theSettings().pencilColours[i], -1);
-        ImageWidget* pencil = addImageWidget(pencilIcons[i].get(), 42 + 10 * i, 10, 3, 0, 0, -1, -1);
+        BuildPencilIcon(i, theSettings().pencilColours[i]);
+        ImageWidget* pencil = addImageWidget(pencilIcons[i].get(), 42 + 10 * i, 10, Layer::ToolbarButtons, 0, 0, -1, -1);
         pencilWidgets[i] = button(pencil, IdFirstPencil + i, ImageId::PencilMask, false);
     }
 
-    eraserButton = button(addImageWidgetById(ImageId::Eraser, 178, 6, 3, 0, 0, -1, -1), IdEraser, ImageId::EraserMask, false);
-    clearButton = button(addImageWidgetById(ImageId::BlankPage, 4, 7, 3, 0, 0, -1, -1), IdClear, ImageId::BlankPageMask, true);
-    saveButton = button(addImageWidgetById(ImageId::SaveButton, 193, 6, 4, 0, 0, -1, -1), IdSave, ImageId::None, true);
-    closeButton = button(addImageWidgetById(ImageId::CloseButton, 226, 9, 3, 0, 0, -1, -1), IdClose, ImageId::CloseButtonMask, true);
-    setsButton = button(addImageWidgetById(ImageId::PencilSetsButton, 156, 5, 3, 0, 0, -1, -1), IdPencilSets, ImageId::PencilSetsMask, true);
+    eraserButton = button(addImageWidgetById(ImageId::Eraser, 178, 6, Layer::ToolbarButtons, 0, 0, -1, -1), IdEraser, ImageId::EraserMask, false);
+    clearButton = button(addImageWidgetById(ImageId::BlankPage, 4, 7, Layer::ToolbarButtons, 0, 0, -1, -1), IdClear, ImageId::BlankPageMask, true);
+    saveButton = button(addImageWidgetById(ImageId::SaveButton, 193, 6, Layer::SaveButton, 0, 0, -1, -1), IdSave, ImageId::None, true);
+    closeButton = button(addImageWidgetById(ImageId::CloseButton, 226, 9, Layer::ToolbarButtons, 0, 0, -1, -1), IdClose, ImageId::CloseButtonMask, true);
+    setsButton = button(addImageWidgetById(ImageId::PencilSetsButton, 156, 5, Layer::ToolbarButtons, 0, 0, -1, -1), IdPencilSets, ImageId::PencilSetsMask, true);
     // The cells are chosen by activate; the toolbar stays below the display
     // until then, so these first cells are never seen.
-    pageNumber = button(addImageWidgetById(ImageId::PageDigits, 213, 6, 3, 14, 0, 14, 20), IdPageNumber, ImageId::None, true);
-    penSizeButton = button(addImageWidgetById(ImageId::PenSizes, 124, 7, 3, 15, 0, 15, 21), IdPenSize, ImageId::None, true);
+    pageNumber = button(addImageWidgetById(ImageId::PageDigits, 213, 6, Layer::ToolbarButtons, 14, 0, 14, 20), IdPageNumber, ImageId::None, true);
+    penSizeButton = button(addImageWidgetById(ImageId::PenSizes, 124, 7, Layer::ToolbarButtons, 15, 0, 15, 21), IdPenSize, ImageId::None, true);
     keyWidgetImage(penSizeButton, 0, 0);
-    pressureButton = button(addImageWidgetById(ImageId::Pressures, 139, 7, 3, 15, 0, 15, 21), IdPressure, ImageId::None, true);
+    pressureButton = button(addImageWidgetById(ImageId::Pressures, 139, 7, Layer::ToolbarButtons, 15, 0, 15, 21), IdPressure, ImageId::None, true);
     keyWidgetImage(pressureButton, 0, 0);
 
     for (int32_t k = 0; k < kPaperCount; ++k)
         paperTextures[k] = GetImage(kPaperTextureIds[k]);
     paperFrame = GetImage(ImageId::PaperFrame);
     paperIcon = CreateSurface(paperFrame->width, paperFrame->height);
-    paperButton = button(addImageWidget(paperIcon.get(), 22, 7, 3, 0, 0, -1, -1), IdPaper, ImageId::None, true);
+    paperButton = button(addImageWidget(paperIcon.get(), 22, 7, Layer::ToolbarButtons, 0, 0, -1, -1), IdPaper, ImageId::None, true);
 }
 
-void MainScreen::BuildDialogWidgets()
+void MainScreen::BuildWorkingBox()
 {
-    const int32_t cx = displayWidth / 2;
-    const int32_t cy = displayHeight / 2;
-
-    workingBox = new BoxWidget(cx, cy, 6, 200, 18, 0xEBDBD9, false, false);
+    workingBox = new BoxWidget(displayWidth / 2, displayHeight / 2, Layer::WorkingBox, 200, 18, 0xEBDBD9, false, false);
     workingBox->SetAlpha(240);
     workingBox->borderRings = 1;
     workingBox->borderColor = 0xB0948F;
     workingBox->SetCaption(WString("Working, please wait!"), textFont, true);
     workingBox->SetAlignment(1, 1);
     addWidget(workingBox);
-
-    dialogPanel = new BoxWidget(cx, cy + 10, 4, 210, 134, 0xEBDBD9, false, false);
-    dialogPanel->SetAlpha(200);
-    dialogPanel->borderRings = 1;
-    dialogPanel->borderColor = 0xB0948F;
-    dialogPanel->SetAlignment(1, 0);
-    addWidget(dialogPanel);
-
-    buttonFont = GetFont(ImageId::ButtonFont);
-    dialogTitle = new CaptionButton(0, 45, 500, WString("---"), GetImage(ImageId::TitleFace), GetImage(ImageId::TitleFace), GetImage(ImageId::TitleFaceMask),
-                                    buttonFont, false);
-    dialogTitle->tappable = false;
-    addWidget(dialogTitle);
-
-    colourMarker = new BoxWidget(cx, cy + 10, 7, 5, 5, 0x323232, false, false);
-    colourMarker->SetAlpha(0);
-    colourMarker->borderRings = 1;
-    colourMarker->borderColor = 0xFFFFFF;
-    colourMarker->SetAlignment(1, 0);
-    addWidget(colourMarker);
-
-    colourPicker = addImageWidgetById(ImageId::ColourGrid, cx, cy, 5, 0, 0, -1, -1);
-    colourPicker->SetAlignment(1, 0);
-    colourPicker->visible = false;
-    colourPicker->tappable = true;
-    colourPicker->id = IdColourGrid;
-
-    okButton = new CaptionButton(0, 5, 5, WString("Ok"), GetImage(ImageId::ButtonFace), GetImage(ImageId::ButtonFacePressed), GetImage(ImageId::ButtonFaceMask), buttonFont,
-                                 false);
-    okButton->id = IdOk;
-    addWidget(okButton);
-    cancelButton = new CaptionButton(0, 5, 5, WString("Cancel"), GetImage(ImageId::ButtonFace), GetImage(ImageId::ButtonFacePressed), GetImage(ImageId::ButtonFaceMask),
-                                     buttonFont, false);
-    cancelButton->id = IdCancel;
-    addWidget(cancelButton);
 }
 
 // ---------------------------------------------------------------------------
@@ -220,7 +183,8 @@ void MainScreen::activate()
         return;
     }
     lastX = lastY = -1;
-    mode = ModeNone;
+    if (dialog_)
+        CloseDialog(*dialog_);
     drawing = false;
 
     SettingsStore& store = theSettings();
@@ -236,7 +200,7 @@ void MainScreen::activate()
     ShowPenSize();
     ShowPressure();
     ShowPaperIcon();
-    AskKeepLock();
+    KeepLockQuestion(*this, store).ask();
     animateWidget(toolbar, 0, displayHeight, 0, displayHeight - toolbarBar->GetBounds().height(), 200, 0);
     stateTaken = true;
     if (endRequested)
@@ -293,17 +257,22 @@ void MainScreen::ResetEraserIcon()
         eraserButton->SetPosition(178, (toolbar ? toolbar->y : displayHeight) + 6);
 }
 
-void MainScreen::BuildPencilIcon(int32_t index, RgbColor colour, int32_t set)
+void MainScreen::BuildPencilIcon(int32_t index, RgbColor colour)
 {
-    Surface* target = set == -1 ? pencilIcons[index].get() : setIcons[set * kPencilCount + index].get();
-    if (!target || !pencilColourMask || !pencilBase)
+    if (pencilIcons[index])
+        DrawPencilIcon(*pencilIcons[index], colour);
+}
+
+void MainScreen::DrawPencilIcon(Surface& target, RgbColor colour) const
+{
+    if (!pencilColourMask || !pencilBase)
         return;
     SurfacePtr paint = CreateSurface(pencilColourMask->width, pencilColourMask->height);
     if (!paint)
         return;
     DrawContext onPaint(*paint);
     onPaint.FillRect(Rect{0, 0, paint->width, paint->height}, ToRgb565(colour));
-    DrawContext onIcon(*target);
+    DrawContext onIcon(target);
     onIcon.Blit(0, 0, *pencilBase);
     onIcon.BlitMasked(0, 0, *paint, *pencilColourMask);
 }
@@ -389,6 +358,43 @@ void MainScreen::LoadPages()
     }
 }
 
+bool MainScreen::WritePages(bool askOnFailure)
+{
+    const std::string folder = QuillcaseDataFolder();
+    if (!folder.empty())
+        EnsureDirectory(folder, 0700);
+    bool shown = false;
+    for (int32_t i = 0; i < kPageCount; ++i) {
+        if (!pageModified[i] || !pages[i])
+            continue;
+        char caption[32];
+        std::snprintf(caption, sizeof caption, "Saving page %i", i + 1);
+        ShowWorkingBox(WString(caption));
+        shown = true;
+        modalWait(50, {.stopOnTap = true});
+        std::string reason;
+        const bool saved = SaveImageFile(*pages[i], pageFileNames[i], &reason);
+        modalWait(50, {.stopOnTap = true});
+        if (saved) {
+            pageModified[i] = false;
+            continue;
+        }
+        std::fprintf(stderr, "quillcase: page %i was not saved: %s\n", i + 1, reason.c_str());
+        if (!askOnFailure)
+            continue;
+        // The drawing is still in memory: the child may keep the program
+        // open rather than lose it.
+        HideWorkingBox();
+        char question[64];
+        std::snprintf(question, sizeof question, "Page %i could not be saved. Close anyway?", i + 1);
+        if (!askYesNo(WString(question)))
+            return false;
+    }
+    if (shown)
+        HideWorkingBox();
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Close and terminate
 
@@ -396,7 +402,7 @@ void MainScreen::closeRequested()
 {
     if (!loaded || anotherInstance || finished)
         return;
-    if (mode != ModeNone || splash || commandDepth > 0)
+    if (OpenDialog() || splash || commandDepth > 0)
         return;
     TapCloseButton();
 }

@@ -1,90 +1,45 @@
 #pragma once
 
 // The program's one screen: the canvas showing one of six pages, the toolbar
-// with the pencils and tool buttons, and every dialog of the program as
-// widgets plus the `mode` that says which one is open.
+// with the pencils and tool buttons, the pencil engine, and at most one open
+// dialog, which gets every event first (drawing/dialog.h). The screen is the
+// dialogs' host: they change it only through DialogHost.
 //
 // Where the members are defined:
 //   main_screen.cpp    load, unload, activate, deactivate, the Show operations,
-//                      SelectPencil, BuildPencilIcon, page files, close routing
+//                      SelectPencil, BuildPencilIcon, page files, WritePages,
+//                      close routing
 //   pencil_engine.cpp  strokes and stamps (stylus handlers, Stamp, DrawSegment)
-//   commands.cpp       widgetTapped, buttonDown, paint
-//   pickers.cpp        dialog frame, colour and paper pickers
-//   pencil_sets.cpp    pencil set manager
-//   save_picture.cpp   save picture dialog
-//   parent_lock.cpp    exit confirmation, parent lock, WritePages
+//   commands.cpp       widgetTapped, buttonDown, paint, opening and closing
+//                      the dialogs, the DialogHost operations
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "ui/screen.h"
+#include "drawing/command_id.h"
+#include "drawing/dialog.h"
+#include "drawing/dialog_host.h"
 #include "foundation/wstring.h"
 #include "raster/raster.h"
+#include "ui/screen.h"
 
 class BoxWidget;
-class CaptionButton;
 class Font;
 class ImageWidget;
-struct OnScreenKeyboard;
-class TextBlock;
-class TextEntryField;
-class TextWidget;
 class Widget;
 class WidgetGroup;
-
-// Which dialog of the main screen is open.
-enum : int32_t {
-    ModeNone = 0,
-    ModePencilColour = 1,
-    ModeCanvasColour = 2,
-    ModePaper = 3,
-    ModeSavePicture = 4,
-    ModeConfirmExit = 5,
-    ModeSetPassword = 6,
-    ModeEnterPassword = 7,
-    ModePencilSets = 8,
-};
-
-// The command ids of the main screen's widgets, the ids widgetTapped acts on.
-enum : int32_t {
-    IdCanvas = 0,
-    IdFirstPencil = 1000, // the eight pencils of the toolbar
-    IdEraser = 1100,
-    IdClear = 1101,
-    IdClose = 1102,
-    IdPageNumber = 1103,
-    IdColourGrid = 1104,
-    IdCancel = 1105,
-    IdOk = 1106,
-    IdPenSize = 1107,
-    IdPaper = 1108,
-    IdPressure = 1109,
-    IdSave = 1110,
-    IdPencilSets = 1111,
-    IdFirstThumbnail = 1112, // the paper picker's fifteen thumbnails
-    IdFirstKey = 1153,       // a keyboard's key: this plus the key's character
-    IdSetsSave = 1554,
-    IdSetsLoad = 1555,
-    IdSetsExchange = 1556,
-    IdParentLock = 1557,
-};
-
-// The six page files, filled by load: page n + 1 is stored in pageFileNames[n].
-extern WString pageFileNames[6];
 
 // The time of the eraser button's last wiggle (0 at start).
 extern int32_t lastWiggle;
 
-class MainScreen : public Screen {
+class MainScreen : public Screen, public DialogHost {
 public:
     static constexpr int32_t kPageCount = 6;
-    static constexpr int32_t kPencilCount = 8;
+    static constexpr int32_t kPencilCount = ::kPencilCount;
     static constexpr int32_t kPenSizes = 4;
-    static constexpr int32_t kPaperCount = 15;
-    static constexpr int32_t kSetCount = 5;
-    // The password dialog closes by itself after this many milliseconds.
-    static constexpr int32_t kPasswordTimeout = 8000;
+    static constexpr int32_t kPaperCount = ::kPaperCount;
 
     MainScreen();
     ~MainScreen() override;
@@ -98,6 +53,8 @@ public:
     void stylusDown(int32_t x, int32_t y) override;
     void stylusUp(int32_t x, int32_t y) override;
     void stylusMove(int32_t x, int32_t y) override;
+    // The open dialog is offered the widget first; what it does not consume
+    // is the toolbar's or the canvas's.
     void widgetTapped(Widget* widget, int32_t x, int32_t y) override;
     void buttonDown(int32_t key) override;
     // A close request acts as a tap on the close button, but only when no
@@ -110,7 +67,8 @@ public:
     // Toolbar state.
     void SelectPencil(int32_t index);
     void ResetEraserIcon();
-    void BuildPencilIcon(int32_t index, RgbColor colour, int32_t set);
+    // The toolbar's picture of pencil index, in that colour.
+    void BuildPencilIcon(int32_t index, RgbColor colour);
     void ShowPageNumber();
     void ShowPenSize();
     void ShowPressure();
@@ -130,49 +88,22 @@ public:
     // stroke allocates nothing per stamp. False when memory ran out.
     bool MakeStampScratch();
 
-    // Dialog frame and pickers.
-    int32_t OpenDialogFrame(const WString& title);
-    void CloseDialogFrame();
-    void OpenPencilColourPicker();
-    void OpenCanvasColourPicker();
-    void CloseColourPicker();
-    void OpenPaperPicker();
-    void ClosePaperPicker();
-
-    // Pencil set manager.
-    void OpenPencilSets();
-    void SelectSlotAt(int32_t x, int32_t y);
-    void UpdateSlotSelection();
-    void ClosePencilSets();
-
-    // Save picture dialog.
-    void OpenSavePicture();
-    void CloseSavePicture();
-
-    // Exit confirmation and parent lock.
-    void AskKeepLock();
-    void OpenExitConfirmation();
-    void CloseExitConfirmation();
-    void OpenSetPassword();
-    void CloseSetPassword();
-    void OpenEnterPassword();
-    void CloseEnterPassword();
-    // Ok of the set-password dialog with four digits typed: the code's digest
-    // becomes the lock in force and the dialog closes.
-    void AcceptNewPassword();
-    // Whether the code typed in the password dialog is the lock in force.
-    bool PasswordMatches();
+    // The open dialog, or null when none is.
+    Dialog* OpenDialog() const;
+    DialogKind OpenDialogKind() const;
     // Writes the changed pages. False when one could not be written and the
     // user chose to keep the program running (asked only with askOnFailure).
     bool WritePages(bool askOnFailure = true);
 
-    // Pages.
+    // Pages: page n + 1 is pages[n], stored in the file pageFileNames[n]
+    // (empty when there is no place for the pages).
     SurfacePtr pages[kPageCount];
+    WString pageFileNames[kPageCount];
+    bool pageModified[kPageCount] = {};
     ImageWidget* canvasWidget = nullptr;
     Surface* eraserStamp = nullptr;
     Surface* eraserMask = nullptr;
     Font* textFont = nullptr;
-    Font* buttonFont = nullptr;
     int32_t displayWidth = 240;
     int32_t displayHeight = 320;
 
@@ -198,24 +129,7 @@ public:
     Surface* paperFrame = nullptr;
     SurfacePtr paperIcon;
     Surface* paperTextures[kPaperCount] = {};
-
-    // Paper picker, present while ModePaper is in force.
-    ImageWidget* paperThumbs[kPaperCount] = {};
-    BoxWidget* paperFrames[kPaperCount] = {};
-
     ImageWidget* pencilWidgets[kPencilCount] = {};
-
-    // Pencil set manager, present while ModePencilSets is in force.
-    SurfacePtr setIcons[kSetCount * kPencilCount];
-    ImageWidget* setIconWidgets[kSetCount * kPencilCount] = {};
-    BoxWidget* slotHighlight = nullptr;
-    int32_t selectedSlot = -1;
-    Rect slotRects[kSetCount];
-    TextBlock* setsHelp = nullptr;
-    CaptionButton* setsSaveButton = nullptr;
-    CaptionButton* setsLoadButton = nullptr;
-    CaptionButton* setsExchangeButton = nullptr;
-
     ImageWidget* toolbarBar = nullptr;
     ImageWidget* eraserButton = nullptr;
     ImageWidget* clearButton = nullptr;
@@ -228,31 +142,12 @@ public:
     ImageWidget* pressureButton = nullptr;
     ImageWidget* paperButton = nullptr;
 
-    // Shared dialog widgets, created hidden by load.
+    // "Working, please wait!" while pages or a picture are written; hidden
+    // otherwise.
     BoxWidget* workingBox = nullptr;
-    BoxWidget* dialogPanel = nullptr;
-    CaptionButton* dialogTitle = nullptr;
-    BoxWidget* colourMarker = nullptr;
-    ImageWidget* colourPicker = nullptr;
-    CaptionButton* okButton = nullptr;
-    CaptionButton* cancelButton = nullptr;
-    CaptionButton* parentLockButton = nullptr;
 
-    // Save picture dialog, present while ModeSavePicture is in force.
-    std::unique_ptr<OnScreenKeyboard> saveKeyboard;
-    TextEntryField* fileNameField = nullptr;
-
-    // Parent-lock keypad, present while a password dialog is open.
-    std::unique_ptr<OnScreenKeyboard> keypad;
-    TextEntryField* passwordField = nullptr;
-
+    // The digest of the parent lock's code in force; empty when unlocked.
     WString lockPassword;
-    TextWidget* countdownLabel = nullptr;
-    int32_t dialogOpenTime = 0;
-    TextBlock* dialogMessage = nullptr;
-    int32_t mode = ModeNone;
-    WString pictureFileName;
-    bool pageModified[kPageCount] = {};
 
     // The scratch surfaces of the stamp, per pen size.
     SurfacePtr stampTexture[kPenSizes];
@@ -273,20 +168,45 @@ public:
     bool stateTaken = false;
 
 private:
+    // DialogHost.
+    int32_t DisplayWidth() const override { return displayWidth; }
+    int32_t DisplayHeight() const override { return displayHeight; }
+    int32_t ActivePencil() const override { return activePencil; }
+    void SetPencilColour(int32_t pencil, RgbColor colour) override;
+    void SetPageColour(RgbColor colour) override;
+    int32_t Paper() const override { return paper; }
+    Surface* PaperTexture(int32_t k) const override { return paperTextures[k]; }
+    void SetPaper(int32_t k) override;
+    void DrawPencilIcon(Surface& target, RgbColor colour) const override;
+    void MainPencilsChanged() override;
+    const Surface* CurrentPage() const override { return pages[page].get(); }
+    void ShowWorkingBox(const WString& caption) override;
+    void HideWorkingBox() override;
+    const WString& LockInForce() const override { return lockPassword; }
+    void SetLockInForce(const WString& digest) override { lockPassword = digest; }
+
     void LoadPages();
     void BuildToolbar();
-    void BuildDialogWidgets();
+    void BuildWorkingBox();
     void ShowSplash();
+    void ToolbarCommand(int32_t id, int32_t x, int32_t y);
     void TapCloseButton();
-    void PickColour(Widget* widget, int32_t x, int32_t y);
-    void PressOk();
-    void SavePicture();
-    void SelectPaper(int32_t k);
-    void SetsSave();
-    void SetsLoad();
-    void SetsExchange();
     void ShowCurrentPage();
     void ToggleToolbar();
+
+    // Opens the dialog in the place of the open one, if any.
+    void ShowDialog(std::unique_ptr<Dialog> dialog);
+    // Does what the dialog's reply asks; the dialog may be closed already.
+    void FollowReply(Dialog& dialog, const DialogReply& reply);
+    // Closes the dialog; it is destroyed once no command is running, since
+    // one of its handlers may still be on the stack.
+    void CloseDialog(Dialog& dialog);
+    void DestroyClosedDialogs();
+    // A stylus down offered to the open dialog before the tap.
+    void DialogStylusDown(int32_t x, int32_t y);
+
+    std::unique_ptr<Dialog> dialog_;
+    std::vector<std::unique_ptr<Dialog>> closedDialogs_;
 };
 
 // Where the page files are kept: $XDG_DATA_HOME/Orvanta/Quillcase (by default

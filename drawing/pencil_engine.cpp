@@ -34,8 +34,7 @@ void MainScreen::stylusDown(int32_t x, int32_t y)
 {
     lastX = x;
     lastY = y;
-    if (mode == ModePencilSets)
-        SelectSlotAt(x, y);
+    DialogStylusDown(x, y);
 }
 
 void MainScreen::stylusMove(int32_t x, int32_t y)

@@ -4,8 +4,14 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/pencil_engine.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/code_attempts.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/commands.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/pickers.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/pencil_sets.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/save_picture.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/parent_lock.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/dialog_frame.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/colour_picker_dialog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/paper_picker_dialog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/pencil_sets_dialog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/save_picture_dialog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/exit_confirmation_dialog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/password_entry.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/set_password_dialog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/enter_password_dialog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/keep_lock_question.cpp)
 target_link_libraries(qc_drawing PUBLIC qc_settings qc_ui qc_platform qc_raster qc_foundation)

@@ -10,9 +10,11 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "drawing/command_id.h"
 #include "tests/support/headless_session.h"
 #include "ui/image_widgets.h"
 #include "ui/text_entry.h"
@@ -23,7 +25,9 @@ namespace dialogs_test {
 constexpr int32_t kYes = 1;
 constexpr int32_t kNo = 2;
 constexpr int32_t kOk = 1;
-constexpr int32_t kKeyBase = 1153;
+// The layers of a message box's buttons and of its text (ui/dialog_builder.cpp).
+constexpr int32_t kMessageButtonLayer = 11000;
+constexpr int32_t kMessageTextLayer = 1100;
 
 class DialogSession : public HeadlessSession {
 protected:
@@ -47,6 +51,15 @@ protected:
         Run(150);
     }
 
+    // The open dialog as the class it should be, or null.
+    template<typename D>
+    D* Open() const
+    {
+        return dynamic_cast<D*>(screen->OpenDialog());
+    }
+
+    DialogKind Kind() const { return screen->OpenDialogKind(); }
+
     // The visible widget with that id, or null.
     Widget* WidgetWithId(int32_t id) const
     {
@@ -60,13 +73,14 @@ protected:
     void Type(const std::string& keys)
     {
         for (char c : keys) {
-            Widget* key = WidgetWithId(kKeyBase + static_cast<unsigned char>(c));
+            Widget* key = WidgetWithId(IdFirstKey + static_cast<unsigned char>(c));
             ASSERT_NE(key, nullptr) << "no key " << c;
             Tap(key);
         }
     }
 
-    void TapOk() { Tap(screen->okButton); }
+    void TapOk() { Tap(WidgetWithId(IdOk)); }
+    void TapCancel() { Tap(WidgetWithId(IdCancel)); }
 
     // The next message boxes get these answers, in order.
     void Answer(std::initializer_list<int32_t> ids) { answers.insert(answers.end(), ids); }
@@ -94,9 +108,21 @@ protected:
         return found;
     }
 
+    // A tap on the widget as the screen hands it on while a message box
+    // waits: the handler of the command that showed the box is still running.
+    void TapDuringMessage(Widget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        const Rect r = widget->GetBounds();
+        screen->widgetTapped(widget, r.left + r.width() / 2, r.top + r.height() / 2);
+    }
+
     std::string documents;
     std::deque<int32_t> answers;
     std::vector<std::string> messages;
+    // Called with the text of each message box as it appears, before it is
+    // answered.
+    std::function<void(const std::string&)> onMessage;
 
 private:
     // The hook is called through copies, so its state lives here: a box has
@@ -113,9 +139,9 @@ private:
             std::vector<Widget*> buttons;
             TextBlock* text = nullptr;
             for (Widget* widget : current->widgets) {
-                if (widget->layer == 11000 && widget->visible)
+                if (widget->layer == kMessageButtonLayer && widget->visible)
                     buttons.push_back(widget);
-                if (widget->layer == 1100)
+                if (widget->layer == kMessageTextLayer)
                     if (auto* block = dynamic_cast<TextBlock*>(widget))
                         text = block;
             }
@@ -126,6 +152,8 @@ private:
             if (buttons.empty())
                 return;
             messages.push_back(text ? text->GetText().toUtf8() : std::string());
+            if (onMessage)
+                onMessage(messages.back());
             int32_t wanted = kNo;
             if (!answers.empty()) {
                 wanted = answers.front();

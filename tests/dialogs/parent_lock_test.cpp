@@ -6,6 +6,11 @@
 
 #include <cstring>
 
+#include "drawing/enter_password_dialog.h"
+#include "drawing/exit_confirmation_dialog.h"
+#include "drawing/set_password_dialog.h"
+#include "ui/text_entry.h"
+
 namespace dialogs_test {
 namespace {
 
@@ -21,13 +26,13 @@ protected:
     void SetLock(const std::string& code)
     {
         TapClose();
-        ASSERT_EQ(screen->mode, ModeConfirmExit);
-        Tap(screen->parentLockButton);
-        ASSERT_EQ(screen->mode, ModeSetPassword);
+        ASSERT_EQ(Kind(), DialogKind::ConfirmExit);
+        Tap(WidgetWithId(IdParentLock));
+        ASSERT_EQ(Kind(), DialogKind::SetPassword);
         Type(code);
         Answer({kOk});
         TapOk();
-        ASSERT_EQ(screen->mode, ModeNone);
+        ASSERT_EQ(Kind(), DialogKind::None);
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back(), kPasswordSet);
     }
@@ -37,7 +42,7 @@ protected:
     bool Unlock(const std::string& code)
     {
         TapClose();
-        EXPECT_EQ(screen->mode, ModeEnterPassword);
+        EXPECT_EQ(Kind(), DialogKind::EnterPassword);
         Type(code);
         TapOk();
         return !Run(300);
@@ -46,12 +51,29 @@ protected:
     bool ConfirmExit()
     {
         TapClose();
-        EXPECT_EQ(screen->mode, ModeConfirmExit);
+        EXPECT_EQ(Kind(), DialogKind::ConfirmExit);
         TapOk();
         return !Run(300);
     }
 
-    std::string FieldText() const { return screen->passwordField->GetText().toUtf8(); }
+    // The masked field of the open password dialog.
+    TextEntryField* PasswordField() const
+    {
+        if (auto* set = Open<SetPasswordDialog>())
+            return set->entry().field();
+        if (auto* enter = Open<EnterPasswordDialog>())
+            return enter->entry().field();
+        return nullptr;
+    }
+
+    std::string FieldText() const { return PasswordField()->GetText().toUtf8(); }
+
+    bool Unlock2468AfterTheDialogIsOpen()
+    {
+        Type("2468");
+        TapOk();
+        return !Run(300);
+    }
 };
 
 TEST_F(ParentLock, ExitConfirmationOffersOkCancelAndParentLock)
@@ -59,21 +81,25 @@ TEST_F(ParentLock, ExitConfirmationOffersOkCancelAndParentLock)
     Start();
     const int32_t widgetsBefore = screen->widgets.count();
     TapClose();
-    ASSERT_EQ(screen->mode, ModeConfirmExit);
-    EXPECT_EQ(screen->dialogTitle->caption.toUtf8(), "Please Confirm Exit");
-    EXPECT_TRUE(screen->okButton->visible);
-    EXPECT_TRUE(screen->cancelButton->visible);
-    ASSERT_NE(screen->parentLockButton, nullptr);
-    EXPECT_EQ(screen->parentLockButton->GetBounds().left, 18);
-    EXPECT_EQ(screen->cancelButton->GetBounds().right, screen->okButton->GetBounds().left - 2);
-    EXPECT_EQ(screen->cancelButton->GetBounds().top, screen->okButton->GetBounds().top);
-    EXPECT_EQ(screen->dialogMessage->x, 25);
-    EXPECT_EQ(screen->dialogMessage->y, 78);
+    ASSERT_EQ(Kind(), DialogKind::ConfirmExit);
+    const auto* exit = Open<ExitConfirmationDialog>();
+    ASSERT_NE(exit, nullptr);
+    const DialogFrame& frame = exit->frame();
+    EXPECT_EQ(frame.title()->caption.toUtf8(), "Please Confirm Exit");
+    EXPECT_TRUE(frame.ok()->visible);
+    EXPECT_TRUE(frame.cancel()->visible);
+    ASSERT_NE(exit->parentLockButton(), nullptr);
+    EXPECT_EQ(exit->parentLockButton()->GetBounds().left, 18);
+    EXPECT_EQ(frame.cancel()->GetBounds().right, frame.ok()->GetBounds().left - 2);
+    EXPECT_EQ(frame.cancel()->GetBounds().top, frame.ok()->GetBounds().top);
+    EXPECT_EQ(exit->message()->x, 25);
+    EXPECT_EQ(exit->message()->y, 78);
 
-    Tap(screen->cancelButton);
-    EXPECT_EQ(screen->mode, ModeNone);
-    EXPECT_FALSE(screen->cancelButton->visible || screen->okButton->visible);
-    EXPECT_EQ(screen->parentLockButton, nullptr);
+    TapCancel();
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_EQ(WidgetWithId(IdOk), nullptr);
+    EXPECT_EQ(WidgetWithId(IdCancel), nullptr);
+    EXPECT_EQ(WidgetWithId(IdParentLock), nullptr);
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
     EXPECT_TRUE(Running());
 }
@@ -93,18 +119,22 @@ TEST_F(ParentLock, OkWritesOnlyThePagesDrawnOnAndEnds)
 TEST_F(ParentLock, KeypadTakesFourDigitsDeletesAndMasks)
 {
     Start();
+    const int32_t widgetsBefore = screen->widgets.count();
     TapClose();
-    Tap(screen->parentLockButton);
-    ASSERT_EQ(screen->mode, ModeSetPassword);
-    EXPECT_EQ(screen->dialogTitle->caption.toUtf8(), "Set password for parent lock");
-    EXPECT_TRUE(screen->passwordField->masked);
-    EXPECT_EQ(screen->passwordField->GetBounds(), (Rect{110, 118, 190, 138}));
-    EXPECT_EQ(focusedEntryField, screen->passwordField);
+    Tap(WidgetWithId(IdParentLock));
+    ASSERT_EQ(Kind(), DialogKind::SetPassword);
+    const auto* dialog = Open<SetPasswordDialog>();
+    ASSERT_NE(dialog, nullptr);
+    TextEntryField* field = dialog->entry().field();
+    EXPECT_EQ(dialog->frame().title()->caption.toUtf8(), "Set password for parent lock");
+    EXPECT_TRUE(field->masked);
+    EXPECT_EQ(field->GetBounds(), (Rect{110, 118, 190, 138}));
+    EXPECT_EQ(focusedEntryField, field);
     // Key "1" centred at (50, 125), "0" one step right and three down.
-    const Rect one = WidgetWithId(kKeyBase + '1')->GetBounds();
+    const Rect one = WidgetWithId(IdFirstKey + '1')->GetBounds();
     EXPECT_EQ(one.left + one.width() / 2, 50);
     EXPECT_EQ(one.top + one.height() / 2, 125);
-    const Rect zero = WidgetWithId(kKeyBase + '0')->GetBounds();
+    const Rect zero = WidgetWithId(IdFirstKey + '0')->GetBounds();
     EXPECT_EQ(zero.left + zero.width() / 2, 66);
     EXPECT_EQ(zero.top + zero.height() / 2, 173);
 
@@ -112,7 +142,7 @@ TEST_F(ParentLock, KeypadTakesFourDigitsDeletesAndMasks)
     TapOk();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Please enter 4 digits!");
-    EXPECT_EQ(screen->mode, ModeSetPassword);
+    EXPECT_EQ(Kind(), DialogKind::SetPassword);
     EXPECT_EQ(FieldText(), "123");
 
     Type("45");
@@ -122,24 +152,25 @@ TEST_F(ParentLock, KeypadTakesFourDigitsDeletesAndMasks)
     Type("9");
 
     // The field shows one star per digit and never the digits.
-    const Rect box = screen->passwordField->GetBounds();
+    const Rect box = field->GetBounds();
     SurfacePtr shown = CreateSurface(240, 320);
-    screen->passwordField->Draw(*shown);
-    screen->passwordField->masked = false;
-    screen->passwordField->SetText(WString("****"));
+    field->Draw(*shown);
+    field->masked = false;
+    field->SetText(WString("****"));
     SurfacePtr stars = CreateSurface(240, 320);
-    screen->passwordField->Draw(*stars);
-    screen->passwordField->SetText(WString("1239"));
-    screen->passwordField->masked = true;
+    field->Draw(*stars);
+    field->SetText(WString("1239"));
+    field->masked = true;
     for (int32_t y = box.top; y < box.bottom; ++y)
         for (int32_t x = box.left; x < box.right; ++x)
             ASSERT_EQ(shown->row(y)[x], stars->row(y)[x]) << "at " << x << ", " << y;
 
-    Tap(screen->cancelButton);
-    EXPECT_EQ(screen->mode, ModeNone);
+    TapCancel();
+    EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_TRUE(screen->lockPassword.empty());
-    EXPECT_EQ(screen->keypad, nullptr);
-    EXPECT_EQ(WidgetWithId(kKeyBase + '1'), nullptr);
+    EXPECT_EQ(focusedEntryField, nullptr);
+    EXPECT_EQ(WidgetWithId(IdFirstKey + '1'), nullptr);
+    EXPECT_EQ(screen->widgets.count(), widgetsBefore);
 }
 
 TEST_F(ParentLock, LockHoldsAcrossRunsAsTheAnswerAtStartSays)
@@ -153,14 +184,15 @@ TEST_F(ParentLock, LockHoldsAcrossRunsAsTheAnswerAtStartSays)
     EXPECT_EQ(screen->lockPassword.toUtf8().find("2580"), std::string::npos);
     HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
     Run(300);
-    EXPECT_EQ(screen->mode, ModeEnterPassword);
-    EXPECT_EQ(screen->dialogTitle->caption.toUtf8(), "Enter password:");
-    EXPECT_TRUE(screen->passwordField->masked);
-    EXPECT_FALSE(screen->cancelButton->visible);
+    EXPECT_EQ(Kind(), DialogKind::EnterPassword);
+    ASSERT_NE(Open<EnterPasswordDialog>(), nullptr);
+    EXPECT_EQ(Open<EnterPasswordDialog>()->frame().title()->caption.toUtf8(), "Enter password:");
+    EXPECT_TRUE(PasswordField()->masked);
+    EXPECT_EQ(WidgetWithId(IdCancel), nullptr);
     Type("1111");
     TapOk();
     EXPECT_EQ(messages.back(), "Invalid password!");
-    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(Kind(), DialogKind::None);
     ASSERT_TRUE(Running());
     ASSERT_TRUE(Unlock("2580"));
     SettingsStore& store = theSettings();
@@ -219,7 +251,7 @@ TEST_F(ParentLock, DamagedStoredDigestIsNoLock)
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(screen->lockPassword.empty());
     TapClose();
-    EXPECT_EQ(screen->mode, ModeConfirmExit);
+    EXPECT_EQ(Kind(), DialogKind::ConfirmExit);
 }
 
 TEST_F(ParentLock, CountdownStartsAtEightAndClosesTheDialogAfterEightSeconds)
@@ -230,26 +262,55 @@ TEST_F(ParentLock, CountdownStartsAtEightAndClosesTheDialogAfterEightSeconds)
     // The label as the frame that opened the dialog draws it.
     const Rect close = screen->closeButton->GetBounds();
     HeadlessQueueTap(close.left + 5, close.top + 5, HeadlessTime() + 1);
-    for (int32_t turn = 0; turn < 100 && screen->mode != ModeEnterPassword; ++turn)
+    for (int32_t turn = 0; turn < 100 && Kind() != DialogKind::EnterPassword; ++turn)
         HeadlessTurn(*app);
-    ASSERT_EQ(screen->mode, ModeEnterPassword);
-    const int32_t opened = screen->dialogOpenTime;
-    EXPECT_EQ(screen->countdownLabel->GetText().toUtf8(), "Closing this dialog: 8");
+    ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+    auto label = [this] { return Open<EnterPasswordDialog>()->countdown(); };
+    const int32_t opened = Open<EnterPasswordDialog>()->openedAt();
+    EXPECT_EQ(label()->GetText().toUtf8(), "Closing this dialog: 8");
     HeadlessRunUntil(*app, opened + 100);
-    EXPECT_EQ(screen->countdownLabel->GetText().toUtf8(), "Closing this dialog: 7");
-    EXPECT_EQ(screen->countdownLabel->x, 25);
-    EXPECT_EQ(screen->countdownLabel->y, 196);
+    EXPECT_EQ(label()->GetText().toUtf8(), "Closing this dialog: 7");
+    EXPECT_EQ(label()->x, 25);
+    EXPECT_EQ(label()->y, 196);
     HeadlessRunUntil(*app, opened + 4100);
-    EXPECT_EQ(screen->countdownLabel->GetText().toUtf8(), "Closing this dialog: 3");
+    EXPECT_EQ(label()->GetText().toUtf8(), "Closing this dialog: 3");
     HeadlessRunUntil(*app, opened + 7950);
-    ASSERT_EQ(screen->mode, ModeEnterPassword);
-    EXPECT_EQ(screen->countdownLabel->GetText().toUtf8(), "Closing this dialog: 0");
+    ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+    EXPECT_EQ(label()->GetText().toUtf8(), "Closing this dialog: 0");
     HeadlessRunUntil(*app, opened + 8100);
-    EXPECT_EQ(screen->mode, ModeNone);
-    EXPECT_EQ(screen->countdownLabel, nullptr);
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_EQ(screen->OpenDialog(), nullptr);
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
     EXPECT_TRUE(Running());
     EXPECT_EQ(messages.size(), 1u); // only "Password has been set."
+}
+
+// The wrong code's message runs while the Ok handler of the closed dialog is
+// still on the stack; a close button tap handed on meanwhile opens a new
+// password dialog, which the end of that handler must leave open.
+TEST_F(ParentLock, ADialogOpenedDuringTheMessageOfAClosedOneStaysOpen)
+{
+    Start();
+    SetLock("2468");
+    const int32_t widgetsBefore = screen->widgets.count();
+    TapClose();
+    ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+    const int32_t widgetsOfTheDialog = screen->widgets.count() - widgetsBefore;
+    Type("1111");
+    onMessage = [this](const std::string& text) {
+        if (text == "Invalid password!") {
+            EXPECT_EQ(Kind(), DialogKind::None);
+            TapDuringMessage(screen->closeButton);
+            EXPECT_EQ(Kind(), DialogKind::EnterPassword);
+        }
+    };
+    TapOk();
+    onMessage = nullptr;
+    EXPECT_EQ(messages.back(), "Invalid password!");
+    EXPECT_EQ(Kind(), DialogKind::EnterPassword);
+    EXPECT_EQ(screen->widgets.count(), widgetsBefore + widgetsOfTheDialog);
+    EXPECT_EQ(focusedEntryField, PasswordField());
+    ASSERT_TRUE(Unlock2468AfterTheDialogIsOpen());
 }
 
 TEST_F(ParentLock, APageThatCannotBeWrittenAsksBeforeClosing)
@@ -268,7 +329,7 @@ TEST_F(ParentLock, APageThatCannotBeWrittenAsksBeforeClosing)
     ASSERT_TRUE(Running());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Page 2 could not be saved. Close anyway?");
-    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(screen->pages[1]->row(80)[80], drawn);
     EXPECT_TRUE(screen->pageModified[1]);
     EXPECT_TRUE(std::filesystem::is_regular_file(PagePath(1)));
@@ -293,8 +354,8 @@ TEST_F(ParentLock, UnlockingWithAPageThatCannotBeWrittenCanKeepRunning)
     Answer({kNo});
     EXPECT_FALSE(Unlock("8642"));
     EXPECT_EQ(messages.back(), "Page 1 could not be saved. Close anyway?");
-    EXPECT_EQ(screen->mode, ModeNone);
-    EXPECT_EQ(screen->keypad, nullptr);
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_EQ(WidgetWithId(IdFirstKey + '1'), nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "drawing/pencil_sets_dialog.h"
 #include "ui/image_cache.h"
 
 namespace dialogs_test {
@@ -45,11 +46,15 @@ Set StoredSet(int32_t s)
 
 class PencilSets : public DialogSession {
 protected:
-    void Open()
+    void OpenSets()
     {
         Tap(screen->setsButton);
-        ASSERT_EQ(screen->mode, ModePencilSets);
+        ASSERT_EQ(Kind(), DialogKind::PencilSets);
+        sets = Open<PencilSetsDialog>();
+        ASSERT_NE(sets, nullptr);
     }
+
+    PencilSetsDialog* sets = nullptr;
 
     // A pixel of the pencil pictures that shows the pencil's own colour
     // unmixed: where the colour mask is at full weight.
@@ -67,13 +72,13 @@ protected:
 TEST_F(PencilSets, LayoutShowsTheFiveDefaultSetsWithDimmedButtons)
 {
     Start();
-    Open();
+    OpenSets();
     const auto [px, py] = FullColourPixel();
     ASSERT_GE(px, 0);
     for (int32_t s = 0; s < 5; ++s) {
-        EXPECT_EQ(screen->slotRects[s], (Rect{14, 40 + 36 * s, 114, 76 + 36 * s})) << "slot " << s;
+        EXPECT_EQ(sets->slotRect(s), (Rect{14, 40 + 36 * s, 114, 76 + 36 * s})) << "slot " << s;
         for (int32_t j = 0; j < 8; ++j) {
-            const ImageWidget* icon = screen->setIconWidgets[s * 8 + j];
+            const ImageWidget* icon = sets->setIconWidget(s, j);
             EXPECT_EQ(icon->x, 17 + 12 * j);
             EXPECT_EQ(icon->y, 43 + 36 * s);
             EXPECT_EQ(icon->layer, 7);
@@ -86,77 +91,78 @@ TEST_F(PencilSets, LayoutShowsTheFiveDefaultSetsWithDimmedButtons)
     EXPECT_EQ(theSettings().storedSets[1][2], 0xFF0000u);
     EXPECT_EQ(theSettings().storedSets[4][7], 0x143714u);
 
-    EXPECT_FALSE(screen->slotHighlight->visible);
-    const Rect ok = screen->okButton->GetBounds();
-    const Rect exchange = screen->setsExchangeButton->GetBounds();
-    const Rect load = screen->setsLoadButton->GetBounds();
-    const Rect save = screen->setsSaveButton->GetBounds();
+    EXPECT_FALSE(sets->slotHighlight()->visible);
+    const Rect ok = WidgetWithId(IdOk)->GetBounds();
+    const Rect exchange = sets->exchangeButton()->GetBounds();
+    const Rect load = sets->loadButton()->GetBounds();
+    const Rect save = sets->saveButton()->GetBounds();
     EXPECT_EQ(exchange.right, ok.left - 4);
     EXPECT_EQ(load.right, exchange.left - 4);
     EXPECT_EQ(save.right, load.left - 4);
     EXPECT_EQ(save.top, ok.top);
-    for (CaptionButton* button : {screen->setsSaveButton, screen->setsLoadButton, screen->setsExchangeButton}) {
+    for (CaptionButton* button : {sets->saveButton(), sets->loadButton(), sets->exchangeButton()}) {
         EXPECT_FALSE(button->tappable);
         EXPECT_EQ(button->alpha, 100u);
     }
-    EXPECT_EQ(screen->setsHelp->x, 128);
-    EXPECT_EQ(screen->setsHelp->y, 43);
+    EXPECT_EQ(sets->help()->x, 128);
+    EXPECT_EQ(sets->help()->y, 43);
 
     // A dimmed button does nothing.
     const Set before = MainSet();
-    Tap(screen->setsLoadButton);
+    Tap(sets->loadButton());
     EXPECT_EQ(MainSet(), before);
 }
 
 TEST_F(PencilSets, SlotRectanglesEndAtTheirRightEdge)
 {
     Start();
-    Open();
+    OpenSets();
     Press(114, 40);
-    EXPECT_EQ(screen->selectedSlot, -1);
+    EXPECT_EQ(sets->selectedSlot(), -1);
     Press(113, 40);
-    EXPECT_EQ(screen->selectedSlot, 0);
-    EXPECT_TRUE(screen->slotHighlight->visible);
-    EXPECT_EQ(screen->slotHighlight->GetBounds(), (Rect{14, 40, 114, 76}));
-    for (CaptionButton* button : {screen->setsSaveButton, screen->setsLoadButton, screen->setsExchangeButton}) {
+    EXPECT_EQ(sets->selectedSlot(), 0);
+    EXPECT_TRUE(sets->slotHighlight()->visible);
+    EXPECT_EQ(sets->slotHighlight()->GetBounds(), (Rect{14, 40, 114, 76}));
+    for (CaptionButton* button : {sets->saveButton(), sets->loadButton(), sets->exchangeButton()}) {
         EXPECT_TRUE(button->tappable);
         EXPECT_EQ(button->alpha, 255u);
     }
     // A tap on a pencil picture selects its row; outside all rows nothing changes.
-    Tap(screen->setIconWidgets[3 * 8 + 5]);
-    EXPECT_EQ(screen->selectedSlot, 3);
+    Tap(sets->setIconWidget(3, 5));
+    EXPECT_EQ(sets->selectedSlot(), 3);
     Press(200, 250);
-    EXPECT_EQ(screen->selectedSlot, 3);
+    EXPECT_EQ(sets->selectedSlot(), 3);
 }
 
 TEST_F(PencilSets, SaveThenLoadKeepsTheMainSetAndExchangeTwiceRestoresBoth)
 {
     Start();
-    Open();
+    OpenSets();
     const Set main = MainSet();
     const Set slot2 = StoredSet(2);
     ASSERT_NE(main, slot2);
 
     Press(50, 40 + 36 * 2 + 10);
-    ASSERT_EQ(screen->selectedSlot, 2);
-    Tap(screen->setsSaveButton);
+    ASSERT_EQ(sets->selectedSlot(), 2);
+    Tap(sets->saveButton());
     EXPECT_EQ(StoredSet(2), main);
-    Tap(screen->setsLoadButton);
+    Tap(sets->loadButton());
     EXPECT_EQ(MainSet(), main);
 
     const Set slot4 = StoredSet(4);
     Press(50, 40 + 36 * 4 + 10);
-    Tap(screen->setsExchangeButton);
+    Tap(sets->exchangeButton());
     EXPECT_EQ(MainSet(), slot4);
     EXPECT_EQ(StoredSet(4), main);
     const auto [px, py] = FullColourPixel();
     EXPECT_TRUE(Shows(screen->pencilIcons[6]->row(py)[px], slot4[6]));
-    EXPECT_TRUE(Shows(screen->setIcons[4 * 8 + 6]->row(py)[px], main[6]));
-    Tap(screen->setsExchangeButton);
+    EXPECT_TRUE(Shows(sets->setIcon(4, 6)->row(py)[px], main[6]));
+    EXPECT_EQ(sets->setIconWidget(4, 6)->image, sets->setIcon(4, 6));
+    Tap(sets->exchangeButton());
     EXPECT_EQ(MainSet(), main);
     EXPECT_EQ(StoredSet(4), slot4);
-    EXPECT_EQ(screen->mode, ModePencilSets);
-    EXPECT_EQ(screen->selectedSlot, 4);
+    EXPECT_EQ(Kind(), DialogKind::PencilSets);
+    EXPECT_EQ(sets->selectedSlot(), 4);
 }
 
 TEST_F(PencilSets, LoadedColourDrawsTheNextStrokeAndOkRemovesTheDialog)
@@ -165,15 +171,13 @@ TEST_F(PencilSets, LoadedColourDrawsTheNextStrokeAndOkRemovesTheDialog)
     const int32_t widgetsBefore = screen->widgets.count();
     Tap(screen->pencilWidgets[3]);
     ASSERT_EQ(screen->activePencil, 3);
-    Open();
+    OpenSets();
     Press(50, 40 + 36 * 1 + 10); // the primaries: pencil 3 is 0xFF00FF
-    Tap(screen->setsLoadButton);
+    Tap(sets->loadButton());
     EXPECT_EQ(theSettings().pencilColours[3], 0xFF00FFu);
     TapOk();
-    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
-    for (const SurfacePtr& icon : screen->setIcons)
-        EXPECT_EQ(icon, nullptr);
 
     Stroke(40, 80, 160, 80);
     int32_t changed = 0;
@@ -197,9 +201,9 @@ TEST_F(PencilSets, LoadWithTheEraserSelectedKeepsTheEraser)
     Start();
     Tap(screen->eraserButton);
     ASSERT_TRUE(screen->activeEraser);
-    Open();
+    OpenSets();
     Press(50, 50);
-    Tap(screen->setsLoadButton);
+    Tap(sets->loadButton());
     EXPECT_EQ(MainSet(), StoredSet(0));
     EXPECT_TRUE(screen->activeEraser);
     EXPECT_EQ(screen->activePencil, -1);

@@ -4,6 +4,9 @@
 
 #include "tests/dialogs/dialog_session.h"
 
+#include "drawing/colour_picker_dialog.h"
+#include "drawing/dialog_frame.h"
+#include "drawing/paper_picker_dialog.h"
 #include "ui/image_cache.h"
 
 namespace dialogs_test {
@@ -13,41 +16,49 @@ namespace {
 int32_t Red(Pixel565 p) { return p >> 11; }
 int32_t Blue(Pixel565 p) { return p & 31; }
 
-class Pickers : public DialogSession { };
+class Pickers : public DialogSession {
+protected:
+    ColourPickerDialog* Picker() const { return Open<ColourPickerDialog>(); }
+};
 
 TEST_F(Pickers, FrameSizeAndPlaceForEveryDialog)
 {
     Start();
     struct Case {
-        int32_t mode;
+        DialogKind kind;
         int32_t top;
         Rect panel;
     };
     const Case cases[] = {
-        {ModePencilColour, 2, {15, 18, 225, 290}},
-        {ModeCanvasColour, 2, {15, 18, 225, 290}},
-        {ModePaper, 56, {15, 72, 225, 236}},
-        {ModeSavePicture, 46, {2, 62, 238, 246}},
-        {ModeConfirmExit, 56, {10, 72, 230, 236}},
-        {ModeSetPassword, 71, {20, 87, 220, 221}},
-        {ModeEnterPassword, 71, {20, 87, 220, 221}},
-        {ModePencilSets, 11, {2, 27, 238, 281}},
+        {DialogKind::PencilColour, 2, {15, 18, 225, 290}},
+        {DialogKind::PageColour, 2, {15, 18, 225, 290}},
+        {DialogKind::Paper, 56, {15, 72, 225, 236}},
+        {DialogKind::SavePicture, 46, {2, 62, 238, 246}},
+        {DialogKind::ConfirmExit, 56, {10, 72, 230, 236}},
+        {DialogKind::SetPassword, 71, {20, 87, 220, 221}},
+        {DialogKind::EnterPassword, 71, {20, 87, 220, 221}},
+        {DialogKind::PencilSets, 11, {2, 27, 238, 281}},
     };
+    const int32_t widgetsBefore = screen->widgets.count();
     for (const Case& c : cases) {
-        screen->mode = c.mode;
-        EXPECT_EQ(screen->OpenDialogFrame(WString("Title")), c.top) << "mode " << c.mode;
-        EXPECT_EQ(screen->dialogPanel->GetBounds(), c.panel) << "mode " << c.mode;
-        const Rect title = screen->dialogTitle->GetBounds();
-        EXPECT_EQ(title.top, c.top) << "mode " << c.mode;
-        EXPECT_EQ(title.left + title.right, 240) << "title centred, mode " << c.mode;
-        const Rect ok = screen->okButton->GetBounds();
-        EXPECT_EQ(ok.right, c.panel.right - 8) << "mode " << c.mode;
-        EXPECT_EQ(ok.top, c.panel.bottom - 6 - 15) << "mode " << c.mode;
-        EXPECT_TRUE(screen->dialogPanel->visible && screen->dialogTitle->visible && screen->okButton->visible);
-        screen->CloseDialogFrame();
-        EXPECT_FALSE(screen->dialogPanel->visible || screen->dialogTitle->visible || screen->okButton->visible);
+        SCOPED_TRACE(::testing::PrintToString(c.kind));
+        DialogFrame frame;
+        frame.addBackground(*screen, 240, 320);
+        frame.addButtons(false);
+        EXPECT_FALSE(frame.panel()->visible || frame.title()->visible || frame.ok()->visible);
+        EXPECT_EQ(frame.show(c.kind, WString("Title")), c.top);
+        EXPECT_EQ(frame.panel()->GetBounds(), c.panel);
+        const Rect title = frame.title()->GetBounds();
+        EXPECT_EQ(title.top, c.top);
+        EXPECT_EQ(title.left + title.right, 240) << "title centred";
+        const Rect ok = frame.ok()->GetBounds();
+        EXPECT_EQ(ok.right, c.panel.right - 8);
+        EXPECT_EQ(ok.top, c.panel.bottom - 6 - 15);
+        EXPECT_TRUE(frame.panel()->visible && frame.title()->visible && frame.ok()->visible);
+        frame.remove();
+        EXPECT_FALSE(frame.isOpen());
+        EXPECT_EQ(screen->widgets.count(), widgetsBefore);
     }
-    screen->mode = ModeNone;
 }
 
 TEST_F(Pickers, GridCornerReadsTheFirstPixelAndTheMarkerContrasts)
@@ -58,23 +69,28 @@ TEST_F(Pickers, GridCornerReadsTheFirstPixelAndTheMarkerContrasts)
     const Pixel565 saved = grid->row(0)[0];
     grid->row(0)[0] = 0xF800;
 
+    const int32_t widgetsBefore = screen->widgets.count();
     Tap(screen->pencilWidgets[0]); // the selected pencil: opens the picker
-    ASSERT_EQ(screen->mode, ModePencilColour);
-    EXPECT_EQ(screen->colourPicker->GetBounds(), (Rect{22, 24, 22 + 197, 24 + 237}));
-    EXPECT_EQ(screen->okButton->GetBounds().top, 269);
+    ASSERT_EQ(Kind(), DialogKind::PencilColour);
+    ColourPickerDialog* picker = Picker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->grid()->GetBounds(), (Rect{22, 24, 22 + 197, 24 + 237}));
+    EXPECT_EQ(picker->frame().ok()->GetBounds().top, 269);
+    EXPECT_FALSE(picker->marker()->visible);
 
     theSettings().pencilColours[0] = 0x123456;
     Tap(22, 24);
     grid->row(0)[0] = saved;
     EXPECT_EQ(theSettings().pencilColours[0], 0x0000F8u);
-    EXPECT_TRUE(screen->colourMarker->visible);
-    EXPECT_EQ(screen->colourMarker->borderColor, 0x228807u);
-    EXPECT_EQ(screen->colourMarker->GetBounds(), (Rect{20, 24, 25, 29}));
-    EXPECT_EQ(screen->mode, ModePencilColour); // the picker stays open
+    EXPECT_TRUE(picker->marker()->visible);
+    EXPECT_EQ(picker->marker()->borderColor, 0x228807u);
+    EXPECT_EQ(picker->marker()->GetBounds(), (Rect{20, 24, 25, 29}));
+    EXPECT_EQ(Kind(), DialogKind::PencilColour); // the picker stays open
 
     TapOk();
-    EXPECT_EQ(screen->mode, ModeNone);
-    EXPECT_FALSE(screen->colourPicker->visible || screen->colourMarker->visible || screen->dialogPanel->visible);
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_EQ(WidgetWithId(IdColourGrid), nullptr);
+    EXPECT_EQ(screen->widgets.count(), widgetsBefore);
 }
 
 TEST_F(Pickers, RecolouredPencilDrawsItsNewColour)
@@ -109,11 +125,12 @@ TEST_F(Pickers, AnotherPencilTappedWhilePickingIsTheOneRecoloured)
     Start();
     Tap(screen->pencilWidgets[0]);
     Tap(60, 100);
-    ASSERT_TRUE(screen->colourMarker->visible);
+    ASSERT_NE(Picker(), nullptr);
+    ASSERT_TRUE(Picker()->marker()->visible);
     Tap(screen->pencilWidgets[3]);
     EXPECT_EQ(screen->activePencil, 3);
-    EXPECT_FALSE(screen->colourMarker->visible);
-    EXPECT_EQ(screen->mode, ModePencilColour);
+    EXPECT_FALSE(Picker()->marker()->visible);
+    EXPECT_EQ(Kind(), DialogKind::PencilColour);
     const RgbColor before0 = theSettings().pencilColours[0];
     Tap(150, 200);
     const Pixel565 p = GetImage(ImageId::ColourGrid)->row(200 - 24)[150 - 22];
@@ -127,7 +144,7 @@ TEST_F(Pickers, CanvasPickRefillsThePageAndFollowsAPageSwitch)
     Stroke(30, 30, 90, 30);
     Answer({kYes});
     Tap(screen->clearButton);
-    ASSERT_EQ(screen->mode, ModeCanvasColour);
+    ASSERT_EQ(Kind(), DialogKind::PageColour);
     EXPECT_EQ(messages.back(), "Do you really want to clear canvas?");
     // The page turned white at once.
     for (int32_t x = 30; x < 90; ++x)
@@ -146,7 +163,7 @@ TEST_F(Pickers, CanvasPickRefillsThePageAndFollowsAPageSwitch)
     EXPECT_EQ(screen->pages[0]->row(30)[50], 0xFFFF);
     EXPECT_EQ(theSettings().canvasColours[0], 0xFFFFFFu);
     TapOk();
-    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(Kind(), DialogKind::None);
 }
 
 TEST_F(Pickers, ClearThenOkWithoutAPickLeavesTheWhitePage)
@@ -156,7 +173,7 @@ TEST_F(Pickers, ClearThenOkWithoutAPickLeavesTheWhitePage)
     Answer({kYes});
     Tap(screen->clearButton);
     TapOk();
-    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(Kind(), DialogKind::None);
     for (int32_t x = 30; x < 90; ++x)
         EXPECT_EQ(screen->pages[0]->row(30)[x], 0xFFFF);
     EXPECT_TRUE(screen->pageModified[0]);
@@ -167,30 +184,36 @@ TEST_F(Pickers, PaperPickerHighlightsTheCurrentPaperAgainOnReopening)
     Start();
     const int32_t widgetsBefore = screen->widgets.count();
     Tap(screen->paperButton);
-    ASSERT_EQ(screen->mode, ModePaper);
+    ASSERT_EQ(Kind(), DialogKind::Paper);
+    PaperPickerDialog* picker = Open<PaperPickerDialog>();
+    ASSERT_NE(picker, nullptr);
     for (int32_t k = 0; k < 15; ++k) {
-        const Rect r = screen->paperThumbs[k]->GetBounds();
+        const Rect r = picker->thumbnail(k)->GetBounds();
         EXPECT_EQ(r, (Rect{24 + 40 * (k % 5), 86 + 40 * (k / 5), 56 + 40 * (k % 5), 118 + 40 * (k / 5)}))
             << "thumbnail " << k;
-        EXPECT_EQ(screen->paperFrames[k]->GetBounds(), (Rect{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}));
-        EXPECT_EQ(screen->paperFrames[k]->borderColor, k == 0 ? 0xFFAAFFFFu : 0xAAAAAAAAu);
+        EXPECT_EQ(picker->thumbnailFrame(k)->GetBounds(), (Rect{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}));
+        EXPECT_EQ(picker->thumbnailFrame(k)->borderColor, k == 0 ? 0xFFAAFFFFu : 0xAAAAAAAAu);
     }
 
-    Tap(screen->paperThumbs[7]);
+    Tap(picker->thumbnail(7));
     EXPECT_EQ(screen->paper, 7);
-    EXPECT_EQ(screen->mode, ModePaper);
+    EXPECT_EQ(Kind(), DialogKind::Paper);
+    for (int32_t k = 0; k < 15; ++k)
+        EXPECT_EQ(picker->thumbnailFrame(k)->borderColor, k == 7 ? 0xFFAAFFFFu : 0xAAAAAAAAu) << "frame " << k;
     TapOk();
-    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
-    EXPECT_EQ(screen->paperThumbs[7], nullptr);
+    EXPECT_EQ(WidgetWithId(IdFirstThumbnail + 7), nullptr);
 
     Tap(screen->paperButton);
+    picker = Open<PaperPickerDialog>();
+    ASSERT_NE(picker, nullptr);
     for (int32_t k = 0; k < 15; ++k)
-        EXPECT_EQ(screen->paperFrames[k]->borderColor, k == 7 ? 0xFFAAFFFFu : 0xAAAAAAAAu) << "frame " << k;
+        EXPECT_EQ(picker->thumbnailFrame(k)->borderColor, k == 7 ? 0xFFAAFFFFu : 0xAAAAAAAAu) << "frame " << k;
     // Thumbnail 7 is the second row's third one and shows paper 7.
-    EXPECT_EQ(screen->paperThumbs[7]->GetBounds().left, 104);
-    EXPECT_EQ(screen->paperThumbs[7]->GetBounds().top, 126);
-    EXPECT_EQ(screen->paperThumbs[7]->image, screen->paperTextures[7]);
+    EXPECT_EQ(picker->thumbnail(7)->GetBounds().left, 104);
+    EXPECT_EQ(picker->thumbnail(7)->GetBounds().top, 126);
+    EXPECT_EQ(picker->thumbnail(7)->image, screen->paperTextures[7]);
     TapOk();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "drawing/save_picture_dialog.h"
 #include "platform/image_file.h"
 
 namespace dialogs_test {
@@ -15,13 +16,15 @@ namespace {
 
 class SavePicture : public DialogSession {
 protected:
-    void Open()
+    void OpenSave()
     {
         Tap(screen->saveButton);
-        ASSERT_EQ(screen->mode, ModeSavePicture);
+        ASSERT_EQ(Kind(), DialogKind::SavePicture);
+        dialog = Open<SavePictureDialog>();
+        ASSERT_NE(dialog, nullptr);
     }
 
-    std::string FieldText() const { return screen->fileNameField->GetText().toUtf8(); }
+    std::string FieldText() const { return dialog->fileNameField()->GetText().toUtf8(); }
 
     void Touch(const std::string& name)
     {
@@ -44,6 +47,9 @@ protected:
                     return ::testing::AssertionFailure() << "differs at " << x << ", " << y;
         return ::testing::AssertionSuccess();
     }
+
+    // The open save picture dialog; only valid until it closes.
+    SavePictureDialog* dialog = nullptr;
 };
 
 TEST_F(SavePicture, ProposesTheFirstFreeNumber)
@@ -63,49 +69,53 @@ TEST_F(SavePicture, ProposesTheFirstFreeNumber)
         std::filesystem::remove_all(documents);
         for (const std::string& name : c.present)
             Touch(name);
-        Open();
+        OpenSave();
         EXPECT_EQ(FieldText(), c.proposal);
-        Tap(screen->cancelButton);
-        EXPECT_EQ(screen->mode, ModeNone);
+        TapCancel();
+        EXPECT_EQ(Kind(), DialogKind::None);
     }
 }
 
 TEST_F(SavePicture, LayoutOfTheDialog)
 {
     Start();
-    Open();
-    EXPECT_EQ(screen->fileNameField->GetBounds(), (Rect{10, 130, 229, 150}));
-    EXPECT_EQ(screen->fileNameField->maxLength, 30);
-    EXPECT_EQ(focusedEntryField, screen->fileNameField);
-    EXPECT_EQ(screen->dialogMessage->x, 10);
-    EXPECT_EQ(screen->dialogMessage->y, 69);
-    EXPECT_EQ(screen->okButton->GetBounds().top, 225);
-    EXPECT_EQ(screen->cancelButton->GetBounds().top, 208);
-    EXPECT_EQ(screen->cancelButton->GetBounds().right, screen->okButton->GetBounds().right);
+    OpenSave();
+    EXPECT_EQ(dialog->fileNameField()->GetBounds(), (Rect{10, 130, 229, 150}));
+    EXPECT_EQ(dialog->fileNameField()->maxLength, 30);
+    EXPECT_EQ(focusedEntryField, dialog->fileNameField());
+    EXPECT_EQ(dialog->instructions()->x, 10);
+    EXPECT_EQ(dialog->instructions()->y, 69);
+    const Rect ok = dialog->frame().ok()->GetBounds();
+    const Rect cancel = dialog->frame().cancel()->GetBounds();
+    EXPECT_EQ(ok.top, 225);
+    EXPECT_EQ(cancel.top, 208);
+    EXPECT_EQ(cancel.right, ok.right);
     // The first key of each keyboard row.
     struct Key {
         char c;
         int32_t x, y;
     };
     for (const Key& k : {Key{'1', 10, 166}, Key{'Q', 10, 182}, Key{'A', 17, 198}, Key{'Z', 25, 214}}) {
-        const Widget* key = WidgetWithId(kKeyBase + k.c);
+        const Widget* key = WidgetWithId(IdFirstKey + k.c);
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->GetBounds().left, k.x) << k.c;
         EXPECT_EQ(key->GetBounds().top, k.y) << k.c;
     }
-    Tap(screen->cancelButton);
+    TapCancel();
 }
 
 TEST_F(SavePicture, CancelWritesNothing)
 {
     Start();
     Stroke(20, 20, 100, 100);
-    Open();
+    const int32_t widgetsBefore = screen->widgets.count();
+    OpenSave();
     Type("CAT");
-    Tap(screen->cancelButton);
-    EXPECT_EQ(screen->mode, ModeNone);
-    EXPECT_EQ(screen->fileNameField, nullptr);
-    EXPECT_EQ(screen->saveKeyboard, nullptr);
+    TapCancel();
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_EQ(focusedEntryField, nullptr);
+    EXPECT_EQ(WidgetWithId(IdFirstKey + 'C'), nullptr);
+    EXPECT_EQ(screen->widgets.count(), widgetsBefore);
     EXPECT_TRUE(PicturesAnywhere().empty());
     EXPECT_TRUE(messages.empty());
 }
@@ -114,11 +124,11 @@ TEST_F(SavePicture, TypedNameGivesThatBitmapInTheDocumentsFolder)
 {
     Start();
     Stroke(20, 20, 200, 150);
-    Open();
+    OpenSave();
     Type("xxxxxxxxxxCAT7");
     EXPECT_EQ(FieldText(), "CAT7");
     TapOk();
-    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_FALSE(screen->workingBox->visible);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(PicturesAnywhere(), std::vector<std::string>{PicturePath("CAT7")});
@@ -137,16 +147,16 @@ TEST_F(SavePicture, TypedNameGivesThatBitmapInTheDocumentsFolder)
     EXPECT_STREQ(line, "BMP3 240 320 srgb(248,252,248)\n");
 
     // The next proposal is made afresh.
-    Open();
+    OpenSave();
     EXPECT_EQ(FieldText(), "QUILLCASE1");
-    Tap(screen->cancelButton);
+    TapCancel();
 }
 
 TEST_F(SavePicture, EmptyNameSavesUnderTheProposedName)
 {
     Start();
     Touch("QUILLCASE1");
-    Open();
+    OpenSave();
     Type("xxxxxxxxxxx");
     EXPECT_EQ(FieldText(), "");
     TapOk();
@@ -160,7 +170,7 @@ TEST_F(SavePicture, AnExistingPictureIsOnlyReplacedWhenTheAnswerIsYes)
     Start();
     Stroke(20, 20, 100, 100);
     Touch("CAT");
-    Open();
+    OpenSave();
     Type("xxxxxxxxxxxCAT");
     Answer({kNo});
     TapOk();
@@ -168,14 +178,36 @@ TEST_F(SavePicture, AnExistingPictureIsOnlyReplacedWhenTheAnswerIsYes)
     EXPECT_EQ(messages[0], "A picture with this name already exists. Do you want to replace it?");
     EXPECT_EQ(ReadBytes(PicturePath("CAT")), "an earlier picture");
     // The dialog stays, with the name, for another one.
-    EXPECT_EQ(screen->mode, ModeSavePicture);
+    EXPECT_EQ(Kind(), DialogKind::SavePicture);
     EXPECT_EQ(FieldText(), "CAT");
 
     Answer({kYes});
     TapOk();
     EXPECT_EQ(messages.size(), 2u);
-    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_TRUE(HoldsThePage(PicturePath("CAT")));
+}
+
+// "Cancel" tapped while the replace question waits closes the dialog under
+// the running Ok handler: the answer "Yes" then writes nothing.
+TEST_F(SavePicture, CancelDuringTheReplaceQuestionWritesNothing)
+{
+    Start();
+    Stroke(20, 20, 100, 100);
+    Touch("CAT");
+    const int32_t widgetsBefore = screen->widgets.count();
+    OpenSave();
+    Type("xxxxxxxxxxxCAT");
+    onMessage = [this](const std::string&) { TapDuringMessage(WidgetWithId(IdCancel)); };
+    Answer({kYes});
+    TapOk();
+    onMessage = nullptr;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_EQ(ReadBytes(PicturePath("CAT")), "an earlier picture");
+    EXPECT_EQ(PicturesAnywhere(), std::vector<std::string>{PicturePath("CAT")});
+    EXPECT_FALSE(screen->workingBox->visible);
+    EXPECT_EQ(screen->widgets.count(), widgetsBefore);
 }
 
 TEST_F(SavePicture, AFailedWriteIsReported)
@@ -184,11 +216,11 @@ TEST_F(SavePicture, AFailedWriteIsReported)
     // A plain file where the documents folder should be: nothing can be
     // written there, whoever runs the test.
     std::ofstream(documents) << "not a folder";
-    Open();
+    OpenSave();
     TapOk();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "The picture could not be saved.");
-    EXPECT_EQ(screen->mode, ModeNone);
+    EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_FALSE(screen->workingBox->visible);
     EXPECT_EQ(ReadBytes(documents), "not a folder");
 }
@@ -198,11 +230,11 @@ TEST_F(SavePicture, NamesNoKeyboardCanTypeAreRefused)
     Start();
     for (const char* name : {"../ESCAPED", ".HIDDEN", "A/B", "SPACE D", "small", "LONGERTHANTHIRTYCHARACTERSXXXXX"}) {
         messages.clear();
-        Open();
-        screen->fileNameField->maxLength = 100;
-        screen->fileNameField->SetText(WString(name));
+        OpenSave();
+        dialog->fileNameField()->maxLength = 100;
+        dialog->fileNameField()->SetText(WString(name));
         TapOk();
-        EXPECT_EQ(screen->mode, ModeNone) << name;
+        EXPECT_EQ(Kind(), DialogKind::None) << name;
         ASSERT_EQ(messages.size(), 1u) << name;
         EXPECT_EQ(messages[0], "The picture could not be saved.") << name;
     }

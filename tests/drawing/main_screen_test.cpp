@@ -15,12 +15,19 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "drawing/command_id.h"
 #include "platform/image_file.h"
 #include "tests/support/headless_session.h"
 #include "ui/image_widgets.h"
 #include "ui/widget_group.h"
 
 namespace {
+
+// The result ids of a question's buttons and the layer they stand on
+// (ui/dialog_builder.h).
+constexpr int32_t kYes = 1;
+constexpr int32_t kNo = 2;
+constexpr int32_t kMessageButtonLayer = 11000;
 
 class MainScreenSession : public HeadlessSession {
 protected:
@@ -33,7 +40,7 @@ protected:
             if (answered || !currentScreen())
                 return;
             for (Widget* widget : currentScreen()->widgets) {
-                if (widget->layer == 11000 && widget->id == resultId && widget->visible) {
+                if (widget->layer == kMessageButtonLayer && widget->id == resultId && widget->visible) {
                     const Rect r = widget->GetBounds();
                     HeadlessQueueTap(r.left + r.width() / 2, r.top + r.height() / 2, now + 50);
                     answered = true;
@@ -60,9 +67,18 @@ protected:
         HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
         if (!Run(400))
             return true;
-        if (screen->okButton && screen->okButton->visible)
-            Tap(screen->okButton);
+        if (Widget* ok = OkButton())
+            Tap(ok);
         return !Run(600);
+    }
+
+    // The open dialog's "Ok", or null.
+    Widget* OkButton() const
+    {
+        for (Widget* widget : screen->widgets)
+            if (widget->id == IdOk && widget->visible)
+                return widget;
+        return nullptr;
     }
 };
 
@@ -215,12 +231,12 @@ TEST_F(MainScreenSession, ClearAnsweredNoKeepsThePageAndYesMakesItWhite)
     const auto drawn = Changed(*screen->pages[0], 0xFFFF);
     ASSERT_FALSE(drawn.empty());
 
-    AnswerWith(2);
+    AnswerWith(kNo);
     Tap(screen->clearButton);
     Run(300);
     EXPECT_EQ(Changed(*screen->pages[0], 0xFFFF), drawn);
 
-    AnswerWith(1);
+    AnswerWith(kYes);
     Tap(screen->clearButton);
     Run(300);
     EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty());
@@ -343,15 +359,64 @@ TEST_F(MainScreenSession, CloseRequestActsOnlyWithoutAnOpenDialog)
 {
     Start();
     Tap(30, 30);
-    screen->mode = ModePaper;   // as while a picker is open
+    Tap(screen->paperButton);
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
     HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
     Run(500);
     ASSERT_TRUE(HeadlessRunning(*app));
+    EXPECT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
     EXPECT_FALSE(std::filesystem::exists(PagePath(1)));
 
-    screen->mode = ModeNone;
+    Tap(OkButton());
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
     ASSERT_TRUE(CloseProgram());
     EXPECT_TRUE(std::filesystem::exists(PagePath(1)));
+}
+
+// The open dialog has every tap and key first but keeps none of the
+// toolbar's: the page key and the page and pen-size buttons still act, while
+// the canvas draws nothing and the buttons that open dialogs do nothing.
+TEST_F(MainScreenSession, AnOpenDialogLeavesThePageAndPenButtonsToTheToolbar)
+{
+    struct Case {
+        DialogKind kind;
+        ImageWidget* (*opener)(const MainScreen&);
+    };
+    const Case cases[] = {
+        {DialogKind::PencilColour, [](const MainScreen& s) { return s.pencilWidgets[s.activePencil]; }},
+        {DialogKind::Paper, [](const MainScreen& s) { return s.paperButton; }},
+        {DialogKind::PencilSets, [](const MainScreen& s) { return s.setsButton; }},
+        {DialogKind::SavePicture, [](const MainScreen& s) { return s.saveButton; }},
+        {DialogKind::ConfirmExit, [](const MainScreen& s) { return s.closeButton; }},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.kind));
+        const int32_t widgetsBefore = screen->widgets.count();
+        Tap(c.opener(*screen));
+        ASSERT_EQ(screen->OpenDialogKind(), c.kind);
+
+        const int32_t page = screen->page;
+        Key(0x26);
+        EXPECT_EQ(screen->page, page + 1);
+        const int32_t penSize = screen->penSize;
+        Tap(screen->penSizeButton);
+        EXPECT_EQ(screen->penSize, (penSize + 1) % 4);
+        Tap(5, 5); // the canvas, outside every dialog
+        EXPECT_TRUE(Changed(*screen->pages[screen->page], 0xFFFF).empty());
+        EXPECT_FALSE(screen->pageModified[screen->page]);
+        Tap(c.kind == DialogKind::Paper ? screen->setsButton : screen->paperButton);
+        EXPECT_EQ(screen->OpenDialogKind(), c.kind);
+
+        Widget* cancel = nullptr;
+        for (Widget* widget : screen->widgets)
+            if (widget->id == IdCancel && widget->visible)
+                cancel = widget;
+        Tap(cancel ? cancel : OkButton());
+        EXPECT_EQ(screen->OpenDialogKind(), DialogKind::None);
+        EXPECT_EQ(screen->widgets.count(), widgetsBefore);
+    }
+    EXPECT_TRUE(Running());
 }
 
 TEST_F(MainScreenSession, TerminationWritesTheChangedPages)

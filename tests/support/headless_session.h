@@ -8,7 +8,9 @@
 // would.
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,6 +25,15 @@
 #include "ui/widget.h"
 
 constexpr int32_t kStartUp = 1600; // start-up picture, toolbar slide and a little more
+
+// Failed expectations name the dialog kind rather than show its bytes.
+inline void PrintTo(DialogKind kind, std::ostream* out)
+{
+    static const char* const names[] = {"None", "PencilColour", "PageColour", "Paper", "SavePicture",
+                                         "ConfirmExit", "SetPassword", "EnterPassword", "PencilSets"};
+    const auto index = static_cast<size_t>(kind);
+    *out << (index < std::size(names) ? names[index] : "?");
+}
 
 class HeadlessSession : public ::testing::Test {
 protected:

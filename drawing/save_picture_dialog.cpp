@@ -1,20 +1,21 @@
-// The save picture dialog: a proposed file name, edited on the on-screen
-// keyboard, and the writing of the current page under that name into the
-// user's documents folder.
-//
 // Sections: file names; the dialog; writing the picture.
 
-#include "drawing/main_screen.h"
+#include "drawing/save_picture_dialog.h"
 
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
 
+#include "drawing/command_id.h"
+#include "drawing/dialog_host.h"
+#include "drawing/layer.h"
 #include "platform/atomic_file.h"
 #include "platform/image_file.h"
 #include "platform/user_dirs.h"
 #include "ui/dialog_builder.h"
+#include "ui/image_cache.h"
 #include "ui/image_widgets.h"
+#include "ui/screen.h"
 #include "ui/text_entry.h"
 #include "ui/text_widgets.h"
 
@@ -95,84 +96,106 @@ WString PictureFileNameFor(const WString& fieldText)
 // ---------------------------------------------------------------------------
 // The dialog
 
-void MainScreen::OpenSavePicture()
+SavePictureDialog::SavePictureDialog(DialogHost& host) : host_(host) { }
+
+SavePictureDialog::~SavePictureDialog() { close(); }
+
+void SavePictureDialog::open(Screen& screen)
 {
-    mode = ModeSavePicture;
-    const int32_t top = OpenDialogFrame(WString("Save picture as.."));
-    const int32_t left = displayWidth / 2 - 120;
+    frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
+    frame_.addButtons(true);
+    const int32_t top = frame_.show(kind(), WString("Save picture as.."));
+    const int32_t left = host_.DisplayWidth() / 2 - 120;
 
     const WString proposal = ProposedPictureName(UserDocumentsFolder());
-    pictureFileName = PictureFileNameFor(proposal);
+    pictureFileName_ = PictureFileNameFor(proposal);
 
-    saveKeyboard = std::make_unique<OnScreenKeyboard>();
-    saveKeyboard->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 10, top + 120, 5, 15, 1);
-    saveKeyboard->deleteCode = 120; // "x", drawn as an arrow in the key font
-    fileNameField = saveKeyboard->addEntryField(ImageId::TextFont, 0x787878, left + 10, top + 84, 5, 219, 20, proposal,
-                                                kMaxNameLength);
-    focusedEntryField = fileNameField;
-    fileNameField->setCaret(true, 0xDCDCDC, 6, 2);
+    keyboard_ = std::make_unique<OnScreenKeyboard>();
+    keyboard_->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 10, top + 120, Layer::DialogContents,
+                             15, 1);
+    keyboard_->deleteCode = 120; // "x", drawn as an arrow in the key font
+    fileNameField_ = keyboard_->addEntryField(ImageId::TextFont, 0x787878, left + 10, top + 84, Layer::DialogContents,
+                                              219, 20, proposal, kMaxNameLength);
+    focusedEntryField = fileNameField_;
+    fileNameField_->setCaret(true, 0xDCDCDC, 6, 2);
 
-    dialogMessage = new TextBlock(WString(kInstructions), textFont, left + 10, top + 23, 5, 230, 200, true, false);
-    addWidget(dialogMessage);
+    instructions_ = new TextBlock(WString(kInstructions), GetFont(ImageId::TextFont), left + 10, top + 23,
+                                  Layer::DialogContents, 230, 200, true, false);
+    screen.addWidget(instructions_);
 
-    // "Cancel" stands right-aligned directly above "Ok", 2 pixels apart.
-    const Rect ok = okButton->GetBounds();
-    const int32_t faceHeight = cancelButton->normalFace ? cancelButton->normalFace->height
-                                                        : cancelButton->GetBounds().height();
-    cancelButton->SetPosition(ok.right - cancelButton->GetBounds().width(), okButton->y - 2 - faceHeight);
-    cancelButton->Show();
+    frame_.showCancelAboveOk();
 }
 
-void MainScreen::CloseSavePicture()
+void SavePictureDialog::close()
 {
-    pictureFileName = PictureFileNameFor(fileNameField ? fileNameField->GetText() : WString());
+    Screen* screen = frame_.screen();
+    if (!screen)
+        return;
+    pictureFileName_ = PictureFileNameFor(fileNameField_ ? fileNameField_->GetText() : WString());
 
-    cancelButton->Hide();
-    CloseDialogFrame();
-    if (dialogMessage)
-        removeWidget(dialogMessage);
-    dialogMessage = nullptr;
+    frame_.remove();
+    screen->removeWidget(instructions_);
+    instructions_ = nullptr;
     // The keyboard's list holds the name field too, so this removes it.
-    if (focusedEntryField == fileNameField)
+    if (focusedEntryField == fileNameField_)
         focusedEntryField = nullptr;
-    if (saveKeyboard)
-        saveKeyboard->destroyKeyboard();
-    saveKeyboard.reset();
-    fileNameField = nullptr;
-    mode = ModeNone;
+    keyboard_->destroyKeyboard();
+    keyboard_.reset();
+    fileNameField_ = nullptr;
+}
+
+DialogReply SavePictureDialog::widgetTapped(Widget& widget, int32_t, int32_t)
+{
+    if (!isOpen())
+        return DialogReply::Ignored();
+    if (keyboard_->handleKeyTap(&widget))
+        return DialogReply::Consumed();
+    switch (widget.id) {
+    case IdOk:
+        return Save();
+    case IdCancel:
+        return DialogReply::Consumed(DialogAction::Close);
+    default:
+        return DialogReply::Ignored();
+    }
 }
 
 // ---------------------------------------------------------------------------
-// Writing the picture ("Ok" of the dialog)
+// Writing the picture ("Ok")
 
-void MainScreen::SavePicture()
+DialogReply SavePictureDialog::Save()
 {
     // An existing picture is only replaced when the child says so; "No"
     // leaves the dialog open with the name, to be changed.
-    const WString target = PictureFileNameFor(fileNameField ? fileNameField->GetText() : WString());
+    const WString target = PictureFileNameFor(fileNameField_ ? fileNameField_->GetText() : WString());
     if (!target.empty() && PathExists(target.toUtf8()) &&
         !askYesNo(WString("A picture with this name already exists. Do you want to replace it?")))
-        return;
+        return DialogReply::Consumed();
 
-    CloseSavePicture();
-    workingBox->SetCaption(WString("Saving canvas..."), textFont, true);
-    workingBox->Show();
-    modalWait(50, {.stopOnTap = true});
+    // The question ran the screen: a "Cancel" tapped meanwhile has closed
+    // the dialog, and then nothing is written.
+    if (!isOpen())
+        return DialogReply::Consumed();
+    Screen& screen = *frame_.screen();
+    close();
+    host_.ShowWorkingBox(WString("Saving canvas..."));
+    screen.modalWait(50, {.stopOnTap = true});
 
     bool saved = false;
     std::string reason = "the name is not allowed";
-    if (!pictureFileName.empty() && pages[page]) {
+    const Surface* page = host_.CurrentPage();
+    if (!pictureFileName_.empty() && page) {
         const std::string folder = UserDocumentsFolder();
         if (!EnsureDirectory(folder))
             reason = "the folder " + folder + " cannot be made";
         else
-            saved = SaveImageFile(*pages[page], pictureFileName, &reason);
+            saved = SaveImageFile(*page, pictureFileName_, &reason);
     }
 
-    modalWait(50, {.stopOnTap = true});
-    workingBox->Hide();
-    if (!saved) {
-        std::fprintf(stderr, "quillcase: the picture was not saved: %s\n", reason.c_str());
-        showMessage(WString("The picture could not be saved."));
-    }
+    screen.modalWait(50, {.stopOnTap = true});
+    host_.HideWorkingBox();
+    if (saved)
+        return DialogReply::Consumed(DialogAction::Close);
+    std::fprintf(stderr, "quillcase: the picture was not saved: %s\n", reason.c_str());
+    return DialogReply::Consumed(DialogAction::Close, WString("The picture could not be saved."));
 }

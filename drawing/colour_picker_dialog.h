@@ -1,0 +1,39 @@
+#pragma once
+
+// The colour picker: one grid of colour swatches under a title, for the
+// active pencil or for the current page. A tap on the grid gives the target
+// the colour under it at once and marks the place; "Ok" closes the picker.
+
+#include "drawing/dialog.h"
+#include "drawing/dialog_frame.h"
+
+class BoxWidget;
+class DialogHost;
+class ImageWidget;
+
+class ColourPickerDialog : public Dialog {
+public:
+    enum class Target { Pencil, Page };
+
+    ColourPickerDialog(DialogHost& host, Target target);
+    ~ColourPickerDialog() override;
+
+    DialogKind kind() const override;
+    void open(Screen& screen) override;
+    void close() override;
+    bool isOpen() const override { return frame_.isOpen(); }
+    DialogReply widgetTapped(Widget& widget, int32_t x, int32_t y) override;
+
+    const DialogFrame& frame() const { return frame_; }
+    BoxWidget* marker() const { return marker_; }
+    ImageWidget* grid() const { return grid_; }
+
+private:
+    void Pick(int32_t x, int32_t y);
+
+    DialogHost& host_;
+    const Target target_;
+    DialogFrame frame_;
+    BoxWidget* marker_ = nullptr;
+    ImageWidget* grid_ = nullptr;
+};

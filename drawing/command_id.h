@@ -1,0 +1,34 @@
+#pragma once
+
+// The command ids of the main screen's widgets: what a tapped widget means
+// to MainScreen::widgetTapped and to the open dialog. A range id is the first
+// of as many ids as the count beside it says.
+
+#include <cstdint>
+
+enum CommandId : int32_t {
+    IdCanvas = 0,
+    IdFirstPencil = 1000, // the toolbar's pencils, kPencilCount of them
+    IdEraser = 1100,
+    IdClear = 1101,
+    IdClose = 1102,
+    IdPageNumber = 1103,
+    IdColourGrid = 1104,
+    IdCancel = 1105,
+    IdOk = 1106,
+    IdPenSize = 1107,
+    IdPaper = 1108,
+    IdPressure = 1109,
+    IdSave = 1110,
+    IdPencilSets = 1111,
+    IdFirstThumbnail = 1112, // the paper picker's thumbnails, kPaperCount of them
+    IdFirstKey = 1153,       // a keyboard's key: this plus the key's character
+    IdSetsSave = 1554,
+    IdSetsLoad = 1555,
+    IdSetsExchange = 1556,
+    IdParentLock = 1557,
+};
+
+// The pencils of the toolbar and the paper textures.
+inline constexpr int32_t kPencilCount = 8;
+inline constexpr int32_t kPaperCount = 15;

@@ -1,0 +1,130 @@
+#include "drawing/dialog_frame.h"
+
+#include "drawing/command_id.h"
+#include "drawing/layer.h"
+#include "ui/image_cache.h"
+#include "ui/image_widgets.h"
+#include "ui/screen.h"
+
+DialogFrame::~DialogFrame() { remove(); }
+
+DialogFrame::Size DialogFrame::SizeOf(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::PencilColour:
+    case DialogKind::PageColour:
+        return {210, 288};
+    case DialogKind::Paper:
+        return {210, 180};
+    case DialogKind::SavePicture:
+        return {236, 200};
+    case DialogKind::ConfirmExit:
+        return {220, 180};
+    case DialogKind::SetPassword:
+    case DialogKind::EnterPassword:
+        return {200, 150};
+    case DialogKind::PencilSets:
+        return {236, 270};
+    case DialogKind::None:
+        break;
+    }
+    return {210, 180};
+}
+
+CaptionButton* DialogFrame::NewButton(int32_t x, int32_t y, const WString& caption, bool visible)
+{
+    return new CaptionButton(x, y, Layer::DialogContents, caption, GetImage(ImageId::ButtonFace),
+                             GetImage(ImageId::ButtonFacePressed), GetImage(ImageId::ButtonFaceMask),
+                             GetFont(ImageId::ButtonFont), visible);
+}
+
+void DialogFrame::addBackground(Screen& screen, int32_t displayWidth, int32_t displayHeight)
+{
+    screen_ = &screen;
+    displayWidth_ = displayWidth;
+    displayHeight_ = displayHeight;
+    const int32_t cx = displayWidth / 2;
+    const int32_t cy = displayHeight / 2;
+
+    panel_ = new BoxWidget(cx, cy + 10, Layer::DialogPanel, 210, 134, 0xEBDBD9, false, false);
+    panel_->SetAlpha(200);
+    panel_->borderRings = 1;
+    panel_->borderColor = 0xB0948F;
+    panel_->SetAlignment(1, 0);
+    screen.addWidget(panel_);
+
+    title_ = new CaptionButton(0, 45, Layer::TitleTab, WString("---"), GetImage(ImageId::TitleFace),
+                               GetImage(ImageId::TitleFace), GetImage(ImageId::TitleFaceMask),
+                               GetFont(ImageId::ButtonFont), false);
+    title_->tappable = false;
+    screen.addWidget(title_);
+}
+
+void DialogFrame::addButtons(bool withCancel)
+{
+    ok_ = NewButton(0, 5, WString("Ok"), false);
+    ok_->id = IdOk;
+    screen_->addWidget(ok_);
+    if (withCancel) {
+        cancel_ = NewButton(0, 5, WString("Cancel"), false);
+        cancel_->id = IdCancel;
+        screen_->addWidget(cancel_);
+    }
+}
+
+int32_t DialogFrame::show(DialogKind kind, const WString& title)
+{
+    const Size size = SizeOf(kind);
+    const int32_t cx = displayWidth_ / 2;
+    const int32_t top = (displayHeight_ - size.height) / 2 - 14;
+
+    // The panel is centred on cx with its top edge 16 pixels below the
+    // frame's top; the 17-pixel title tab overlaps it by one pixel.
+    panel_->SetPosition(cx, top + 16);
+    panel_->SetSize(size.width, size.height - 16);
+    panel_->SetAlignment(1, 0);
+
+    title_->SetPosition(cx, top);
+    title_->SetCaption(title);
+    title_->SetMinWidth(size.width);
+    title_->SetAlignCodes(1, 0);
+    title_->Show();
+
+    const Rect panel = panel_->GetBounds();
+    const Rect ok = ok_->GetBounds();
+    const int32_t faceHeight = ok_->normalFace ? ok_->normalFace->height : ok.height();
+    ok_->SetPosition(panel.right - 8 - ok.width(), panel.bottom - 6 - faceHeight);
+
+    panel_->Show();
+    ok_->Show();
+    return top;
+}
+
+void DialogFrame::showCancelBesideOk()
+{
+    cancel_->SetPosition(ok_->GetBounds().left - 2 - cancel_->GetBounds().width(), ok_->y);
+    cancel_->Show();
+}
+
+void DialogFrame::showCancelAboveOk()
+{
+    const Rect ok = ok_->GetBounds();
+    const int32_t faceHeight = cancel_->normalFace ? cancel_->normalFace->height : cancel_->GetBounds().height();
+    cancel_->SetPosition(ok.right - cancel_->GetBounds().width(), ok_->y - 2 - faceHeight);
+    cancel_->Show();
+}
+
+void DialogFrame::remove()
+{
+    if (!screen_)
+        return;
+    for (Widget* widget : {static_cast<Widget*>(panel_), static_cast<Widget*>(title_), static_cast<Widget*>(ok_),
+                           static_cast<Widget*>(cancel_)})
+        if (widget)
+            screen_->removeWidget(widget);
+    panel_ = nullptr;
+    title_ = nullptr;
+    ok_ = nullptr;
+    cancel_ = nullptr;
+    screen_ = nullptr;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <utility>
+
+#include "foundation/wstring.h"
+
+// What the main screen does after a dialog has handled an event.
+enum class DialogAction {
+    StayOpen,
+    Close,
+    // Close, then write the pages; the program ends when they are written.
+    CloseThenExit,
+    // Write the pages with the dialog still up; the program ends when they
+    // are written, otherwise the dialog closes.
+    ExitElseClose,
+    // Close, then open the set-password dialog.
+    CloseThenSetPassword,
+};
+
+// A dialog's answer to an event: whether it used the event up (a tap it did
+// not consume goes on to the toolbar), what the main screen does next, and a
+// message it shows after that, if any.
+struct DialogReply {
+    static DialogReply Ignored() { return {}; }
+    static DialogReply Consumed(DialogAction action = DialogAction::StayOpen, WString message = WString())
+    {
+        return {true, action, std::move(message)};
+    }
+
+    bool consumed = false;
+    DialogAction action = DialogAction::StayOpen;
+    WString message;
+};

@@ -1,0 +1,69 @@
+#include "drawing/exit_confirmation_dialog.h"
+
+#include "drawing/command_id.h"
+#include "drawing/dialog_host.h"
+#include "drawing/layer.h"
+#include "ui/image_cache.h"
+#include "ui/image_widgets.h"
+#include "ui/screen.h"
+#include "ui/text_widgets.h"
+
+namespace {
+
+const char* const kExitMessage =
+    "Are you sure you want to close Quillcase?\n\n"
+    "Tap <Parent Lock> if you want to set up parent lock password. "
+    "Quillcase will ask for password on next exit attempts.";
+
+} // namespace
+
+ExitConfirmationDialog::ExitConfirmationDialog(DialogHost& host) : host_(host) { }
+
+ExitConfirmationDialog::~ExitConfirmationDialog() { close(); }
+
+void ExitConfirmationDialog::open(Screen& screen)
+{
+    frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
+    frame_.addButtons(true);
+    const int32_t top = frame_.show(kind(), WString("Please Confirm Exit"));
+    const int32_t left = host_.DisplayWidth() / 2 - 120;
+
+    frame_.showCancelBesideOk();
+
+    parentLockButton_ = DialogFrame::NewButton(left + 18, frame_.cancel()->y, WString("Parent lock"), true);
+    parentLockButton_->tappable = true;
+    parentLockButton_->id = IdParentLock;
+    screen.addWidget(parentLockButton_);
+
+    message_ = new TextBlock(WString(kExitMessage), GetFont(ImageId::TextFont), left + 25, top + 22,
+                             Layer::DialogContents, 180, 200, true, false);
+    screen.addWidget(message_);
+}
+
+void ExitConfirmationDialog::close()
+{
+    Screen* screen = frame_.screen();
+    if (!screen)
+        return;
+    screen->removeWidget(message_);
+    message_ = nullptr;
+    screen->removeWidget(parentLockButton_);
+    parentLockButton_ = nullptr;
+    frame_.remove();
+}
+
+DialogReply ExitConfirmationDialog::widgetTapped(Widget& widget, int32_t, int32_t)
+{
+    if (!isOpen())
+        return DialogReply::Ignored();
+    switch (widget.id) {
+    case IdOk:
+        return DialogReply::Consumed(DialogAction::CloseThenExit);
+    case IdCancel:
+        return DialogReply::Consumed(DialogAction::Close);
+    case IdParentLock:
+        return DialogReply::Consumed(DialogAction::CloseThenSetPassword);
+    default:
+        return DialogReply::Ignored();
+    }
+}

@@ -1,0 +1,81 @@
+#include "drawing/paper_picker_dialog.h"
+
+#include "drawing/dialog_host.h"
+#include "drawing/layer.h"
+#include "ui/image_widgets.h"
+#include "ui/screen.h"
+
+namespace {
+
+constexpr RgbColor kCurrentPaperBorder = 0xFFAAFFFF; // light yellow
+constexpr RgbColor kOtherPaperBorder = 0xAAAAAAAA;   // grey
+
+} // namespace
+
+PaperPickerDialog::PaperPickerDialog(DialogHost& host) : host_(host) { }
+
+PaperPickerDialog::~PaperPickerDialog() { close(); }
+
+void PaperPickerDialog::open(Screen& screen)
+{
+    frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
+    frame_.addButtons(false);
+    const int32_t top = frame_.show(kind(), WString("Select a paper texture:"));
+    const int32_t left = host_.DisplayWidth() / 2 - 96;
+    const int32_t gridTop = top + 30;
+
+    for (int32_t k = 0; k < kPaperCount; ++k) {
+        const int32_t x = left + 40 * (k % 5);
+        const int32_t y = gridTop + 40 * (k / 5);
+
+        ImageWidget* thumb = screen.addImageWidget(host_.PaperTexture(k), x, y, Layer::Thumbnails, 0, 0, 32, 32);
+        thumb->tappable = true;
+        thumb->id = IdFirstThumbnail + k;
+        thumb->pressShift = true;
+        thumbnails_[k] = thumb;
+
+        auto* frame = new BoxWidget(x - 2, y - 2, Layer::DialogContents, 36, 36, 0x000000, true, false);
+        frame->SetAlpha(0);
+        frame->borderRings = 1;
+        frame->borderColor = k == host_.Paper() ? kCurrentPaperBorder : kOtherPaperBorder;
+        screen.addWidget(frame);
+        frames_[k] = frame;
+    }
+}
+
+void PaperPickerDialog::close()
+{
+    Screen* screen = frame_.screen();
+    if (!screen)
+        return;
+    frame_.remove();
+    for (int32_t k = 0; k < kPaperCount; ++k) {
+        screen->removeWidget(thumbnails_[k]);
+        screen->removeWidget(frames_[k]);
+        thumbnails_[k] = nullptr;
+        frames_[k] = nullptr;
+    }
+}
+
+DialogReply PaperPickerDialog::widgetTapped(Widget& widget, int32_t, int32_t)
+{
+    if (!isOpen())
+        return DialogReply::Ignored();
+    const int32_t id = widget.id;
+    if (id >= IdFirstThumbnail && id < IdFirstThumbnail + kPaperCount) {
+        SelectPaper(id - IdFirstThumbnail);
+        return DialogReply::Consumed();
+    }
+    if (id == IdOk)
+        return DialogReply::Consumed(DialogAction::Close);
+    return DialogReply::Ignored();
+}
+
+void PaperPickerDialog::SelectPaper(int32_t paper)
+{
+    for (int32_t j = 0; j < kPaperCount; ++j) {
+        frames_[j]->borderRings = 1;
+        frames_[j]->borderColor = j == paper ? kCurrentPaperBorder : kOtherPaperBorder;
+    }
+    host_.SetPaper(paper);
+}

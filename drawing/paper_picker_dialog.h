@@ -1,0 +1,36 @@
+#pragma once
+
+// The paper picker: the paper textures as 5 columns by 3 rows of 32 x 32
+// thumbnails, 40 pixels apart, each inside a 36 x 36 frame that marks the
+// current paper. A tap on a thumbnail makes its paper the current one.
+
+#include "drawing/command_id.h"
+#include "drawing/dialog.h"
+#include "drawing/dialog_frame.h"
+
+class BoxWidget;
+class DialogHost;
+class ImageWidget;
+
+class PaperPickerDialog : public Dialog {
+public:
+    explicit PaperPickerDialog(DialogHost& host);
+    ~PaperPickerDialog() override;
+
+    DialogKind kind() const override { return DialogKind::Paper; }
+    void open(Screen& screen) override;
+    void close() override;
+    bool isOpen() const override { return frame_.isOpen(); }
+    DialogReply widgetTapped(Widget& widget, int32_t x, int32_t y) override;
+
+    ImageWidget* thumbnail(int32_t paper) const { return thumbnails_[paper]; }
+    BoxWidget* thumbnailFrame(int32_t paper) const { return frames_[paper]; }
+
+private:
+    void SelectPaper(int32_t paper);
+
+    DialogHost& host_;
+    DialogFrame frame_;
+    ImageWidget* thumbnails_[kPaperCount] = {};
+    BoxWidget* frames_[kPaperCount] = {};
+};

@@ -1,0 +1,50 @@
+#include "drawing/password_entry.h"
+
+#include "drawing/command_id.h"
+#include "drawing/layer.h"
+#include "ui/image_cache.h"
+#include "ui/screen.h"
+#include "ui/text_entry.h"
+#include "ui/text_widgets.h"
+
+PasswordEntry::PasswordEntry() = default;
+
+PasswordEntry::~PasswordEntry() { remove(); }
+
+void PasswordEntry::add(Screen& screen, int32_t left, int32_t top)
+{
+    static const char* const rows[] = {"123", "456", "789", "0x"};
+    screen_ = &screen;
+    message_ = new TextBlock(WString("Please enter 4-digit password."), GetFont(ImageId::TextFont), left + 25, top + 22,
+                             Layer::DialogContents, 180, 200, true, false);
+    screen.addWidget(message_);
+
+    keypad_ = std::make_unique<OnScreenKeyboard>();
+    keypad_->buildKeypad(rows, 4, ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 50, top + 54,
+                         Layer::DialogContents, 15, 1);
+    keypad_->deleteCode = 120; // the "x" key deletes
+    field_ = keypad_->addEntryField(ImageId::TextFont, 0x787878, left + 110, top + 47, Layer::DialogContents, 80, 20,
+                                    WString(), kCodeLength);
+    field_->masked = true;
+    focusedEntryField = field_;
+    field_->setCaret(true, 0xDCDCDC, 6, 2);
+}
+
+// The field is in the keypad's list, so destroyKeyboard removes it as well.
+void PasswordEntry::remove()
+{
+    if (!screen_)
+        return;
+    if (focusedEntryField == field_)
+        focusedEntryField = nullptr;
+    keypad_->destroyKeyboard();
+    keypad_.reset();
+    field_ = nullptr;
+    screen_->removeWidget(message_);
+    message_ = nullptr;
+    screen_ = nullptr;
+}
+
+bool PasswordEntry::handleKeyTap(Widget& widget) { return keypad_ && keypad_->handleKeyTap(&widget); }
+
+WString PasswordEntry::code() const { return field_ ? field_->GetText() : WString(); }

@@ -1,0 +1,45 @@
+#pragma once
+
+// The part the two password dialogs share: a message, the digit keypad and
+// a masked field of four digits with the focus. The dialog that owns it
+// builds it inside its frame and removes it at closing (the destructor
+// removes what is left).
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/wstring.h"
+
+struct OnScreenKeyboard;
+class Screen;
+class TextBlock;
+class TextEntryField;
+class Widget;
+
+class PasswordEntry {
+public:
+    static constexpr int32_t kCodeLength = 4;
+
+    PasswordEntry();
+    PasswordEntry(const PasswordEntry&) = delete;
+    PasswordEntry& operator=(const PasswordEntry&) = delete;
+    ~PasswordEntry();
+
+    // left and top are the dialog's left edge and the frame's top.
+    void add(Screen& screen, int32_t left, int32_t top);
+    void remove();
+    // True when the widget was a key of the keypad and a field had the focus.
+    bool handleKeyTap(Widget& widget);
+    // The code typed so far; empty once removed.
+    WString code() const;
+
+    TextEntryField* field() const { return field_; }
+    TextBlock* message() const { return message_; }
+    OnScreenKeyboard* keypad() const { return keypad_.get(); }
+
+private:
+    Screen* screen_ = nullptr;
+    TextBlock* message_ = nullptr;
+    std::unique_ptr<OnScreenKeyboard> keypad_;
+    TextEntryField* field_ = nullptr;
+};

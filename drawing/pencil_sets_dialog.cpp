@@ -1,0 +1,203 @@
+#include "drawing/pencil_sets_dialog.h"
+
+#include <utility>
+
+#include "drawing/dialog_host.h"
+#include "drawing/layer.h"
+#include "drawing/settings_store.h"
+#include "ui/image_cache.h"
+#include "ui/image_widgets.h"
+#include "ui/screen.h"
+#include "ui/text_widgets.h"
+
+namespace {
+
+constexpr int32_t kRowPitch = 36;
+constexpr int32_t kSlotWidth = 100;
+constexpr int32_t kSlotHeight = 36;
+constexpr RgbColor kHighlightFill = 0xFAFAFA;
+constexpr RgbColor kHighlightBorder = 0xFF6464; // a light blue
+constexpr uint32_t kDimmedAlpha = 100;
+
+const char* const kSetsHelp =
+    "First, select a slot to the left. Then you will be able to:\n\n"
+    "*Save* main Quillcase into the selected slot;\n"
+    "*Load* main Quillcase from the selected slot;\n"
+    "*Exchange* your main Quillcase with the selected slot.";
+
+} // namespace
+
+PencilSetsDialog::PencilSetsDialog(DialogHost& host) : host_(host) { }
+
+PencilSetsDialog::~PencilSetsDialog() { close(); }
+
+void PencilSetsDialog::open(Screen& screen)
+{
+    frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
+    frame_.addButtons(false);
+    const int32_t top = frame_.show(kind(), WString("Quillcase Manager"));
+    const int32_t left = host_.DisplayWidth() / 2 - 106;
+    const SettingsStore& store = theSettings();
+    const Surface* pencilBase = GetImage(ImageId::PencilBase);
+
+    for (int32_t s = 0; s < kSetCount; ++s) {
+        const int32_t rowY = top + 32 + kRowPitch * s;
+        for (int32_t j = 0; j < kPencilCount; ++j) {
+            const int32_t i = s * kPencilCount + j;
+            icons_[i] = CreateSurface(pencilBase->width, pencilBase->height);
+            if (icons_[i])
+                host_.DrawPencilIcon(*icons_[i], store.storedSets[s][j]);
+            ImageWidget* icon = screen.addImageWidget(icons_[i].get(), left + 3 + 12 * j, rowY, Layer::Topmost, 0, 0,
+                                                      -1, -1);
+            icon->mask = GetImage(ImageId::PencilMask);
+            icon->masked = true;
+            iconWidgets_[i] = icon;
+        }
+        slotRects_[s] = Rect{left, rowY - 3, left + kSlotWidth, rowY + 33};
+    }
+
+    // "Save", "Load" and "Exchange" line up to the left of "Ok", 4 pixels apart.
+    const int32_t buttonY = frame_.ok()->y;
+    int32_t nextRight = frame_.ok()->GetBounds().left - 4;
+    auto addButton = [&](const char* caption, int32_t id) {
+        CaptionButton* button = DialogFrame::NewButton(0, buttonY, WString(caption), true);
+        button->id = id;
+        button->SetPosition(nextRight - button->GetBounds().width(), buttonY);
+        nextRight = button->GetBounds().left - 4;
+        screen.addWidget(button);
+        return button;
+    };
+    exchangeButton_ = addButton("Exchange", IdSetsExchange);
+    loadButton_ = addButton("Load", IdSetsLoad);
+    saveButton_ = addButton("Save", IdSetsSave);
+
+    highlight_ = new BoxWidget(0, 0, Layer::DialogContents, 0, 0, kHighlightFill, false, false);
+    screen.addWidget(highlight_);
+    highlight_->borderRings = 1;
+    highlight_->borderColor = kHighlightBorder;
+
+    selectedSlot_ = -1;
+    UpdateSlotSelection();
+
+    help_ = new TextBlock(WString(kSetsHelp), GetFont(ImageId::TextFont), left + 114, top + 32, Layer::DialogContents,
+                          100, 200, true, false);
+    screen.addWidget(help_);
+}
+
+void PencilSetsDialog::close()
+{
+    Screen* screen = frame_.screen();
+    if (!screen)
+        return;
+    for (ImageWidget*& icon : iconWidgets_) {
+        screen->removeWidget(icon);
+        icon = nullptr;
+    }
+    for (CaptionButton** button : {&saveButton_, &loadButton_, &exchangeButton_}) {
+        screen->removeWidget(*button);
+        *button = nullptr;
+    }
+    screen->removeWidget(highlight_);
+    highlight_ = nullptr;
+    screen->removeWidget(help_);
+    help_ = nullptr;
+    for (SurfacePtr& icon : icons_)
+        icon.reset();
+    selectedSlot_ = -1;
+    frame_.remove();
+}
+
+DialogReply PencilSetsDialog::stylusDown(int32_t x, int32_t y)
+{
+    if (!isOpen())
+        return DialogReply::Ignored();
+    for (int32_t s = 0; s < kSetCount; ++s) {
+        if (slotRects_[s].contains(x, y)) {
+            selectedSlot_ = s;
+            UpdateSlotSelection();
+            return DialogReply::Consumed();
+        }
+    }
+    return DialogReply::Ignored();
+}
+
+DialogReply PencilSetsDialog::widgetTapped(Widget& widget, int32_t, int32_t)
+{
+    if (!isOpen())
+        return DialogReply::Ignored();
+    switch (widget.id) {
+    case IdSetsSave:
+        SaveSlot();
+        return DialogReply::Consumed();
+    case IdSetsLoad:
+        LoadSlot();
+        return DialogReply::Consumed();
+    case IdSetsExchange:
+        ExchangeSlot();
+        return DialogReply::Consumed();
+    case IdOk:
+        return DialogReply::Consumed(DialogAction::Close);
+    default:
+        return DialogReply::Ignored();
+    }
+}
+
+void PencilSetsDialog::UpdateSlotSelection()
+{
+    const bool chosen = selectedSlot_ >= 0 && selectedSlot_ < kSetCount;
+    if (chosen) {
+        highlight_->Show();
+        highlight_->SetPosition(slotRects_[selectedSlot_].left, slotRects_[selectedSlot_].top);
+        highlight_->SetSize(kSlotWidth, kSlotHeight);
+    } else {
+        highlight_->Hide();
+    }
+    for (CaptionButton* button : {saveButton_, loadButton_, exchangeButton_}) {
+        button->SetAlpha(chosen ? 255 : kDimmedAlpha);
+        button->tappable = chosen;
+    }
+}
+
+void PencilSetsDialog::RedrawSetIcons(int32_t slot)
+{
+    const SettingsStore& store = theSettings();
+    for (int32_t j = 0; j < kPencilCount; ++j)
+        if (Surface* icon = icons_[slot * kPencilCount + j].get())
+            host_.DrawPencilIcon(*icon, store.storedSets[slot][j]);
+}
+
+// The main set goes into the selected slot.
+void PencilSetsDialog::SaveSlot()
+{
+    const int32_t s = selectedSlot_;
+    if (s < 0 || s >= kSetCount)
+        return;
+    SettingsStore& store = theSettings();
+    for (int32_t i = 0; i < kPencilCount; ++i)
+        store.storedSets[s][i] = store.pencilColours[i];
+    RedrawSetIcons(s);
+}
+
+// The selected slot becomes the main set.
+void PencilSetsDialog::LoadSlot()
+{
+    const int32_t s = selectedSlot_;
+    if (s < 0 || s >= kSetCount)
+        return;
+    SettingsStore& store = theSettings();
+    for (int32_t i = 0; i < kPencilCount; ++i)
+        store.pencilColours[i] = store.storedSets[s][i];
+    host_.MainPencilsChanged();
+}
+
+void PencilSetsDialog::ExchangeSlot()
+{
+    const int32_t s = selectedSlot_;
+    if (s < 0 || s >= kSetCount)
+        return;
+    SettingsStore& store = theSettings();
+    for (int32_t i = 0; i < kPencilCount; ++i)
+        std::swap(store.pencilColours[i], store.storedSets[s][i]);
+    host_.MainPencilsChanged();
+    RedrawSetIcons(s);
+}

@@ -1,0 +1,60 @@
+#include "drawing/set_password_dialog.h"
+
+#include "drawing/command_id.h"
+#include "drawing/dialog_host.h"
+#include "drawing/settings_store.h"
+#include "ui/widget.h"
+
+SetPasswordDialog::SetPasswordDialog(DialogHost& host) : host_(host) { }
+
+SetPasswordDialog::~SetPasswordDialog() { close(); }
+
+void SetPasswordDialog::open(Screen& screen)
+{
+    frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
+    frame_.addButtons(true);
+    const int32_t top = frame_.show(kind(), WString("Set password for parent lock"));
+    const int32_t left = host_.DisplayWidth() / 2 - 120;
+    frame_.showCancelBesideOk();
+    entry_.add(screen, left, top);
+}
+
+void SetPasswordDialog::close()
+{
+    frame_.remove();
+    entry_.remove();
+}
+
+DialogReply SetPasswordDialog::widgetTapped(Widget& widget, int32_t, int32_t)
+{
+    if (!isOpen())
+        return DialogReply::Ignored();
+    if (entry_.handleKeyTap(widget))
+        return DialogReply::Consumed();
+    switch (widget.id) {
+    case IdOk:
+        return Accept();
+    case IdCancel:
+        return DialogReply::Consumed(DialogAction::Close);
+    default:
+        return DialogReply::Ignored();
+    }
+}
+
+// Four digits typed: their digest becomes the lock in force and the dialog
+// closes. The digits themselves are kept nowhere.
+DialogReply SetPasswordDialog::Accept()
+{
+    if (entry_.code().length() != PasswordEntry::kCodeLength)
+        return DialogReply::Consumed(DialogAction::StayOpen, WString("Please enter 4 digits!"));
+    const WString digest = SettingsStore::digestOf(entry_.code());
+    close();
+    if (digest.empty()) {
+        // No digest could be made (the library failed): the program stays
+        // unlocked rather than holding a lock nobody can open.
+        return DialogReply::Consumed(DialogAction::Close, WString("The password could not be set."));
+    }
+    host_.SetLockInForce(digest);
+    return DialogReply::Consumed(DialogAction::Close,
+                                 WString("Password has been set. To exit Quillcase you will have to enter the password: "));
+}
