@@ -338,7 +338,7 @@ void MainScreen::LoadPages()
     for (int32_t n = 1; n <= kPageCount; ++n) {
         char name[64];
         std::snprintf(name, sizeof name, "Quillcase_%ix%i_%i.bmp", displayWidth, displayHeight, n);
-        pageFileNames[n - 1] = folder.empty() ? WString() : WString::fromUtf8(folder + "/" + name);
+        pageFileNames[n - 1] = folder.empty() ? std::string() : folder + "/" + name;
     }
     if (!folder.empty() && InstanceLock::held())
         RemoveUnfinishedPageFiles(folder, displayWidth, displayHeight);

@@ -98,7 +98,7 @@ public:
     // Pages: page n + 1 is pages[n], stored in the file pageFileNames[n]
     // (empty when there is no place for the pages).
     SurfacePtr pages[kPageCount];
-    WString pageFileNames[kPageCount];
+    std::string pageFileNames[kPageCount];
     bool pageModified[kPageCount] = {};
     ImageWidget* canvasWidget = nullptr;
     Surface* eraserStamp = nullptr;

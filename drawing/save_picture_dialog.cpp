@@ -80,15 +80,15 @@ bool IsPictureName(const WString& name)
 
 // The full path for the text of the name field: an empty field means the
 // proposed name. Empty when the name is refused or there is no folder.
-WString PictureFileNameFor(const WString& fieldText)
+std::string PictureFileNameFor(const WString& fieldText)
 {
     const std::string folder = UserDocumentsFolder();
     if (folder.empty())
-        return WString();
+        return {};
     const WString name = fieldText.empty() ? ProposedPictureName(folder) : fieldText;
     if (!IsPictureName(name))
-        return WString();
-    return WString::fromUtf8(PicturePath(folder, name));
+        return {};
+    return PicturePath(folder, name);
 }
 
 } // namespace
@@ -167,8 +167,8 @@ DialogReply SavePictureDialog::Save()
 {
     // An existing picture is only replaced when the child says so; "No"
     // leaves the dialog open with the name, to be changed.
-    const WString target = PictureFileNameFor(fileNameField_ ? fileNameField_->GetText() : WString());
-    if (!target.empty() && PathExists(target.toUtf8()) &&
+    const std::string target = PictureFileNameFor(fileNameField_ ? fileNameField_->GetText() : WString());
+    if (!target.empty() && PathExists(target) &&
         !askYesNo(WString("A picture with this name already exists. Do you want to replace it?")))
         return DialogReply::Consumed();
 

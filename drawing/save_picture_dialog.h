@@ -41,5 +41,5 @@ private:
     TextBlock* instructions_ = nullptr;
     // The full path of the picture: the proposal at opening, what the name
     // field says at closing; empty when the name is refused.
-    WString pictureFileName_;
+    std::string pictureFileName_;
 };

@@ -4,7 +4,7 @@
 #include "raster/bitmap_codec.h"
 #include "raster/png_encoder.h"
 
-bool SaveImageFile(const Surface& surface, const WString& path, std::string* errorText)
+bool SaveImageFile(const Surface& surface, const std::string& path, std::string* errorText)
 {
     if (surface.width <= 0 || surface.height <= 0 || !surface.pixels) {
         if (errorText)
@@ -12,17 +12,17 @@ bool SaveImageFile(const Surface& surface, const WString& path, std::string* err
         return false;
     }
     const std::vector<uint8_t> bytes = EncodeBitmap(surface);
-    return WriteFileAtomically(path.toUtf8(), bytes, FileAccess::Shared, errorText);
+    return WriteFileAtomically(path, bytes, FileAccess::Shared, errorText);
 }
 
-SurfacePtr LoadImageFile(const WString& path)
+SurfacePtr LoadImageFile(const std::string& path)
 {
     // The largest file worth reading: the biggest image, padded rows, the
     // largest header and some slack for a palette that 24-bit files may carry.
     constexpr size_t kMaxFileBytes = kBitmapHeadersSize + 124 + 1024 +
                                      static_cast<size_t>(kMaxBitmapSide) * ((kMaxBitmapSide * 3 + 3) & ~3);
     std::string contents;
-    if (!ReadWholeFile(path.toUtf8(), contents, kMaxFileBytes))
+    if (!ReadWholeFile(path, contents, kMaxFileBytes))
         return nullptr;
     return DecodeBitmap({reinterpret_cast<const uint8_t*>(contents.data()), contents.size()});
 }

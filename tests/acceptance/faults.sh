@@ -26,6 +26,8 @@
 #   forgotten_code      a locked program ended from outside keeps the
 #                       drawing; deleting the "pass" and "passwordActive"
 #                       lines of the settings file removes the lock (window)
+#   home_not_utf8       a home folder whose name is no UTF-8: pages and
+#                       pictures are saved and read back all the same
 #   special_*           a FIFO, folder, socket or device link where a page,
 #                       the settings or user-dirs.dirs belong: the program
 #                       starts at once and SIGTERM still ends it (window)
@@ -221,6 +223,26 @@ case_readonly_documents() {
     (($(differing "$qc_tmp/drawn.png" "$qc_tmp/kept.png" 0 0 240 320 0) == 0)) || fail "the drawing was not kept"
     [[ -z $(ls -A "$qc_home/Documents") ]] || fail "something was written into the read-only folder"
     is_page_bitmap "$(page_file 1)" || fail "page 1 was not written at exit"
+}
+
+# A home folder whose name is not UTF-8 (a byte 0xFF in it): the page drawn
+# is saved at exit and shown again at the next start, and a picture is saved
+# into the documents folder under it.
+case_home_not_utf8() {
+    new_home $'user-\xff'
+    mkdir -p "$qc_home/Documents"
+    {
+        start_lines
+        stroke_lines "20 262 220 282"
+        echo "shot $qc_tmp/drawn.png"
+        printf 'tap 200 305\nwait 400\ntap 212 232\nwait 800\n'
+        exit_lines
+    } | expect_scenario draw
+    is_page_bitmap "$(page_file 1)" || fail "page 1 was not written under the home folder"
+    [[ -s $qc_home/Documents/QUILLCASE1.BMP ]] || fail "the picture was not saved under the home folder"
+    { start_lines; echo "shot $qc_tmp/again.png"; } | expect_scenario again
+    (($(differing "$qc_tmp/drawn.png" "$qc_tmp/again.png" 0 0 240 292 0) == 0)) ||
+        fail "the page does not come back at the next start"
 }
 
 # ---------------------------------------------------------------------------

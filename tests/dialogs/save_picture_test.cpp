@@ -35,7 +35,7 @@ protected:
     // The current page equals the bitmap file at path.
     ::testing::AssertionResult HoldsThePage(const std::string& path) const
     {
-        SurfacePtr read = LoadImageFile(WString::fromUtf8(path));
+        SurfacePtr read = LoadImageFile(path);
         if (!read)
             return ::testing::AssertionFailure() << path << " is not a bitmap";
         const Surface& page = *screen->pages[screen->page];

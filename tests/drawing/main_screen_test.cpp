@@ -338,7 +338,7 @@ TEST_F(MainScreenSession, AForeignSizedPageFileGivesAWhitePageAndStaysUntouched)
     std::filesystem::create_directories(folder);
     SurfacePtr small = CreateSurface(10, 12);
     std::fill_n(small->pixels.get(), 120, Pixel565(0x07E0));
-    ASSERT_TRUE(SaveImageFile(*small, WString::fromUtf8(PagePath(2))));
+    ASSERT_TRUE(SaveImageFile(*small, PagePath(2)));
     std::ofstream(PagePath(4), std::ios::binary) << "not a bitmap";
     const std::string before2 = ReadBytes(PagePath(2));
 

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (std::fclose(f) != 0 || !written)
         return 0;
 
-    SurfacePtr surface = LoadImageFile(WString::fromUtf8(path));
+    SurfacePtr surface = LoadImageFile(path);
     if (!surface)
         return 0;
     if (surface->width < 1 || surface->width > kMaxBitmapSide || surface->height < 1 ||

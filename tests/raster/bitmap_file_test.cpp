@@ -91,7 +91,7 @@ TEST_F(BitmapFileTest, PageFileHasTheExactLayout)
     page->row(319)[0] = 0xFFFF; // bottom-left: the first pixel stored
     page->row(319)[1] = 0xF800;
     page->row(0)[239] = 0x001F; // top-right: the last pixel stored
-    ASSERT_TRUE(SaveImageFile(*page, WString::fromUtf8(Path("page.bmp"))));
+    ASSERT_TRUE(SaveImageFile(*page, Path("page.bmp")));
     const std::vector<uint8_t> b = Read(Path("page.bmp"));
     ASSERT_EQ(b.size(), 230454u);
 
@@ -144,7 +144,7 @@ TEST_F(BitmapFileTest, SaveAndLoadGiveTheSamePixels)
     SurfacePtr all = CreateSurface(256, 256);
     for (int32_t i = 0; i < 65536; ++i)
         all->pixels[i] = static_cast<Pixel565>(i);
-    const WString path = WString::fromUtf8(Path("all.bmp"));
+    const std::string path = Path("all.bmp");
     ASSERT_TRUE(SaveImageFile(*all, path));
     SurfacePtr back = LoadImageFile(path);
     ASSERT_TRUE(back);
@@ -166,7 +166,7 @@ TEST_F(BitmapFileTest, SaveReplacesAnExistingFileAndLeavesNoTemporary)
     const std::string path = Path("page.bmp");
     Write(path, std::vector<uint8_t>(1000, 0x55));
     SurfacePtr s = Patterned(8, 8);
-    ASSERT_TRUE(SaveImageFile(*s, WString::fromUtf8(path)));
+    ASSERT_TRUE(SaveImageFile(*s, path));
     EXPECT_EQ(Read(path), EncodeBitmap(*s));
     EXPECT_EQ(Entries(), std::vector<std::string>{"page.bmp"});
 }
@@ -176,7 +176,7 @@ TEST_F(BitmapFileTest, FullDiskKeepsTheOldFile)
 {
     const std::string path = Path("page.bmp");
     SurfacePtr old = Patterned(240, 320);
-    ASSERT_TRUE(SaveImageFile(*old, WString::fromUtf8(path)));
+    ASSERT_TRUE(SaveImageFile(*old, path));
     const std::vector<uint8_t> before = Read(path);
 
     rlimit saved{};
@@ -188,7 +188,7 @@ TEST_F(BitmapFileTest, FullDiskKeepsTheOldFile)
     SurfacePtr changed = Patterned(240, 320);
     changed->pixels[0] ^= 0xFFFF;
     std::string why;
-    const bool ok = SaveImageFile(*changed, WString::fromUtf8(path), &why);
+    const bool ok = SaveImageFile(*changed, path, &why);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
@@ -201,9 +201,9 @@ TEST_F(BitmapFileTest, FullDiskKeepsTheOldFile)
 TEST_F(BitmapFileTest, UnwritablePlacesReturnFalse)
 {
     SurfacePtr s = Patterned(4, 4);
-    EXPECT_FALSE(SaveImageFile(*s, WString::fromUtf8(Path("missing/page.bmp"))));
+    EXPECT_FALSE(SaveImageFile(*s, Path("missing/page.bmp")));
     ASSERT_EQ(mkdir(Path("folder").c_str(), 0755), 0);
-    EXPECT_FALSE(SaveImageFile(*s, WString::fromUtf8(Path("folder"))));
+    EXPECT_FALSE(SaveImageFile(*s, Path("folder")));
     EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
 }
 
@@ -215,7 +215,7 @@ TEST_F(BitmapFileTest, ReadOnlyFolderKeepsTheOldFile)
     Write(path, {1, 2, 3});
     chmod(folder.c_str(), 0555);
     SurfacePtr s = Patterned(4, 4);
-    EXPECT_FALSE(SaveImageFile(*s, WString::fromUtf8(path)));
+    EXPECT_FALSE(SaveImageFile(*s, path));
     chmod(folder.c_str(), 0755);
     EXPECT_EQ(Read(path), (std::vector<uint8_t>{1, 2, 3}));
 }
@@ -348,10 +348,10 @@ TEST_F(BitmapFileTest, DamagedAndForeignFilesGiveNone)
     // The same through files, with the ones that are no files at all.
     for (const Case& c : cases) {
         Write(Path("x.bmp"), c.bytes);
-        EXPECT_FALSE(LoadImageFile(WString::fromUtf8(Path("x.bmp")))) << c.name;
+        EXPECT_FALSE(LoadImageFile(Path("x.bmp"))) << c.name;
     }
-    EXPECT_FALSE(LoadImageFile(WString::fromUtf8(Path("missing.bmp"))));
-    EXPECT_FALSE(LoadImageFile(WString::fromUtf8(folder.string())));
+    EXPECT_FALSE(LoadImageFile(Path("missing.bmp")));
+    EXPECT_FALSE(LoadImageFile(folder.string()));
 }
 
 } // namespace
