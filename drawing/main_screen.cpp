@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
 
@@ -328,6 +330,17 @@ void RemoveUnfinishedPageFiles(const std::string& folder, int32_t width, int32_t
     closedir(dir);
 }
 
+// The temporary files that writes cut off by a kill or a power cut left in
+// the folders the program writes: the data folder, the settings' folder and
+// the documents folder. Only while this copy holds the single-copy lock.
+void RemoveLeftoverTemporaries(const std::string& dataFolder)
+{
+    const auto started = static_cast<int64_t>(std::time(nullptr));
+    for (const std::string& folder : {dataFolder, theSettings().folder(), UserDocumentsFolder()})
+        if (!folder.empty())
+            RemoveTemporaryFiles(folder, started);
+}
+
 } // namespace
 
 void MainScreen::LoadPages()
@@ -340,8 +353,11 @@ void MainScreen::LoadPages()
         std::snprintf(name, sizeof name, "Quillcase_%ix%i_%i.bmp", displayWidth, displayHeight, n);
         pageFileNames[n - 1] = folder.empty() ? std::string() : folder + "/" + name;
     }
-    if (!folder.empty() && InstanceLock::held())
-        RemoveUnfinishedPageFiles(folder, displayWidth, displayHeight);
+    if (InstanceLock::held()) {
+        if (!folder.empty())
+            RemoveUnfinishedPageFiles(folder, displayWidth, displayHeight);
+        RemoveLeftoverTemporaries(folder);
+    }
     page = 0;
     for (int32_t i = 0; i < kPageCount; ++i) {
         pages[i] = LoadImageFile(pageFileNames[i]);

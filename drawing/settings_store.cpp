@@ -106,6 +106,15 @@ void SettingsStore::keyPath(char16_t* buffer) const
     buffer[n] = 0;
 }
 
+std::string SettingsStore::folder() const
+{
+    char16_t path[KeyPathLength];
+    keyPath(path);
+    const std::string file = RegistryFileForKey(path);
+    const size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
 const char16_t* SettingsStore::applicationName() const
 {
     return u"Quillcase";

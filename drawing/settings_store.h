@@ -54,6 +54,9 @@ public:
     // holds something that loadFromRegistry refused to read.
     bool canBeSaved() const { return unreadableFile_.empty(); }
 
+    // The folder the settings file is kept in; empty when it is unknown.
+    std::string folder() const;
+
     // Writes the 66 values as one replacement of the file. False when the
     // file could not be written (it is then left as it was); the reason goes
     // to standard error.

@@ -28,6 +28,9 @@
 #                       lines of the settings file removes the lock (window)
 #   home_not_utf8       a home folder whose name is no UTF-8: pages and
 #                       pictures are saved and read back all the same
+#   leftover_temporaries  the temporary files of cut-off writes in the
+#                       data, settings and documents folders are removed
+#                       at the next start, and nothing else
 #   special_*           a FIFO, folder, socket or device link where a page,
 #                       the settings or user-dirs.dirs belong: the program
 #                       starts at once and SIGTERM still ends it (window)
@@ -243,6 +246,32 @@ case_home_not_utf8() {
     { start_lines; echo "shot $qc_tmp/again.png"; } | expect_scenario again
     (($(differing "$qc_tmp/drawn.png" "$qc_tmp/again.png" 0 0 240 292 0) == 0)) ||
         fail "the page does not come back at the next start"
+}
+
+# Temporary files of writes that a kill cut off, in every folder the program
+# writes (data, settings, documents): an earlier program's are removed at
+# the next start; everything else stays.
+case_leftover_temporaries() {
+    new_home user
+    local data settings documents
+    data=$(data_folder)
+    settings=$(dirname "$(settings_file)")
+    documents=$qc_home/Documents
+    mkdir -p "$data" "$settings" "$documents"
+    local -a gone=("$data/.Quillcase_240x320_1.bmp.quillcase-tmp.a1b2c3"
+                   "$data/Quillcase_240x320_2.bmp.Zz9Yy8"
+                   "$settings/.Quillcase.conf.quillcase-tmp.QwErTy"
+                   "$documents/.SUN.BMP.quillcase-tmp.000000")
+    local -a kept=("$documents/SUN.BMP.quillcase-tmp.000000" "$documents/.SUN.BMP.abcdef"
+                   "$documents/notes.quillcase-tmp" "$settings/other.conf.XXXXXX")
+    local f
+    for f in "${gone[@]}" "${kept[@]}"; do
+        echo half >"$f"
+        touch -d '2 hours ago' "$f"
+    done
+    { start_lines; echo "shot $qc_tmp/started.png"; } | expect_scenario start
+    for f in "${gone[@]}"; do [[ ! -e $f ]] || fail "left behind: $f"; done
+    for f in "${kept[@]}"; do [[ -e $f ]] || fail "removed, but not the program's: $f"; done
 }
 
 # ---------------------------------------------------------------------------
