@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "drawing/colour_picker_dialog.h"
+#include "drawing/command_scope.h"
 #include "drawing/enter_password_dialog.h"
 #include "drawing/exit_confirmation_dialog.h"
 #include "drawing/main_screen.h"
@@ -37,18 +38,6 @@ enum : int32_t {
 
 constexpr int32_t kWigglePeriod = 400;
 
-// Counts the nesting of commands, so that a close request that arrives while
-// a command's message box or feedback wait runs is not taken as a tap.
-class CommandScope {
-public:
-    explicit CommandScope(int32_t& depth) : depth_(depth) { ++depth_; }
-    ~CommandScope() { --depth_; }
-    CommandScope(const CommandScope&) = delete;
-    CommandScope& operator=(const CommandScope&) = delete;
-
-private:
-    int32_t& depth_;
-};
 
 } // namespace
 
@@ -74,6 +63,7 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
             ToolbarCommand(widget->id, x, y);
     }
     DestroyClosedDialogs();
+    TakeUpPendingClose();
 }
 
 // A tap on the canvas or the toolbar that the open dialog, if any, left.
@@ -257,6 +247,16 @@ void MainScreen::ShowWorkingBox(const WString& caption)
 
 void MainScreen::HideWorkingBox() { workingBox->Hide(); }
 
+bool MainScreen::LockCanBeKept() const { return theSettings().canBeSaved(); }
+
+void MainScreen::AttemptsChanged()
+{
+    SettingsStore& store = theSettings();
+    store.wrongCodes = attempts_.wrongCodes();
+    store.codeWaitUntil = attempts_.waitUntil();
+    store.saveToRegistry();
+}
+
 // ---------------------------------------------------------------------------
 // buttonDown
 
@@ -315,4 +315,5 @@ void MainScreen::paint(Surface&)
     if (Dialog* dialog = OpenDialog())
         FollowReply(*dialog, dialog->tick(now));
     DestroyClosedDialogs();
+    TakeUpPendingClose();
 }

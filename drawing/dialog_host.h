@@ -8,6 +8,8 @@
 #include "foundation/wstring.h"
 #include "raster/raster.h"
 
+class CodeAttempts;
+
 class DialogHost {
 public:
     virtual int32_t DisplayWidth() const = 0;
@@ -36,9 +38,15 @@ public:
     virtual void ShowWorkingBox(const WString& caption) = 0;
     virtual void HideWorkingBox() = 0;
 
-    // Parent lock: the digest of the code in force, empty when unlocked.
+    // Parent lock: the digest of the code in force, empty when unlocked; the
+    // wrong codes typed in a row and the wait they earned; whether a lock set
+    // now can be kept after this run (the settings can be saved).
     virtual const WString& LockInForce() const = 0;
     virtual void SetLockInForce(const WString& digest) = 0;
+    virtual CodeAttempts& Attempts() = 0;
+    // Stores the attempts at once, so that a wait outlasts any end of the run.
+    virtual void AttemptsChanged() = 0;
+    virtual bool LockCanBeKept() const = 0;
 
 protected:
     ~DialogHost() = default;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "drawing/code_attempts.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog_host.h"
 #include "drawing/layer.h"
@@ -11,7 +12,7 @@
 #include "ui/screen.h"
 #include "ui/text_widgets.h"
 
-EnterPasswordDialog::EnterPasswordDialog(DialogHost& host) : host_(host) { }
+EnterPasswordDialog::EnterPasswordDialog(DialogHost& host, Purpose purpose) : host_(host), purpose_(purpose) { }
 
 EnterPasswordDialog::~EnterPasswordDialog() { close(); }
 
@@ -19,7 +20,8 @@ void EnterPasswordDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
     frame_.addButtons(false);
-    const int32_t top = frame_.show(kind(), WString("Enter password:"));
+    const int32_t top =
+        frame_.show(kind(), WString(purpose_ == Purpose::Exit ? "Enter password:" : "Remove parent lock"));
     const int32_t left = host_.DisplayWidth() / 2 - 120;
     entry_.add(screen, left, top);
     openedAt_ = GetTickCount();
@@ -28,6 +30,7 @@ void EnterPasswordDialog::open(Screen& screen)
     // The countdown as it stands at the opening, so that the first picture of
     // the dialog reads 8; the ticks count it down from there.
     countdown_->SetText(WString("Closing this dialog: ") + WString::fromInt(kTimeout / 1000));
+    ShowWait();
 }
 
 void EnterPasswordDialog::close()
@@ -45,13 +48,47 @@ DialogReply EnterPasswordDialog::widgetTapped(Widget& widget, int32_t, int32_t)
 {
     if (!isOpen())
         return DialogReply::Ignored();
+    const bool isKey = widget.id >= IdFirstKey && widget.id < IdFirstKey + 128;
+    // While the wait runs, neither a key nor "Ok" does anything.
+    if ((isKey || widget.id == IdOk) && host_.Attempts().refusing(WallClockSeconds())) {
+        ShowWait();
+        return DialogReply::Consumed();
+    }
     if (entry_.handleKeyTap(widget))
         return DialogReply::Consumed();
     if (widget.id != IdOk)
         return DialogReply::Ignored();
-    if (CodeMatches())
-        return DialogReply::Consumed(DialogAction::ExitElseClose);
-    return DialogReply::Consumed(DialogAction::Close, WString("Invalid password!"));
+    return CheckCode();
+}
+
+DialogReply EnterPasswordDialog::CheckCode()
+{
+    CodeAttempts& attempts = host_.Attempts();
+    if (CodeMatches()) {
+        attempts.rightCode();
+        host_.AttemptsChanged();
+        if (purpose_ == Purpose::Exit)
+            return DialogReply::Consumed(DialogAction::ExitElseClose);
+        host_.SetLockInForce(WString());
+        return DialogReply::Consumed(DialogAction::Close, WString("The parent lock has been removed."));
+    }
+    attempts.wrongCode(WallClockSeconds());
+    host_.AttemptsChanged();
+    if (purpose_ == Purpose::Exit)
+        return DialogReply::Consumed(DialogAction::Close, WString("Invalid password!"));
+    return DialogReply::Consumed(DialogAction::Close, WString("Invalid password! The parent lock stays on."));
+}
+
+void EnterPasswordDialog::ShowWait()
+{
+    const int64_t left = host_.Attempts().secondsLeft(WallClockSeconds());
+    if (left <= 0) {
+        entry_.setMessage(WString(PasswordEntry::kPrompt));
+        return;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "Wait %lld s, then try again.", static_cast<long long>(left));
+    entry_.setMessage(WString(text));
 }
 
 DialogReply EnterPasswordDialog::tick(int32_t now)
@@ -64,6 +101,7 @@ DialogReply EnterPasswordDialog::tick(int32_t now)
     char seconds[16];
     std::snprintf(seconds, sizeof seconds, "%i", remaining / 1000);
     countdown_->SetText(WString("Closing this dialog: ") + WString(seconds));
+    ShowWait();
     return DialogReply::Consumed();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
-// The dialog that asks for the parent lock's code before the program ends.
-// The right code writes the pages and ends the program; a wrong one closes
-// the dialog with a message. Untouched, it closes by itself after
-// kTimeout milliseconds, counting the seconds down.
+// The dialog that asks for the parent lock's code: before the program ends
+// (the right code writes the pages and ends it) or to remove the lock at
+// start-up (the right code removes it). A wrong code closes the dialog with
+// a message and the lock stays; after three wrong codes in a row the keypad
+// refuses input for a while (CodeAttempts), which the dialog counts down.
+// Untouched, it closes by itself after kTimeout milliseconds, counting the
+// seconds down.
 
 #include "drawing/dialog.h"
 #include "drawing/dialog_frame.h"
@@ -16,7 +19,9 @@ class EnterPasswordDialog : public Dialog {
 public:
     static constexpr int32_t kTimeout = 8000;
 
-    explicit EnterPasswordDialog(DialogHost& host);
+    enum class Purpose { Exit, RemoveLock };
+
+    explicit EnterPasswordDialog(DialogHost& host, Purpose purpose = Purpose::Exit);
     ~EnterPasswordDialog() override;
 
     DialogKind kind() const override { return DialogKind::EnterPassword; }
@@ -26,6 +31,7 @@ public:
     DialogReply widgetTapped(Widget& widget, int32_t x, int32_t y) override;
     DialogReply tick(int32_t now) override;
 
+    Purpose purpose() const { return purpose_; }
     const DialogFrame& frame() const { return frame_; }
     const PasswordEntry& entry() const { return entry_; }
     TextWidget* countdown() const { return countdown_; }
@@ -34,8 +40,12 @@ public:
 private:
     // Whether the code typed is the lock in force.
     bool CodeMatches() const;
+    DialogReply CheckCode();
+    // The prompt, or while the keypad refuses input the wait still to come.
+    void ShowWait();
 
     DialogHost& host_;
+    Purpose purpose_;
     DialogFrame frame_;
     PasswordEntry entry_;
     TextWidget* countdown_ = nullptr;

@@ -4,14 +4,16 @@
 #include "drawing/settings_store.h"
 #include "ui/dialog_builder.h"
 
-void KeepLockQuestion::ask()
+KeepLockQuestion::Answer KeepLockQuestion::ask()
 {
     // A lock whose digest is missing or damaged could never be opened again;
     // the store already treats it as no lock, and so does this run.
     if (store_.passwordActive == 0 || !SettingsStore::isDigest(store_.password))
-        return;
+        return Answer::NoLock;
+    // The lock is in force before the question is up, so that nothing that
+    // happens while it waits (a close request) finds the program unlocked.
+    host_.SetLockInForce(store_.passwordDigest());
     if (askYesNo(WString("Parent lock password has been set. Do you want to activate parent lock?")))
-        host_.SetLockInForce(store_.passwordDigest());
-    else
-        store_.passwordActive = 0;
+        return Answer::Keep;
+    return Answer::RemoveLock;
 }

@@ -1,17 +1,25 @@
 #pragma once
 
-// The question at start-up when a parent lock is stored: "Yes" puts it in
-// force for this run, "No" drops it from the store. A message box rather
-// than a dialog of the main screen, so it holds no widgets of its own.
+// The question at start-up when a parent lock is stored. Either answer
+// leaves the lock in force for this run: "Yes" simply keeps it; "No" means
+// the lock shall go, which only the code can do, so the main screen then
+// asks for it (EnterPasswordDialog, Purpose::RemoveLock). A message box
+// rather than a dialog of the main screen, so it holds no widgets of its own.
 
 class DialogHost;
 class SettingsStore;
 
 class KeepLockQuestion {
 public:
+    enum class Answer {
+        NoLock,     // no usable lock is stored: nothing was asked
+        Keep,       // "Yes"
+        RemoveLock, // "No": the code is to be asked for
+    };
+
     KeepLockQuestion(DialogHost& host, SettingsStore& store) : host_(host), store_(store) { }
 
-    void ask();
+    Answer ask();
 
 private:
     DialogHost& host_;

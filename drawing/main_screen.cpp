@@ -21,6 +21,8 @@
 #include "ui/app.h"
 #include "ui/screen_manager.h"
 #include "ui/timed_effects.h"
+#include "drawing/command_scope.h"
+#include "drawing/enter_password_dialog.h"
 #include "drawing/keep_lock_question.h"
 #include "drawing/layer.h"
 #include "platform/instance_lock.h"
@@ -30,6 +32,7 @@
 #include "platform/atomic_file.h"
 #include "platform/image_file.h"
 #include "platform/game.h"
+#include "platform/system.h"
 #include "platform/user_dirs.h"
 #include "ui/dialog_builder.h"
 #include "ui/image_widgets.h"
@@ -202,7 +205,15 @@ void MainScreen::activate()
     ShowPenSize();
     ShowPressure();
     ShowPaperIcon();
-    KeepLockQuestion(*this, store).ask();
+    attempts_.restore(store.wrongCodes, store.codeWaitUntil, WallClockSeconds());
+    KeepLockQuestion::Answer answer;
+    {
+        // The question is a message box: a close request meanwhile waits.
+        CommandScope scope(commandDepth);
+        answer = KeepLockQuestion(*this, store).ask();
+    }
+    if (answer == KeepLockQuestion::Answer::RemoveLock && !endRequested)
+        ShowDialog(std::make_unique<EnterPasswordDialog>(*this, EnterPasswordDialog::Purpose::RemoveLock));
     animateWidget(toolbar, 0, displayHeight, 0, displayHeight - toolbarBar->GetBounds().height(), 200, 0);
     stateTaken = true;
     if (endRequested)
@@ -223,6 +234,8 @@ void MainScreen::deactivate()
     store.passwordActive = 0;
     if (!lockPassword.empty() && store.setPasswordDigest(lockPassword))
         store.passwordActive = 4;
+    store.wrongCodes = attempts_.wrongCodes();
+    store.codeWaitUntil = attempts_.waitUntil();
 }
 
 void MainScreen::unload()
@@ -418,9 +431,24 @@ void MainScreen::closeRequested()
 {
     if (!loaded || anotherInstance || finished)
         return;
-    if (OpenDialog() || splash || commandDepth > 0)
+    if (OpenDialog() || splash)
         return;
+    // A message box or the start-up question is waiting for an answer: the
+    // request waits its turn, and is taken up once nothing is running.
+    if (commandDepth > 0) {
+        closePending_ = true;
+        return;
+    }
     TapCloseButton();
+}
+
+void MainScreen::TakeUpPendingClose()
+{
+    if (!closePending_ || commandDepth > 0)
+        return;
+    closePending_ = false;
+    if (loaded && !anotherInstance && !finished && !OpenDialog() && !splash)
+        TapCloseButton();
 }
 
 void MainScreen::terminateRequested()

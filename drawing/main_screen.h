@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/code_attempts.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_host.h"
@@ -184,6 +185,9 @@ private:
     void HideWorkingBox() override;
     const WString& LockInForce() const override { return lockPassword; }
     void SetLockInForce(const WString& digest) override { lockPassword = digest; }
+    CodeAttempts& Attempts() override { return attempts_; }
+    void AttemptsChanged() override;
+    bool LockCanBeKept() const override;
 
     void LoadPages();
     void BuildToolbar();
@@ -191,6 +195,8 @@ private:
     void ShowSplash();
     void ToolbarCommand(int32_t id, int32_t x, int32_t y);
     void TapCloseButton();
+    // A close request that came while a message box waited, once none does.
+    void TakeUpPendingClose();
     void ShowCurrentPage();
     void ToggleToolbar();
 
@@ -207,6 +213,10 @@ private:
 
     std::unique_ptr<Dialog> dialog_;
     std::vector<std::unique_ptr<Dialog>> closedDialogs_;
+    // Wrong parent-lock codes in a row and the wait they earned.
+    CodeAttempts attempts_;
+    // A close request arrived while a message box waited for an answer.
+    bool closePending_ = false;
 };
 
 // Where the page files are kept: $XDG_DATA_HOME/Orvanta/Quillcase (by default

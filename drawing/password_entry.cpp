@@ -15,7 +15,7 @@ void PasswordEntry::add(Screen& screen, int32_t left, int32_t top)
 {
     static const char* const rows[] = {"123", "456", "789", "0x"};
     screen_ = &screen;
-    message_ = new TextBlock(WString("Please enter 4-digit password."), GetFont(ImageId::TextFont), left + 25, top + 22,
+    message_ = new TextBlock(WString(kPrompt), GetFont(ImageId::TextFont), left + 25, top + 22,
                              Layer::DialogContents, 180, 200, true, false);
     screen.addWidget(message_);
 
@@ -48,3 +48,15 @@ void PasswordEntry::remove()
 bool PasswordEntry::handleKeyTap(Widget& widget) { return keypad_ && keypad_->handleKeyTap(&widget); }
 
 WString PasswordEntry::code() const { return field_ ? field_->GetText() : WString(); }
+
+void PasswordEntry::clearCode()
+{
+    if (field_)
+        field_->SetText(WString());
+}
+
+void PasswordEntry::setMessage(const WString& text)
+{
+    if (message_ && !(message_->text == text))
+        message_->SetText(text);
+}

@@ -32,6 +32,12 @@ public:
     bool handleKeyTap(Widget& widget);
     // The code typed so far; empty once removed.
     WString code() const;
+    // Empties the field for the next code.
+    void clearCode();
+    // The text above the keypad (kPrompt when added).
+    void setMessage(const WString& text);
+
+    static constexpr const char* kPrompt = "Please enter 4-digit password.";
 
     TextEntryField* field() const { return field_; }
     TextBlock* message() const { return message_; }

@@ -21,6 +21,7 @@ void SetPasswordDialog::open(Screen& screen)
 
 void SetPasswordDialog::close()
 {
+    firstCode_ = WString();
     frame_.remove();
     entry_.remove();
 }
@@ -41,20 +42,36 @@ DialogReply SetPasswordDialog::widgetTapped(Widget& widget, int32_t, int32_t)
     }
 }
 
-// Four digits typed: their digest becomes the lock in force and the dialog
-// closes. The digits themselves are kept nowhere.
+// Four digits typed, and then the same four again: their digest becomes the
+// lock in force and the dialog closes. The digits are kept only while the
+// dialog asks for them the second time.
 DialogReply SetPasswordDialog::Accept()
 {
     if (entry_.code().length() != PasswordEntry::kCodeLength)
         return DialogReply::Consumed(DialogAction::StayOpen, WString("Please enter 4 digits!"));
-    const WString digest = SettingsStore::digestOf(entry_.code());
+    if (!confirming()) {
+        firstCode_ = entry_.code();
+        entry_.clearCode();
+        entry_.setMessage(WString(kAgain));
+        return DialogReply::Consumed();
+    }
+    const bool same = entry_.code() == firstCode_;
+    const WString digest = same ? SettingsStore::digestOf(firstCode_) : WString();
+    firstCode_ = WString();
     close();
+    if (!same)
+        return DialogReply::Consumed(DialogAction::Close,
+                                     WString("The two codes were not the same. No password has been set."));
     if (digest.empty()) {
         // No digest could be made (the library failed): the program stays
         // unlocked rather than holding a lock nobody can open.
         return DialogReply::Consumed(DialogAction::Close, WString("The password could not be set."));
     }
     host_.SetLockInForce(digest);
+    if (!host_.LockCanBeKept())
+        return DialogReply::Consumed(DialogAction::Close,
+                                     WString("Password has been set for this run only: the settings cannot be saved, "
+                                             "so the lock ends when Quillcase is closed."));
     return DialogReply::Consumed(DialogAction::Close,
                                  WString("Password has been set. To exit Quillcase you will have to enter the password: "));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The dialog that sets the parent lock: four digits on the keypad, "Ok" makes
-// their digest the lock in force, "Cancel" leaves the program unlocked.
+// The dialog that sets the parent lock: four digits on the keypad and "Ok",
+// then the same four digits once more and "Ok" make their digest the lock in
+// force; two different codes set nothing. "Cancel" leaves the program
+// unlocked.
 
 #include "drawing/dialog.h"
 #include "drawing/dialog_frame.h"
@@ -23,10 +25,16 @@ public:
     const DialogFrame& frame() const { return frame_; }
     const PasswordEntry& entry() const { return entry_; }
 
+    // Whether the first code has been typed and the same is asked again.
+    bool confirming() const { return !firstCode_.empty(); }
+
+    static constexpr const char* kAgain = "Please enter the same code again.";
+
 private:
     DialogReply Accept();
 
     DialogHost& host_;
     DialogFrame frame_;
     PasswordEntry entry_;
+    WString firstCode_;
 };

@@ -149,7 +149,8 @@ ReadOutcome ReadRegularFile(const std::string& path, std::string& contents, size
     // writer, for ever and deaf to signals (their handler restarts the call).
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
+        // ENOTDIR: a part of the path is a file, so nothing can be there.
+        if (errno == ENOENT || errno == ENOTDIR)
             return ReadOutcome::Missing;
         // A socket (or a device without its driver) cannot even be opened.
         return errno == ENXIO ? ReadOutcome::NotRegular : ReadOutcome::Failed;

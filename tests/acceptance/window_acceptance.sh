@@ -27,7 +27,7 @@ close_btn=(232 307); save_btn=(200 305)
 save_ok=(212 232); key_delete=(144 221); key_s=(40 205); key_u=(113 189); key_n=(112 221)
 exit_ok=(204 222); parent_lock=(56 222)
 pad_1=(48 124); pad_5=(64 140); pad_9=(80 156); pad_0=(64 172); pad_ok=(194 207)
-box_ok=(119 208); answer_no=(161 208)
+box_ok=(119 208); box_ok_short=(119 196); answer_no=(161 208)
 # The two strokes stay in the band y 255..285, below every dialog and above
 # the toolbar.
 stroke1=(20 262 220 282); stroke2=(20 282 220 262)
@@ -108,6 +108,9 @@ type_code() {
     echo "tap ${parent_lock[*]}"
     echo "wait 400"
     echo "shot $ref/set_password.png"
+    code_script
+    echo "tap ${pad_ok[*]}"
+    echo "wait 400"
     code_script
     echo "tap ${pad_ok[*]}"
     echo "wait 400"
@@ -197,6 +200,8 @@ wait_for "the set-password dialog" 10 \
     eval 'matches "$ref/set_password.png" "${r_password_top[@]}" && matches "$ref/set_password.png" "${r_keypad[@]}"'
 type_code
 tap "${pad_ok[@]}"
+type_code
+tap "${pad_ok[@]}"
 wait_for "the message that the lock is set" 10 matches "$ref/lock_set.png" "${r_message_box[@]}"
 tap "${box_ok[@]}"
 wait_for "the message gone" 10 matches "$ref/page2.png" "${r_above_strokes[@]}"
@@ -219,10 +224,16 @@ step "run 3: the question about the stored lock"
 start_app
 wait_for "the parent lock question" 20 matches "$ref/question.png" "${r_message_box[@]}"
 tap "${answer_no[@]}"
+# "No" asks for the code that removes the lock.
 wait_for "the toolbar" 20 matches "$ref/page2.png" "${r_toolbar[@]}"
+type_code
+tap "${pad_ok[@]}"
+sleep 1
+tap "${box_ok_short[@]}"
+wait_for "the message gone" 10 matches "$ref/page2.png" "${r_above_strokes[@]}"
 tap "${close_btn[@]}"
 wait_for "the exit confirmation (no lock in force)" 10 matches "$ref/exit.png" "${r_exit_dialog[@]}"
 tap "${exit_ok[@]}"
 expect_exit_status 10 0
-grep -qx 'passwordActive=0' "$settings" || fail "the lock answered No is still active"
+grep -qx 'passwordActive=0' "$settings" || fail "the lock removed with the code is still active"
 echo "the window acceptance passed"

@@ -1,7 +1,7 @@
 // The parent lock across three real runs of the program (quillcase-headless)
 // sharing one home folder, so that the lock goes through the settings file
 // as it does between a child's sessions: set in the first run, kept by "Yes"
-// in the second, dropped by "No" in the third.
+// in the second, removed by "No" and the code in the third.
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +23,8 @@ const std::string kParentLock = "tap 40 222\nwait 400\n";
 const std::string kCode1234 = "tap 50 125\nwait 150\ntap 66 125\nwait 150\ntap 82 125\nwait 150\ntap 50 141\nwait 150\n";
 const std::string kPasswordOk = "tap 200 207\n";
 const std::string kMessageOk = "wait 600\ntap 119 208\nwait 400\n";
+// The "Ok" of a message of three lines or fewer.
+const std::string kShortMessageOk = "wait 600\ntap 119 196\nwait 400\n";
 const std::string kConfirmOk = "tap 205 222\n";
 const std::string kAnswerYes = "tap 81 208\nwait 600\n";
 const std::string kAnswerNo = "tap 158 208\nwait 600\n";
@@ -51,12 +53,12 @@ protected:
 
 };
 
-TEST_F(LockRuns, SetKeptThenDropped)
+TEST_F(LockRuns, SetKeptThenRemovedWithTheCode)
 {
     // Run 1: no lock; "Parent lock" sets 1234, and the close button then
     // asks for it: the right code ends the program.
-    ASSERT_EQ(RunScript(kClose + kParentLock + kCode1234 + kPasswordOk + kMessageOk + kClose + kCode1234 +
-                        kPasswordOk + kEnds),
+    ASSERT_EQ(RunScript(kClose + kParentLock + kCode1234 + kPasswordOk + "wait 400\n" + kCode1234 + kPasswordOk +
+                        kMessageOk + kClose + kCode1234 + kPasswordOk + kEnds),
               0);
     EXPECT_EQ(Setting("passwordActive"), "4");
     const std::string digest = Setting("pass");
@@ -69,9 +71,9 @@ TEST_F(LockRuns, SetKeptThenDropped)
     EXPECT_EQ(Setting("passwordActive"), "4");
     EXPECT_EQ(Setting("pass"), digest);
 
-    // Run 3: "No": the close button offers the exit confirmation, and the
-    // stored lock is inactive at the end.
-    ASSERT_EQ(RunScript(kAnswerNo + kClose + kConfirmOk + kEnds), 0);
+    // Run 3: "No" and the code remove the lock: the close button offers the
+    // exit confirmation, and the stored lock is inactive at the end.
+    ASSERT_EQ(RunScript(kAnswerNo + kCode1234 + kPasswordOk + kShortMessageOk + kClose + kConfirmOk + kEnds), 0);
     EXPECT_EQ(Setting("passwordActive"), "0");
 
     // Run 4: nothing is asked; the exit confirmation is there at once.
@@ -80,8 +82,8 @@ TEST_F(LockRuns, SetKeptThenDropped)
 
 TEST_F(LockRuns, TheLockedProgramDoesNotEndWithoutTheCode)
 {
-    ASSERT_EQ(RunScript(kClose + kParentLock + kCode1234 + kPasswordOk + kMessageOk + kClose + kCode1234 +
-                        kPasswordOk + kEnds),
+    ASSERT_EQ(RunScript(kClose + kParentLock + kCode1234 + kPasswordOk + "wait 400\n" + kCode1234 + kPasswordOk +
+                        kMessageOk + kClose + kCode1234 + kPasswordOk + kEnds),
               0);
     // Locked: the exit confirmation's "Ok" place does nothing, nor does the
     // window's close request; the program is still running when the script

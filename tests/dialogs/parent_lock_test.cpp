@@ -8,6 +8,7 @@
 
 #include "drawing/enter_password_dialog.h"
 #include "drawing/exit_confirmation_dialog.h"
+#include "drawing/password_entry.h"
 #include "drawing/set_password_dialog.h"
 #include "ui/text_entry.h"
 
@@ -30,11 +31,28 @@ protected:
         Tap(WidgetWithId(IdParentLock));
         ASSERT_EQ(Kind(), DialogKind::SetPassword);
         Type(code);
+        TapOk();
+        ASSERT_EQ(Kind(), DialogKind::SetPassword);
+        ASSERT_TRUE(Open<SetPasswordDialog>()->confirming());
+        EXPECT_EQ(Open<SetPasswordDialog>()->entry().message()->text.toUtf8(), SetPasswordDialog::kAgain);
+        EXPECT_EQ(FieldText(), "");
+        Type(code);
         Answer({kOk});
         TapOk();
         ASSERT_EQ(Kind(), DialogKind::None);
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back(), kPasswordSet);
+    }
+
+    // With the start-up question answered "No", the code that removes the
+    // lock and Ok.
+    void RemoveLock(const std::string& code)
+    {
+        ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+        ASSERT_EQ(Open<EnterPasswordDialog>()->purpose(), EnterPasswordDialog::Purpose::RemoveLock);
+        Type(code);
+        Answer({kOk});
+        TapOk();
     }
 
     // The close button's password dialog, the code and Ok; true when the
@@ -213,33 +231,144 @@ TEST_F(ParentLock, LockHoldsAcrossRunsAsTheAnswerAtStartSays)
     EXPECT_EQ(store.passwordActive, 4);
     EXPECT_EQ(store.password, digest);
 
-    // Run 3: answered no: the close button offers the exit confirmation and
-    // the stored lock becomes inactive at the end.
+    // Run 3: answered no, then a wrong code: the lock stays in force.
     messages.clear();
     Answer({kNo});
     Restart();
     ASSERT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(screen->lockPassword.empty());
+    EXPECT_EQ(Open<EnterPasswordDialog>()->frame().title()->caption.toUtf8(), "Remove parent lock");
+    RemoveLock("1111");
+    EXPECT_EQ(messages.back(), "Invalid password! The parent lock stays on.");
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_FALSE(screen->lockPassword.empty());
+    ASSERT_TRUE(Unlock("2580"));
+    EXPECT_EQ(store.passwordActive, 4);
+
+    // Run 4: answered no and left alone: the countdown closes the dialog and
+    // the lock stays in force.
+    Answer({kNo});
+    Restart();
+    ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+    Run(EnterPasswordDialog::kTimeout + 200);
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_FALSE(screen->lockPassword.empty());
+
+    // Run 5: answered no, the right code: the lock is gone, the close
+    // button offers the exit confirmation, and the stored lock becomes
+    // inactive at the end.
+    messages.clear();
+    Answer({kNo});
+    Restart();
+    RemoveLock("2580");
+    EXPECT_EQ(messages.back(), "The parent lock has been removed.");
     EXPECT_TRUE(screen->lockPassword.empty());
     ASSERT_TRUE(ConfirmExit());
     EXPECT_EQ(store.passwordActive, 0);
 
-    // Run 4: nothing stored in force, so nothing is asked.
+    // Run 6: nothing stored in force, so nothing is asked.
     messages.clear();
     Restart();
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(screen->lockPassword.empty());
 }
 
-TEST_F(ParentLock, ALockSetAfterAnsweringNoIsStoredWithTheNewCode)
+TEST_F(ParentLock, ALockSetAfterRemovingTheOldOneIsStoredWithTheNewCode)
 {
     theSettings().setPassword(WString("1111"));
     Answer({kNo});
     Start();
+    RemoveLock("1111");
     SetLock("4321");
     ASSERT_TRUE(Unlock("4321"));
     EXPECT_EQ(theSettings().passwordActive, 4);
     EXPECT_TRUE(theSettings().verifyPassword(WString("4321")));
     EXPECT_FALSE(theSettings().verifyPassword(WString("1111")));
+}
+
+TEST_F(ParentLock, TwoDifferentCodesSetNothing)
+{
+    Start();
+    TapClose();
+    Tap(WidgetWithId(IdParentLock));
+    Type("1234");
+    TapOk();
+    ASSERT_TRUE(Open<SetPasswordDialog>()->confirming());
+    Type("1243");
+    Answer({kOk});
+    TapOk();
+    EXPECT_EQ(messages.back(), "The two codes were not the same. No password has been set.");
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_TRUE(screen->lockPassword.empty());
+    TapClose();
+    EXPECT_EQ(Kind(), DialogKind::ConfirmExit);
+}
+
+// Three wrong codes in a row earn a wait of 30 s, during which the keypad
+// types nothing and the dialog counts the wait down; the wait is kept
+// across a restart; after it, the right code opens the lock and forgives.
+TEST_F(ParentLock, WrongCodesInARowEarnAWaitThatOutlastsARestart)
+{
+    theSettings().setPassword(WString("2468"));
+    Answer({kYes});
+    Start();
+    for (int32_t i = 0; i < 3; ++i) {
+        TapClose();
+        Type("1111");
+        TapOk();
+        ASSERT_EQ(messages.back(), "Invalid password!");
+    }
+    auto prompt = [this] {
+        const auto* dialog = Open<EnterPasswordDialog>();
+        return dialog ? dialog->entry().message()->text.toUtf8() : std::string("(no password dialog)");
+    };
+    TapClose();
+    ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+    EXPECT_EQ(prompt().rfind("Wait ", 0), 0u) << prompt();
+    Type("2468");
+    EXPECT_EQ(FieldText(), "");
+    TapOk();
+    EXPECT_EQ(Kind(), DialogKind::EnterPassword);
+    EXPECT_TRUE(Running());
+
+    // The wait is stored at once and holds in the next run.
+    EXPECT_EQ(theSettings().wrongCodes, 3);
+    EXPECT_GT(theSettings().codeWaitUntil, 0);
+    Answer({kYes});
+    Restart();
+    TapClose();
+    EXPECT_EQ(prompt().rfind("Wait ", 0), 0u) << prompt();
+    Type("2468");
+    EXPECT_EQ(FieldText(), "");
+    Run(EnterPasswordDialog::kTimeout + 200);
+
+    // Once the 30 s have passed, the keypad works again.
+    Run(30000);
+    TapClose();
+    EXPECT_EQ(prompt(), PasswordEntry::kPrompt);
+    ASSERT_TRUE(Unlock2468AfterTheDialogIsOpen());
+    EXPECT_EQ(theSettings().wrongCodes, 0);
+    EXPECT_EQ(theSettings().codeWaitUntil, 0);
+}
+
+// A close request while the start-up question waits does nothing then; once
+// the question is answered, closing asks for the code.
+TEST_F(ParentLock, ACloseRequestDuringTheStartUpQuestionWaitsForTheLock)
+{
+    theSettings().setPassword(WString("1357"));
+    onMessage = [this](const std::string& text) {
+        if (text == kAskKeep) {
+            screen->closeRequested();
+            EXPECT_EQ(Kind(), DialogKind::None);
+        }
+    };
+    Answer({kYes});
+    Start();
+    onMessage = nullptr;
+    Run(300);
+    ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+    EXPECT_EQ(Open<EnterPasswordDialog>()->purpose(), EnterPasswordDialog::Purpose::Exit);
+    EXPECT_FALSE(screen->lockPassword.empty());
 }
 
 TEST_F(ParentLock, DamagedStoredDigestIsNoLock)

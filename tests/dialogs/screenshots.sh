@@ -102,6 +102,9 @@ tap 40 222
 wait 400
 $code1234
 tap 200 207
+wait 400
+$code1234
+tap 200 207
 wait 600
 tap 119 208
 wait 400

@@ -142,6 +142,11 @@ TEST_F(TextFit, MessageBoxesFitBeforeReachingTheWholeDisplay)
         u"Password has been set. To exit Quillcase you will have to enter the password: ",
         u"Please enter 4 digits!",
         u"Invalid password!",
+        u"Invalid password! The parent lock stays on.",
+        u"The parent lock has been removed.",
+        u"The two codes were not the same. No password has been set.",
+        u"Password has been set for this run only: the settings cannot be saved, so the lock ends when Quillcase is "
+        u"closed.",
     };
     for (const std::u16string& message : messages) {
         int32_t w = 128, h = 96;
@@ -183,9 +188,12 @@ TEST_F(TextFit, PasswordDialogs)
     // Frame 200 x 150 at top 71: the text stands above the keypad and the
     // field, whose tops are at top + 47; the countdown stays left of "Ok".
     const int32_t top = 71;
-    const Wrapped message = Wrap(*text, u"Please enter 4-digit password.", 180);
-    EXPECT_LE(message.width, 180);
-    EXPECT_LE(top + 22 + message.height, top + 47);
+    for (const char16_t* prompt : {u"Please enter 4-digit password.", u"Please enter the same code again.",
+                                   u"Wait 900 s, then try again."}) {
+        const Wrapped message = Wrap(*text, prompt, 180);
+        EXPECT_LE(message.width, 180) << Narrow(prompt);
+        EXPECT_LE(top + 22 + message.height, top + 47) << Narrow(prompt);
+    }
     const int32_t okLeft = 220 - 8 - ButtonWidth(*buttons, u"Ok");
     EXPECT_LT(25 + Width(*text, u"Closing this dialog: 8"), okLeft);
     // Four stars and the caret in the 80-pixel field.
