@@ -323,6 +323,6 @@ int32_t runMessageBox(const WString& text, int32_t iconId, int32_t iconMaskId, b
 
 } // namespace
 
-bool askYesNo(WString text) { return runMessageBox(text, 161, 207, true) == 1; }
+bool askYesNo(const WString& text) { return runMessageBox(text, 161, 207, true) == 1; }
 
-bool showMessage(WString text) { return runMessageBox(text, 158, 205, false) == 1; }
+bool showMessage(const WString& text) { return runMessageBox(text, 158, 205, false) == 1; }
