@@ -32,6 +32,7 @@ if (( ! check )); then
 fi
 
 # Each job prints the names of its files whose layout differs.
+# shellcheck disable=SC2016 # the job's own shell expands its variables
 changed=$(printf '%s\0' "${files[@]}" | FORMAT="$format" xargs -0 -n 16 -P "$(nproc)" bash -c '
     for file; do
         "$FORMAT" --style=file "$file" | cmp -s - "$file" || echo "$file"
