@@ -9,10 +9,10 @@
 # Usage: tools/lint.sh BUILD_DIR [PREFIX...]   e.g. tools/lint.sh build/release raster/ tests/raster/
 # LINT_JOBS sets the number of jobs (default: the number of cores).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd -P)
 
 [[ $# -ge 1 ]] || { echo "usage: $0 BUILD_DIR [PREFIX...]" >&2; exit 2; }
-build=$(cd "$1" 2>/dev/null && pwd) || { echo "lint: no build folder $1" >&2; exit 2; }
+build=$(cd "$1" 2>/dev/null && pwd -P) || { echo "lint: no build folder $1" >&2; exit 2; }
 [[ -f "$build/compile_commands.json" ]] || { echo "lint: no $1/compile_commands.json; configure the build first" >&2; exit 2; }
 shift
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
