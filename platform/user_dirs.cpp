@@ -100,7 +100,7 @@ std::string UserDocumentsFolder()
     const std::string config = UserConfigHome();
     std::string contents;
     std::string found;
-    if (!config.empty() && ReadWholeFile(config + "/user-dirs.dirs", contents, 64 * 1024)) {
+    if (!config.empty() && ReadWholeFile(config + "/user-dirs.dirs", contents, size_t{64} * 1024)) {
         std::string_view rest = contents;
         while (!rest.empty()) {
             const size_t end = rest.find('\n');
