@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quillcase and runs every test: the unit
+# Installs what is missing, checks the sources' habits (folder levels, layout,
+# shell scripts, clang-tidy), builds Quillcase and runs every test: the unit
 # tests and scenarios (g++, Release), the same once more under Address- and
 # UndefinedBehaviorSanitizer (clang++), and every fuzz target for a fixed time.
 set -euo pipefail
@@ -10,9 +11,20 @@ failed=0
 
 step() { printf '\n=== %s\n' "$*"; }
 
-step "Release build (g++)"
+step "Release configure (g++)"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc \
       -DQC_TESTS=ON -DQC_BENCH=ON -DQC_WERROR=ON >/dev/null
+step "Folder levels (tools/check-levels.sh)"
+tools/check-levels.sh || failed=1
+step "Layout (tools/format.sh --check)"
+tools/format.sh --check || failed=1
+step "Shell scripts (tools/check-scripts.sh: shellcheck)"
+tools/check-scripts.sh || failed=1
+# The configure step wrote build/release/compile_commands.json.
+step "clang-tidy (tools/lint.sh build/release)"
+tools/lint.sh build/release || failed=1
+
+step "Release build (g++)"
 cmake --build build/release -j"$jobs"
 step "Tests (Release)"
 (cd build/release && ctest --output-on-failure --no-tests=error -j"$jobs") || failed=1

@@ -32,6 +32,7 @@ namespace {
 constexpr int32_t kW = 240, kH = 320, kPixels = kW * kH;
 constexpr size_t kBytes = kPixels * sizeof(Pixel565);
 constexpr int kStamps = 10000, kStampSide = 5;
+constexpr size_t kStampBytes = size_t{kStamps} * kStampSide * kStampSide * sizeof(Pixel565);
 constexpr Pixel565 kKey = 0xF81F;
 constexpr uint32_t kMaskAlpha = 100;
 
@@ -46,8 +47,8 @@ struct Fixtures {
     std::vector<uint32_t> argb, argbStamp;                       // per-pixel alpha sources for SDL
     std::vector<std::pair<int32_t, int32_t>> stampPlaces;
     std::vector<Pixel565> scratch = std::vector<Pixel565>(kPixels);
-    std::vector<uint8_t> stampBytes = std::vector<uint8_t>(kStamps * kStampSide * kStampSide * 2);
-    std::vector<uint8_t> stampCopy = std::vector<uint8_t>(kStamps * kStampSide * kStampSide * 2);
+    std::vector<uint8_t> stampBytes = std::vector<uint8_t>(kStampBytes);
+    std::vector<uint8_t> stampCopy = std::vector<uint8_t>(kStampBytes);
 
     Fixtures()
     {
@@ -180,7 +181,7 @@ struct Pixman {
         stampImage = pixman_image_create_bits(PIXMAN_r5g6b5, 5, 5, nullptr, 0);
         auto* bits = reinterpret_cast<uint16_t*>(pixman_image_get_data(stampImage));
         const int stride = pixman_image_get_stride(stampImage) / 2;
-        stampAlphaPadded.assign(8 * 5, 0);
+        stampAlphaPadded.assign(size_t{8} * 5, 0);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 5; ++x) {
                 bits[y * stride + x] = f.stampImage->row(y)[x];

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility>
-
 #include "foundation/wstring.h"
 
 // What the main screen does after a dialog has handled an event.
@@ -22,9 +20,9 @@ enum class DialogAction {
 // message it shows after that, if any.
 struct DialogReply {
     static DialogReply Ignored() { return {}; }
-    static DialogReply Consumed(DialogAction action = DialogAction::StayOpen, WString message = WString())
+    static DialogReply Consumed(DialogAction action = DialogAction::StayOpen, const WString& message = WString())
     {
-        return {true, action, std::move(message)};
+        return {true, action, message};
     }
 
     bool consumed = false;

@@ -35,7 +35,7 @@ public:
     };
 
     static constexpr size_t MaxNameLength = 255;
-    static constexpr size_t MaxTextLength = 64 * 1024;
+    static constexpr size_t MaxTextLength = size_t{64} * 1024;
 
     static ConfigFile parse(std::string_view contents);
     std::string serialize() const;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr size_t MaxFileBytes = 1024 * 1024;
+constexpr size_t MaxFileBytes = size_t{1024} * 1024;
 
 struct OpenKey {
     int holders = 0;

@@ -160,23 +160,20 @@ bool SdlDisplay::upload()
     SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!target)
         return false;
-    const Pixel565* now = backBuffer_.pixels.get();
     const size_t rowBytes = sizeof(Pixel565) * kDisplayWidth;
+    const auto shownRow = [this](int32_t y) { return shown_.data() + static_cast<ptrdiff_t>(y) * kDisplayWidth; };
 
     int32_t firstRow = 0, endRow = kDisplayHeight;
     if (!fullRedraw_) {
         // Only the band of rows that changed since the last upload.
-        while (firstRow < kDisplayHeight &&
-               std::memcmp(now + firstRow * kDisplayWidth, shown_.data() + firstRow * kDisplayWidth, rowBytes) == 0)
+        while (firstRow < kDisplayHeight && std::memcmp(backBuffer_.row(firstRow), shownRow(firstRow), rowBytes) == 0)
             ++firstRow;
         if (firstRow == kDisplayHeight)
             return false;
-        while (endRow > firstRow && std::memcmp(now + (endRow - 1) * kDisplayWidth,
-                                                shown_.data() + (endRow - 1) * kDisplayWidth, rowBytes) == 0)
+        while (endRow > firstRow && std::memcmp(backBuffer_.row(endRow - 1), shownRow(endRow - 1), rowBytes) == 0)
             --endRow;
     }
-    std::memcpy(shown_.data() + firstRow * kDisplayWidth, now + firstRow * kDisplayWidth,
-                rowBytes * static_cast<size_t>(endRow - firstRow));
+    std::memcpy(shownRow(firstRow), backBuffer_.row(firstRow), rowBytes * static_cast<size_t>(endRow - firstRow));
 
     if (SDL_MUSTLOCK(target))
         SDL_LockSurface(target);
@@ -247,7 +244,7 @@ int32_t buttonCode(SDL_Keycode key)
     }
 }
 
-void stylus(int kind, int32_t wx, int32_t wy)
+void stylus(Uint32 kind, int32_t wx, int32_t wy)
 {
     SdlState& s = state();
     Game& game = *s.game;

@@ -24,7 +24,7 @@ std::string UserDataHome();
 std::string UserDocumentsFolder();
 
 // The largest user-dirs.dirs worth reading.
-constexpr size_t kMaxUserDirsBytes = 64 * 1024;
+constexpr size_t kMaxUserDirsBytes = size_t{64} * 1024;
 
 // The last valid XDG_DOCUMENTS_DIR of a user-dirs.dirs text, "$HOME" standing
 // for home; empty when there is none (or it needs an unknown home).

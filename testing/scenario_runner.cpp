@@ -63,6 +63,7 @@ bool ScenarioRunner::parse(const std::string& text, const std::string& scriptNam
     for (int32_t number = 1; std::getline(lines, line); ++number) {
         std::string problem;
         if (!parseLine(line, number, problem)) {
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, as the parse gives up
             error = scriptName + ":" + std::to_string(number) + ": " + problem;
             return false;
         }

@@ -8,6 +8,7 @@
 // the source under each target pixel. Exit status 0 on success, 1 otherwise.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -43,7 +44,7 @@ Channels channelsOf(Pixel565 p)
 Pixel565 pixelOf(const Channels& c)
 {
     const auto level = [](double v, int32_t top) {
-        return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * top + 0.5);
+        return static_cast<uint32_t>(std::floor(std::clamp(v, 0.0, 1.0) * top + 0.5));
     };
     return static_cast<Pixel565>(level(c.r, 31) << 11 | level(c.g, 63) << 5 | level(c.b, 31));
 }

@@ -323,6 +323,9 @@ int32_t runMessageBox(const WString& text, ImageId iconId, ImageId iconMaskId, b
 
 } // namespace
 
-bool askYesNo(WString text) { return runMessageBox(text, ImageId::QuestionIcon, ImageId::QuestionIconMask, true) == 1; }
+bool askYesNo(const WString& text)
+{
+    return runMessageBox(text, ImageId::QuestionIcon, ImageId::QuestionIconMask, true) == 1;
+}
 
-bool showMessage(WString text) { return runMessageBox(text, ImageId::InfoIcon, ImageId::InfoIconMask, false) == 1; }
+bool showMessage(const WString& text) { return runMessageBox(text, ImageId::InfoIcon, ImageId::InfoIconMask, false) == 1; }

@@ -77,6 +77,6 @@ private:
 };
 
 // "Yes" (1) and "No" (2) under a question icon; true for "Yes".
-bool askYesNo(WString text);
+bool askYesNo(const WString& text);
 // "Ok" (1) under an information icon; true when acknowledged.
-bool showMessage(WString text);
+bool showMessage(const WString& text);

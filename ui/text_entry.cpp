@@ -94,7 +94,7 @@ bool TextEntryField::deleteLast()
 
 bool TextEntryField::appendChar(int32_t code) { return appendText(oneCharacter(code)); }
 
-bool TextEntryField::appendText(WString s)
+bool TextEntryField::appendText(const WString& s)
 {
     const WString candidate = text + s;
     if (candidate.length() > maxLength)

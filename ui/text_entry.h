@@ -51,7 +51,7 @@ public:
     virtual bool deleteLast();
     // False, with the text unchanged, when the result would exceed maxLength.
     virtual bool appendChar(int32_t code);
-    virtual bool appendText(WString s);
+    virtual bool appendText(const WString& s);
 
     // The blink effect drives the caret's alpha.
     void SetIntensity(int32_t value) override { setCaretAlpha(static_cast<uint8_t>(value)); }

@@ -299,7 +299,7 @@ damaged_settings() {
     # Either the file was replaced by sound settings, or (what cannot be read
     # is not overwritten) it is as it was and the failed save was reported.
     if [[ -f $(settings_file) && $(sha256sum <"$(settings_file)") != "$damaged" ]]; then
-        grep -qx 'page=0' "$(settings_file)" && grep -qx 'passwordActive=0' "$(settings_file)" ||
+        { grep -qx 'page=0' "$(settings_file)" && grep -qx 'passwordActive=0' "$(settings_file)"; } ||
             fail "the settings written at exit are not the defaults: $(head -c 300 "$(settings_file)")"
     else
         grep -qi "settings" "$qc_tmp/damaged.log" || fail "the settings were not saved and nothing said so"
@@ -413,7 +413,7 @@ case_sigterm() {
     capture "$qc_tmp/window_page2.png"
     kill -TERM "$qc_app_pid"
     expect_exit_status 10 0
-    is_page_bitmap "$(page_file 1)" && is_page_bitmap "$(page_file 2)" || fail "the pages drawn are not on disk"
+    { is_page_bitmap "$(page_file 1)" && is_page_bitmap "$(page_file 2)"; } || fail "the pages drawn are not on disk"
     grep -qx 'page=1' "$(settings_file)" || fail "the settings were not stored"
     { start_lines; echo "shot $qc_tmp/reloaded.png"; } | expect_scenario reloaded
     (($(differing "$qc_tmp/window_page2.png" "$qc_tmp/reloaded.png" 0 0 240 292) == 0)) ||

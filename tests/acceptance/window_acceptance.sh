@@ -148,17 +148,20 @@ wait_for "the toolbar" 20 matches "$ref/start.png" "${r_toolbar[@]}"
 drag "${stroke1[@]}" 20
 wait_for "the stroke on page 1" 10 differs "$ref/start.png" "${r_canvas[@]}" 150
 key Up
+# shellcheck disable=SC2016 # eval expands the check anew at each try
 wait_for "page 2, still blank" 10 \
     eval 'matches "$ref/page2.png" "${r_toolbar[@]}" && matches "$ref/page2.png" "${r_canvas[@]}"'
 drag "${stroke2[@]}" 20
 wait_for "the stroke on page 2" 10 differs "$ref/page2.png" "${r_canvas[@]}" 150
 
 tap "${save_btn[@]}"
+# shellcheck disable=SC2016 # eval expands the check anew at each try
 wait_for "the save picture dialog" 10 \
     eval 'matches "$ref/save.png" "${r_save_dialog[@]}" && matches "$ref/save.png" "${r_keyboard[@]}"'
 # The caret blinks; the name itself must be exact.
 type_name
 tap "${save_ok[@]}"
+# shellcheck disable=SC2016 # eval expands the check anew at each try
 wait_for "the dialog closed and the picture written" 10 \
     eval '[[ -f $qc_home/Documents/SUN.BMP ]] && matches "$ref/page2.png" "${r_above_strokes[@]}"'
 capture "$qc_tmp/before_exit.png"
@@ -196,6 +199,7 @@ wait_for "page 2 as it was at the exit" 5 matches "$qc_tmp/before_exit.png" "${r
 tap "${close_btn[@]}"
 wait_for "the exit confirmation" 10 matches "$ref/exit.png" "${r_exit_dialog[@]}"
 tap "${parent_lock[@]}"
+# shellcheck disable=SC2016 # eval expands the check anew at each try
 wait_for "the set-password dialog" 10 \
     eval 'matches "$ref/set_password.png" "${r_password_top[@]}" && matches "$ref/set_password.png" "${r_keypad[@]}"'
 type_code
@@ -216,6 +220,7 @@ type_code
 tap "${pad_ok[@]}"
 expect_exit_status 10 0
 grep -qx 'passwordActive=4' "$settings" || fail "the settings do not hold an active lock"
+# shellcheck disable=SC2016 # the dollars are the digest's own
 grep -q '^pass="\$argon2id\$' "$settings" || fail "the stored code is not a digest"
 ! grep -q '1590' "$settings" || fail "the code is stored in the clear"
 

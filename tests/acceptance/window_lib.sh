@@ -61,7 +61,7 @@ step() { echo "--- [${SECONDS}s] $*"; }
 # Xvfb, on a display number of its own choosing, so tests run side by side.
 
 start_xvfb() {
-    command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null ||
+    { command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; } ||
         fail "Xvfb, xdotool and ImageMagick are needed"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$qc_tmp/display" 2>"$qc_tmp/xvfb.log" &
     qc_xvfb_pid=$!

@@ -32,7 +32,7 @@ shoot() {
     mkdir -p "$home"
     if [ $# -ge 3 ]; then (cd "$home" && eval "$3"); fi
     printf '%s\nshot %s\n' "$2" "$out/dialog-$1.png" > "$home/script.txt"
-    HOME="$home" XDG_CONFIG_HOME= XDG_DATA_HOME= "$program" "$home/script.txt"
+    HOME="$home" XDG_CONFIG_HOME='' XDG_DATA_HOME='' "$program" "$home/script.txt"
 }
 
 shoot pencil-colour "$start

@@ -87,6 +87,7 @@ Wrapped Wrap(const Font& font, const std::u16string& text, int32_t boxWidth)
     Wrapped wrapped = CopiedWrap(font, text, boxWidth);
     Ref<TextBlock> block(new TextBlock(WString(text.c_str()), const_cast<Font*>(&font), 0, 0, 0, boxWidth, 10000, true, false));
     std::vector<std::u16string> lines;
+    lines.reserve(static_cast<size_t>(block->lines.count()));
     for (int32_t i = 0; i < block->lines.count(); ++i)
         lines.emplace_back(block->lines[i].c_str());
     EXPECT_EQ(lines, wrapped.lines);

@@ -66,7 +66,8 @@ protected:
     }
     void Write(const std::string& path, const std::vector<uint8_t>& bytes) const
     {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::vector<std::string> Entries() const
     {
@@ -309,7 +310,8 @@ TEST_F(BitmapFileTest, DamagedAndForeignFilesGiveNone)
     };
     cases.push_back({"empty", {}});
     for (size_t cut : {size_t(2), size_t(14), size_t(53), size_t(54), good.size() - 1})
-        cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + cut)});
+        cases.push_back(
+            {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut))});
     cases.push_back({"padded rows truncated", std::vector<uint8_t>(padded.begin(), padded.end() - 1)});
     patched("signature MB", 0, 'M' | 'B' << 8, 2);
     patched("signature BA", 0, 'B' | 'A' << 8, 2);

@@ -100,7 +100,8 @@ TEST(ImageDecoderTest, DamagedDataGivesNone)
     cases.push_back({"signature only", {'G', 'I', 'F', '8', '9', 'a'}});
     cases.push_back({"not a GIF", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
     for (size_t cut : {size_t(10), size_t(13), size_t(30), good.size() / 2, good.size() - 3})
-        cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + cut)});
+        cases.push_back(
+            {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut))});
     cases.push_back({"no frame", Encode(16, 16, kPalette, {})});
     cases.push_back({"no palette", Encode(4, 4, {}, {FrameOf(4, 4)})});
     std::vector<uint8_t> huge = good;

@@ -11,9 +11,8 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h> // environ
 #include <vector>
-
-extern char** environ;
 
 // This process's environment with the given "NAME=value" entries in place of
 // the variables of those names, and without any XDG_ variable.
