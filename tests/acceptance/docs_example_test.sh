@@ -9,7 +9,9 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 home=$(mktemp -d /tmp/qc-example-XXXXXX)
 trap 'rm -rf "$home"' EXIT
 
-sed -n '/^## Example/,$p' "$root/docs/scenarios.md" | sed -n '/^```$/,/^```$/p' | sed '1d;$d' > "$home/example.txt"
+# The lines between the first pair of fences after the heading "## Example".
+awk '/^## Example/ { inside = 1 } inside && /^```/ { if (block++) exit; next } inside && block' \
+    "$root/docs/scenarios.md" > "$home/example.txt"
 [[ -s "$home/example.txt" ]] || { echo "no example in docs/scenarios.md" >&2; exit 1; }
 (cd "$home" && HOME="$home" XDG_CONFIG_HOME='' XDG_DATA_HOME='' "$program" example.txt)
 [[ -s "$home/after.png" ]] || { echo "the example took no picture" >&2; exit 1; }
