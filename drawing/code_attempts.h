@@ -12,7 +12,7 @@ class CodeAttempts {
 public:
     static constexpr int32_t kFreeTries = 3;
     static constexpr int64_t kFirstWait = 30;
-    static constexpr int64_t kLongestWait = 15 * 60;
+    static constexpr int64_t kLongestWait = int64_t{15} * 60;
 
     // Takes the stored state; now is the wall clock at start.
     void restore(int32_t wrongCodes, int64_t waitUntil, int64_t now);

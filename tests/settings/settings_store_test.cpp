@@ -282,7 +282,7 @@ TEST_F(SettingsStoreTest, OnlyDigestsOfTheProgramsOwnCostAreBelieved)
                                     crypto_pwhash_argon2i_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2I13),
               0);
     // The salt and hash of the program's own digest behind a huge cost.
-    const std::string costly = "$argon2id$v=19$m=8,t=4000000000,p=1" + own.substr(own.find("$", 20));
+    const std::string costly = "$argon2id$v=19$m=8,t=4000000000,p=1" + own.substr(own.find('$', 20));
     struct Case {
         const char* what;
         std::string digest;
