@@ -91,7 +91,6 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
             OpenCanvasColourPicker();
             FillPage(page, 0xFFFFFF);
             theSettings().canvasColours[page] = 0xFFFFFF;
-            RefreshEraserColour();
             pageModified[page] = true;
         }
         break;
@@ -120,8 +119,6 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
     case IdPenSize:
         penSize = penSize == kPenSizes - 1 ? 0 : penSize + 1;
         ShowPenSize();
-        if (activePencil != -1)
-            RefreshPencilStamp();
         break;
     case IdPaper:
         if (mode == ModeNone)
@@ -238,8 +235,6 @@ void MainScreen::SetsLoad()
         store.pencilColours[i] = store.storedSets[s][i];
         BuildPencilIcon(i, store.pencilColours[i], -1);
     }
-    if (activePencil != -1)
-        RefreshPencilStamp();
 }
 
 void MainScreen::SetsExchange()
@@ -253,8 +248,6 @@ void MainScreen::SetsExchange()
         BuildPencilIcon(i, store.pencilColours[i], -1);
         BuildPencilIcon(i, store.storedSets[s][i], s);
     }
-    if (activePencil != -1)
-        RefreshPencilStamp();
 }
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,8 @@
 // Where the members are defined:
 //   main_screen.cpp    load, unload, activate, deactivate, the Show operations,
 //                      SelectPencil, BuildPencilIcon, page files, close routing
-//   pencil_engine.cpp  strokes and stamps (stylus handlers, Stamp, DrawSegment)
+//   canvas.cpp         stylus handlers, BeginStroke and CurrentTool (strokes go
+//                      to the PencilEngine member, pencil_engine.h), FillPage
 //   commands.cpp       widgetTapped, buttonDown, paint
 //   pickers.cpp        dialog frame, colour and paper pickers
 //   pencil_sets.cpp    pencil set manager
@@ -19,6 +20,8 @@
 #include <string>
 
 #include "ui/screen.h"
+#include "drawing/pencil_engine.h"
+#include "drawing/stroke_tool.h"
 #include "foundation/wstring.h"
 #include "raster/raster.h"
 
@@ -73,15 +76,12 @@ enum : int32_t {
 // The six page files, filled by load: page n + 1 is stored in pageFileNames[n].
 extern WString pageFileNames[6];
 
-// The time of the eraser button's last wiggle (0 at start).
-extern int32_t lastWiggle;
-
 class MainScreen : public Screen {
 public:
     static constexpr int32_t kPageCount = 6;
     static constexpr int32_t kPencilCount = 8;
-    static constexpr int32_t kPenSizes = 4;
-    static constexpr int32_t kPaperCount = 15;
+    static constexpr int32_t kPenSizes = PencilEngine::kPenSizes;
+    static constexpr int32_t kPaperCount = PencilEngine::kPaperCount;
     static constexpr int32_t kSetCount = 5;
     // The password dialog closes by itself after this many milliseconds.
     static constexpr int32_t kPasswordTimeout = 8000;
@@ -116,19 +116,12 @@ public:
     void ShowPressure();
     void ShowPaperIcon();
 
-    // Pencil engine.
+    // Canvas.
     void BeginStroke(int32_t x, int32_t y);
-    void Stamp(int32_t x, int32_t y);
-    void Erase(int32_t x, int32_t y);
-    void DrawSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    void RefreshPencilStamp();
-    void RefreshEraserColour();
+    // What the toolbar has chosen, as the pencil engine draws with it on the
+    // current page.
+    StrokeTool CurrentTool() const;
     void FillPage(int32_t index, RgbColor colour);
-    // The constant alpha of one pencil stamp for the random value r.
-    int32_t StampAlpha(int32_t r) const;
-    // The two w x w scratch surfaces of each pen size, made once so that a
-    // stroke allocates nothing per stamp. False when memory ran out.
-    bool MakeStampScratch();
 
     // Dialog frame and pickers.
     int32_t OpenDialogFrame(const WString& title);
@@ -169,28 +162,24 @@ public:
     // Pages.
     SurfacePtr pages[kPageCount];
     ImageWidget* canvasWidget = nullptr;
-    Surface* eraserStamp = nullptr;
-    Surface* eraserMask = nullptr;
     Font* textFont = nullptr;
     Font* buttonFont = nullptr;
     int32_t displayWidth = 240;
     int32_t displayHeight = 320;
 
-    // Stroke and tool state.
-    bool drawing = false;
-    int32_t lastX = -1;
-    int32_t lastY = -1;
+    // Strokes, and the tool state.
+    PencilEngine pencilEngine;
     int32_t activePencil = 0;
     bool activeEraser = false;
     int32_t page = 0;
     int32_t penSize = 1;
     int32_t pressure = 1;
     int32_t paper = 0;
-    Surface* pencilStamp[kPenSizes] = {};
-    Surface* stampMask[kPenSizes] = {};
 
     // Toolbar.
     WidgetGroup* toolbar = nullptr;
+    // The time of the eraser button's last wiggle (0 at start).
+    int32_t lastWiggle = 0;
     Surface* pencilColourMask = nullptr;
     Surface* pencilBase = nullptr;
     Surface* pencilShape = nullptr;
@@ -253,10 +242,6 @@ public:
     int32_t mode = ModeNone;
     WString pictureFileName;
     bool pageModified[kPageCount] = {};
-
-    // The scratch surfaces of the stamp, per pen size.
-    SurfacePtr stampTexture[kPenSizes];
-    SurfacePtr stampShape[kPenSizes];
 
     // Nesting depth of widgetTapped: a message box or feedback wait of a
     // command is running while it is above 0.

@@ -134,7 +134,6 @@ void MainScreen::PickColour(Widget* widget, int32_t x, int32_t y)
         FillPage(page, rgb);
         pageModified[page] = true;
         theSettings().canvasColours[page] = rgb;
-        RefreshEraserColour();
     }
     if (colourMarker) {
         colourMarker->borderColor = rgb ^ 0x2288FF;
