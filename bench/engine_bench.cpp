@@ -91,7 +91,7 @@ void Memcpy(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
-BENCHMARK(Memcpy)->Arg(240 * 320 * 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy)->Arg(int64_t{240} * 320 * 2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

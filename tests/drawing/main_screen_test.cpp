@@ -133,7 +133,7 @@ TEST_F(MainScreenSession, StartUpPictureShowsTheVersionAndIgnoresKeys)
     int32_t left = 240, right = -1, top = 320, bottom = -1;
     for (int32_t y = 150; y < 240; ++y)
         for (int32_t x = 0; x < 240; ++x)
-            if (frame[static_cast<size_t>(y * 240 + x)] == ink) {
+            if (frame[static_cast<size_t>(y) * 240 + static_cast<size_t>(x)] == ink) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);

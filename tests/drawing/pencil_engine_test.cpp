@@ -378,9 +378,9 @@ TEST_F(PencilEngineTest, TheDefaultJitterTakesOneStdRandPerPencilStamp)
     PencilEngine library;
     ASSERT_TRUE(library.attach(images));
     std::srand(5);
-    std::vector<int> sequence;
-    for (int32_t i = 0; i < 12; ++i)
-        sequence.push_back(std::rand());
+    std::vector<int> sequence(12);
+    for (int& r : sequence)
+        r = std::rand();
 
     std::srand(5);
     const StrokeTool grain = Pencil(2, 2, 0x0000FF, 1);
