@@ -1,7 +1,8 @@
 // The pencil engine and the main screen's frame, measured in one run beside
 // memcpy of the 153,600 bytes of a 240 x 320 frame:
-//   Stroke/penSize/N   DrawSegment (0, 0) to (239, 319): 319 stamps of pen
-//                      size N (4 = the eraser) on plain paper and on grain
+//   Stroke/penSize/N   the screen's pencil engine, drawSegment (0, 0) to
+//                      (239, 319) on page 1: 319 stamps of pen size N
+//                      (4 = the eraser) on plain paper and on grain
 //   Frame              paint, effects and every widget of the loaded main
 //                      screen with the toolbar shown, onto the back buffer
 //   Memcpy/153600      the yardstick
@@ -17,6 +18,7 @@
 #include "ui/app.h"
 #include "ui/screen_manager.h"
 #include "drawing/main_screen.h"
+#include "drawing/settings_store.h"
 #include "platform/headless.h"
 
 namespace {
@@ -44,17 +46,16 @@ void Stroke(benchmark::State& state)
 {
     MainScreen* screen = LoadedScreen();
     const int32_t size = static_cast<int32_t>(state.range(0));
-    screen->paper = static_cast<int32_t>(state.range(1));
-    if (size == 4) {
-        screen->SelectPencil(-1);
-        screen->activeEraser = true;
-    } else {
-        screen->SelectPencil(0);
-        screen->penSize = size;
-        screen->RefreshPencilStamp();
-    }
+    StrokeTool tool;
+    tool.eraser = size == 4;
+    tool.penSize = size == 4 ? 0 : size;
+    tool.pressure = screen->pressure;
+    tool.colour = tool.eraser ? theSettings().canvasColours[0] : theSettings().pencilColours[0];
+    tool.paper = static_cast<int32_t>(state.range(1));
+    PencilEngine& engine = screen->pencilEngine;
+    Surface& page = *screen->pages[0];
     for (auto _ : state) {
-        screen->DrawSegment(0, 0, 239, 319);
+        engine.drawSegment(page, tool, 0, 0, 239, 319);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kStrokeStamps);
@@ -90,7 +91,7 @@ void Memcpy(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
-BENCHMARK(Memcpy)->Arg(240 * 320 * 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Memcpy)->Arg(int64_t{240} * 320 * 2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -94,7 +94,6 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
             ShowDialog(std::make_unique<ColourPickerDialog>(*this, ColourPickerDialog::Target::Page));
             FillPage(page, 0xFFFFFF);
             theSettings().canvasColours[page] = 0xFFFFFF;
-            RefreshEraserColour();
             pageModified[page] = true;
         }
         break;
@@ -109,8 +108,6 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
     case IdPenSize:
         penSize = penSize == kPenSizes - 1 ? 0 : penSize + 1;
         ShowPenSize();
-        if (activePencil != -1)
-            RefreshPencilStamp();
         break;
     case IdPaper:
         if (!OpenDialog())
@@ -222,7 +219,6 @@ void MainScreen::SetPageColour(RgbColor colour)
     FillPage(page, colour);
     pageModified[page] = true;
     theSettings().canvasColours[page] = colour;
-    RefreshEraserColour();
 }
 
 void MainScreen::SetPaper(int32_t k)
@@ -235,8 +231,6 @@ void MainScreen::MainPencilsChanged()
 {
     for (int32_t i = 0; i < kPencilCount; ++i)
         BuildPencilIcon(i, theSettings().pencilColours[i]);
-    if (activePencil != -1)
-        RefreshPencilStamp();
 }
 
 void MainScreen::ShowWorkingBox(const WString& caption)

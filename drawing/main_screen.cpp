@@ -41,7 +41,6 @@
 // ---------------------------------------------------------------------------
 // Globals
 
-int32_t lastWiggle = 0;
 
 std::string QuillcaseDataFolder()
 {
@@ -79,13 +78,13 @@ void MainScreen::load()
     canvasWidget->tappable = true;
     canvasWidget->id = IdCanvas;
 
-    for (int32_t s = 0; s < kPenSizes; ++s) {
-        pencilStamp[s] = GetImage(kColourStampIds[s]);
-        stampMask[s] = GetImage(kStampShapeIds[s]);
-    }
-    eraserStamp = GetImage(ImageId::EraserSource);
-    eraserMask = GetImage(ImageId::EraserShape);
-    MakeStampScratch();
+    PencilEngine::Images stampImages;
+    for (int32_t s = 0; s < kPenSizes; ++s)
+        stampImages.stampShapes[s] = GetImage(kStampShapeIds[s]);
+    stampImages.eraserShape = GetImage(ImageId::EraserShape);
+    for (int32_t k = 0; k < kPaperCount; ++k)
+        stampImages.paperTextures[k] = GetImage(kPaperTextureIds[k]);
+    pencilEngine.attach(stampImages);
 
     BuildToolbar();
     toolbar->SetPosition(0, displayHeight);
@@ -187,10 +186,9 @@ void MainScreen::activate()
         finished = true;
         return;
     }
-    lastX = lastY = -1;
+    pencilEngine.endStroke();
     if (dialog_)
         CloseDialog(*dialog_);
-    drawing = false;
 
     SettingsStore& store = theSettings();
     page = store.page;
@@ -243,10 +241,7 @@ void MainScreen::unload()
     for (SurfacePtr& icon : pencilIcons)
         icon.reset();
     paperIcon.reset();
-    for (int32_t s = 0; s < kPenSizes; ++s) {
-        stampTexture[s].reset();
-        stampShape[s].reset();
-    }
+    pencilEngine.detach();
 }
 
 // ---------------------------------------------------------------------------
@@ -261,8 +256,6 @@ void MainScreen::SelectPencil(int32_t index)
         if (pencilWidgets[i])
             pencilWidgets[i]->SetPosition(42 + 10 * i, top + (i == index ? 5 : 10));
     }
-    if (index != -1)
-        RefreshPencilStamp();
 }
 
 void MainScreen::ResetEraserIcon()
@@ -312,7 +305,6 @@ void MainScreen::ShowCurrentPage()
 {
     ShowPageNumber();
     canvasWidget->SetImage(pages[page].get());
-    RefreshEraserColour();
 }
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,8 @@
 //   main_screen.cpp    load, unload, activate, deactivate, the Show operations,
 //                      SelectPencil, BuildPencilIcon, page files, WritePages,
 //                      close routing
-//   pencil_engine.cpp  strokes and stamps (stylus handlers, Stamp, DrawSegment)
+//   canvas.cpp         stylus handlers, BeginStroke and CurrentTool (strokes go
+//                      to the PencilEngine member, pencil_engine.h), FillPage
 //   commands.cpp       widgetTapped, buttonDown, paint, opening and closing
 //                      the dialogs, the DialogHost operations
 
@@ -22,6 +23,8 @@
 #include "drawing/command_id.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_host.h"
+#include "drawing/pencil_engine.h"
+#include "drawing/stroke_tool.h"
 #include "foundation/wstring.h"
 #include "raster/raster.h"
 #include "ui/screen.h"
@@ -32,14 +35,11 @@ class ImageWidget;
 class Widget;
 class WidgetGroup;
 
-// The time of the eraser button's last wiggle (0 at start).
-extern int32_t lastWiggle;
-
 class MainScreen : public Screen, public DialogHost {
 public:
     static constexpr int32_t kPageCount = 6;
     static constexpr int32_t kPencilCount = ::kPencilCount;
-    static constexpr int32_t kPenSizes = 4;
+    static constexpr int32_t kPenSizes = PencilEngine::kPenSizes;
     static constexpr int32_t kPaperCount = ::kPaperCount;
 
     MainScreen();
@@ -75,19 +75,12 @@ public:
     void ShowPressure();
     void ShowPaperIcon();
 
-    // Pencil engine.
+    // Canvas.
     void BeginStroke(int32_t x, int32_t y);
-    void Stamp(int32_t x, int32_t y);
-    void Erase(int32_t x, int32_t y);
-    void DrawSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-    void RefreshPencilStamp();
-    void RefreshEraserColour();
+    // What the toolbar has chosen, as the pencil engine draws with it on the
+    // current page.
+    StrokeTool CurrentTool() const;
     void FillPage(int32_t index, RgbColor colour);
-    // The constant alpha of one pencil stamp for the random value r.
-    int32_t StampAlpha(int32_t r) const;
-    // The two w x w scratch surfaces of each pen size, made once so that a
-    // stroke allocates nothing per stamp. False when memory ran out.
-    bool MakeStampScratch();
 
     // The open dialog, or null when none is.
     Dialog* OpenDialog() const;
@@ -102,27 +95,23 @@ public:
     std::string pageFileNames[kPageCount];
     bool pageModified[kPageCount] = {};
     ImageWidget* canvasWidget = nullptr;
-    Surface* eraserStamp = nullptr;
-    Surface* eraserMask = nullptr;
     Font* textFont = nullptr;
     int32_t displayWidth = 240;
     int32_t displayHeight = 320;
 
-    // Stroke and tool state.
-    bool drawing = false;
-    int32_t lastX = -1;
-    int32_t lastY = -1;
+    // Strokes, and the tool state.
+    PencilEngine pencilEngine;
     int32_t activePencil = 0;
     bool activeEraser = false;
     int32_t page = 0;
     int32_t penSize = 1;
     int32_t pressure = 1;
     int32_t paper = 0;
-    Surface* pencilStamp[kPenSizes] = {};
-    Surface* stampMask[kPenSizes] = {};
 
     // Toolbar.
     WidgetGroup* toolbar = nullptr;
+    // The time of the eraser button's last wiggle (0 at start).
+    int32_t lastWiggle = 0;
     Surface* pencilColourMask = nullptr;
     Surface* pencilBase = nullptr;
     Surface* pencilShape = nullptr;
@@ -149,10 +138,6 @@ public:
 
     // The digest of the parent lock's code in force; empty when unlocked.
     WString lockPassword;
-
-    // The scratch surfaces of the stamp, per pen size.
-    SurfacePtr stampTexture[kPenSizes];
-    SurfacePtr stampShape[kPenSizes];
 
     // Nesting depth of widgetTapped: a message box or feedback wait of a
     // command is running while it is above 0.

@@ -1,15 +1,7 @@
-// The pencil engine: a stroke is one stamp where the stylus came down and one
-// stamp per pixel step along the straight line to every following stylus
-// point. A pencil stamp lays the pencil's colour through the pen size's soft
-// mask, faded by the paper texture under it and by an alpha made of the pen
-// size, the pressure and a random jitter; the eraser lays the page's canvas
-// colour through a soft dot.
+#include "drawing/pencil_engine.h"
 
 #include <cstdlib>
 #include <utility>
-
-#include "drawing/main_screen.h"
-#include "drawing/settings_store.h"
 
 namespace {
 
@@ -18,7 +10,7 @@ struct PenSize {
     int32_t alphaJitter;
 };
 
-constexpr PenSize kPenSizeTable[MainScreen::kPenSizes] = {
+constexpr PenSize kPenSizeTable[PencilEngine::kPenSizes] = {
     {25, 35},
     {25, 35},
     {15, 30},
@@ -28,106 +20,18 @@ constexpr PenSize kPenSizeTable[MainScreen::kPenSizes] = {
 // The paper texture repeats every 30 pixels on the page, in both directions.
 constexpr int32_t kTexturePeriod = 30;
 
-} // namespace
+// The last point's x while there is none. A stylus point reported at x = -1
+// (dragged off the left edge) therefore starts no segment either.
+constexpr int32_t kNoPoint = -1;
 
-void MainScreen::stylusDown(int32_t x, int32_t y)
-{
-    lastX = x;
-    lastY = y;
-    DialogStylusDown(x, y);
-}
+int LibraryRand() { return std::rand(); }
 
-void MainScreen::stylusMove(int32_t x, int32_t y)
-{
-    if (!drawing)
-        return;
-    // The page keys act at once, also in the middle of a stroke: the page the
-    // stroke goes on with must be written at the end too.
-    pageModified[page] = true;
-    if (lastX != -1)
-        DrawSegment(lastX, lastY, x, y);
-    lastX = x;
-    lastY = y;
-}
-
-void MainScreen::stylusUp(int32_t, int32_t)
-{
-    drawing = false;
-    lastX = -1;
-}
-
-void MainScreen::BeginStroke(int32_t x, int32_t y)
-{
-    pageModified[page] = true;
-    drawing = true;
-    Stamp(x, y);
-}
-
-void MainScreen::Stamp(int32_t x, int32_t y)
-{
-    if (activeEraser) {
-        Erase(x, y);
-        return;
-    }
-    const int32_t s = penSize;
-    Surface* image = pencilStamp[s];
-    Surface* texture = stampTexture[s].get();
-    Surface* shaped = stampShape[s].get();
-    Surface* sheet = pages[page].get();
-    if (!image || !texture || !shaped || !sheet || !stampMask[s] || !paperTextures[paper])
-        return;
-    const int32_t w = image->width;
-    const int32_t a = StampAlpha(std::rand());
-
-    // The texture piece under the stamp, anchored to the page. Points left of
-    // or above the page (a script, a stylus dragged off the display) take the
-    // remainder that the period continues with, so the piece always lies in
-    // the texture.
-    const int32_t tx = (x % kTexturePeriod + kTexturePeriod) % kTexturePeriod;
-    const int32_t ty = (y % kTexturePeriod + kTexturePeriod) % kTexturePeriod;
-    const Rect whole{0, 0, w, w};
-    const Rect piece{tx, ty, tx + w, ty + w};
-    DrawContext onTexture(*texture);
-    onTexture.FillRect(whole, 0);
-    onTexture.Blit(0, 0, *paperTextures[paper], &piece);
-
-    // The piece faded towards black by the stamp's mask: the stamp's weights.
-    DrawContext onShape(*shaped);
-    onShape.FillRect(whole, 0);
-    onShape.BlitMasked(0, 0, *texture, *stampMask[s]);
-
-    // a never reaches 252, so this blends: each page pixel moves towards the
-    // pencil colour by ((m * a) >> 8) / 32, m being the weight in the shape.
-    DrawContext onPage(*sheet);
-    onPage.SetGlobalAlpha(static_cast<uint32_t>(a));
-    onPage.BlitMasked(x - w / 2, y - w / 2, *image, *shaped);
-}
-
-int32_t MainScreen::StampAlpha(int32_t r) const
-{
-    const PenSize& size = kPenSizeTable[penSize];
-    const int32_t a = (size.baseAlpha + r % size.alphaJitter) * (pressure + 1);
-    return a >= 254 ? 254 : a;
-}
-
-void MainScreen::Erase(int32_t x, int32_t y)
-{
-    Surface* sheet = pages[page].get();
-    if (!sheet || !eraserStamp || !eraserMask)
-        return;
-    DrawContext onPage(*sheet);
-    // The 2 x 2 block with (x, y) at its bottom-right becomes exactly the
-    // canvas colour; the soft dot around it moves towards it.
-    const Rect core{0, 0, 2, 2};
-    onPage.Blit(x - 1, y - 1, *eraserStamp, &core);
-    onPage.BlitMasked(x - 2, y - 2, *eraserStamp, *eraserMask);
-}
-
-// One stamp per step along the longer axis, the end of the range excluded.
-// Slopes are single precision, and the multiply and the add are separate
-// statements so that no compiler fuses them: the points must be those of the
-// original device, bit for bit.
-void MainScreen::DrawSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+// Calls stampAt for every point of the segment: one per step along the
+// longer axis, the end of the range excluded. Slopes are single precision,
+// and the multiply and the add are separate statements so that no compiler
+// fuses them: the points must be those of the original device, bit for bit.
+template <typename StampAt>
+void ForEachSegmentPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, StampAt&& stampAt)
 {
     if (x0 == x1 && y0 == y1)
         return;
@@ -135,14 +39,14 @@ void MainScreen::DrawSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
         if (y0 > y1)
             std::swap(y0, y1);
         for (int32_t y = y0; y < y1; ++y)
-            Stamp(x0, y);
+            stampAt(x0, y);
         return;
     }
     if (y0 == y1) {
         if (x0 > x1)
             std::swap(x0, x1);
         for (int32_t x = x0; x < x1; ++x)
-            Stamp(x, y0);
+            stampAt(x, y0);
         return;
     }
     const int32_t dx = x1 - x0;
@@ -156,7 +60,7 @@ void MainScreen::DrawSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
         for (int32_t i = x0; i < x1; ++i) {
             const float rise = static_cast<float>(i - x0) * slope;
             const float y = rise + static_cast<float>(y0);
-            Stamp(i, static_cast<int32_t>(y));
+            stampAt(i, static_cast<int32_t>(y));
         }
         return;
     }
@@ -169,49 +73,178 @@ void MainScreen::DrawSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     for (int32_t i = y0; i < y1; ++i) {
         const float run = static_cast<float>(i - y0) * inv;
         const float x = run + static_cast<float>(x0);
-        Stamp(static_cast<int32_t>(x), i);
+        stampAt(static_cast<int32_t>(x), i);
     }
 }
 
-void MainScreen::RefreshPencilStamp()
-{
-    Surface* image = pencilStamp[penSize];
-    if (!image || activePencil < 0 || activePencil >= kPencilCount)
-        return;
-    DrawContext onStamp(*image);
-    onStamp.FillRect(Rect{0, 0, image->width, image->height},
-                     ToRgb565(theSettings().pencilColours[activePencil]));
-}
+} // namespace
 
-void MainScreen::RefreshEraserColour()
-{
-    if (!eraserStamp)
-        return;
-    DrawContext onStamp(*eraserStamp);
-    onStamp.FillRect(Rect{0, 0, 5, 5}, ToRgb565(theSettings().canvasColours[page]));
-}
+PencilEngine::PencilEngine() : jitter_(LibraryRand) { }
 
-void MainScreen::FillPage(int32_t index, RgbColor colour)
+bool PencilEngine::attach(const Images& images)
 {
-    Surface* sheet = pages[index].get();
-    if (!sheet)
-        return;
-    DrawContext onPage(*sheet);
-    onPage.FillRect(Rect{0, 0, displayWidth, displayHeight}, ToRgb565(colour));
-}
-
-bool MainScreen::MakeStampScratch()
-{
+    detach();
+    images_ = images;
     bool made = true;
     for (int32_t s = 0; s < kPenSizes; ++s) {
-        if (!pencilStamp[s])
+        const Surface* shape = images.stampShapes[s];
+        if (!shape)
             continue;
-        const int32_t w = pencilStamp[s]->width;
-        if (!stampTexture[s] || stampTexture[s]->width != w)
-            stampTexture[s] = CreateSurface(w, w);
-        if (!stampShape[s] || stampShape[s]->width != w)
-            stampShape[s] = CreateSurface(w, w);
-        made = made && stampTexture[s] && stampShape[s];
+        const int32_t w = shape->width;
+        Pen& pen = pens_[s];
+        pen.colour = CreateSurface(w, w);
+        pen.texture = CreateSurface(w, w);
+        pen.shaped = CreateSurface(w, w);
+        made = made && pen.colour && pen.texture && pen.shaped;
+    }
+    if (const Surface* shape = images.eraserShape) {
+        eraserStamp_ = CreateSurface(shape->width, shape->height);
+        made = made && eraserStamp_;
     }
     return made;
+}
+
+void PencilEngine::detach()
+{
+    images_ = Images();
+    for (Pen& pen : pens_)
+        pen = Pen();
+    eraserStamp_.reset();
+    eraserFill_ = -1;
+}
+
+// ---------------------------------------------------------------------------
+// Strokes
+
+void PencilEngine::notePoint(int32_t x, int32_t y)
+{
+    lastX_ = x;
+    lastY_ = y;
+}
+
+void PencilEngine::beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
+{
+    stroking_ = true;
+    stamp(page, tool, x, y);
+}
+
+void PencilEngine::moveTo(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
+{
+    if (!stroking_)
+        return;
+    if (lastX_ != kNoPoint)
+        drawSegment(page, tool, lastX_, lastY_, x, y);
+    lastX_ = x;
+    lastY_ = y;
+}
+
+void PencilEngine::endStroke()
+{
+    stroking_ = false;
+    lastX_ = kNoPoint;
+}
+
+// ---------------------------------------------------------------------------
+// Stamps
+
+void PencilEngine::stamp(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
+{
+    if (tool.eraser) {
+        if (readyEraser(tool.colour))
+            erase(page, x, y);
+    } else if (Pen* pen = readyPen(tool)) {
+        stampPencil(page, tool, *pen, x, y);
+    }
+}
+
+// The pen and its images are looked up once for the whole segment, not once
+// per stamp.
+void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0, int32_t y0, int32_t x1,
+                               int32_t y1)
+{
+    if (tool.eraser) {
+        if (readyEraser(tool.colour))
+            ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) { erase(page, x, y); });
+    } else if (Pen* pen = readyPen(tool)) {
+        ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) { stampPencil(page, tool, *pen, x, y); });
+    }
+}
+
+int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r)
+{
+    const PenSize& size = kPenSizeTable[tool.penSize];
+    const int32_t a = (size.baseAlpha + r % size.alphaJitter) * (tool.pressure + 1);
+    return a >= 254 ? 254 : a;
+}
+
+PencilEngine::Pen* PencilEngine::readyPen(const StrokeTool& tool)
+{
+    if (tool.penSize < 0 || tool.penSize >= kPenSizes || tool.paper < 0 || tool.paper >= kPaperCount)
+        return nullptr;
+    Pen& pen = pens_[tool.penSize];
+    if (!pen.colour || !pen.texture || !pen.shaped || !images_.stampShapes[tool.penSize] ||
+        !images_.paperTextures[tool.paper])
+        return nullptr;
+    // The stamp keeps its colour between strokes; it is filled again only
+    // when the colour changes.
+    const Pixel565 colour = ToRgb565(tool.colour);
+    if (pen.fill != colour) {
+        DrawContext(*pen.colour).FillRect(Rect{0, 0, pen.colour->width, pen.colour->height}, colour);
+        pen.fill = colour;
+    }
+    return &pen;
+}
+
+bool PencilEngine::readyEraser(RgbColor colour)
+{
+    if (!eraserStamp_ || !images_.eraserShape)
+        return false;
+    const Pixel565 fill = ToRgb565(colour);
+    if (eraserFill_ != fill) {
+        DrawContext(*eraserStamp_).FillRect(Rect{0, 0, eraserStamp_->width, eraserStamp_->height}, fill);
+        eraserFill_ = fill;
+    }
+    return true;
+}
+
+void PencilEngine::stampPencil(Surface& page, const StrokeTool& tool, Pen& pen, int32_t x, int32_t y)
+{
+    Surface& image = *pen.colour;
+    Surface& texture = *pen.texture;
+    Surface& shaped = *pen.shaped;
+    const int32_t w = image.width;
+    const int32_t a = stampAlpha(tool, jitter_());
+
+    // The texture piece under the stamp, anchored to the page. Points left of
+    // or above the page (a script, a stylus dragged off the display) take the
+    // remainder that the period continues with, so the piece always lies in
+    // the texture.
+    const int32_t tx = (x % kTexturePeriod + kTexturePeriod) % kTexturePeriod;
+    const int32_t ty = (y % kTexturePeriod + kTexturePeriod) % kTexturePeriod;
+    const Rect whole{0, 0, w, w};
+    const Rect piece{tx, ty, tx + w, ty + w};
+    DrawContext onTexture(texture);
+    onTexture.FillRect(whole, 0);
+    onTexture.Blit(0, 0, *images_.paperTextures[tool.paper], &piece);
+
+    // The piece faded towards black by the stamp's mask: the stamp's weights.
+    DrawContext onShape(shaped);
+    onShape.FillRect(whole, 0);
+    onShape.BlitMasked(0, 0, texture, *images_.stampShapes[tool.penSize]);
+
+    // a never reaches 252, so this blends: each page pixel moves towards the
+    // pencil colour by ((m * a) >> 8) / 32, m being the weight in the shape.
+    DrawContext onPage(page);
+    onPage.SetGlobalAlpha(static_cast<uint32_t>(a));
+    onPage.BlitMasked(x - w / 2, y - w / 2, image, shaped);
+}
+
+void PencilEngine::erase(Surface& page, int32_t x, int32_t y)
+{
+    DrawContext onPage(page);
+    // The 2 x 2 block with (x, y) at its bottom-right becomes exactly the
+    // canvas colour; the soft dot around it moves towards it.
+    const Rect core{0, 0, 2, 2};
+    onPage.Blit(x - 1, y - 1, *eraserStamp_, &core);
+    onPage.BlitMasked(x - 2, y - 2, *eraserStamp_, *images_.eraserShape);
 }

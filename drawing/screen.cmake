@@ -1,6 +1,7 @@
 # The main screen, its pencil engine, commands and dialogs (qc_drawing).
 add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/main_screen.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/pencil_engine.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/code_attempts.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/commands.cpp

@@ -2,6 +2,7 @@
 # sessions of the screen on the headless backend.
 qc_add_gtest(pencil_engine_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/pencil_engine_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/drawing/allocation_count.cpp
     LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
 qc_add_gtest(code_attempts_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/code_attempts_test.cpp

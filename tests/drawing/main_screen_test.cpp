@@ -176,6 +176,78 @@ TEST_F(MainScreenSession, ATapLeavesOneStampAndAToolbarDownDrawsNothing)
         EXPECT_TRUE(line.count({x, 30})) << x;
 }
 
+// The page keys act in the middle of a stroke: it goes on on the new page,
+// and both pages are marked changed. After the stylus up a move draws and
+// marks nothing.
+TEST_F(MainScreenSession, AStrokeGoingOnOnAnotherPageMarksItChanged)
+{
+    Start();
+    const int32_t t = HeadlessTime() + 1;
+    HeadlessQueue(HeadlessInput::StylusDown, 20, 40, t);
+    HeadlessQueueKey(0x26, t + 50);
+    HeadlessQueue(HeadlessInput::StylusMove, 60, 40, t + 100);
+    HeadlessQueue(HeadlessInput::StylusUp, 60, 40, t + 150);
+    Run(300);
+    ASSERT_EQ(screen->page, 1);
+    EXPECT_TRUE(screen->pageModified[0]);
+    EXPECT_TRUE(screen->pageModified[1]);
+    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).count({20, 40}));
+    EXPECT_FALSE(Changed(*screen->pages[0], 0xFFFF).count({40, 40}));
+    for (int32_t x = 20; x < 60; ++x)
+        EXPECT_TRUE(Changed(*screen->pages[1], 0xFFFF).count({x, 40})) << x;
+
+    Key(0x26);
+    HeadlessQueue(HeadlessInput::StylusMove, 100, 100, HeadlessTime() + 1);
+    Run(100);
+    EXPECT_FALSE(screen->pageModified[2]);
+    EXPECT_TRUE(Changed(*screen->pages[2], 0xFFFF).empty());
+}
+
+// A down on the canvas begins a stroke only while no dialog is open; the
+// moves of a down that began none draw nothing.
+TEST_F(MainScreenSession, ACanvasDownBeginsAStrokeOnlyWithNoDialogOpen)
+{
+    Start();
+    Tap(screen->paperButton);
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
+    const int32_t t = HeadlessTime() + 1;
+    HeadlessQueue(HeadlessInput::StylusDown, 20, 40, t);
+    HeadlessQueue(HeadlessInput::StylusMove, 60, 40, t + 50);
+    HeadlessQueue(HeadlessInput::StylusUp, 60, 40, t + 100);
+    Run(200);
+    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty());
+    EXPECT_FALSE(screen->pageModified[0]);
+
+    Tap(OkButton());
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
+    const int32_t d = HeadlessTime() + 1;
+    HeadlessQueue(HeadlessInput::StylusDown, 20, 40, d);
+    HeadlessQueue(HeadlessInput::StylusMove, 60, 40, d + 50);
+    HeadlessQueue(HeadlessInput::StylusUp, 60, 40, d + 100);
+    Run(200);
+    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).count({40, 40}));
+    EXPECT_TRUE(screen->pageModified[0]);
+}
+
+// A second down without an up, here on the pressure button, keeps the
+// stroke on but moves the point the next segment starts from.
+TEST_F(MainScreenSession, ASecondDownDuringAStrokeMovesItsStartingPoint)
+{
+    Start();
+    const int32_t t = HeadlessTime() + 1;
+    HeadlessQueue(HeadlessInput::StylusDown, 20, 30, t);
+    HeadlessQueue(HeadlessInput::StylusDown, 146, 309, t + 100);
+    HeadlessQueue(HeadlessInput::StylusMove, 146, 250, t + 300);
+    HeadlessQueue(HeadlessInput::StylusUp, 146, 250, t + 350);
+    Run(500);
+    EXPECT_EQ(screen->pressure, 2);
+    const auto changed = Changed(*screen->pages[0], 0xFFFF);
+    for (int32_t y = 250; y < 309; ++y)
+        EXPECT_TRUE(changed.count({146, y})) << y;
+    // Nothing along the line from the first down.
+    EXPECT_FALSE(changed.count({83, 140}));
+}
+
 TEST_F(MainScreenSession, PageButtonCyclesAndKeysStopAtTheEnds)
 {
     Start();
@@ -227,6 +299,11 @@ TEST_F(MainScreenSession, ClearAnsweredNoKeepsThePageAndYesMakesItWhite)
 {
     theSettings().canvasColours[0] = 0x00FF00;
     Start();
+    // The eraser lays the page's canvas colour.
+    Tap(screen->eraserButton);
+    Tap(60, 60);
+    EXPECT_EQ(screen->pages[0]->row(60)[60], ToRgb565(0x00FF00));
+    Tap(screen->pencilWidgets[0]);
     Tap(80, 80);
     const auto drawn = Changed(*screen->pages[0], 0xFFFF);
     ASSERT_FALSE(drawn.empty());
@@ -241,8 +318,19 @@ TEST_F(MainScreenSession, ClearAnsweredNoKeepsThePageAndYesMakesItWhite)
     Run(300);
     EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty());
     EXPECT_EQ(theSettings().canvasColours[0], 0xFFFFFFu);
-    EXPECT_EQ(screen->eraserStamp->row(2)[2], 0xFFFF);
     EXPECT_TRUE(screen->pageModified[0]);
+
+    // Clear leaves the canvas colour picker open. Closed unchanged, the
+    // eraser lays white from now on.
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::PageColour);
+    Tap(OkButton());
+    Tap(120, 120);
+    ASSERT_NE(screen->pages[0]->row(120)[120], 0xFFFF);
+    Tap(screen->eraserButton);
+    Tap(120, 120);
+    for (int32_t y = 119; y <= 120; ++y)
+        for (int32_t x = 119; x <= 120; ++x)
+            EXPECT_EQ(screen->pages[0]->row(y)[x], 0xFFFF) << x << ", " << y;
 }
 
 TEST_F(MainScreenSession, LeftKeyHidesAndShowsTheToolbar)

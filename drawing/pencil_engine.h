@@ -1,0 +1,98 @@
+#pragma once
+
+// The pencil engine: a stroke is one stamp where it begins and one stamp per
+// pixel step along the straight line to every following stylus point. A
+// pencil stamp lays the pencil's colour through the pen size's soft mask,
+// faded by the paper texture under it and by an alpha made of the pen size,
+// the pressure and a random jitter; the eraser lays the page's canvas colour
+// through a soft dot.
+//
+// The page and the tool come with every call: the page keys may switch pages
+// in the middle of a stroke, which then goes on on the new page, and the
+// toolbar may change the pen during one.
+
+#include <cstdint>
+
+#include "drawing/stroke_tool.h"
+#include "raster/raster.h"
+
+class PencilEngine {
+public:
+    static constexpr int32_t kPenSizes = 4;
+    static constexpr int32_t kPaperCount = 15;
+
+    // Gives the random value of each pencil stamp, one call per stamp. The
+    // default is the C library's std::rand, whose sequence other parts of the
+    // program share, so the calls must stay one per pencil stamp and none per
+    // eraser stamp.
+    using JitterSource = int (*)();
+
+    // The read-only images the stamps are made from. The engine keeps the
+    // pointers; whoever gave them (the image cache) owns the images and keeps
+    // them until detach.
+    struct Images {
+        const Surface* stampShapes[kPenSizes] = {};
+        const Surface* eraserShape = nullptr;
+        const Surface* paperTextures[kPaperCount] = {};
+    };
+
+    PencilEngine();
+
+    // Makes the colour stamps and the scratch surfaces for the images once,
+    // so that no stamp allocates. False when memory ran out; a pen whose
+    // surfaces are missing draws nothing.
+    bool attach(const Images& images);
+    // Frees the surfaces and forgets the images: nothing is drawn until the
+    // next attach.
+    void detach();
+
+    void setJitterSource(JitterSource source) { jitter_ = source; }
+
+    // The stylus came down at (x, y): the next segment of a stroke starts
+    // there, whether this down begins a stroke or not.
+    void notePoint(int32_t x, int32_t y);
+    // One stamp at (x, y); the stroke is on until endStroke.
+    void beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y);
+    // While the stroke is on: the segment from the last point to (x, y),
+    // which becomes the last point. Nothing otherwise.
+    void moveTo(Surface& page, const StrokeTool& tool, int32_t x, int32_t y);
+    // The stroke is off and there is no last point.
+    void endStroke();
+    bool stroking() const { return stroking_; }
+
+    // One stamp, and the stamps of one segment (one per step along the
+    // longer axis, the end excluded), outside the stroke's state.
+    void stamp(Surface& page, const StrokeTool& tool, int32_t x, int32_t y);
+    void drawSegment(Surface& page, const StrokeTool& tool, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+    // The constant alpha of one pencil stamp for the random value r.
+    static int32_t stampAlpha(const StrokeTool& tool, int32_t r);
+
+private:
+    // A pen size's colour stamp with the colour it holds, and the two
+    // scratch surfaces its stamps are composed in.
+    struct Pen {
+        SurfacePtr colour;
+        int32_t fill = -1; // the Pixel565 in colour, -1 before the first fill
+        SurfacePtr texture;
+        SurfacePtr shaped;
+    };
+
+    // The pen of the tool, its colour stamp filled with the tool's colour;
+    // null when the pen cannot draw (a missing image or surface).
+    Pen* readyPen(const StrokeTool& tool);
+    // Whether the eraser can draw; its stamp is filled with the colour.
+    bool readyEraser(RgbColor colour);
+    void stampPencil(Surface& page, const StrokeTool& tool, Pen& pen, int32_t x, int32_t y);
+    void erase(Surface& page, int32_t x, int32_t y);
+
+    Images images_;
+    Pen pens_[kPenSizes];
+    SurfacePtr eraserStamp_;
+    int32_t eraserFill_ = -1;
+    JitterSource jitter_;
+
+    bool stroking_ = false;
+    int32_t lastX_ = -1; // -1: no last point
+    int32_t lastY_ = -1;
+};
