@@ -25,7 +25,7 @@ void ColourPickerDialog::open(Screen& screen)
     marker_ = new BoxWidget(cx, cy + 10, Layer::Topmost, 5, 5, 0x323232, false, false);
     marker_->SetAlpha(0);
     marker_->borderRings = 1;
-    marker_->borderColor = 0xFFFFFF;
+    marker_->borderColour = 0xFFFFFF;
     marker_->SetAlignment(1, 0);
     screen.addWidget(marker_);
 
@@ -95,7 +95,7 @@ void ColourPickerDialog::Pick(int32_t x, int32_t y)
     } else {
         host_.SetPageColour(rgb);
     }
-    marker_->borderColor = rgb ^ 0x2288FF;
+    marker_->borderColour = rgb ^ 0x2288FF;
     marker_->borderRings = 1;
     marker_->SetPosition(x, y);
     marker_->Show();

@@ -49,7 +49,7 @@ void DialogFrame::addBackground(Screen& screen, int32_t displayWidth, int32_t di
     panel_ = new BoxWidget(cx, cy + 10, Layer::DialogPanel, 210, 134, 0xEBDBD9, false, false);
     panel_->SetAlpha(200);
     panel_->borderRings = 1;
-    panel_->borderColor = 0xB0948F;
+    panel_->borderColour = 0xB0948F;
     panel_->SetAlignment(1, 0);
     screen.addWidget(panel_);
 

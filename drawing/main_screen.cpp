@@ -169,7 +169,7 @@ void MainScreen::BuildWorkingBox()
     workingBox = new BoxWidget(displayWidth / 2, displayHeight / 2, Layer::WorkingBox, 200, 18, 0xEBDBD9, false, false);
     workingBox->SetAlpha(240);
     workingBox->borderRings = 1;
-    workingBox->borderColor = 0xB0948F;
+    workingBox->borderColour = 0xB0948F;
     workingBox->SetCaption(WString("Working, please wait!"), textFont, true);
     workingBox->SetAlignment(1, 1);
     addWidget(workingBox);

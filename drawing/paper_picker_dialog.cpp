@@ -37,7 +37,7 @@ void PaperPickerDialog::open(Screen& screen)
         auto* frame = new BoxWidget(x - 2, y - 2, Layer::DialogContents, 36, 36, 0x000000, true, false);
         frame->SetAlpha(0);
         frame->borderRings = 1;
-        frame->borderColor = k == host_.Paper() ? kCurrentPaperBorder : kOtherPaperBorder;
+        frame->borderColour = k == host_.Paper() ? kCurrentPaperBorder : kOtherPaperBorder;
         screen.addWidget(frame);
         frames_[k] = frame;
     }
@@ -75,7 +75,7 @@ void PaperPickerDialog::SelectPaper(int32_t paper)
 {
     for (int32_t j = 0; j < kPaperCount; ++j) {
         frames_[j]->borderRings = 1;
-        frames_[j]->borderColor = j == paper ? kCurrentPaperBorder : kOtherPaperBorder;
+        frames_[j]->borderColour = j == paper ? kCurrentPaperBorder : kOtherPaperBorder;
     }
     host_.SetPaper(paper);
 }

@@ -74,7 +74,7 @@ void PencilSetsDialog::open(Screen& screen)
     highlight_ = new BoxWidget(0, 0, Layer::DialogContents, 0, 0, kHighlightFill, false, false);
     screen.addWidget(highlight_);
     highlight_->borderRings = 1;
-    highlight_->borderColor = kHighlightBorder;
+    highlight_->borderColour = kHighlightBorder;
 
     selectedSlot_ = -1;
     UpdateSlotSelection();

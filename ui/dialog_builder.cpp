@@ -129,7 +129,7 @@ void DialogBuilder::addTextButton(const WString& caption, int32_t resultId)
     button->SetCaption(caption, message ? message->GetTextFont() : nullptr, true);
     button->SetAlpha(150);
     button->borderRings = 1;
-    button->borderColor = 0xFFFFFF;
+    button->borderColour = 0xFFFFFF;
     button->id = resultId;
     buttons.append(button);
 }
@@ -230,7 +230,7 @@ void DialogBuilder::show()
         panel = new BoxWidget(rect.left, rect.top, kPanelLayer, rect.right - rect.left, rect.bottom - rect.top,
                               backgroundColour, true, false);
         panel->borderRings = 1;
-        panel->borderColor = 0xB0948F;
+        panel->borderColour = 0xB0948F;
         panel->SetAlpha(200);
         panel->borderAlpha = 230;
         put(panel);

@@ -122,8 +122,8 @@ bool ImageButton::Tap(int32_t px, int32_t py)
 // ---- BoxWidget ------------------------------------------------------------
 
 BoxWidget::BoxWidget(int32_t x_, int32_t y_, int32_t layer_, int32_t width_, int32_t height_,
-                     RgbColor fillColor_, bool visible_, bool tappable_)
-    : Widget(x_, y_, layer_, visible_, tappable_), width(width_), height(height_), fillColor(fillColor_)
+                     RgbColor fillColour_, bool visible_, bool tappable_)
+    : Widget(x_, y_, layer_, visible_, tappable_), width(width_), height(height_), fillColour(fillColour_)
 {
 }
 
@@ -134,11 +134,11 @@ void BoxWidget::Draw(Surface& target)
         return;
     DrawContext context(target);
     context.SetGlobalAlpha(fillAlpha);
-    context.FillRect(rect, ToRgb565(fillColor));
+    context.FillRect(rect, ToRgb565(fillColour));
     // Rings from the outer edge inwards, each one pixel further in.
     for (int32_t ring = 0; ring < borderRings && !rect.empty(); ++ring) {
         context.SetGlobalAlpha(borderAlpha);
-        context.DrawRect(rect, ToRgb565(borderColor));
+        context.DrawRect(rect, ToRgb565(borderColour));
         rect = Rect{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
     }
     if (showCaption && captionFont) {

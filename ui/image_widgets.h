@@ -62,7 +62,7 @@ public:
 
 class BoxWidget : public Widget {
 public:
-    BoxWidget(int32_t x, int32_t y, int32_t layer, int32_t width, int32_t height, RgbColor fillColor,
+    BoxWidget(int32_t x, int32_t y, int32_t layer, int32_t width, int32_t height, RgbColor fillColour,
               bool visible, bool tappable);
 
     void Draw(Surface& target) override;
@@ -78,8 +78,8 @@ public:
 
     int32_t width;
     int32_t height;
-    RgbColor fillColor;
-    RgbColor borderColor = 0;
+    RgbColor fillColour;
+    RgbColor borderColour = 0;
     uint32_t fillAlpha = 255;
     uint32_t borderAlpha = 255;
     const uint32_t pressedAlpha = 180;

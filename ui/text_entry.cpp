@@ -181,7 +181,7 @@ void OnScreenKeyboard::addKey(char ch, Font* font, RgbColor keyColour, int32_t x
         key->SetAlignment(1, 1);
     key->SetAlpha(120);
     key->borderRings = 1;
-    key->borderColor = keyColour;
+    key->borderColour = keyColour;
     key->tappable = true;
     const int32_t code = static_cast<unsigned char>(ch);
     key->id = baseId + code;

@@ -83,7 +83,7 @@ TEST_F(Pickers, GridCornerReadsTheFirstPixelAndTheMarkerContrasts)
     grid->row(0)[0] = saved;
     EXPECT_EQ(theSettings().pencilColours[0], 0x0000F8u);
     EXPECT_TRUE(picker->marker()->visible);
-    EXPECT_EQ(picker->marker()->borderColor, 0x228807u);
+    EXPECT_EQ(picker->marker()->borderColour, 0x228807u);
     EXPECT_EQ(picker->marker()->GetBounds(), (Rect{20, 24, 25, 29}));
     EXPECT_EQ(Kind(), DialogKind::PencilColour); // the picker stays open
 
@@ -192,14 +192,14 @@ TEST_F(Pickers, PaperPickerHighlightsTheCurrentPaperAgainOnReopening)
         EXPECT_EQ(r, (Rect{24 + 40 * (k % 5), 86 + 40 * (k / 5), 56 + 40 * (k % 5), 118 + 40 * (k / 5)}))
             << "thumbnail " << k;
         EXPECT_EQ(picker->thumbnailFrame(k)->GetBounds(), (Rect{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}));
-        EXPECT_EQ(picker->thumbnailFrame(k)->borderColor, k == 0 ? 0xFFAAFFFFu : 0xAAAAAAAAu);
+        EXPECT_EQ(picker->thumbnailFrame(k)->borderColour, k == 0 ? 0xFFAAFFFFu : 0xAAAAAAAAu);
     }
 
     Tap(picker->thumbnail(7));
     EXPECT_EQ(screen->paper, 7);
     EXPECT_EQ(Kind(), DialogKind::Paper);
     for (int32_t k = 0; k < 15; ++k)
-        EXPECT_EQ(picker->thumbnailFrame(k)->borderColor, k == 7 ? 0xFFAAFFFFu : 0xAAAAAAAAu) << "frame " << k;
+        EXPECT_EQ(picker->thumbnailFrame(k)->borderColour, k == 7 ? 0xFFAAFFFFu : 0xAAAAAAAAu) << "frame " << k;
     TapOk();
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
@@ -209,7 +209,7 @@ TEST_F(Pickers, PaperPickerHighlightsTheCurrentPaperAgainOnReopening)
     picker = Open<PaperPickerDialog>();
     ASSERT_NE(picker, nullptr);
     for (int32_t k = 0; k < 15; ++k)
-        EXPECT_EQ(picker->thumbnailFrame(k)->borderColor, k == 7 ? 0xFFAAFFFFu : 0xAAAAAAAAu) << "frame " << k;
+        EXPECT_EQ(picker->thumbnailFrame(k)->borderColour, k == 7 ? 0xFFAAFFFFu : 0xAAAAAAAAu) << "frame " << k;
     // Thumbnail 7 is the second row's third one and shows paper 7.
     EXPECT_EQ(picker->thumbnail(7)->GetBounds().left, 104);
     EXPECT_EQ(picker->thumbnail(7)->GetBounds().top, 126);

@@ -49,7 +49,7 @@ TEST(SurfaceTest, CreateRefusesEmptyAndNegativeSizes)
     EXPECT_FALSE(CreateSurface(-1, 5));
 }
 
-TEST(ColorTest, ConversionTruncates)
+TEST(ColourTest, ConversionTruncates)
 {
     EXPECT_EQ(ToRgb565(0xFFFFFF), 0xFFFF);
     EXPECT_EQ(ToRgb565(0x0000FF), 0xF800);

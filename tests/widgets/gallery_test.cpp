@@ -136,7 +136,7 @@ protected:
         panel->SetAlignment(1, 0);
         panel->SetAlpha(200);
         panel->borderRings = 1;
-        panel->borderColor = 0xB0948F;
+        panel->borderColour = 0xB0948F;
         screen->addWidget(panel);
         Font* buttonFont = GetFont(ImageId::ButtonFont);
         auto* tab = new CaptionButton(120, top, 500, WString(title), GetImage(ImageId::TitleFace), GetImage(ImageId::TitleFace), GetImage(ImageId::TitleFaceMask),

@@ -101,7 +101,7 @@ TEST_F(ImageWidgetTest, BoxDrawsItsRingsFromTheOuterEdgeInwards)
                           Case{2, {kBorder, kBorder, kFill}}}) {
         SurfacePtr target = filledSurface(100, 40, kBackground);
         BoxWidget box(10, 10, 0, 80, 20, 0x00FF00, true, false);
-        box.borderColor = 0xFFFFFF;
+        box.borderColour = 0xFFFFFF;
         box.borderRings = c.rings;
         box.Draw(*target);
         for (int32_t inset = 0; inset < 3; ++inset) {
