@@ -207,24 +207,24 @@ TEST_F(MainScreenSession, AStrokeGoingOnOnAnotherPageMarksItChanged)
 // moves of a down that began none draw nothing.
 TEST_F(MainScreenSession, ACanvasDownBeginsAStrokeOnlyWithNoDialogOpen)
 {
+    // Down at (20, 40), a move to (60, 40), up.
+    auto line = [this] {
+        const int32_t t = HeadlessTime() + 1;
+        HeadlessQueue(HeadlessInput::StylusDown, 20, 40, t);
+        HeadlessQueue(HeadlessInput::StylusMove, 60, 40, t + 50);
+        HeadlessQueue(HeadlessInput::StylusUp, 60, 40, t + 100);
+        Run(200);
+    };
     Start();
     Tap(screen->paperButton);
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
-    const int32_t t = HeadlessTime() + 1;
-    HeadlessQueue(HeadlessInput::StylusDown, 20, 40, t);
-    HeadlessQueue(HeadlessInput::StylusMove, 60, 40, t + 50);
-    HeadlessQueue(HeadlessInput::StylusUp, 60, 40, t + 100);
-    Run(200);
+    line();
     EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty());
     EXPECT_FALSE(screen->pageModified[0]);
 
     Tap(OkButton());
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
-    const int32_t d = HeadlessTime() + 1;
-    HeadlessQueue(HeadlessInput::StylusDown, 20, 40, d);
-    HeadlessQueue(HeadlessInput::StylusMove, 60, 40, d + 50);
-    HeadlessQueue(HeadlessInput::StylusUp, 60, 40, d + 100);
-    Run(200);
+    line();
     EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).count({40, 40}));
     EXPECT_TRUE(screen->pageModified[0]);
 }

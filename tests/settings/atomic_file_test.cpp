@@ -10,13 +10,12 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/special_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -33,8 +32,6 @@ protected:
     void TearDown() override
     {
         alarm(0);
-        for (const int fd : sockets)
-            close(fd);
         RemoveFolder(folder);
     }
 
@@ -45,22 +42,6 @@ protected:
         std::ofstream(path(name), std::ios::binary) << contents;
     }
 
-    // A bound Unix socket at the path, kept open for the test.
-    bool makeSocket(const std::string& name)
-    {
-        const std::string where = path(name);
-        sockaddr_un address{};
-        if (where.size() >= sizeof address.sun_path)
-            return false;
-        address.sun_family = AF_UNIX;
-        where.copy(address.sun_path, where.size());
-        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        if (fd < 0)
-            return false;
-        sockets.push_back(fd);
-        return bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-
     static mode_t modeOf(const std::string& file)
     {
         struct stat st {};
@@ -68,19 +49,20 @@ protected:
     }
 
     std::string folder;
-    std::vector<int> sockets;
 };
 
 TEST_F(AtomicFileTest, OnlyARegularFileIsRead)
 {
     writeFile("page", "pixels");
     writeFile("big", std::string(2000, 'x'));
-    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-    ASSERT_EQ(mkdir(path("folder").c_str(), 0700), 0);
-    ASSERT_TRUE(makeSocket("socket"));
-    ASSERT_EQ(symlink("/dev/zero", path("zero").c_str()), 0);
-    ASSERT_EQ(symlink("/dev/urandom", path("random").c_str()), 0);
     ASSERT_EQ(symlink(path("page").c_str(), path("link").c_str()), 0);
+    for (const auto& [name, make] : kSpecialFiles) {
+        ASSERT_TRUE(make(path(name))) << name;
+        std::string contents = "old";
+        EXPECT_EQ(ReadRegularFile(path(name), contents, 1000), ReadOutcome::NotRegular) << name;
+        EXPECT_EQ(contents, "") << name;
+        EXPECT_FALSE(ReadWholeFile(path(name), contents, 1000)) << name;
+    }
 
     struct Case {
         const char* name;
@@ -88,10 +70,10 @@ TEST_F(AtomicFileTest, OnlyARegularFileIsRead)
         const char* contents;
     };
     const Case cases[] = {
-        {"page", ReadOutcome::Read, "pixels"},       {"link", ReadOutcome::Read, "pixels"},
-        {"missing", ReadOutcome::Missing, ""},       {"fifo", ReadOutcome::NotRegular, ""},
-        {"folder", ReadOutcome::NotRegular, ""},     {"socket", ReadOutcome::NotRegular, ""},
-        {"zero", ReadOutcome::NotRegular, ""},       {"random", ReadOutcome::NotRegular, ""},
+        {"page", ReadOutcome::Read, "pixels"},
+        {"link", ReadOutcome::Read, "pixels"},
+        {"missing", ReadOutcome::Missing, ""},
+        {"page/below", ReadOutcome::Missing, ""},
         {"big", ReadOutcome::TooLarge, ""},
     };
     for (const Case& c : cases) {

@@ -3,10 +3,10 @@
 #include "platform/config_file.h"
 #include "tests/settings/temp_home.h"
 
+#include "tests/support/special_files.h"
+
 #include <sodium.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 #include <csignal>
 #include <cstring>
@@ -242,16 +242,9 @@ TEST_F(SettingsStoreTest, FourDigitCodeBecomesItsDigest)
 // there as it was when it saves.
 TEST_F(SettingsStoreTest, ASpecialFileAtTheSettingsPlaceGivesAFirstRunThatKeepsIt)
 {
-    using Make = bool (*)(const std::string&);
-    const std::pair<const char*, Make> cases[] = {
-        {"fifo", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }},
-        {"folder", [](const std::string& at) { return mkdir(at.c_str(), 0700) == 0; }},
-        {"zero", [](const std::string& at) { return symlink("/dev/zero", at.c_str()) == 0; }},
-        {"random", [](const std::string& at) { return symlink("/dev/urandom", at.c_str()) == 0; }},
-    };
     std::filesystem::create_directories(folder());
     alarm(10);
-    for (const auto& [name, make] : cases) {
+    for (const auto& [name, make] : kSpecialFiles) {
         SCOPED_TRACE(name);
         std::filesystem::remove_all(configFile());
         ASSERT_TRUE(make(configFile()));

@@ -1,8 +1,8 @@
 #include "platform/user_dirs.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
+
+#include "tests/support/special_files.h"
 
 #include "tests/settings/temp_home.h"
 
@@ -60,15 +60,8 @@ TEST_F(UserDirsTest, ASpecialFileAtUserDirsGivesTheDefaultFolder)
 {
     const std::string file = configHome() + "/user-dirs.dirs";
     std::filesystem::create_directories(configHome());
-    using Make = bool (*)(const std::string&);
-    const std::pair<const char*, Make> cases[] = {
-        {"fifo", [](const std::string& at) { return mkfifo(at.c_str(), 0600) == 0; }},
-        {"folder", [](const std::string& at) { return mkdir(at.c_str(), 0700) == 0; }},
-        {"zero", [](const std::string& at) { return symlink("/dev/zero", at.c_str()) == 0; }},
-        {"random", [](const std::string& at) { return symlink("/dev/urandom", at.c_str()) == 0; }},
-    };
     alarm(10);
-    for (const auto& [name, make] : cases) {
+    for (const auto& [name, make] : kSpecialFiles) {
         std::filesystem::remove_all(file);
         ASSERT_TRUE(make(file)) << name;
         EXPECT_EQ(UserDocumentsFolder(), root + "/Documents") << name;
