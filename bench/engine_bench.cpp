@@ -15,11 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ui/app.h"
-#include "ui/screen_manager.h"
 #include "drawing/main_screen.h"
 #include "drawing/settings_store.h"
 #include "platform/headless.h"
+#include "ui/app.h"
+#include "ui/screen_manager.h"
 
 namespace {
 
@@ -59,9 +59,8 @@ void Stroke(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kStrokeStamps);
-    state.counters["ns_per_stamp"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kStrokeStamps,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_stamp"] = benchmark::Counter(static_cast<double>(state.iterations()) * kStrokeStamps,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(Stroke)
     ->ArgNames({"penSize", "paper"})

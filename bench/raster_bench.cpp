@@ -39,12 +39,12 @@ constexpr uint32_t kMaskAlpha = 100;
 struct Fixtures {
     SurfacePtr target = CreateSurface(kW, kH);
     SurfacePtr source = CreateSurface(kW, kH);
-    SurfacePtr keyed = CreateSurface(kW, kH);   // about 30% key pixels
-    SurfacePtr mask = CreateSurface(kW, kH);    // grey weights 0..31
+    SurfacePtr keyed = CreateSurface(kW, kH); // about 30% key pixels
+    SurfacePtr mask = CreateSurface(kW, kH);  // grey weights 0..31
     SurfacePtr stampImage = CreateSurface(kStampSide, kStampSide);
     SurfacePtr stampMask = CreateSurface(kStampSide, kStampSide);
     std::vector<uint8_t> keyAlpha, maskAlpha, maskAlphaScaled; // a8 masks for the libraries
-    std::vector<uint32_t> argb, argbStamp;                       // per-pixel alpha sources for SDL
+    std::vector<uint32_t> argb, argbStamp;                     // per-pixel alpha sources for SDL
     std::vector<std::pair<int32_t, int32_t>> stampPlaces;
     std::vector<Pixel565> scratch = std::vector<Pixel565>(kPixels);
     std::vector<uint8_t> stampBytes = std::vector<uint8_t>(kStampBytes);
@@ -348,9 +348,14 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"fill", "memset", 1.0},          {"copy", "memcpy", 1.2},         {"keyed copy", "memcpy", 1.5},
-    {"fill alpha 128", "memset", 4},  {"blit alpha 128", "memcpy", 5}, {"masked blit", "memcpy", 8},
-    {"masked blit alpha 100", "memcpy", 8}, {"10000 stamps 5x5", "memcpy", 25},
+    {"fill", "memset", 1.0},
+    {"copy", "memcpy", 1.2},
+    {"keyed copy", "memcpy", 1.5},
+    {"fill alpha 128", "memset", 4},
+    {"blit alpha 128", "memcpy", 5},
+    {"masked blit", "memcpy", 8},
+    {"masked blit alpha 100", "memcpy", 8},
+    {"10000 stamps 5x5", "memcpy", 25},
 };
 
 // Remembers the time per iteration of every benchmark while printing as usual;
@@ -390,12 +395,13 @@ void PrintTable(const RatioReporter& r)
     };
     const double frameMemcpy = fastest("memcpy"), frameMemset = fastest("memset");
     std::printf("\nCPU kernels: %s\n\n", AvailableRasterKernels().back()->name);
-    std::printf("| operation | ours µs | x yardstick (goal) | plain x yardstick | pixman x yardstick | SDL x yardstick | "
-                "ours vs best library |\n|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| operation | ours µs | x yardstick (goal) | plain x yardstick | pixman x yardstick | SDL x yardstick | "
+        "ours vs best library |\n|---|---|---|---|---|---|---|\n");
     for (const Row& row : kRows) {
         const bool stamps = std::string(row.name) == "10000 stamps 5x5";
         const double ours = time(row.name, "ours");
-        const double base = stamps ? time(row.name, "memcpy")
+        const double base = stamps                                   ? time(row.name, "memcpy")
                             : std::string(row.yardstick) == "memset" ? frameMemset
                                                                      : frameMemcpy;
         const double plain = time(row.name, "plain"), pixman = time(row.name, "pixman"), sdl = time(row.name, "sdl");
@@ -461,7 +467,8 @@ void Register()
     add("fill alpha 128/sdl", [](benchmark::State& s) { SdlBlit(s, S().solid, 128, SDL_BLENDMODE_BLEND); });
     add("blit alpha 128/sdl", [](benchmark::State& s) { SdlBlit(s, S().source, 128, SDL_BLENDMODE_BLEND); });
     add("masked blit/sdl", [](benchmark::State& s) { SdlBlit(s, S().argb, 255, SDL_BLENDMODE_BLEND); });
-    add("masked blit alpha 100/sdl", [](benchmark::State& s) { SdlBlit(s, S().argb, kMaskAlpha, SDL_BLENDMODE_BLEND); });
+    add("masked blit alpha 100/sdl",
+        [](benchmark::State& s) { SdlBlit(s, S().argb, kMaskAlpha, SDL_BLENDMODE_BLEND); });
     add("10000 stamps 5x5/sdl", SdlStamps);
     for (const Row& row : kRows) {
         const std::string name = row.name;

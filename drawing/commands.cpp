@@ -38,7 +38,6 @@ enum : int32_t {
 
 constexpr int32_t kWigglePeriod = 400;
 
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -125,8 +124,7 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
         if (!OpenDialog())
             ShowDialog(std::make_unique<PencilSetsDialog>(*this));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -160,11 +158,8 @@ void MainScreen::ShowDialog(std::unique_ptr<Dialog> dialog)
 void MainScreen::FollowReply(Dialog& dialog, const DialogReply& reply)
 {
     switch (reply.action) {
-    case DialogAction::StayOpen:
-        break;
-    case DialogAction::Close:
-        CloseDialog(dialog);
-        break;
+    case DialogAction::StayOpen: break;
+    case DialogAction::Close: CloseDialog(dialog); break;
     case DialogAction::CloseThenExit:
         CloseDialog(dialog);
         if (WritePages())
@@ -273,11 +268,8 @@ void MainScreen::buttonDown(int32_t key)
             ShowCurrentPage();
         }
         break;
-    case KeyLeft:
-        ToggleToolbar();
-        break;
-    default:
-        break;
+    case KeyLeft: ToggleToolbar(); break;
+    default: break;
     }
 }
 

@@ -12,21 +12,14 @@ DialogFrame::Size DialogFrame::SizeOf(DialogKind kind)
 {
     switch (kind) {
     case DialogKind::PencilColour:
-    case DialogKind::PageColour:
-        return {210, 288};
-    case DialogKind::Paper:
-        return {210, 180};
-    case DialogKind::SavePicture:
-        return {236, 200};
-    case DialogKind::ConfirmExit:
-        return {220, 180};
+    case DialogKind::PageColour: return {210, 288};
+    case DialogKind::Paper: return {210, 180};
+    case DialogKind::SavePicture: return {236, 200};
+    case DialogKind::ConfirmExit: return {220, 180};
     case DialogKind::SetPassword:
-    case DialogKind::EnterPassword:
-        return {200, 150};
-    case DialogKind::PencilSets:
-        return {236, 270};
-    case DialogKind::None:
-        break;
+    case DialogKind::EnterPassword: return {200, 150};
+    case DialogKind::PencilSets: return {236, 270};
+    case DialogKind::None: break;
     }
     return {210, 180};
 }

@@ -20,13 +20,13 @@ void EnterPasswordDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
     frame_.addButtons(false);
-    const int32_t top =
-        frame_.show(kind(), WString(purpose_ == Purpose::Exit ? "Enter password:" : "Remove parent lock"));
+    const int32_t top = frame_.show(kind(),
+                                    WString(purpose_ == Purpose::Exit ? "Enter password:" : "Remove parent lock"));
     const int32_t left = host_.DisplayWidth() / 2 - 120;
     entry_.add(screen, left, top);
     openedAt_ = GetTickCount();
-    countdown_ = screen.addTextWidget(WString("Closing this dialog: "), GetFont(ImageId::TextFont), left + 25, top + 125,
-                                      Layer::DialogContents);
+    countdown_ = screen.addTextWidget(WString("Closing this dialog: "), GetFont(ImageId::TextFont), left + 25,
+                                      top + 125, Layer::DialogContents);
     // The countdown as it stands at the opening, so that the first picture of
     // the dialog reads 8; the ticks count it down from there.
     countdown_->SetText(WString("Closing this dialog: ") + WString::fromInt(kTimeout / 1000));

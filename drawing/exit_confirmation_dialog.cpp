@@ -10,10 +10,9 @@
 
 namespace {
 
-const char* const kExitMessage =
-    "Are you sure you want to close Quillcase?\n\n"
-    "Tap <Parent Lock> if you want to set up parent lock password. "
-    "Quillcase will ask for password on next exit attempts.";
+const char* const kExitMessage = "Are you sure you want to close Quillcase?\n\n"
+                                 "Tap <Parent Lock> if you want to set up parent lock password. "
+                                 "Quillcase will ask for password on next exit attempts.";
 
 } // namespace
 
@@ -57,13 +56,9 @@ DialogReply ExitConfirmationDialog::widgetTapped(Widget& widget, int32_t, int32_
     if (!isOpen())
         return DialogReply::Ignored();
     switch (widget.id) {
-    case IdOk:
-        return DialogReply::Consumed(DialogAction::CloseThenExit);
-    case IdCancel:
-        return DialogReply::Consumed(DialogAction::Close);
-    case IdParentLock:
-        return DialogReply::Consumed(DialogAction::CloseThenSetPassword);
-    default:
-        return DialogReply::Ignored();
+    case IdOk: return DialogReply::Consumed(DialogAction::CloseThenExit);
+    case IdCancel: return DialogReply::Consumed(DialogAction::Close);
+    case IdParentLock: return DialogReply::Consumed(DialogAction::CloseThenSetPassword);
+    default: return DialogReply::Ignored();
     }
 }

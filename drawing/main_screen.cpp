@@ -18,29 +18,28 @@
 #include <string>
 #include <unistd.h>
 
-#include "ui/app.h"
-#include "ui/screen_manager.h"
-#include "ui/timed_effects.h"
 #include "drawing/command_scope.h"
 #include "drawing/enter_password_dialog.h"
 #include "drawing/keep_lock_question.h"
 #include "drawing/layer.h"
-#include "platform/instance_lock.h"
 #include "drawing/settings_store.h"
-#include "raster/font.h"
-#include "ui/image_cache.h"
 #include "platform/atomic_file.h"
-#include "platform/image_file.h"
 #include "platform/game.h"
+#include "platform/image_file.h"
+#include "platform/instance_lock.h"
 #include "platform/system.h"
 #include "platform/user_dirs.h"
+#include "raster/font.h"
+#include "ui/app.h"
 #include "ui/dialog_builder.h"
+#include "ui/image_cache.h"
 #include "ui/image_widgets.h"
+#include "ui/screen_manager.h"
+#include "ui/timed_effects.h"
 #include "ui/widget_group.h"
 
 // ---------------------------------------------------------------------------
 // Globals
-
 
 std::string QuillcaseDataFolder()
 {
@@ -101,11 +100,11 @@ void MainScreen::ShowSplash()
     char version[32];
     std::snprintf(version, sizeof version, "Version %i.%i", 3, 3);
     const WString text(version);
-    splash = addImageWidgetById(ImageId::TitlePicture, displayWidth / 2, displayHeight / 2, Layer::Topmost, 0, 0,
-                                -1, -1);
+    splash = addImageWidgetById(ImageId::TitlePicture, displayWidth / 2, displayHeight / 2, Layer::Topmost, 0, 0, -1,
+                                -1);
     Surface* picture = splash->image;
-    DrawText(*textFont, *picture, picture->width / 2 - TextWidth(*textFont, text) / 2, 30 + picture->height / 2,
-             text, 255);
+    DrawText(*textFont, *picture, picture->width / 2 - TextWidth(*textFont, text) / 2, 30 + picture->height / 2, text,
+             255);
     splash->SetAlignment(1, 1);
     modalWait(100, {.stopOnTap = true});
 }
@@ -140,28 +139,38 @@ void MainScreen::BuildToolbar()
         if (i == 0)
             ShowSplash();
         BuildPencilIcon(i, theSettings().pencilColours[i]);
-        ImageWidget* pencil = addImageWidget(pencilIcons[i].get(), 42 + 10 * i, 10, Layer::ToolbarButtons, 0, 0, -1, -1);
+        ImageWidget* pencil = addImageWidget(pencilIcons[i].get(), 42 + 10 * i, 10, Layer::ToolbarButtons, 0, 0, -1,
+                                             -1);
         pencilWidgets[i] = button(pencil, IdFirstPencil + i, ImageId::PencilMask, false);
     }
 
-    eraserButton = button(addImageWidgetById(ImageId::Eraser, 178, 6, Layer::ToolbarButtons, 0, 0, -1, -1), IdEraser, ImageId::EraserMask, false);
-    clearButton = button(addImageWidgetById(ImageId::BlankPage, 4, 7, Layer::ToolbarButtons, 0, 0, -1, -1), IdClear, ImageId::BlankPageMask, true);
-    saveButton = button(addImageWidgetById(ImageId::SaveButton, 193, 6, Layer::SaveButton, 0, 0, -1, -1), IdSave, ImageId::None, true);
-    closeButton = button(addImageWidgetById(ImageId::CloseButton, 226, 9, Layer::ToolbarButtons, 0, 0, -1, -1), IdClose, ImageId::CloseButtonMask, true);
-    setsButton = button(addImageWidgetById(ImageId::PencilSetsButton, 156, 5, Layer::ToolbarButtons, 0, 0, -1, -1), IdPencilSets, ImageId::PencilSetsMask, true);
+    eraserButton = button(addImageWidgetById(ImageId::Eraser, 178, 6, Layer::ToolbarButtons, 0, 0, -1, -1), IdEraser,
+                          ImageId::EraserMask, false);
+    clearButton = button(addImageWidgetById(ImageId::BlankPage, 4, 7, Layer::ToolbarButtons, 0, 0, -1, -1), IdClear,
+                         ImageId::BlankPageMask, true);
+    saveButton = button(addImageWidgetById(ImageId::SaveButton, 193, 6, Layer::SaveButton, 0, 0, -1, -1), IdSave,
+                        ImageId::None, true);
+    closeButton = button(addImageWidgetById(ImageId::CloseButton, 226, 9, Layer::ToolbarButtons, 0, 0, -1, -1), IdClose,
+                         ImageId::CloseButtonMask, true);
+    setsButton = button(addImageWidgetById(ImageId::PencilSetsButton, 156, 5, Layer::ToolbarButtons, 0, 0, -1, -1),
+                        IdPencilSets, ImageId::PencilSetsMask, true);
     // The cells are chosen by activate; the toolbar stays below the display
     // until then, so these first cells are never seen.
-    pageNumber = button(addImageWidgetById(ImageId::PageDigits, 213, 6, Layer::ToolbarButtons, 14, 0, 14, 20), IdPageNumber, ImageId::None, true);
-    penSizeButton = button(addImageWidgetById(ImageId::PenSizes, 124, 7, Layer::ToolbarButtons, 15, 0, 15, 21), IdPenSize, ImageId::None, true);
+    pageNumber = button(addImageWidgetById(ImageId::PageDigits, 213, 6, Layer::ToolbarButtons, 14, 0, 14, 20),
+                        IdPageNumber, ImageId::None, true);
+    penSizeButton = button(addImageWidgetById(ImageId::PenSizes, 124, 7, Layer::ToolbarButtons, 15, 0, 15, 21),
+                           IdPenSize, ImageId::None, true);
     keyWidgetImage(penSizeButton, 0, 0);
-    pressureButton = button(addImageWidgetById(ImageId::Pressures, 139, 7, Layer::ToolbarButtons, 15, 0, 15, 21), IdPressure, ImageId::None, true);
+    pressureButton = button(addImageWidgetById(ImageId::Pressures, 139, 7, Layer::ToolbarButtons, 15, 0, 15, 21),
+                            IdPressure, ImageId::None, true);
     keyWidgetImage(pressureButton, 0, 0);
 
     for (int32_t k = 0; k < kPaperCount; ++k)
         paperTextures[k] = GetImage(kPaperTextureIds[k]);
     paperFrame = GetImage(ImageId::PaperFrame);
     paperIcon = CreateSurface(paperFrame->width, paperFrame->height);
-    paperButton = button(addImageWidget(paperIcon.get(), 22, 7, Layer::ToolbarButtons, 0, 0, -1, -1), IdPaper, ImageId::None, true);
+    paperButton = button(addImageWidget(paperIcon.get(), 22, 7, Layer::ToolbarButtons, 0, 0, -1, -1), IdPaper,
+                         ImageId::None, true);
 }
 
 void MainScreen::BuildWorkingBox()

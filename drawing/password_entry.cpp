@@ -15,13 +15,13 @@ void PasswordEntry::add(Screen& screen, int32_t left, int32_t top)
 {
     static const char* const rows[] = {"123", "456", "789", "0x"};
     screen_ = &screen;
-    message_ = new TextBlock(WString(kPrompt), GetFont(ImageId::TextFont), left + 25, top + 22,
-                             Layer::DialogContents, 180, 200, true, false);
+    message_ = new TextBlock(WString(kPrompt), GetFont(ImageId::TextFont), left + 25, top + 22, Layer::DialogContents,
+                             180, 200, true, false);
     screen.addWidget(message_);
 
     keypad_ = std::make_unique<OnScreenKeyboard>();
-    keypad_->buildKeypad(rows, 4, ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 50, top + 54,
-                         Layer::DialogContents, 15, 1);
+    keypad_->buildKeypad(rows, 4, ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 50, top + 54, Layer::DialogContents,
+                         15, 1);
     keypad_->deleteCode = 120; // the "x" key deletes
     field_ = keypad_->addEntryField(ImageId::TextFont, 0x787878, left + 110, top + 47, Layer::DialogContents, 80, 20,
                                     WString(), kCodeLength);

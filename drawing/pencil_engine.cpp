@@ -159,8 +159,7 @@ void PencilEngine::stamp(Surface& page, const StrokeTool& tool, int32_t x, int32
 
 // The pen and its images are looked up once for the whole segment, not once
 // per stamp.
-void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0, int32_t y0, int32_t x1,
-                               int32_t y1)
+void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     if (tool.eraser) {
         if (readyEraser(tool.colour))

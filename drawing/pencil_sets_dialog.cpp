@@ -19,11 +19,10 @@ constexpr RgbColor kHighlightFill = 0xFAFAFA;
 constexpr RgbColor kHighlightBorder = 0xFF6464; // a light blue
 constexpr uint32_t kDimmedAlpha = 100;
 
-const char* const kSetsHelp =
-    "First, select a slot to the left. Then you will be able to:\n\n"
-    "*Save* main Quillcase into the selected slot;\n"
-    "*Load* main Quillcase from the selected slot;\n"
-    "*Exchange* your main Quillcase with the selected slot.";
+const char* const kSetsHelp = "First, select a slot to the left. Then you will be able to:\n\n"
+                              "*Save* main Quillcase into the selected slot;\n"
+                              "*Load* main Quillcase from the selected slot;\n"
+                              "*Exchange* your main Quillcase with the selected slot.";
 
 } // namespace
 
@@ -126,19 +125,11 @@ DialogReply PencilSetsDialog::widgetTapped(Widget& widget, int32_t, int32_t)
     if (!isOpen())
         return DialogReply::Ignored();
     switch (widget.id) {
-    case IdSetsSave:
-        SaveSlot();
-        return DialogReply::Consumed();
-    case IdSetsLoad:
-        LoadSlot();
-        return DialogReply::Consumed();
-    case IdSetsExchange:
-        ExchangeSlot();
-        return DialogReply::Consumed();
-    case IdOk:
-        return DialogReply::Consumed(DialogAction::Close);
-    default:
-        return DialogReply::Ignored();
+    case IdSetsSave: SaveSlot(); return DialogReply::Consumed();
+    case IdSetsLoad: LoadSlot(); return DialogReply::Consumed();
+    case IdSetsExchange: ExchangeSlot(); return DialogReply::Consumed();
+    case IdOk: return DialogReply::Consumed(DialogAction::Close);
+    default: return DialogReply::Ignored();
     }
 }
 

@@ -33,7 +33,10 @@ public:
     // -1 while no slot is selected.
     int32_t selectedSlot() const { return selectedSlot_; }
     const Rect& slotRect(int32_t slot) const { return slotRects_[slot]; }
-    ImageWidget* setIconWidget(int32_t slot, int32_t pencil) const { return iconWidgets_[slot * kPencilCount + pencil]; }
+    ImageWidget* setIconWidget(int32_t slot, int32_t pencil) const
+    {
+        return iconWidgets_[slot * kPencilCount + pencil];
+    }
     Surface* setIcon(int32_t slot, int32_t pencil) const { return icons_[slot * kPencilCount + pencil].get(); }
     BoxWidget* slotHighlight() const { return highlight_; }
     CaptionButton* saveButton() const { return saveButton_; }

@@ -111,8 +111,8 @@ void SavePictureDialog::open(Screen& screen)
     pictureFileName_ = PictureFileNameFor(proposal);
 
     keyboard_ = std::make_unique<OnScreenKeyboard>();
-    keyboard_->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 10, top + 120, Layer::DialogContents,
-                             15, 1);
+    keyboard_->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 10, top + 120, Layer::DialogContents, 15,
+                             1);
     keyboard_->deleteCode = 120; // "x", drawn as an arrow in the key font
     fileNameField_ = keyboard_->addEntryField(ImageId::TextFont, 0x787878, left + 10, top + 84, Layer::DialogContents,
                                               219, 20, proposal, kMaxNameLength);
@@ -151,12 +151,9 @@ DialogReply SavePictureDialog::widgetTapped(Widget& widget, int32_t, int32_t)
     if (keyboard_->handleKeyTap(&widget))
         return DialogReply::Consumed();
     switch (widget.id) {
-    case IdOk:
-        return Save();
-    case IdCancel:
-        return DialogReply::Consumed(DialogAction::Close);
-    default:
-        return DialogReply::Ignored();
+    case IdOk: return Save();
+    case IdCancel: return DialogReply::Consumed(DialogAction::Close);
+    default: return DialogReply::Ignored();
     }
 }
 

@@ -33,12 +33,9 @@ DialogReply SetPasswordDialog::widgetTapped(Widget& widget, int32_t, int32_t)
     if (entry_.handleKeyTap(widget))
         return DialogReply::Consumed();
     switch (widget.id) {
-    case IdOk:
-        return Accept();
-    case IdCancel:
-        return DialogReply::Consumed(DialogAction::Close);
-    default:
-        return DialogReply::Ignored();
+    case IdOk: return Accept();
+    case IdCancel: return DialogReply::Consumed(DialogAction::Close);
+    default: return DialogReply::Ignored();
     }
 }
 
@@ -72,6 +69,6 @@ DialogReply SetPasswordDialog::Accept()
         return DialogReply::Consumed(DialogAction::Close,
                                      WString("Password has been set for this run only: the settings cannot be saved, "
                                              "so the lock ends when Quillcase is closed."));
-    return DialogReply::Consumed(DialogAction::Close,
-                                 WString("Password has been set. To exit Quillcase you will have to enter the password: "));
+    return DialogReply::Consumed(
+        DialogAction::Close, WString("Password has been set. To exit Quillcase you will have to enter the password: "));
 }

@@ -7,10 +7,7 @@
 
 namespace {
 
-void saveTheSettings()
-{
-    theSettings().saveToRegistry();
-}
+void saveTheSettings() { theSettings().saveToRegistry(); }
 
 } // namespace
 

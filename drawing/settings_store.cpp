@@ -15,8 +15,7 @@ static_assert(SettingsStore::PasswordBytes == crypto_pwhash_STRBYTES);
 
 namespace {
 
-constexpr RgbColor DefaultPencils[8] = {0x0000FF, 0x0064FF, 0x00FFFF, 0x00FF00,
-                                        0xFFFF00, 0xFF0000, 0xFF00FF, 0x0A0A0A};
+constexpr RgbColor DefaultPencils[8] = {0x0000FF, 0x0064FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF, 0x0A0A0A};
 
 constexpr RgbColor DefaultSets[5][8] = {
     {0xFFFFFF, 0xD2D2D2, 0xAAAAAA, 0x828282, 0x5A5A5A, 0x3C3C3C, 0x1E1E1E, 0x000000},
@@ -56,7 +55,7 @@ bool sodiumReady()
 // The code's characters as UTF-8, wiped when done.
 class SecretText {
 public:
-    explicit SecretText(const WString& code) : text_(code.toUtf8()) {}
+    explicit SecretText(const WString& code) : text_(code.toUtf8()) { }
     ~SecretText() { sodium_memzero(text_.data(), text_.size()); }
     const char* data() const { return text_.data(); }
     size_t size() const { return text_.size(); }
@@ -87,10 +86,7 @@ SettingsStore::SettingsStore()
     loadFromRegistry();
 }
 
-SettingsStore::~SettingsStore()
-{
-    sodium_memzero(password, sizeof password);
-}
+SettingsStore::~SettingsStore() { sodium_memzero(password, sizeof password); }
 
 void SettingsStore::keyPath(char16_t* buffer) const
 {
@@ -115,10 +111,7 @@ std::string SettingsStore::folder() const
     return slash == std::string::npos ? std::string() : file.substr(0, slash);
 }
 
-const char16_t* SettingsStore::applicationName() const
-{
-    return u"Quillcase";
-}
+const char16_t* SettingsStore::applicationName() const { return u"Quillcase"; }
 
 bool SettingsStore::getNumber(const char16_t* name, int32_t& out, int32_t defaultValue) const
 {
@@ -177,8 +170,7 @@ void SettingsStore::loadFromRegistry()
     RegistryKey key;
     unreadableFile_.clear();
     if (!key.open(path, false, &unreadableFile_) && !unreadableFile_.empty())
-        std::fprintf(stderr,
-                     "Quillcase: %s; this run starts with the first-run settings, and they will not be kept.\n",
+        std::fprintf(stderr, "Quillcase: %s; this run starts with the first-run settings, and they will not be kept.\n",
                      unreadableFile_.c_str());
 
     auto getColour = [this](const ValueName& name, RgbColor& colour, RgbColor fallback) {
@@ -302,10 +294,7 @@ bool SettingsStore::setPassword(const WString& code)
     return true;
 }
 
-bool SettingsStore::verifyPassword(const WString& code) const
-{
-    return codeMatches(code, WString(password));
-}
+bool SettingsStore::verifyPassword(const WString& code) const { return codeMatches(code, WString(password)); }
 
 bool SettingsStore::setPasswordDigest(const WString& digest)
 {

@@ -13,5 +13,5 @@ struct StrokeTool {
     int32_t pressure = 1; // 0..3
     // The pencil's colour, or for the eraser the canvas colour of the page.
     RgbColor colour = 0xFFFFFF;
-    int32_t paper = 0;    // the paper texture, 0..14
+    int32_t paper = 0; // the paper texture, 0..14
 };

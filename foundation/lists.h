@@ -10,7 +10,7 @@
 // growth by growStep (40) when full, never shrinking, insertion order kept.
 // Fresh storage is value-initialised, so records carry their default values
 // and strings are empty. The list owns its storage, not what pointers point to.
-template<typename T>
+template <typename T>
 class GrowableList {
 public:
     static constexpr int32_t kInitialCapacity = 40;
@@ -90,20 +90,20 @@ private:
     int32_t count_ = 0;
 };
 
-template<typename T>
+template <typename T>
 using PtrList = GrowableList<T*>;
 
 using StringList = GrowableList<WString>;
 
 // A key and a pointer; the image cache keys its surfaces and fonts so.
-template<typename T>
+template <typename T>
 struct KeyedPointer {
     int32_t key = 0;
     T* pointer = nullptr;
     bool operator==(const KeyedPointer&) const = default;
 };
 
-template<typename T>
+template <typename T>
 class PairList : public GrowableList<KeyedPointer<T>> {
 public:
     T* find(int32_t key) const

@@ -27,7 +27,7 @@ private:
 
 // A held reference for owners outside the screen's lists (a field's caret
 // effect, a test fixture). Adds one on taking, releases on letting go.
-template<typename T>
+template <typename T>
 class Ref {
 public:
     Ref() = default;

@@ -22,7 +22,7 @@ bool inSet(char16_t unit, const char16_t* set)
 
 } // namespace
 
-WString::WString() : buffer_(new char16_t[1] {0}) { }
+WString::WString() : buffer_(new char16_t[1]{0}) { }
 
 WString::WString(const char* narrow)
 {
@@ -71,10 +71,18 @@ WString WString::fromUtf8(const std::string& text)
         const auto lead = static_cast<unsigned char>(text[i]);
         uint32_t code = lead;
         size_t extra = 0;
-        if (lead >= 0xF0) { code = lead & 0x07; extra = 3; }
-        else if (lead >= 0xE0) { code = lead & 0x0F; extra = 2; }
-        else if (lead >= 0xC0) { code = lead & 0x1F; extra = 1; }
-        else if (lead >= 0x80) { code = 0xFFFD; }
+        if (lead >= 0xF0) {
+            code = lead & 0x07;
+            extra = 3;
+        } else if (lead >= 0xE0) {
+            code = lead & 0x0F;
+            extra = 2;
+        } else if (lead >= 0xC0) {
+            code = lead & 0x1F;
+            extra = 1;
+        } else if (lead >= 0x80) {
+            code = 0xFFFD;
+        }
         ++i;
         for (size_t k = 0; k < extra; ++k, ++i) {
             if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {

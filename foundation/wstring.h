@@ -9,12 +9,12 @@
 class WString {
 public:
     WString();
-    WString(const char* narrow);          // one code unit per byte
+    WString(const char* narrow); // one code unit per byte
     WString(const char16_t* wide);
     WString(const WString& other);
     ~WString();
 
-    static WString fromInt(int32_t value);     // "0", "42", "-7"
+    static WString fromInt(int32_t value); // "0", "42", "-7"
     static WString fromUtf8(const std::string& text);
 
     WString& operator=(const WString& other);

@@ -66,7 +66,7 @@ void RemoveTemporaryFiles(const std::string& folder, int64_t notAfter)
     while (const dirent* entry = readdir(dir)) {
         if (!IsTemporaryName(entry->d_name))
             continue;
-        struct stat st {};
+        struct stat st { };
         if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
             st.st_mtime >= notAfter)
             continue;
@@ -131,7 +131,7 @@ bool EnsureDirectory(const std::string& path, mode_t mode)
 {
     if (path.empty())
         return false;
-    struct stat st {};
+    struct stat st { };
     if (stat(path.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode);
     const std::string parent = parentOf(path);
@@ -159,7 +159,7 @@ ReadOutcome ReadRegularFile(const std::string& path, std::string& contents, size
         close(fd);
         return outcome;
     };
-    struct stat st {};
+    struct stat st { };
     if (fstat(fd, &st) != 0)
         return finish(ReadOutcome::Failed);
     if (!S_ISREG(st.st_mode))

@@ -17,8 +17,8 @@ enum class FileAccess {
 // folder (TemporaryNameFor), is flushed to disk and renamed over the target.
 // On any failure the temporary file is removed, the old file stays as it was
 // and false is returned; errorText (when given) says what failed.
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> data,
-                         FileAccess access = FileAccess::Shared, std::string* errorText = nullptr);
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> data, FileAccess access = FileAccess::Shared,
+                         std::string* errorText = nullptr);
 
 // The name of the temporary file a write of path goes through: hidden, in
 // the same folder, with a marker only this program writes and six random

@@ -36,7 +36,7 @@ private:
 // Values a game sets in its constructor, before RunLoop creates the window.
 struct GameConfig {
     const char* title = "Game";
-    int32_t orientation = 0;   // 0: no rotation
+    int32_t orientation = 0; // 0: no rotation
 };
 
 class Game {

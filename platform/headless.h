@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "raster/raster.h"
 #include "platform/game.h"
+#include "raster/raster.h"
 
 constexpr int32_t kHeadlessStartTick = 100000;
 constexpr int32_t kHeadlessFrameMs = 16;

@@ -24,7 +24,7 @@ struct PendingInput {
     int32_t a;
     int32_t b;
     int32_t tick;
-    uint64_t order;   // keeps inputs of one tick in the order they were queued
+    uint64_t order; // keeps inputs of one tick in the order they were queued
 };
 
 struct HeadlessState {
@@ -195,7 +195,7 @@ void HeadlessAdvance(int32_t milliseconds) { state().now = TickAdd(state().now, 
 void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick)
 {
     HeadlessState& s = state();
-    s.inputs.push_back(PendingInput {kind, a, b, tick, s.nextOrder++});
+    s.inputs.push_back(PendingInput{kind, a, b, tick, s.nextOrder++});
 }
 
 void HeadlessQueueTap(int32_t x, int32_t y, int32_t tick)

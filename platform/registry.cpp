@@ -54,8 +54,8 @@ bool isValidComponent(const std::string& part)
     if (part.empty() || part == "." || part == ".." || part.size() > 255)
         return false;
     for (const char c : part) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                        c == ' ' || c == '_' || c == '.' || c == '-';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                        c == '_' || c == '.' || c == '-';
         if (!ok)
             return false;
     }
@@ -114,10 +114,7 @@ bool locate(const char16_t* path, KeyLocation& where)
     return true;
 }
 
-OpenKey& openCopy(const RegistryKey& key)
-{
-    return openKeys().find(key.file())->second;
-}
+OpenKey& openCopy(const RegistryKey& key) { return openKeys().find(key.file())->second; }
 
 } // namespace
 
@@ -127,10 +124,7 @@ std::string RegistryFileForKey(const char16_t* path)
     return locate(path, where) ? where.file : std::string();
 }
 
-void SetRegistryFolder(const std::string& folder)
-{
-    folderOverride() = folder;
-}
+void SetRegistryFolder(const std::string& folder) { folderOverride() = folder; }
 
 bool RegistryKey::open(const char16_t* path, bool create, std::string* whyNot)
 {
@@ -156,9 +150,9 @@ bool RegistryKey::open(const char16_t* path, bool create, std::string* whyNot)
         if (read != ReadOutcome::Missing) {
             if (whyNot)
                 *whyNot = where.file + (read == ReadOutcome::NotRegular ? " is not a regular file"
-                                        : read == ReadOutcome::TooLarge ? " is larger than 1 MiB"
-                                                                        : " cannot be read: " +
-                                                                              std::string(std::strerror(errno)));
+                                        : read == ReadOutcome::TooLarge
+                                            ? " is larger than 1 MiB"
+                                            : " cannot be read: " + std::string(std::strerror(errno)));
             return false;
         }
         if (!create)
@@ -190,7 +184,8 @@ bool RegistryKey::close(std::string* errorText)
     if (it->second.changed) {
         const std::string text = it->second.content.serialize();
         const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-        written = WriteFileAtomically(file, std::span<const uint8_t>(bytes, text.size()), FileAccess::Private, errorText);
+        written = WriteFileAtomically(file, std::span<const uint8_t>(bytes, text.size()), FileAccess::Private,
+                                      errorText);
     }
     keys.erase(it);
     return written;
@@ -245,16 +240,14 @@ bool writeValue(const char16_t* path, const char16_t* name, Set set)
 
 bool writeNumber(const char16_t* path, const char16_t* name, int32_t value)
 {
-    return writeValue(path, name, [value](ConfigFile& file, const std::string& narrow) {
-        return file.setNumber(narrow, value);
-    });
+    return writeValue(path, name,
+                      [value](ConfigFile& file, const std::string& narrow) { return file.setNumber(narrow, value); });
 }
 
 bool writeText(const char16_t* path, const char16_t* name, const char* text)
 {
     if (text == nullptr)
         return false;
-    return writeValue(path, name, [text](ConfigFile& file, const std::string& narrow) {
-        return file.setText(narrow, text);
-    });
+    return writeValue(path, name,
+                      [text](ConfigFile& file, const std::string& narrow) { return file.setText(narrow, text); });
 }

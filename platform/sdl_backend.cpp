@@ -66,8 +66,7 @@ public:
         shown_.assign(count, 0);
         SDL_DisplayMode mode;
         int refresh = 60;
-        if (SDL_GetWindowDisplayMode(state().window, &mode) == 0 && mode.refresh_rate >= 30 &&
-            mode.refresh_rate <= 240)
+        if (SDL_GetWindowDisplayMode(state().window, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 240)
             refresh = mode.refresh_rate;
         period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / refresh));
         nextPresent_ = Clock::now();
@@ -128,13 +127,13 @@ private:
     void buildLookup(const SDL_PixelFormat* format);
 
     Surface backBuffer_;
-    std::vector<Pixel565> shown_;     // the picture last uploaded
+    std::vector<Pixel565> shown_; // the picture last uploaded
     bool fullRedraw_ = true;
     int32_t unchangedPresents_ = 0;
     WindowPlacement placement_;
-    Clock::duration period_ {};
+    Clock::duration period_{};
     Clock::time_point nextPresent_;
-    std::vector<uint32_t> lookup_;    // Pixel565 -> window pixel, for 32-bit windows
+    std::vector<uint32_t> lookup_; // Pixel565 -> window pixel, for 32-bit windows
     uint32_t lookupFormat_ = 0;
     std::vector<uint32_t> scaledRow_;
 };
@@ -184,7 +183,7 @@ bool SdlDisplay::upload()
         SDL_UnlockSurface(target);
 
     const WindowPlacement& p = placement_;
-    SDL_Rect band {p.left, p.top + firstRow * p.scale, kDisplayWidth * p.scale, (endRow - firstRow) * p.scale};
+    SDL_Rect band{p.left, p.top + firstRow * p.scale, kDisplayWidth * p.scale, (endRow - firstRow) * p.scale};
     if (fullRedraw_)
         SDL_UpdateWindowSurface(window);
     else
@@ -223,12 +222,12 @@ void SdlDisplay::drawRows(SDL_Surface* target, int32_t firstRow, int32_t endRow)
         return;
     }
     // Other window formats are rare; let SDL convert and scale the band.
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(backBuffer_.pixels.get(), kDisplayWidth, kDisplayHeight, 16,
-                                                             kDisplayWidth * 2, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(backBuffer_.pixels.get(), kDisplayWidth, kDisplayHeight,
+                                                             16, kDisplayWidth * 2, SDL_PIXELFORMAT_RGB565);
     if (!source)
         return;
-    SDL_Rect from {0, firstRow, kDisplayWidth, endRow - firstRow};
-    SDL_Rect to {p.left, p.top + firstRow * s, kDisplayWidth * s, (endRow - firstRow) * s};
+    SDL_Rect from{0, firstRow, kDisplayWidth, endRow - firstRow};
+    SDL_Rect to{p.left, p.top + firstRow * s, kDisplayWidth * s, (endRow - firstRow) * s};
     SDL_BlitScaled(source, &from, target, &to);
     SDL_FreeSurface(source);
 }
@@ -270,8 +269,7 @@ void stylus(Uint32 kind, int32_t wx, int32_t wy)
         placement.toDisplayClamped(wx, wy, x, y);
         game.OnStylusUp(x, y);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -279,9 +277,7 @@ void handleWindowEvent(const SDL_WindowEvent& event)
 {
     SdlState& s = state();
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        s.closeRequested = true;
-        break;
+    case SDL_WINDOWEVENT_CLOSE: s.closeRequested = true; break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
         if (!s.hidden) {
@@ -304,8 +300,7 @@ void handleWindowEvent(const SDL_WindowEvent& event)
         if (s.display)
             s.display->windowChanged();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -315,12 +310,8 @@ void handleEvent(const SDL_Event& event)
     if (!s.game || !s.display)
         return;
     switch (event.type) {
-    case SDL_QUIT:
-        s.closeRequested = true;
-        break;
-    case SDL_WINDOWEVENT:
-        handleWindowEvent(event.window);
-        break;
+    case SDL_QUIT: s.closeRequested = true; break;
+    case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (event.key.repeat == 0) {
@@ -368,14 +359,13 @@ void handleEvent(const SDL_Event& event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
 void installSignalHandlers()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onTerminateSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

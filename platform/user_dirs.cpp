@@ -76,8 +76,8 @@ std::string UserHomeFolder()
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/')
         return withoutTrailingSlashes(home);
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr &&
-                                                   entry->pw_dir[0] == '/')
+    if (const passwd* entry = getpwuid(getuid());
+        entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/')
         return withoutTrailingSlashes(entry->pw_dir);
     return {};
 }

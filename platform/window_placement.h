@@ -6,8 +6,7 @@
 // whole-number scale that fits (at least 1), centred, the rest letterboxed.
 // Maps window pixels back to display pixels for the stylus.
 struct WindowPlacement {
-    static WindowPlacement fit(int32_t windowWidth, int32_t windowHeight, int32_t displayWidth,
-                               int32_t displayHeight);
+    static WindowPlacement fit(int32_t windowWidth, int32_t windowHeight, int32_t displayWidth, int32_t displayHeight);
 
     // False outside the picture (a press there is not delivered).
     bool toDisplay(int32_t wx, int32_t wy, int32_t& x, int32_t& y) const;

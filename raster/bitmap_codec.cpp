@@ -23,21 +23,12 @@ void Put32(uint8_t* p, uint32_t v)
     Put16(p + 2, v >> 16);
 }
 
-uint32_t Get16(const uint8_t* p)
-{
-    return p[0] | p[1] << 8;
-}
+uint32_t Get16(const uint8_t* p) { return p[0] | p[1] << 8; }
 
-uint32_t Get32(const uint8_t* p)
-{
-    return Get16(p) | Get16(p + 2) << 16;
-}
+uint32_t Get32(const uint8_t* p) { return Get16(p) | Get16(p + 2) << 16; }
 
 // The info header sizes of the versions that may describe a plain 24-bit image.
-bool KnownInfoHeader(uint32_t size)
-{
-    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
-}
+bool KnownInfoHeader(uint32_t size) { return size == 40 || size == 52 || size == 56 || size == 108 || size == 124; }
 
 } // namespace
 

@@ -45,21 +45,12 @@ namespace {
 constexpr uint32_t kSpreadMask = 0x07E0F81F;
 constexpr uint32_t kRedBlueMask = 0xF81F;
 
-inline uint32_t Spread(Pixel565 p)
-{
-    return (p | static_cast<uint32_t>(p) << 16) & kSpreadMask;
-}
+inline uint32_t Spread(Pixel565 p) { return (p | static_cast<uint32_t>(p) << 16) & kSpreadMask; }
 
-inline Pixel565 Fold(uint32_t x)
-{
-    return static_cast<Pixel565>(x | x >> 16);
-}
+inline Pixel565 Fold(uint32_t x) { return static_cast<Pixel565>(x | x >> 16); }
 
 // All three channels of D + floor((S - D) * w / 32) on spread pixels.
-inline uint32_t MixSpread(uint32_t s, uint32_t d, uint32_t w)
-{
-    return (((s - d) * w >> 5) + d) & kSpreadMask;
-}
+inline uint32_t MixSpread(uint32_t s, uint32_t d, uint32_t w) { return (((s - d) * w >> 5) + d) & kSpreadMask; }
 
 // The plain blend with alpha A (0..251): red and blue packed with weight
 // rb = A >> 3, green by itself with weight g = A >> 2 over 64.
@@ -83,10 +74,7 @@ inline Pixel565 BlendSplit(uint32_t sr, int32_t sg, Pixel565 d, uint32_t rb, uin
 }
 
 // The mask weight: the top five bits of the mask's green field.
-inline uint32_t MaskWeight(Pixel565 m)
-{
-    return (m >> 6) & 31;
-}
+inline uint32_t MaskWeight(Pixel565 m) { return (m >> 6) & 31; }
 
 // ---- Opaque rows ---------------------------------------------------------
 
@@ -121,8 +109,7 @@ inline void BlendRow(Pixel565* __restrict d, const Pixel565* __restrict s, int32
         d[i] = BlendPixel(s[i], d[i], rb, g);
 }
 
-inline void BlendRowKeyed(Pixel565* __restrict d, const Pixel565* __restrict s, int32_t n, Pixel565 key,
-                          uint32_t alpha)
+inline void BlendRowKeyed(Pixel565* __restrict d, const Pixel565* __restrict s, int32_t n, Pixel565 key, uint32_t alpha)
 {
     const uint32_t rb = alpha >> 3, g = alpha >> 2;
     for (int32_t i = 0; i < n; ++i) {
@@ -136,15 +123,14 @@ inline void BlendRowKeyed(Pixel565* __restrict d, const Pixel565* __restrict s, 
 // Weight w = m in opaque mode and (m * A) >> 8 in blend mode; w = 0 leaves
 // the pixel, which the formula does by itself.
 
-inline void MaskRowOpaque(Pixel565* __restrict d, const Pixel565* __restrict s, const Pixel565* __restrict m,
-                          int32_t n)
+inline void MaskRowOpaque(Pixel565* __restrict d, const Pixel565* __restrict s, const Pixel565* __restrict m, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
         d[i] = Fold(MixSpread(Spread(s[i]), Spread(d[i]), MaskWeight(m[i])));
 }
 
-inline void MaskRowBlend(Pixel565* __restrict d, const Pixel565* __restrict s, const Pixel565* __restrict m,
-                         int32_t n, uint32_t alpha)
+inline void MaskRowBlend(Pixel565* __restrict d, const Pixel565* __restrict s, const Pixel565* __restrict m, int32_t n,
+                         uint32_t alpha)
 {
     for (int32_t i = 0; i < n; ++i)
         d[i] = Fold(MixSpread(Spread(s[i]), Spread(d[i]), MaskWeight(m[i]) * alpha >> 8));

@@ -22,13 +22,19 @@ struct Area {
 // and shifts the source origin by the amounts the left and top edges moved.
 // The source rectangle is cut to {0, 0, sourceWidth, sourceHeight} as well so
 // that no pixel outside the source is read.
-bool ClipArea(int64_t x, int64_t y, const Rect& src, int64_t sourceWidth, int64_t sourceHeight, int64_t cw,
-              int64_t ch, Area& out)
+bool ClipArea(int64_t x, int64_t y, const Rect& src, int64_t sourceWidth, int64_t sourceHeight, int64_t cw, int64_t ch,
+              Area& out)
 {
     int64_t sl = src.left, st = src.top, sr = src.right, sb = src.bottom;
     // Keep the source inside its surface, moving the destination along.
-    if (sl < 0) { x -= sl; sl = 0; }
-    if (st < 0) { y -= st; st = 0; }
+    if (sl < 0) {
+        x -= sl;
+        sl = 0;
+    }
+    if (st < 0) {
+        y -= st;
+        st = 0;
+    }
     sr = std::min(sr, sourceWidth);
     sb = std::min(sb, sourceHeight);
     if (sl >= sr || st >= sb)
@@ -54,36 +60,21 @@ void AsOneRow(RasterArea& area)
     area.height = 1;
 }
 
-bool IsOpaque(uint32_t alpha)
-{
-    return (alpha | 3) == 255;
-}
+bool IsOpaque(uint32_t alpha) { return (alpha | 3) == 255; }
 
 // Weights that cannot move a pixel: alpha 0..3 gives A >> 3 = A >> 2 = 0,
 // and in masked blends (31 * A) >> 8 is 0 up to alpha 8.
-bool BlendIsNoOp(uint32_t alpha)
-{
-    return alpha < 4;
-}
+bool BlendIsNoOp(uint32_t alpha) { return alpha < 4; }
 
-bool MaskedBlendIsNoOp(uint32_t alpha)
-{
-    return !IsOpaque(alpha) && 31 * alpha < 256;
-}
+bool MaskedBlendIsNoOp(uint32_t alpha) { return !IsOpaque(alpha) && 31 * alpha < 256; }
 
 } // namespace
 
 // ---- DrawContext --------------------------------------------------------
 
-DrawContext::DrawContext(Surface& target)
-    : target_(target), clip_{0, 0, target.width, target.height}
-{
-}
+DrawContext::DrawContext(Surface& target) : target_(target), clip_{0, 0, target.width, target.height} { }
 
-void DrawContext::SetGlobalAlpha(uint32_t alpha)
-{
-    alpha_ = alpha & 0xFF;
-}
+void DrawContext::SetGlobalAlpha(uint32_t alpha) { alpha_ = alpha & 0xFF; }
 
 void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* source_rect)
 {
@@ -91,8 +82,7 @@ void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* 
         return;
     const Rect whole{0, 0, source.width, source.height};
     Area a;
-    if (!ClipArea(x, y, source_rect ? *source_rect : whole, source.width, source.height, clip_.right,
-                  clip_.bottom, a))
+    if (!ClipArea(x, y, source_rect ? *source_rect : whole, source.width, source.height, clip_.right, clip_.bottom, a))
         return;
     const bool keyed = source.colorKey != -1;
     const Pixel565 key = static_cast<Pixel565>(source.colorKey);
@@ -103,7 +93,8 @@ void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* 
             self ? std::memmove(d, s, bytes) : std::memcpy(d, s, bytes);
         };
         if (a.width == target_.width && a.width == source.width) {
-            copy(target_.row(a.dy), source.row(a.sy) + a.sx, static_cast<size_t>(a.width) * a.height * sizeof(Pixel565));
+            copy(target_.row(a.dy), source.row(a.sy) + a.sx,
+                 static_cast<size_t>(a.width) * a.height * sizeof(Pixel565));
             return;
         }
         for (int32_t j = 0; j < a.height; ++j)
@@ -111,8 +102,8 @@ void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* 
         return;
     }
     const RasterKernels& k = ActiveRasterKernels();
-    RasterArea area{target_.row(a.dy) + a.dx, target_.width, source.row(a.sy) + a.sx, source.width,
-                    nullptr, 0, a.width, a.height};
+    RasterArea area{
+        target_.row(a.dy) + a.dx, target_.width, source.row(a.sy) + a.sx, source.width, nullptr, 0, a.width, a.height};
     if (a.width == target_.width && a.width == source.width)
         AsOneRow(area);
     if (IsOpaque(alpha_))
@@ -123,8 +114,7 @@ void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* 
         k.blend(area, alpha_);
 }
 
-void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const Surface& mask,
-                             const Rect* source_rect)
+void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const Surface& mask, const Rect* source_rect)
 {
     if (MaskedBlendIsNoOp(alpha_))
         return;
@@ -135,8 +125,14 @@ void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const S
                   std::min(image.height, mask.height), clip_.right, clip_.bottom, a))
         return;
     const RasterKernels& k = ActiveRasterKernels();
-    RasterArea area{target_.row(a.dy) + a.dx, target_.width, image.row(a.sy) + a.sx, image.width,
-                    mask.row(a.sy) + a.sx, mask.width, a.width, a.height};
+    RasterArea area{target_.row(a.dy) + a.dx,
+                    target_.width,
+                    image.row(a.sy) + a.sx,
+                    image.width,
+                    mask.row(a.sy) + a.sx,
+                    mask.width,
+                    a.width,
+                    a.height};
     if (a.width == target_.width && a.width == image.width && a.width == mask.width)
         AsOneRow(area);
     if (IsOpaque(alpha_))
@@ -155,7 +151,13 @@ void DrawContext::FillRect(const Rect& rect, Pixel565 color)
         return;
     const int32_t x = static_cast<int32_t>(l), w = static_cast<int32_t>(r - l);
     const RasterKernels& k = ActiveRasterKernels();
-    RasterArea area{target_.row(static_cast<int32_t>(t)) + x, target_.width, nullptr, 0, nullptr, 0, w,
+    RasterArea area{target_.row(static_cast<int32_t>(t)) + x,
+                    target_.width,
+                    nullptr,
+                    0,
+                    nullptr,
+                    0,
+                    w,
                     static_cast<int32_t>(b - t)};
     if (w == target_.width)
         AsOneRow(area);

@@ -41,10 +41,7 @@ Font::Font(Surface& strip) : order_(CharacterOrder()), strip_(strip)
     SetColorKeyFromPixel(strip, 0, 0);
 }
 
-const Font::Glyph& Font::glyph(uint32_t code) const
-{
-    return code < 256 ? glyphs_[code] : kNoGlyph;
-}
+const Font::Glyph& Font::glyph(uint32_t code) const { return code < 256 ? glyphs_[code] : kNoGlyph; }
 
 void DrawText(const Font& font, Surface& target, int32_t x, int32_t y, const char16_t* text, uint32_t alpha)
 {
@@ -69,7 +66,4 @@ int32_t TextWidth(const Font& font, const char16_t* text)
     return width;
 }
 
-int32_t TextHeight(const Font& font)
-{
-    return font.strip().height - 1;
-}
+int32_t TextHeight(const Font& font) { return font.strip().height - 1; }

@@ -17,7 +17,7 @@ public:
 
     explicit Font(Surface& strip);
 
-    const Glyph& glyph(uint32_t code) const;  // width 0 for codes without a glyph
+    const Glyph& glyph(uint32_t code) const; // width 0 for codes without a glyph
     Surface& strip() const { return strip_; }
 
 private:

@@ -8,7 +8,7 @@ namespace {
 const std::array<uint32_t, 256>& crcTable()
 {
     static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t {};
+        std::array<uint32_t, 256> t{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k)
@@ -50,7 +50,7 @@ void putChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<u
 // Adler-32 of the raw bytes.
 std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw)
 {
-    std::vector<uint8_t> out {0x78, 0x01};
+    std::vector<uint8_t> out{0x78, 0x01};
     size_t pos = 0;
     do {
         const size_t n = std::min<size_t>(raw.size() - pos, 65535);
@@ -77,12 +77,12 @@ std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw)
 
 std::vector<uint8_t> EncodePng(const Surface& surface)
 {
-    std::vector<uint8_t> out {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
     std::vector<uint8_t> header;
     putU32(header, static_cast<uint32_t>(surface.width));
     putU32(header, static_cast<uint32_t>(surface.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});   // 8 bits, RGB, deflate, no filter, no interlace
+    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, no filter, no interlace
     putChunk(out, "IHDR", header);
 
     // Each row: filter type 0, then R, G, B per pixel.

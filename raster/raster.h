@@ -73,8 +73,7 @@ public:
 
     // source == nullptr: the whole source.
     void Blit(int32_t x, int32_t y, const Surface& source, const Rect* source_rect = nullptr);
-    void BlitMasked(int32_t x, int32_t y, const Surface& image, const Surface& mask,
-                    const Rect* source_rect = nullptr);
+    void BlitMasked(int32_t x, int32_t y, const Surface& image, const Surface& mask, const Rect* source_rect = nullptr);
     void FillRect(const Rect& rect, Pixel565 color);
     void DrawRect(const Rect& rect, Pixel565 color);
     Pixel565 GetPixel(int32_t x, int32_t y) const { return target_.row(y)[x]; }

@@ -21,10 +21,7 @@ const RasterKernels*& Active()
 
 } // namespace
 
-const RasterKernels& PlainRasterKernels()
-{
-    return PlainRasterKernelSet();
-}
+const RasterKernels& PlainRasterKernels() { return PlainRasterKernelSet(); }
 
 std::vector<const RasterKernels*> AvailableRasterKernels()
 {
@@ -37,12 +34,6 @@ std::vector<const RasterKernels*> AvailableRasterKernels()
     return sets;
 }
 
-const RasterKernels& ActiveRasterKernels()
-{
-    return *Active();
-}
+const RasterKernels& ActiveRasterKernels() { return *Active(); }
 
-void UseRasterKernels(const RasterKernels& kernels)
-{
-    Active() = &kernels;
-}
+void UseRasterKernels(const RasterKernels& kernels) { Active() = &kernels; }

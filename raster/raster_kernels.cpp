@@ -31,15 +31,9 @@ namespace {
 
 #if defined(__AVX2__)
 
-inline __m256i Load(const Pixel565* p)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
+inline __m256i Load(const Pixel565* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 
-inline void Store(Pixel565* p, __m256i v)
-{
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-}
+inline void Store(Pixel565* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
 // (((s - d) * w >> 5) + d) & 0x07E0F81F on eight spread pixels.
 inline __m256i MixSpread8(__m256i s, __m256i d, __m256i w)
@@ -78,9 +72,9 @@ inline __m256i Blend16(__m256i s, __m256i d, __m256i rb, __m256i g)
     const __m256i hi = _mm256_and_si256(
         _mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(srHi, drHi), rb), 5), drHi), m32);
     const __m256i six = _mm256_set1_epi16(63);
-    const __m256i sg = _mm256_and_si256(_mm256_srli_epi16(s, 5), six), dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), six);
-    const __m256i green =
-        _mm256_add_epi16(dg, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sg, dg), g), 6));
+    const __m256i sg = _mm256_and_si256(_mm256_srli_epi16(s, 5), six),
+                  dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), six);
+    const __m256i green = _mm256_add_epi16(dg, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(sg, dg), g), 6));
     return _mm256_or_si256(_mm256_packus_epi32(lo, hi), _mm256_slli_epi16(green, 5));
 }
 
@@ -105,20 +99,19 @@ struct FillBlend16 {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i dr = _mm256_and_si256(d, _mm256_set1_epi16(static_cast<short>(kRedBlueMask)));
         // Below 2^16 after the shift: red's remainder sits in bits 6..10 and is masked off after packing.
-        const __m256i lo = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_unpacklo_epi16(dr, zero), keepRb), addRb), 5);
-        const __m256i hi = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(_mm256_unpackhi_epi16(dr, zero), keepRb), addRb), 5);
-        const __m256i redBlue =
-            _mm256_and_si256(_mm256_packus_epi32(lo, hi), _mm256_set1_epi16(static_cast<short>(kRedBlueMask)));
+        const __m256i lo = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_unpacklo_epi16(dr, zero), keepRb), addRb), 5);
+        const __m256i hi = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_unpackhi_epi16(dr, zero), keepRb), addRb), 5);
+        const __m256i redBlue = _mm256_and_si256(_mm256_packus_epi32(lo, hi),
+                                                 _mm256_set1_epi16(static_cast<short>(kRedBlueMask)));
         const __m256i dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), _mm256_set1_epi16(63));
         const __m256i green = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(dg, keepG), addG), 6);
         return _mm256_or_si256(redBlue, _mm256_slli_epi16(green, 5));
     }
 };
 
-inline __m256i MaskWeight16(__m256i m)
-{
-    return _mm256_and_si256(_mm256_srli_epi16(m, 6), _mm256_set1_epi16(31));
-}
+inline __m256i MaskWeight16(__m256i m) { return _mm256_and_si256(_mm256_srli_epi16(m, 6), _mm256_set1_epi16(31)); }
 
 // Opaque fills: aligned 32-byte stores, four a step, scalar ends.
 void FillRowOpaqueV(Pixel565* d, int32_t n, Pixel565 c)
@@ -253,13 +246,15 @@ void FillBlendAreaV(const RasterArea& a, Pixel565 c, uint32_t alpha)
 
 void BlendAreaV(const RasterArea& a, uint32_t alpha)
 {
-    const __m256i rb = _mm256_set1_epi32(static_cast<int>(alpha >> 3)), g = _mm256_set1_epi16(static_cast<short>(alpha >> 2));
+    const __m256i rb = _mm256_set1_epi32(static_cast<int>(alpha >> 3)),
+                  g = _mm256_set1_epi16(static_cast<short>(alpha >> 2));
     RunArea(a, [=](__m256i sv, __m256i dv, __m256i) { return Blend16(sv, dv, rb, g); });
 }
 
 void BlendKeyedAreaV(const RasterArea& a, Pixel565 key, uint32_t alpha)
 {
-    const __m256i rb = _mm256_set1_epi32(static_cast<int>(alpha >> 3)), g = _mm256_set1_epi16(static_cast<short>(alpha >> 2));
+    const __m256i rb = _mm256_set1_epi32(static_cast<int>(alpha >> 3)),
+                  g = _mm256_set1_epi16(static_cast<short>(alpha >> 2));
     const __m256i k = _mm256_set1_epi16(static_cast<short>(key));
     RunArea(a, [=](__m256i sv, __m256i dv, __m256i) {
         return _mm256_blendv_epi8(Blend16(sv, dv, rb, g), dv, _mm256_cmpeq_epi16(sv, k));
@@ -308,8 +303,8 @@ void FillArea(const RasterArea& a, Pixel565 color)
 void CopyKeyedArea(const RasterArea& a, Pixel565 key)
 {
     for (int32_t y = 0; y < a.height; ++y)
-        CopyRowKeyed(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
-                     a.width, key);
+        CopyRowKeyed(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch, a.width,
+                     key);
 }
 
 void FillBlendArea(const RasterArea& a, Pixel565 color, uint32_t alpha)
@@ -321,15 +316,14 @@ void FillBlendArea(const RasterArea& a, Pixel565 color, uint32_t alpha)
 void BlendArea(const RasterArea& a, uint32_t alpha)
 {
     for (int32_t y = 0; y < a.height; ++y)
-        BlendRow(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
-                 a.width, alpha);
+        BlendRow(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch, a.width, alpha);
 }
 
 void BlendKeyedArea(const RasterArea& a, Pixel565 key, uint32_t alpha)
 {
     for (int32_t y = 0; y < a.height; ++y)
-        BlendRowKeyed(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch,
-                      a.width, key, alpha);
+        BlendRowKeyed(a.d + static_cast<intptr_t>(y) * a.dPitch, a.s + static_cast<intptr_t>(y) * a.sPitch, a.width,
+                      key, alpha);
 }
 
 void MaskOpaqueArea(const RasterArea& a)
@@ -358,8 +352,10 @@ void MaskBlendArea(const RasterArea& a, uint32_t alpha)
 const RasterKernels& QC_KERNEL_SET()
 {
     static const RasterKernels kernels{
-        QC_STRINGIFY(QC_KERNEL_SET), FillArea,       QC_AREA(CopyKeyedArea),   QC_AREA(FillBlendArea),
-        QC_AREA(BlendArea),          QC_AREA(BlendKeyedArea), QC_AREA(MaskOpaqueArea), QC_AREA(MaskBlendArea),
+        QC_STRINGIFY(QC_KERNEL_SET), FillArea,
+        QC_AREA(CopyKeyedArea),      QC_AREA(FillBlendArea),
+        QC_AREA(BlendArea),          QC_AREA(BlendKeyedArea),
+        QC_AREA(MaskOpaqueArea),     QC_AREA(MaskBlendArea),
     };
     return kernels;
 }

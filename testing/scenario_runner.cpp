@@ -34,7 +34,7 @@ bool parseKey(const std::string& word, int32_t& out)
         const char* name;
         int32_t code;
     };
-    for (const Named& n : {Named {"up", 0x26}, Named {"down", 0x28}, Named {"left", 0x25}, Named {"right", 0x27}}) {
+    for (const Named& n : {Named{"up", 0x26}, Named{"down", 0x28}, Named{"left", 0x25}, Named{"right", 0x27}}) {
         if (word == n.name) {
             out = n.code;
             return true;
@@ -122,7 +122,7 @@ bool ScenarioRunner::parseLine(const std::string& rawLine, int32_t number, std::
     } else if (command == "down" || command == "move" || command == "up") {
         if (!expect(2, "down|move|up X Y") || !point(0, x, y))
             return false;
-        input(command == "down" ? HeadlessInput::StylusDown
+        input(command == "down"   ? HeadlessInput::StylusDown
               : command == "move" ? HeadlessInput::StylusMove
                                   : HeadlessInput::StylusUp,
               x, y);
@@ -200,9 +200,7 @@ void ScenarioRunner::onPump(int32_t now)
     while (next_ < actions_.size()) {
         const Action& action = actions_[next_];
         switch (action.op) {
-        case Op::Input:
-            HeadlessQueue(action.kind, action.a, action.b, now);
-            break;
+        case Op::Input: HeadlessQueue(action.kind, action.a, action.b, now); break;
         case Op::Run:
             if (!timerSet_) {
                 timerSet_ = true;

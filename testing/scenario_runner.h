@@ -17,8 +17,8 @@ class ScenarioRunner {
 public:
     // Exit statuses of quillcase-headless.
     static constexpr int kPassed = 0;
-    static constexpr int kFailed = 1;        // malformed line, failed expect-exit, unwritable shot
-    static constexpr int kEndedEarly = 2;    // the program ended before the script did
+    static constexpr int kFailed = 1;     // malformed line, failed expect-exit, unwritable shot
+    static constexpr int kEndedEarly = 2; // the program ended before the script did
 
     // Reads the whole script; false with a message naming the first bad line.
     bool parse(const std::string& text, const std::string& scriptName, std::string& error);

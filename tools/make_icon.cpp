@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
-#include "raster/image_decoder.h"
 #include "platform/image_file.h"
+#include "raster/image_decoder.h"
 
 namespace {
 
@@ -85,16 +85,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot read the picture\n", argv[1]);
         return 1;
     }
-    const SurfacePtr picture =
-        DecodeGif(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    const SurfacePtr picture = DecodeGif(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     if (!picture) {
         std::fprintf(stderr, "%s: not a GIF picture\n", argv[1]);
         return 1;
     }
     int32_t left = 0, top = 0, width = 0, height = 0, size = 0;
     if (!parseSide(argv[2], 0, picture->width - 1, left) || !parseSide(argv[3], 0, picture->height - 1, top) ||
-        !parseSide(argv[4], 1, picture->width - left, width) ||
-        !parseSide(argv[5], 1, picture->height - top, height) || !parseSide(argv[6], 1, 1024, size)) {
+        !parseSide(argv[4], 1, picture->width - left, width) || !parseSide(argv[5], 1, picture->height - top, height) ||
+        !parseSide(argv[6], 1, 1024, size)) {
         std::fprintf(stderr, "%s: the rectangle or size does not fit the picture\n", argv[0]);
         return 1;
     }

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/system.h"
 #include "ui/screen.h"
 #include "ui/screen_manager.h"
-#include "platform/system.h"
 
 App* theApp = nullptr;
 bool startupPending = true;

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
+#include "platform/game.h"
 #include "ui/app.h"
+#include "ui/image_cache.h"
+#include "ui/image_widgets.h"
 #include "ui/screen.h"
 #include "ui/screen_manager.h"
-#include "ui/image_cache.h"
-#include "platform/game.h"
-#include "ui/image_widgets.h"
 #include "ui/text_widgets.h"
 
 namespace {
@@ -67,8 +67,7 @@ DialogBuilder::DialogBuilder(Screen* screen_, RgbColor backgroundColour_, int32_
                              int32_t requestedHeight_)
     : requestedWidth(requestedWidth_), requestedHeight(requestedHeight_), screen(screen_),
       backgroundColour(backgroundColour_)
-{
-}
+{ }
 
 DialogBuilder::~DialogBuilder()
 {
@@ -93,10 +92,7 @@ void DialogBuilder::setMessage(const WString& text, ImageId fontId)
     message = new TextBlock(text, GetFont(fontId), 0, 0, kContentLayer, 200, 100, true, false);
 }
 
-void DialogBuilder::setPicture(ImageId imageId, ImageId maskId)
-{
-    picture = makeImage(imageId, maskId, kContentLayer);
-}
+void DialogBuilder::setPicture(ImageId imageId, ImageId maskId) { picture = makeImage(imageId, maskId, kContentLayer); }
 
 void DialogBuilder::setIcon(ImageId imageId, ImageId maskId)
 {
@@ -328,4 +324,7 @@ bool askYesNo(const WString& text)
     return runMessageBox(text, ImageId::QuestionIcon, ImageId::QuestionIconMask, true) == 1;
 }
 
-bool showMessage(const WString& text) { return runMessageBox(text, ImageId::InfoIcon, ImageId::InfoIconMask, false) == 1; }
+bool showMessage(const WString& text)
+{
+    return runMessageBox(text, ImageId::InfoIcon, ImageId::InfoIconMask, false) == 1;
+}

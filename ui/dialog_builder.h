@@ -52,8 +52,8 @@ public:
     virtual void setPicture(ImageId imageId, ImageId maskId);
     virtual void setIcon(ImageId imageId, ImageId maskId);
     virtual void addImageButton(ImageId imageId, ImageId maskId, int32_t resultId);
-    virtual void addCaptionButton(const WString& caption, ImageId fontId, ImageId normalFaceId,
-                                  ImageId pressedFaceId, ImageId maskId, int32_t resultId);
+    virtual void addCaptionButton(const WString& caption, ImageId fontId, ImageId normalFaceId, ImageId pressedFaceId,
+                                  ImageId maskId, int32_t resultId);
     // Takes the message's font: call setMessage first.
     virtual void addTextButton(const WString& caption, int32_t resultId);
 

@@ -3,13 +3,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "raster/image_decoder.h"
 #include "platform/system.h"
+#include "raster/image_decoder.h"
 
-ImageCache::~ImageCache()
-{
-    release();
-}
+ImageCache::~ImageCache() { release(); }
 
 Surface* ImageCache::image(ImageId imageId)
 {
@@ -58,17 +55,8 @@ ImageCache& ImageCache::instance()
     return cache;
 }
 
-Surface* GetImage(ImageId id)
-{
-    return ImageCache::instance().image(id);
-}
+Surface* GetImage(ImageId id) { return ImageCache::instance().image(id); }
 
-Font* GetFont(ImageId id)
-{
-    return ImageCache::instance().font(id);
-}
+Font* GetFont(ImageId id) { return ImageCache::instance().font(id); }
 
-void ReleaseImageCache()
-{
-    ImageCache::instance().release();
-}
+void ReleaseImageCache() { ImageCache::instance().release(); }

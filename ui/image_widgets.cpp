@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "raster/font.h"
 #include "ui/screen.h"
 #include "ui/screen_manager.h"
-#include "raster/font.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ int32_t fontWidth(const Font* font, const WString& text) { return font ? TextWid
 
 ImageWidget::ImageWidget(int32_t x_, int32_t y_, int32_t layer_, Surface* image_, int32_t srcX_, int32_t srcY_,
                          int32_t srcW_, int32_t srcH_, bool visible_, bool tappable_)
-    : Widget(x_, y_, layer_, visible_, tappable_), image(image_), srcX(srcX_), srcY(srcY_), srcW(srcW_),
-      srcH(srcH_)
+    : Widget(x_, y_, layer_, visible_, tappable_), image(image_), srcX(srcX_), srcY(srcY_), srcW(srcW_), srcH(srcH_)
 {
     if (srcW == -1)
         srcW = image ? image->width : 0;
@@ -66,10 +65,7 @@ void ImageWidget::Draw(Surface& target)
         context.Blit(x - anchorX, y - anchorY, *image, &source);
 }
 
-bool ImageWidget::hits(int32_t px, int32_t py) const
-{
-    return visible && tappable && GetBounds().contains(px, py);
-}
+bool ImageWidget::hits(int32_t px, int32_t py) const { return visible && tappable && GetBounds().contains(px, py); }
 
 bool ImageWidget::Tap(int32_t px, int32_t py)
 {
@@ -106,8 +102,7 @@ void ImageWidget::SetSourceRect(int32_t sx, int32_t sy, int32_t sw, int32_t sh)
 
 ImageButton::ImageButton(int32_t x_, int32_t y_, int32_t layer_, Surface* image_, int32_t pressTime_)
     : ImageWidget(x_, y_, layer_, image_, 0, 0, -1, -1, true, false), pressTime(pressTime_)
-{
-}
+{ }
 
 bool ImageButton::Tap(int32_t px, int32_t py)
 {
@@ -121,11 +116,10 @@ bool ImageButton::Tap(int32_t px, int32_t py)
 
 // ---- BoxWidget ------------------------------------------------------------
 
-BoxWidget::BoxWidget(int32_t x_, int32_t y_, int32_t layer_, int32_t width_, int32_t height_,
-                     RgbColor fillColour_, bool visible_, bool tappable_)
+BoxWidget::BoxWidget(int32_t x_, int32_t y_, int32_t layer_, int32_t width_, int32_t height_, RgbColor fillColour_,
+                     bool visible_, bool tappable_)
     : Widget(x_, y_, layer_, visible_, tappable_), width(width_), height(height_), fillColour(fillColour_)
-{
-}
+{ }
 
 void BoxWidget::Draw(Surface& target)
 {
@@ -144,8 +138,8 @@ void BoxWidget::Draw(Surface& target)
     if (showCaption && captionFont) {
         const int32_t cx = rect.left + (rect.right - rect.left) / 2;
         const int32_t cy = rect.top + (rect.bottom - rect.top) / 2;
-        DrawText(*captionFont, target, cx - TextWidth(*captionFont, caption) / 2,
-                 cy - TextHeight(*captionFont) / 2 - 1, caption, 255);
+        DrawText(*captionFont, target, cx - TextWidth(*captionFont, caption) / 2, cy - TextHeight(*captionFont) / 2 - 1,
+                 caption, 255);
     }
 }
 
@@ -182,11 +176,10 @@ void BoxWidget::SetCaption(const WString& text, Font* font, bool show)
 
 // ---- CaptionButton --------------------------------------------------------
 
-CaptionButton::CaptionButton(int32_t x_, int32_t y_, int32_t layer_, const WString& caption_,
-                             Surface* normalFace_, Surface* pressedFace_, Surface* faceMask_, Font* font_,
-                             bool visible_)
-    : Widget(x_, y_, layer_, visible_, true), normalFace(normalFace_), pressedFace(pressedFace_),
-      faceMask(faceMask_), font(font_), caption(caption_)
+CaptionButton::CaptionButton(int32_t x_, int32_t y_, int32_t layer_, const WString& caption_, Surface* normalFace_,
+                             Surface* pressedFace_, Surface* faceMask_, Font* font_, bool visible_)
+    : Widget(x_, y_, layer_, visible_, true), normalFace(normalFace_), pressedFace(pressedFace_), faceMask(faceMask_),
+      font(font_), caption(caption_)
 {
     computeWidth();
 }
@@ -225,7 +218,7 @@ void CaptionButton::Draw(Surface& target)
         return;
     const int32_t fw = face->width, fh = face->height;
     const int32_t half = fw / 2;
-    const int32_t mid = half - 5;   // the face's middle ten columns are mid..mid + 9
+    const int32_t mid = half - 5; // the face's middle ten columns are mid..mid + 9
     const int32_t extra = std::max(width - fw, 0);
     const int32_t tiles = extra / 10, rest = extra % 10;
     const Rect bounds = GetBounds();
@@ -246,8 +239,8 @@ void CaptionButton::Draw(Surface& target)
     context.BlitMasked(L + half + extra, T, *face, *faceMask, &rightHalf);
 
     if (font)
-        DrawText(*font, target, L + width / 2 - TextWidth(*font, caption) / 2,
-                 T + fh / 2 - TextHeight(*font) / 2 + 1, caption, alpha);
+        DrawText(*font, target, L + width / 2 - TextWidth(*font, caption) / 2, T + fh / 2 - TextHeight(*font) / 2 + 1,
+                 caption, alpha);
 }
 
 bool CaptionButton::Tap(int32_t px, int32_t py)

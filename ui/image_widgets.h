@@ -18,8 +18,8 @@ class Font;
 class ImageWidget : public Widget {
 public:
     // A source width or height of -1 means that of the image.
-    ImageWidget(int32_t x, int32_t y, int32_t layer, Surface* image, int32_t srcX, int32_t srcY,
-                int32_t srcW, int32_t srcH, bool visible, bool tappable);
+    ImageWidget(int32_t x, int32_t y, int32_t layer, Surface* image, int32_t srcX, int32_t srcY, int32_t srcW,
+                int32_t srcH, bool visible, bool tappable);
 
     void Draw(Surface& target) override;
     bool Tap(int32_t px, int32_t py) override;
@@ -62,8 +62,8 @@ public:
 
 class BoxWidget : public Widget {
 public:
-    BoxWidget(int32_t x, int32_t y, int32_t layer, int32_t width, int32_t height, RgbColor fillColour,
-              bool visible, bool tappable);
+    BoxWidget(int32_t x, int32_t y, int32_t layer, int32_t width, int32_t height, RgbColor fillColour, bool visible,
+              bool tappable);
 
     void Draw(Surface& target) override;
     // Hit-tests only; visibility and tappability are the caller's business.

@@ -7,21 +7,19 @@
 
 #include "ui/screen.h"
 
+#include "platform/game.h"
+#include "platform/system.h"
 #include "ui/app.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/text_widgets.h"
 #include "ui/timed_effects.h"
-#include "platform/game.h"
-#include "platform/system.h"
 #include "ui/widget.h"
 
 EventRecord::EventRecord() : type(None), x(0), y(0), time(GetTickCount()) { }
 
-EventRecord::EventRecord(int32_t type_, int32_t x_, int32_t y_, int32_t time_)
-    : type(type_), x(x_), y(y_), time(time_)
-{
-}
+EventRecord::EventRecord(int32_t type_, int32_t x_, int32_t y_, int32_t time_) : type(type_), x(x_), y(y_), time(time_)
+{ }
 
 Screen::Screen(int32_t id_) : id(id_) { }
 
@@ -171,11 +169,8 @@ void Screen::dispatchEvents()
             stylusUp(event.x, event.y);
             lastStylusTime = event.time;
             break;
-        case EventRecord::Move:
-            stylusMove(event.x, event.y);
-            break;
-        default:
-            break;
+        case EventRecord::Move: stylusMove(event.x, event.y); break;
+        default: break;
         }
     }
 }
@@ -230,10 +225,7 @@ bool Screen::hasQueuedTap()
     return false;
 }
 
-bool Screen::hasEvents()
-{
-    return eventQueue.count() > 0;
-}
+bool Screen::hasEvents() { return eventQueue.count() > 0; }
 
 EventRecord Screen::popEvent()
 {

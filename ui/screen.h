@@ -96,14 +96,14 @@ public:
 
     // Convenience operations that create a widget or effect, add it to this
     // screen and return it.
-    ImageWidget* addImageWidget(Surface* image, int32_t x, int32_t y, int32_t layer,
-                                int32_t srcLeft, int32_t srcTop, int32_t width, int32_t height);
-    ImageWidget* addImageWidgetById(ImageId imageId, int32_t x, int32_t y, int32_t layer,
-                                    int32_t srcLeft, int32_t srcTop, int32_t width, int32_t height);
+    ImageWidget* addImageWidget(Surface* image, int32_t x, int32_t y, int32_t layer, int32_t srcLeft, int32_t srcTop,
+                                int32_t width, int32_t height);
+    ImageWidget* addImageWidgetById(ImageId imageId, int32_t x, int32_t y, int32_t layer, int32_t srcLeft,
+                                    int32_t srcTop, int32_t width, int32_t height);
     void keyWidgetImage(ImageWidget* widget, int32_t x, int32_t y);
     TextWidget* addTextWidget(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer);
-    MoveEffect* animateWidget(Widget* widget, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY,
-                              int32_t duration, int32_t delay);
+    MoveEffect* animateWidget(Widget* widget, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, int32_t duration,
+                              int32_t delay);
 
     RecordList eventQueue;
     PtrList<Widget> widgets;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "ui/screen.h"
 #include "ui/image_cache.h"
+#include "ui/screen.h"
 
 namespace {
 

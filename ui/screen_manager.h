@@ -20,7 +20,7 @@ void destroyAllScreens();
 
 bool currentScreenLoaded();
 bool currentScreenActive();
-bool currentScreenFinished();   // true without a current screen
+bool currentScreenFinished(); // true without a current screen
 void drawCurrentScreen(Surface& target);
 void forwardStylusDown(int32_t x, int32_t y);
 void forwardStylusUp(int32_t x, int32_t y);

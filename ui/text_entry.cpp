@@ -5,18 +5,18 @@
 
 #include <algorithm>
 
-#include "ui/screen.h"
-#include "ui/screen_manager.h"
-#include "ui/timed_effects.h"
 #include "raster/font.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
+#include "ui/screen.h"
+#include "ui/screen_manager.h"
+#include "ui/timed_effects.h"
 
 TextEntryField* focusedEntryField = nullptr;
 
 namespace {
 
-constexpr RgbColor kFullCaretColour = 0x0000FF;   // red: no room for more text
+constexpr RgbColor kFullCaretColour = 0x0000FF; // red: no room for more text
 
 WString oneCharacter(int32_t code)
 {
@@ -109,10 +109,7 @@ void TextEntryField::Measure()
     textHeight = font ? TextHeight(*font) : 0;
 }
 
-void TextEntryField::GetBounds(Rect& out) const
-{
-    out = Rect{x, y, x + measuredWidth, y + measuredHeight};
-}
+void TextEntryField::GetBounds(Rect& out) const { out = Rect{x, y, x + measuredWidth, y + measuredHeight}; }
 
 void TextEntryField::Draw(Surface& target)
 {
@@ -191,8 +188,7 @@ void OnScreenKeyboard::addKey(char ch, Font* font, RgbColor keyColour, int32_t x
 }
 
 void OnScreenKeyboard::buildKeypad(const char* const* rows, int32_t rowCount, ImageId fontId, RgbColor keyColour,
-                                   int32_t baseId_, int32_t x0, int32_t y0, int32_t layer, int32_t keySize,
-                                   int32_t gap)
+                                   int32_t baseId_, int32_t x0, int32_t y0, int32_t layer, int32_t keySize, int32_t gap)
 {
     begin(baseId_);
     if (!screen)
@@ -223,9 +219,9 @@ void OnScreenKeyboard::buildKeyboard(ImageId fontId, RgbColor keyColour, int32_t
             addKey(kRows[r][i], font, keyColour, x0 + indents[r] + i * step, y0 + r * step, layer, keySize, false);
 }
 
-TextEntryField* OnScreenKeyboard::addEntryField(ImageId fontId, RgbColor colour, int32_t x, int32_t y,
-                                                int32_t layer, int32_t width, int32_t height,
-                                                const WString& initialText, int32_t maxLength)
+TextEntryField* OnScreenKeyboard::addEntryField(ImageId fontId, RgbColor colour, int32_t x, int32_t y, int32_t layer,
+                                                int32_t width, int32_t height, const WString& initialText,
+                                                int32_t maxLength)
 {
     if (!screen)
         return nullptr;

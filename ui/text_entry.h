@@ -9,12 +9,12 @@
 
 #include <cstdint>
 
-#include "ui/timed_effects.h"
 #include "foundation/lists.h"
 #include "foundation/wstring.h"
 #include "raster/raster.h"
 #include "ui/image_id.h"
 #include "ui/text_widgets.h"
+#include "ui/timed_effects.h"
 
 class Font;
 class PulseEffect;
@@ -26,8 +26,7 @@ class Widget;
 class TextEntryField : public TextWidget, public IntensityTarget {
 public:
     // Visible and tappable, maxLength 20, the caret on (0xFFFF00, 6 x 2).
-    TextEntryField(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer, int32_t width,
-                   int32_t height);
+    TextEntryField(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer, int32_t width, int32_t height);
     // Stops the caret and, when this field has the focus, clears
     // focusedEntryField so that no key reaches a destroyed field.
     ~TextEntryField() override;
@@ -79,16 +78,16 @@ extern TextEntryField* focusedEntryField;
 struct OnScreenKeyboard {
     // Up to four rows of keys centred on their grid points; row 3 is indented
     // by one key (so "0x" under "789" puts "0" under "8").
-    void buildKeypad(const char* const* rows, int32_t rowCount, ImageId fontId, RgbColor keyColour,
-                     int32_t baseId, int32_t x0, int32_t y0, int32_t layer, int32_t keySize, int32_t gap);
+    void buildKeypad(const char* const* rows, int32_t rowCount, ImageId fontId, RgbColor keyColour, int32_t baseId,
+                     int32_t x0, int32_t y0, int32_t layer, int32_t keySize, int32_t gap);
     // The rows "1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNMx", keys placed
     // by their top-left corners, rows shifted by 0, 0, half a key and a key.
-    void buildKeyboard(ImageId fontId, RgbColor keyColour, int32_t baseId, int32_t x0, int32_t y0,
-                       int32_t layer, int32_t keySize, int32_t gap);
+    void buildKeyboard(ImageId fontId, RgbColor keyColour, int32_t baseId, int32_t x0, int32_t y0, int32_t layer,
+                       int32_t keySize, int32_t gap);
     // A field (on layer + 1) added to the screen and to keys; the focus does
     // not move to it. None when the keyboard was built without a screen.
-    TextEntryField* addEntryField(ImageId fontId, RgbColor colour, int32_t x, int32_t y, int32_t layer,
-                                  int32_t width, int32_t height, const WString& initialText, int32_t maxLength);
+    TextEntryField* addEntryField(ImageId fontId, RgbColor colour, int32_t x, int32_t y, int32_t layer, int32_t width,
+                                  int32_t height, const WString& initialText, int32_t maxLength);
     // True when the widget is a key of this keyboard and a field has the
     // focus (also when the field refused the character).
     bool handleKeyTap(Widget* widget);

@@ -17,10 +17,7 @@ int32_t heightOf(const Font* font) { return font ? TextHeight(*font) : 0; }
 constexpr const char16_t* kDelimiters = u" \n\r\t";
 
 // text[a, b); empty when b is not beyond a.
-WString slice(const WString& text, int32_t a, int32_t b)
-{
-    return b > a ? text.substring(a, b - a) : WString();
-}
+WString slice(const WString& text, int32_t a, int32_t b) { return b > a ? text.substring(a, b - a) : WString(); }
 
 } // namespace
 

@@ -22,8 +22,7 @@ struct TextSize {
 
 class TextWidget : public Widget {
 public:
-    TextWidget(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer, bool visible,
-               bool tappable);
+    TextWidget(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer, bool visible, bool tappable);
 
     // Text is placed by its top-left corner; anchor offsets play no part.
     void SetAnchorOffset(int32_t, int32_t) override { }
@@ -57,8 +56,8 @@ public:
 // measuredHeight the line count times lineHeight.
 class TextBlock : public TextWidget {
 public:
-    TextBlock(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer, int32_t boxWidth,
-              int32_t boxHeight, bool visible, bool tappable);
+    TextBlock(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer, int32_t boxWidth, int32_t boxHeight,
+              bool visible, bool tappable);
 
     void Draw(Surface& target) override;
     void SetText(const WString& newText) override;

@@ -13,8 +13,7 @@ void TimedEffect::startAt(int32_t tick)
 
 void TimedEffect::applyStart() { step(startTime); }
 
-MoveEffect::MoveEffect(Widget* widget_, int32_t fromX_, int32_t fromY_, int32_t toX_, int32_t toY_,
-                       int32_t duration_)
+MoveEffect::MoveEffect(Widget* widget_, int32_t fromX_, int32_t fromY_, int32_t toX_, int32_t toY_, int32_t duration_)
     : widget(widget_), duration(duration_), fromX(fromX_), fromY(fromY_), toX(toX_), toY(toY_)
 {
     widget->addRef();

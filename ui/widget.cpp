@@ -2,8 +2,7 @@
 
 Widget::Widget(int32_t x_, int32_t y_, int32_t layer_, bool visible_, bool tappable_)
     : x(x_), y(y_), layer(layer_), visible(visible_), tappable(tappable_)
-{
-}
+{ }
 
 void Widget::SetAnchorOffset(int32_t dx, int32_t dy)
 {

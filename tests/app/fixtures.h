@@ -11,10 +11,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/headless.h"
 #include "ui/app.h"
 #include "ui/screen.h"
 #include "ui/screen_manager.h"
-#include "platform/headless.h"
 #include "ui/widget.h"
 
 // One shared log; fixtures append short words to it in the order things happen.
@@ -32,8 +32,7 @@ public:
     ProbeWidget(std::string name_, int32_t layer_, Rect bounds_ = {0, 0, 240, 320}, bool visible_ = true,
                 bool tappable_ = true)
         : Widget(bounds_.left, bounds_.top, layer_, visible_, tappable_), name(std::move(name_)), bounds(bounds_)
-    {
-    }
+    { }
     ~ProbeWidget() override { logEvent("destroyed " + name); }
 
     void Draw(Surface&) override { logEvent("draw " + name); }

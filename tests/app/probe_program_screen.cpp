@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/screen.h"
-#include "ui/screen_manager.h"
 #include "platform/system.h"
 #include "testing/scenario_program.h"
+#include "ui/screen.h"
+#include "ui/screen_manager.h"
 
 namespace {
 

@@ -32,11 +32,11 @@ namespace fs = std::filesystem;
 TEST(ScenarioParseTest, MalformedLinesAreReportedWithTheirNumber)
 {
     const std::vector<std::string> bad = {
-        "wait", "wait -5", "wait 1.5", "wait ten", "wait 99999999999", "wait 10 20",
-        "down 240 0", "down 0 320", "down -1 5", "move 1", "up 1 2 3", "tap x 2",
-        "drag 0 0 10 10", "drag 0 0 10 10 0", "drag 0 0 10 400 3",
-        "key", "key middle", "key 0x", "key 0xZZ", "key 28", "key 0x-1",
-        "shot", "shot a.png b.png", "close now", "expect-exit", "expect-exit soon", "frobnicate 1 2",
+        "wait",           "wait -5",          "wait 1.5",          "wait ten", "wait 99999999999", "wait 10 20",
+        "down 240 0",     "down 0 320",       "down -1 5",         "move 1",   "up 1 2 3",         "tap x 2",
+        "drag 0 0 10 10", "drag 0 0 10 10 0", "drag 0 0 10 400 3", "key",      "key middle",       "key 0x",
+        "key 0xZZ",       "key 28",           "key 0x-1",          "shot",     "shot a.png b.png", "close now",
+        "expect-exit",    "expect-exit soon", "frobnicate 1 2",
     };
     for (const std::string& line : bad) {
         ScenarioRunner runner;
@@ -81,10 +81,9 @@ TEST(ScenarioParseTest, TapDragAndKeyExpandToTimedInputs)
         steps.push_back(out.str());
     }
     // Kinds: 0 down, 1 move, 2 up, 3 button down, 4 button up.
-    EXPECT_THAT(steps, ElementsAre("1:input 0 5 6", "1:run 30", "1:input 2 5 6", "1:run 60",
-                                   "2:input 0 0 0", "2:run 16", "2:input 1 10 0", "2:run 16", "2:input 1 20 0",
-                                   "2:run 16", "2:input 1 30 0", "2:input 2 30 0",
-                                   "3:input 3 37 0", "3:run 30", "3:input 4 37 0"));
+    EXPECT_THAT(steps, ElementsAre("1:input 0 5 6", "1:run 30", "1:input 2 5 6", "1:run 60", "2:input 0 0 0",
+                                   "2:run 16", "2:input 1 10 0", "2:run 16", "2:input 1 20 0", "2:run 16",
+                                   "2:input 1 30 0", "2:input 2 30 0", "3:input 3 37 0", "3:run 30", "3:input 4 37 0"));
 }
 
 // Whole runs.
@@ -92,7 +91,7 @@ TEST(ScenarioParseTest, TapDragAndKeyExpandToTimedInputs)
 struct ScenarioRun {
     int status = -1;
     std::string stderrText;
-    std::vector<std::string> log;   // without the ticks
+    std::vector<std::string> log; // without the ticks
     std::vector<int> ticks;
     fs::path dir;
 };
@@ -193,10 +192,10 @@ TEST_F(ScenarioRunTest, InputArrivesInOrderOnTheVirtualClockAndTheEndIsAKill)
     EXPECT_THAT(run.log, ElementsAre("load", "down 100 200", "up 100 200", "down 0 0", "move 10 20", "move 20 40",
                                      "button down 40", "move 30 60", "up 30 60", "button up 40"));
     ASSERT_EQ(run.ticks.size(), 10u);
-    EXPECT_EQ(run.ticks[2] - run.ticks[1], 32);   // 30 ms run in whole frames of 16
+    EXPECT_EQ(run.ticks[2] - run.ticks[1], 32); // 30 ms run in whole frames of 16
     EXPECT_EQ(run.ticks[3] - run.ticks[2], 64);
     EXPECT_EQ(run.ticks[5] - run.ticks[4], 16);
-    EXPECT_EQ(run.ticks[8], run.ticks[7]);        // the up follows the last move at once
+    EXPECT_EQ(run.ticks[8], run.ticks[7]); // the up follows the last move at once
 
     const Picture shot = readOwnPng(run.dir / "shot.png");
     ASSERT_EQ(shot.width, 240u);
@@ -263,7 +262,7 @@ TEST(PngWriterTest, IndependentDecoderReadsBackEveryPixel)
     const fs::path dir = MakeTempFolder("qc-png");
     ASSERT_FALSE(dir.empty());
     // 240 x 320 needs several stored blocks; 3 x 2 needs one.
-    for (auto [w, h] : {std::pair {3, 2}, {240, 320}}) {
+    for (auto [w, h] : {std::pair{3, 2}, {240, 320}}) {
         Surface surface(w, h);
         for (int32_t i = 0; i < w * h; ++i)
             surface.pixels[static_cast<size_t>(i)] = static_cast<Pixel565>(i * 2654435761u >> 16);

@@ -32,7 +32,7 @@ TEST_F(ManagerTest, UnregisteringAbsentChangesNothingAndTheLastFreesTheRegistry)
     unregisterScreen(&b);
     EXPECT_EQ(registeredScreenCount(), 0);
     EXPECT_EQ(findScreen(2), nullptr);
-    unregisterScreen(&a);   // no registry at all: still nothing happens
+    unregisterScreen(&a); // no registry at all: still nothing happens
     EXPECT_EQ(registeredScreenCount(), 0);
 }
 

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ui/timed_effects.h"
 #include "tests/app/fixtures.h"
+#include "ui/timed_effects.h"
 
 using ::testing::ElementsAre;
 
@@ -31,7 +31,7 @@ TEST_F(ScreenTest, BounceFilterDropsDownsCloserThan50Ms)
         int32_t gap;
         size_t handled;
     };
-    for (const Case& c : {Case {49, 1}, Case {50, 2}, Case {0, 1}, Case {500, 2}}) {
+    for (const Case& c : {Case{49, 1}, Case{50, 2}, Case{0, 1}, Case{500, 2}}) {
         ProbeScreen screen;
         EXPECT_EQ(downsAt(screen, {200000, 200000 + c.gap}).size(), c.handled) << "gap " << c.gap;
     }
@@ -107,7 +107,7 @@ TEST_F(ScreenTest, PopEventOnEmptyQueueGivesTypeZeroAtTheCurrentTick)
 TEST_F(ScreenTest, WidgetsAreKeptByLayerLaterEqualLayersBelow)
 {
     ProbeScreen screen;
-    for (auto [name, layer] : {std::pair {"a", 5}, {"b", 1}, {"c", 5}, {"d", 3}, {"e", 1000}, {"f", -2}})
+    for (auto [name, layer] : {std::pair{"a", 5}, {"b", 1}, {"c", 5}, {"d", 3}, {"e", 1000}, {"f", -2}})
         screen.addWidget(new ProbeWidget(name, layer));
     eventLog().clear();
     Surface target(1, 1);
@@ -154,8 +154,8 @@ TEST_F(ScreenTest, DownGoesToHandlerThenHitWidgetThenWidgetTapped)
     screen.queueStylusDown(100, 100);
     eventLog().clear();
     screen.dispatchEvents();
-    EXPECT_THAT(eventLog(), ElementsAre("down 15,15", "tap button", "tapped button", "up 15,15", "down 100,100",
-                                        "tap button"));
+    EXPECT_THAT(eventLog(),
+                ElementsAre("down 15,15", "tap button", "tapped button", "up 15,15", "down 100,100", "tap button"));
 }
 
 TEST_F(ScreenTest, RemovingAWidgetReleasesTheScreensReference)
@@ -169,7 +169,7 @@ TEST_F(ScreenTest, RemovingAWidgetReleasesTheScreensReference)
     eventLog().clear();
     screen.removeWidget(dropped);
     screen.removeWidget(kept);
-    screen.removeWidget(kept);   // no longer there: nothing is released twice
+    screen.removeWidget(kept); // no longer there: nothing is released twice
     EXPECT_THAT(eventLog(), ElementsAre("destroyed dropped"));
     EXPECT_EQ(kept->refCount(), 1);
 }
@@ -211,8 +211,8 @@ TEST_F(ScreenTest, DrawPaintsThenStepsEffectsThenDispatchesThenDrawsWidgets)
     eventLog().clear();
     Surface target(1, 1);
     screen.draw(target);
-    EXPECT_THAT(eventLog(), ElementsAre("paint", "effect finished", "destroyed moved", "down 50,50", "tap w",
-                                        "draw w"));
+    EXPECT_THAT(eventLog(),
+                ElementsAre("paint", "effect finished", "destroyed moved", "down 50,50", "tap w", "draw w"));
 }
 
 // Modal waits.
@@ -249,10 +249,10 @@ TEST_F(ScreenTest, WaitOfZeroOnlyStepsOnceAndEmptiesOnTap)
 {
     struct Case {
         bool acceptInput;
-        int32_t expectedQueued;   // after the wait
-        bool handled;             // whether the handlers saw the events
+        int32_t expectedQueued; // after the wait
+        bool handled;           // whether the handlers saw the events
     };
-    for (const Case& c : {Case {false, 0, false}, Case {true, 0, true}}) {
+    for (const Case& c : {Case{false, 0, false}, Case{true, 0, true}}) {
         ProbeScreen screen;
         screen.queueStylusDown(9, 9);
         screen.queueStylusMove(9, 10);

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ui/timed_effects.h"
 #include "tests/app/fixtures.h"
+#include "ui/timed_effects.h"
 
 using ::testing::ElementsAre;
 
@@ -34,7 +34,7 @@ TEST_F(EffectTest, MoveStepsHalfWayEndsExactlyAndIsSweptAfterItsDuration)
         int32_t effectsLeft;
     };
     // At t itself the start is not strictly past: nothing moves.
-    for (const Step& s : {Step {0, 0, 0, 1}, Step {100, 60, 40, 1}, Step {200, 110, 60, 1}, Step {201, 110, 60, 0}}) {
+    for (const Step& s : {Step{0, 0, 0, 1}, Step{100, 60, 40, 1}, Step{200, 110, 60, 1}, Step{201, 110, 60, 0}}) {
         HeadlessSetTime(t + s.at);
         eventLog().clear();
         screen.stepEffects();
@@ -52,7 +52,7 @@ TEST_F(EffectTest, MoveUpwardsTruncatesTowardsZero)
     Ref<ProbeWidget> hold(widget);
     Ref<MoveEffect> effect(new MoveEffect(widget, 0, 100, 0, 60, 200));
     effect->startAt(1000);
-    for (auto [elapsed, y] : {std::pair {50, 90}, {7, 99}, {199, 61}, {200, 60}}) {
+    for (auto [elapsed, y] : {std::pair{50, 90}, {7, 99}, {199, 61}, {200, 60}}) {
         effect->step(1000 + elapsed);
         EXPECT_EQ(widget->y, y) << "elapsed " << elapsed;
         EXPECT_FALSE(effect->finished);
@@ -130,8 +130,8 @@ TEST_F(EffectTest, PulseIsASawtoothLockedToTheTickCount)
 {
     Intensity target;
     Ref<PulseEffect> pulse(new PulseEffect(&target));
-    pulse->startAt(12345);   // the start time does not matter
-    for (auto [now, value] : {std::pair {0, 255}, {3, 254}, {5, 254}, {762, 1}, {764, 1}, {765, 255}, {1530, 255}}) {
+    pulse->startAt(12345); // the start time does not matter
+    for (auto [now, value] : {std::pair{0, 255}, {3, 254}, {5, 254}, {762, 1}, {764, 1}, {765, 255}, {1530, 255}}) {
         pulse->step(now);
         EXPECT_EQ(target.value, value) << "at " << now;
     }

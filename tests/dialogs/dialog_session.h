@@ -32,7 +32,7 @@ constexpr int32_t kMessageTextLayer = 1100;
 class DialogSession : public HeadlessSession {
 protected:
     // Taps run long enough for the key flash of the keyboards to pass.
-    DialogSession() : HeadlessSession(150) {}
+    DialogSession() : HeadlessSession(150) { }
 
     void SetUp() override
     {
@@ -52,7 +52,7 @@ protected:
     }
 
     // The open dialog as the class it should be, or null.
-    template<typename D>
+    template <typename D>
     D* Open() const
     {
         return dynamic_cast<D*>(screen->OpenDialog());

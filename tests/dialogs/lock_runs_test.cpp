@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 // flash and the stylus bounce filter of the program let each one through.
 const std::string kClose = "tap 232 308\nwait 400\n";
 const std::string kParentLock = "tap 40 222\nwait 400\n";
-const std::string kCode1234 = "tap 50 125\nwait 150\ntap 66 125\nwait 150\ntap 82 125\nwait 150\ntap 50 141\nwait 150\n";
+const std::string kCode1234 =
+    "tap 50 125\nwait 150\ntap 66 125\nwait 150\ntap 82 125\nwait 150\ntap 50 141\nwait 150\n";
 const std::string kPasswordOk = "tap 200 207\n";
 const std::string kMessageOk = "wait 600\ntap 119 208\nwait 400\n";
 // The "Ok" of a message of three lines or fewer.
@@ -50,7 +51,6 @@ protected:
     }
 
     std::string SettingsFile() const { return ReadBytes(folder / ".config/Orvanta/Quillcase.conf"); }
-
 };
 
 TEST_F(LockRuns, SetKeptThenRemovedWithTheCode)

@@ -16,8 +16,7 @@ namespace dialogs_test {
 namespace {
 
 const char* const kAskKeep = "Parent lock password has been set. Do you want to activate parent lock?";
-const char* const kPasswordSet =
-    "Password has been set. To exit Quillcase you will have to enter the password: ";
+const char* const kPasswordSet = "Password has been set. To exit Quillcase you will have to enter the password: ";
 
 class ParentLock : public DialogSession {
 protected:

@@ -31,7 +31,7 @@ constexpr int32_t kMessageButtonLayer = 11000;
 
 class MainScreenSession : public HeadlessSession {
 protected:
-    MainScreenSession() : HeadlessSession(120) {}
+    MainScreenSession() : HeadlessSession(120) { }
 
     // Answers the next message box with the button of that result id.
     void AnswerWith(int32_t resultId)
@@ -436,7 +436,7 @@ TEST_F(MainScreenSession, AForeignSizedPageFileGivesAWhitePageAndStaysUntouched)
     EXPECT_TRUE(Changed(*screen->pages[1], 0xFFFF).empty());
     EXPECT_TRUE(Changed(*screen->pages[3], 0xFFFF).empty());
     Key(0x26);
-    Tap(5, 5);   // page 2 changes; page 4 does not
+    Tap(5, 5); // page 2 changes; page 4 does not
     ASSERT_TRUE(CloseProgram());
     EXPECT_EQ(ReadBytes(PagePath(4)), "not a bitmap");
     EXPECT_NE(ReadBytes(PagePath(2)), before2);
@@ -525,7 +525,7 @@ TEST(InstanceLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo)
     ASSERT_FALSE(root.empty());
     const std::string folder = root + "/data";
     ASSERT_TRUE(InstanceLock::acquire(folder));
-    EXPECT_TRUE(InstanceLock::acquire(folder));   // this process holds it already
+    EXPECT_TRUE(InstanceLock::acquire(folder)); // this process holds it already
 
     // Another open file description stands for another process.
     const std::string path = folder + "/" + InstanceLock::kFileName;

@@ -97,7 +97,8 @@ StrokeTool Eraser(RgbColor canvas)
 const std::vector<int32_t> kMask209 = {0, 7, 0, 6, 23, 6, 0, 6, 0};
 const std::vector<int32_t> kMask210 = {6, 16, 6, 14, 31, 14, 5, 15, 5};
 const std::vector<int32_t> kMask211 = {0, 0, 9, 0, 0, 0, 9, 25, 9, 0, 9, 25, 31, 25, 9, 0, 9, 25, 9, 0, 0, 0, 9, 0, 0};
-const std::vector<int32_t> kMask212 = {0, 5, 7, 5, 0, 5, 15, 31, 15, 5, 7, 31, 31, 31, 7, 5, 15, 31, 15, 5, 0, 5, 7, 5, 0};
+const std::vector<int32_t> kMask212 = {0,  5, 7, 5,  0,  5,  15, 31, 15, 5, 7, 31, 31,
+                                       31, 7, 5, 15, 31, 15, 5,  0,  5,  7, 5, 0};
 // Weight at the centre only: a pencil stamp with it changes exactly one pixel.
 const std::vector<int32_t> kDot = {0, 0, 0, 0, 31, 0, 0, 0, 0};
 
@@ -162,7 +163,7 @@ struct SegmentCase {
     std::set<Point> points;
 };
 
-class SegmentPointsTest : public PencilEngineTest, public ::testing::WithParamInterface<SegmentCase> {};
+class SegmentPointsTest : public PencilEngineTest, public ::testing::WithParamInterface<SegmentCase> { };
 
 TEST_P(SegmentPointsTest, OnePointPerStepOfTheLongerAxis)
 {
@@ -176,11 +177,22 @@ INSTANTIATE_TEST_SUITE_P(
     PencilEngine, SegmentPointsTest,
     ::testing::Values(
         // Flat, and the same segment reversed.
-        SegmentCase{"Flat", 0, 0, 10, 3, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 2}}},
-        SegmentCase{"FlatReversed", 10, 3, 0, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 2}}},
-        SegmentCase{"Steep", 0, 0, 3, 10, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 7}, {2, 8}, {2, 9}}},
+        SegmentCase{
+            "Flat", 0, 0, 10, 3, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 2}}},
+        SegmentCase{"FlatReversed",
+                    10,
+                    3,
+                    0,
+                    0,
+                    {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 1}, {6, 1}, {7, 2}, {8, 2}, {9, 2}}},
+        SegmentCase{
+            "Steep", 0, 0, 3, 10, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 7}, {2, 8}, {2, 9}}},
         // |dx| = |dy| takes the steep branch, from the upper end.
-        SegmentCase{"DiagonalFromTheUpperEnd", 0, 10, 10, 0,
+        SegmentCase{"DiagonalFromTheUpperEnd",
+                    0,
+                    10,
+                    10,
+                    0,
                     {{10, 0}, {9, 1}, {8, 2}, {7, 3}, {6, 4}, {5, 5}, {4, 6}, {3, 7}, {2, 8}, {1, 9}}},
         // Vertical and horizontal, both ways: the lower end is stamped.
         SegmentCase{"Down", 5, 5, 5, 9, {{5, 5}, {5, 6}, {5, 7}, {5, 8}}},
@@ -198,7 +210,7 @@ struct PrecisionCase {
     Point single, exact;
 };
 
-class SinglePrecisionTest : public PencilEngineTest, public ::testing::WithParamInterface<PrecisionCase> {};
+class SinglePrecisionTest : public PencilEngineTest, public ::testing::WithParamInterface<PrecisionCase> { };
 
 TEST_P(SinglePrecisionTest, SegmentsFollowSinglePrecisionSteps)
 {
@@ -213,7 +225,7 @@ TEST_P(SinglePrecisionTest, SegmentsFollowSinglePrecisionSteps)
 
 INSTANTIATE_TEST_SUITE_P(
     PencilEngine, SinglePrecisionTest,
-    ::testing::Values(PrecisionCase{"Flat", 0, 0, 82, 2, {41, 0}, {41, 1}},  // 41 * (2 / 82) < 1 in floats
+    ::testing::Values(PrecisionCase{"Flat", 0, 0, 82, 2, {41, 0}, {41, 1}},   // 41 * (2 / 82) < 1 in floats
                       PrecisionCase{"Steep", 0, 0, 6, 26, {2, 13}, {3, 13}}), // 13 * (1 / (26 / 6)) < 3
     [](const ::testing::TestParamInfo<PrecisionCase>& info) { return info.param.name; });
 
@@ -223,11 +235,7 @@ TEST(PencilEngineAlpha, StampAlphaFollowsPenSizeAndPressure)
         int32_t penSize, pressure, lowest, highest, step;
     };
     const Case cases[] = {
-        {0, 3, 100, 236, 4},
-        {1, 0, 25, 59, 1},
-        {2, 1, 30, 88, 2},
-        {3, 0, 15, 39, 1},
-        {3, 3, 60, 156, 4},
+        {0, 3, 100, 236, 4}, {1, 0, 25, 59, 1}, {2, 1, 30, 88, 2}, {3, 0, 15, 39, 1}, {3, 3, 60, 156, 4},
     };
     for (const Case& c : cases) {
         const StrokeTool tool = Pencil(c.penSize, c.pressure);

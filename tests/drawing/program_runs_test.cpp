@@ -45,7 +45,6 @@ protected:
 
     fs::path DataFolder() const { return folder / ".local/share/Orvanta/Quillcase"; }
     fs::path PagePath(int n) const { return DataFolder() / ("Quillcase_240x320_" + std::to_string(n) + ".bmp"); }
-
 };
 
 // "Ok" of the exit confirmation on a 240 x 320 display.
@@ -57,7 +56,8 @@ TEST_F(ProgramRuns, OnlyTheDrawnPageIsWrittenAndTheNextRunShowsIt)
     const std::string second = folder.string() + "/second.png";
     ASSERT_EQ(RunScript("wait 1700\nkey up\nkey up\n"
                         "drag 30 40 200 250 24\nwait 100\ndrag 200 40 40 200 24\nwait 100\n"
-                        "shot " + first + "\n" + kConfirmExit),
+                        "shot " +
+                        first + "\n" + kConfirmExit),
               0);
     const std::set<std::string> expected{"Quillcase_240x320_3.bmp", "Quillcase.lock"};
     std::set<std::string> pages;

@@ -90,8 +90,8 @@ protected:
 
 TEST_F(WindowSignal, SigtermKeepsTheDrawing)
 {
-    program =
-        SpawnProgram({QC_DESKTOP_PROGRAM}, ChildEnvironment({"HOME=" + home.string(), "DISPLAY=" + display}), true);
+    program = SpawnProgram({QC_DESKTOP_PROGRAM}, ChildEnvironment({"HOME=" + home.string(), "DISPLAY=" + display}),
+                           true);
     ASSERT_GT(program, 0);
     std::string window;
     for (int i = 0; i < 100 && window.empty(); ++i) {
@@ -101,7 +101,7 @@ TEST_F(WindowSignal, SigtermKeepsTheDrawing)
     }
     ASSERT_FALSE(window.empty()) << "no window within 10 s";
     window = window.substr(0, window.find('\n'));
-    std::this_thread::sleep_for(2500ms);   // the start-up picture and the toolbar slide
+    std::this_thread::sleep_for(2500ms); // the start-up picture and the toolbar slide
 
     // The picture is centred at a whole-number scale in the window.
     int32_t width = 0, height = 0;

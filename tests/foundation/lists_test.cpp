@@ -18,7 +18,7 @@ TEST(ListsTest, GrowsBy40AtThe41stAnd81stElementKeepingOrder)
         int32_t capacity;
     };
     int32_t appended = 0;
-    for (const Step& s : {Step {40, 40}, Step {41, 80}, Step {80, 80}, Step {81, 120}, Step {121, 160}}) {
+    for (const Step& s : {Step{40, 40}, Step{41, 80}, Step{80, 80}, Step{81, 120}, Step{121, 160}}) {
         for (; appended < s.count; ++appended)
             list.append(&values[static_cast<size_t>(appended)]);
         EXPECT_EQ(list.count(), s.count);
@@ -34,8 +34,8 @@ TEST(ListsTest, InsertAtShiftsOnlyWhatFollows)
     PtrList<int> list;
     list.append(&a);
     list.append(&b);
-    list.insertAt(list.count(), &c);   // at count: appends
-    list.insertAt(0, &d);              // at 0: everything moves up
+    list.insertAt(list.count(), &c); // at count: appends
+    list.insertAt(0, &d);            // at 0: everything moves up
     ASSERT_EQ(list.count(), 4);
     EXPECT_EQ(list[0], &d);
     EXPECT_EQ(list[1], &a);
@@ -103,7 +103,7 @@ TEST(ListsTest, StringListKeepsItsTextsThroughGrowthAndReusesSlotsAfterClear)
     EXPECT_EQ(strings.capacity(), 80);
     strings.append(WString("new"));
     EXPECT_TRUE(strings[0] == WString("new"));
-    EXPECT_TRUE(strings[1] == WString("1"));   // untouched until overwritten
+    EXPECT_TRUE(strings[1] == WString("1")); // untouched until overwritten
 }
 
 } // namespace

@@ -30,8 +30,8 @@ TEST(WStringTest, FromIntHasNoPaddingAndHandlesTheExtremes)
         int32_t value;
         const char16_t* expected;
     };
-    for (const Case& c : {Case {0, u"0"}, Case {42, u"42"}, Case {-7, u"-7"}, Case {INT32_MAX, u"2147483647"},
-                          Case {INT32_MIN, u"-2147483648"}}) {
+    for (const Case& c : {Case{0, u"0"}, Case{42, u"42"}, Case{-7, u"-7"}, Case{INT32_MAX, u"2147483647"},
+                          Case{INT32_MIN, u"-2147483648"}}) {
         EXPECT_EQ(text(WString::fromInt(c.value)), c.expected) << c.value;
         WString assigned("old text");
         assigned.assignInt(c.value);
@@ -48,7 +48,7 @@ TEST(WStringTest, CopiesAndAssignmentsOwnTheirBuffers)
     c = a;
     EXPECT_NE(c.c_str(), a.c_str());
     WString& same = c;
-    c = same;   // self-assignment keeps the text
+    c = same; // self-assignment keeps the text
     EXPECT_EQ(text(c), u"abc");
     a = "xyz";
     EXPECT_EQ(text(b), u"abc");
@@ -65,8 +65,8 @@ TEST(WStringTest, SearchesFromTheStartIndex)
         int32_t start;
         int32_t found;
     };
-    for (const Case& c : {Case {u',', 0, 1}, Case {u',', 1, 1}, Case {u',', 2, 5}, Case {u',', 6, -1},
-                          Case {u'a', 0, 0}, Case {u'x', 0, -1}, Case {u',', 7, -1}}) {
+    for (const Case& c : {Case{u',', 0, 1}, Case{u',', 1, 1}, Case{u',', 2, 5}, Case{u',', 6, -1}, Case{u'a', 0, 0},
+                          Case{u'x', 0, -1}, Case{u',', 7, -1}}) {
         EXPECT_EQ(s.findChar(c.unit, c.start), c.found) << char(c.unit) << " from " << c.start;
     }
     EXPECT_EQ(s.findFirstOf(u";,", 0), 1);
@@ -86,9 +86,9 @@ TEST(WStringTest, SpanOfCountsTheRunOfSetMembersFromTheStart)
         int32_t start;
         int32_t span;
     };
-    for (const Case& c : {Case {"   ab", u" ", 0, 3}, Case {"   ", u" ", 0, 3}, Case {"ab  c", u" ", 2, 4},
-                          Case {"ab", u" ", 0, 0}, Case {"ab", u" ", 2, 2}, Case {"", u" ", 0, 0},
-                          Case {"abcab", u"ab", 0, 2}, Case {"aab", u"", 0, 0}}) {
+    for (const Case& c :
+         {Case{"   ab", u" ", 0, 3}, Case{"   ", u" ", 0, 3}, Case{"ab  c", u" ", 2, 4}, Case{"ab", u" ", 0, 0},
+          Case{"ab", u" ", 2, 2}, Case{"", u" ", 0, 0}, Case{"abcab", u"ab", 0, 2}, Case{"aab", u"", 0, 0}}) {
         EXPECT_EQ(WString(c.text).spanOf(c.set, c.start), c.span) << '"' << c.text << "\" from " << c.start;
     }
 }
@@ -114,19 +114,22 @@ TEST(WStringTest, ConcatenationAndOrdinalEquality)
         const char* b;
         bool equal;
     };
-    for (const Case& c : {Case {"abc", "abc", true}, Case {"abc", "ABC", false}, Case {"abc", "abcd", false},
-                          Case {"abcd", "abc", false}, Case {"", "", true}, Case {"", "a", false}}) {
+    for (const Case& c : {Case{"abc", "abc", true}, Case{"abc", "ABC", false}, Case{"abc", "abcd", false},
+                          Case{"abcd", "abc", false}, Case{"", "", true}, Case{"", "a", false}}) {
         EXPECT_EQ(WString(c.a) == WString(c.b), c.equal) << c.a << " / " << c.b;
     }
 }
 
 TEST(WStringTest, Utf8RoundTripKeepsSurrogatePairsAndReplacesBrokenBytes)
 {
-    const std::string source = "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x96\x8D";   // German word, a crayon emoji
+    const std::string source = "Gr\xC3\xBC\xC3\x9F"
+                               "e \xF0\x9F\x96\x8D"; // German word, a crayon emoji
     const WString wide = WString::fromUtf8(source);
-    EXPECT_EQ(wide.length(), 8);   // the emoji takes two code units
+    EXPECT_EQ(wide.length(), 8); // the emoji takes two code units
     EXPECT_EQ(wide.toUtf8(), source);
-    EXPECT_EQ(text(WString::fromUtf8("a\xFF" "b")), u"a\uFFFDb");
+    EXPECT_EQ(text(WString::fromUtf8("a\xFF"
+                                     "b")),
+              u"a\uFFFDb");
     EXPECT_EQ(text(WString::fromUtf8("a\xC3")), u"a\uFFFD");
 }
 

@@ -104,9 +104,9 @@ TEST(Font, BuildsGlyphsFromTheMarkerRuns)
     SurfacePtr target = Filled(8, 3, 0x001F);
     DrawText(font, *target, 0, 0, u"\"! ", 255);
     std::vector<Pixel565> expected(8 * 3, 0x001F);
-    expected[2 * 8 + 0] = 0;      // '"' row 3 -> target row 2, column 0
-    expected[1 * 8 + 2] = 0;      // '!' at x 1, its ink in strip column 6
-    expected[0 * 8 + 4] = 0;      // ' ' at x 4, its ink in strip column 1
+    expected[2 * 8 + 0] = 0; // '"' row 3 -> target row 2, column 0
+    expected[1 * 8 + 2] = 0; // '!' at x 1, its ink in strip column 6
+    expected[0 * 8 + 4] = 0; // ' ' at x 4, its ink in strip column 1
     EXPECT_EQ(Pixels(*target), expected);
 }
 
@@ -181,7 +181,7 @@ TEST(Font, SecondUnderscoreTakesTheLastRun)
     ImageCache cache;
     struct Case {
         ImageId id;
-        int32_t run;   // the run whose picture the underscore shows
+        int32_t run; // the run whose picture the underscore shows
     };
     for (const Case& c : {Case{ImageId::TextFont, 95}, Case{ImageId::EntryFont, 95}, Case{ImageId::ButtonFont, 63}}) {
         const Font& font = *cache.font(c.id);

@@ -85,7 +85,8 @@ Wrapped CopiedWrap(const Font& font, const std::u16string& text, int32_t boxWidt
 Wrapped Wrap(const Font& font, const std::u16string& text, int32_t boxWidth)
 {
     Wrapped wrapped = CopiedWrap(font, text, boxWidth);
-    Ref<TextBlock> block(new TextBlock(WString(text.c_str()), const_cast<Font*>(&font), 0, 0, 0, boxWidth, 10000, true, false));
+    Ref<TextBlock> block(
+        new TextBlock(WString(text.c_str()), const_cast<Font*>(&font), 0, 0, 0, boxWidth, 10000, true, false));
     std::vector<std::u16string> lines;
     lines.reserve(static_cast<size_t>(block->lines.count()));
     for (int32_t i = 0; i < block->lines.count(); ++i)
@@ -98,10 +99,7 @@ Wrapped Wrap(const Font& font, const std::u16string& text, int32_t boxWidth)
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 // Width of a caption button with the 27-pixel faces and margins of 10.
-int32_t ButtonWidth(const Font& font, const std::u16string& caption)
-{
-    return std::max(Width(font, caption) + 20, 27);
-}
+int32_t ButtonWidth(const Font& font, const std::u16string& caption) { return std::max(Width(font, caption) + 20, 27); }
 
 class TextFit : public testing::Test {
 protected:
@@ -173,9 +171,11 @@ TEST_F(TextFit, ExitConfirmationTextAndButtons)
     // Frame 220 x 180 at top 56: the panel spans x 10..229 and ends at 236,
     // the buttons' tops are at 236 - 6 - 15.
     const int32_t top = 56, panelRight = 230, buttonTop = top + 180 - 6 - 15;
-    const Wrapped message = Wrap(*text,
+    const Wrapped message = Wrap(
+        *text,
         u"Are you sure you want to close Quillcase?\n\nTap <Parent Lock> if you want to set up parent lock password. "
-        u"Quillcase will ask for password on next exit attempts.", 180);
+        u"Quillcase will ask for password on next exit attempts.",
+        180);
     EXPECT_LE(message.width, 180);
     EXPECT_LE(top + 22 + message.height, buttonTop) << message.lines.size() << " lines";
     const int32_t okLeft = panelRight - 8 - ButtonWidth(*buttons, u"Ok");
@@ -189,8 +189,8 @@ TEST_F(TextFit, PasswordDialogs)
     // Frame 200 x 150 at top 71: the text stands above the keypad and the
     // field, whose tops are at top + 47; the countdown stays left of "Ok".
     const int32_t top = 71;
-    for (const char16_t* prompt : {u"Please enter 4-digit password.", u"Please enter the same code again.",
-                                   u"Wait 900 s, then try again."}) {
+    for (const char16_t* prompt :
+         {u"Please enter 4-digit password.", u"Please enter the same code again.", u"Wait 900 s, then try again."}) {
         const Wrapped message = Wrap(*text, prompt, 180);
         EXPECT_LE(message.width, 180) << Narrow(prompt);
         EXPECT_LE(top + 22 + message.height, top + 47) << Narrow(prompt);
@@ -203,9 +203,11 @@ TEST_F(TextFit, PasswordDialogs)
 
 TEST_F(TextFit, SavePictureInstructionsTakeAtMostFourLines)
 {
-    const Wrapped message = Wrap(*text,
+    const Wrapped message = Wrap(
+        *text,
         u"File name is auto-generated. You can change it using the keyboard below. Tap OK when you are ready. "
-        u"File will be placed in <My Documents> folder.", 230);
+        u"File will be placed in <My Documents> folder.",
+        230);
     EXPECT_LE(message.width, 230);
     // The 230-pixel box from x 10 reaches past the panel (x 2..237, its ring
     // at 237), so the lines themselves must end before the ring.
@@ -220,9 +222,11 @@ TEST_F(TextFit, PencilSetHelpAndButtons)
 {
     // Frame 236 x 270 at top 11: help text at (128, 43) in 100 pixels; the
     // buttons in the bottom row start at 281 - 6 - 15.
-    const Wrapped help = Wrap(*text,
+    const Wrapped help = Wrap(
+        *text,
         u"First, select a slot to the left. Then you will be able to:\n\n*Save* main Quillcase into the selected slot;\n"
-        u"*Load* main Quillcase from the selected slot;\n*Exchange* your main Quillcase with the selected slot.", 100);
+        u"*Load* main Quillcase from the selected slot;\n*Exchange* your main Quillcase with the selected slot.",
+        100);
     EXPECT_LE(help.width, 100);
     EXPECT_LE(43 + help.height, 281 - 6 - 15);
     const int32_t okLeft = 2 + 236 - 8 - ButtonWidth(*buttons, u"Ok");
@@ -236,9 +240,9 @@ TEST_F(TextFit, TitlesNoticesAndKeys)
 {
     // Titles sit on a tab as wide as the frame.
     const std::pair<const char16_t*, int32_t> titles[] = {
-        {u"Select a color:", 210},      {u"Select a color for canvas:", 210}, {u"Select a paper texture:", 210},
-        {u"Save picture as..", 236},    {u"Please Confirm Exit", 220},        {u"Set password for parent lock", 200},
-        {u"Enter password:", 200},      {u"Quillcase Manager", 236},
+        {u"Select a color:", 210},   {u"Select a color for canvas:", 210}, {u"Select a paper texture:", 210},
+        {u"Save picture as..", 236}, {u"Please Confirm Exit", 220},        {u"Set password for parent lock", 200},
+        {u"Enter password:", 200},   {u"Quillcase Manager", 236},
     };
     for (const auto& [title, frame] : titles)
         EXPECT_LE(Width(*buttons, title) + 20, frame) << Narrow(title);

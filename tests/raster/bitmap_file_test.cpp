@@ -21,10 +21,7 @@ uint32_t Get32(const std::vector<uint8_t>& b, size_t at)
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
-uint32_t Get16(const std::vector<uint8_t>& b, size_t at)
-{
-    return b[at] | b[at + 1] << 8;
-}
+uint32_t Get16(const std::vector<uint8_t>& b, size_t at) { return b[at] | b[at + 1] << 8; }
 
 void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 {
@@ -81,7 +78,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
 };
 
 // ---- The bytes written ------------------------------------------------------
@@ -102,8 +98,8 @@ TEST_F(BitmapFileTest, PageFileHasTheExactLayout)
         size_t offset, size;
         uint32_t value;
     } fields[] = {
-        {2, 4, 230454}, {6, 2, 0}, {8, 2, 0}, {10, 4, 54}, {14, 4, 40}, {18, 4, 240}, {22, 4, 320},
-        {26, 2, 1}, {28, 2, 24}, {30, 4, 0}, {34, 4, 230400}, {38, 4, 0}, {42, 4, 0}, {46, 4, 0}, {50, 4, 0},
+        {2, 4, 230454}, {6, 2, 0},  {8, 2, 0},       {10, 4, 54}, {14, 4, 40}, {18, 4, 240}, {22, 4, 320}, {26, 2, 1},
+        {28, 2, 24},    {30, 4, 0}, {34, 4, 230400}, {38, 4, 0},  {42, 4, 0},  {46, 4, 0},   {50, 4, 0},
     };
     for (const Field& f : fields)
         EXPECT_EQ(f.size == 4 ? Get32(b, f.offset) : Get16(b, f.offset), f.value) << "field at " << f.offset;
@@ -227,8 +223,8 @@ TEST_F(BitmapFileTest, ReadOnlyFolderKeepsTheOldFile)
 struct Foreign {
     int32_t width = 3, height = 2; // negative height: top-down
     uint32_t infoSize = 40;
-    uint32_t gap = 0;              // bytes between the headers and the pixels
-    uint32_t trailing = 0;         // bytes after the pixels
+    uint32_t gap = 0;      // bytes between the headers and the pixels
+    uint32_t trailing = 0; // bytes after the pixels
     bool sizeImageZero = false;
 };
 

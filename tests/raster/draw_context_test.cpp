@@ -156,8 +156,8 @@ TEST(DrawContextTest, ClippingKeepsTheVisiblePartInPlace)
             for (int32_t ty = 0; ty < 6; ++ty)
                 for (int32_t tx = 0; tx < 12; ++tx) {
                     const int64_t sx = int64_t(tx) - c.x + sr.left, sy = int64_t(ty) - c.y + sr.top;
-                    const bool inside = sx >= sr.left && sx < sr.right && sy >= sr.top && sy < sr.bottom &&
-                                        sx < 10 && sy < 4;
+                    const bool inside = sx >= sr.left && sx < sr.right && sy >= sr.top && sy < sr.bottom && sx < 10 &&
+                                        sy < 4;
                     Pixel565 want = kBlack;
                     if (inside) {
                         const Pixel565 s = src->row(int32_t(sy))[sx];
@@ -281,7 +281,9 @@ TEST(DrawContextTest, DrawRectCornersBelongToTheRows)
         for (int32_t y = 0; y < 4; ++y)
             for (int32_t x = 0; x < 6; ++x) {
                 const char m = c.picture[y][x];
-                EXPECT_EQ(target->row(y)[x], m == '#' ? once : m == '2' ? twice : kBlack)
+                EXPECT_EQ(target->row(y)[x], m == '#'   ? once
+                                             : m == '2' ? twice
+                                                        : kBlack)
                     << "rect {" << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom
                     << "} at " << x << "," << y;
             }

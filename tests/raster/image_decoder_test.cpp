@@ -25,10 +25,7 @@ Frame FrameOf(int w, int h, bool interlace = false)
     return f;
 }
 
-Pixel565 Expected(const GifColorType& c)
-{
-    return ToRgb565(c.Red | c.Green << 8 | c.Blue << 16);
-}
+Pixel565 Expected(const GifColorType& c) { return ToRgb565(c.Red | c.Green << 8 | c.Blue << 16); }
 
 void ExpectFrame(const Surface& s, const Frame& f, const std::vector<GifColorType>& palette)
 {

@@ -111,22 +111,20 @@ protected:
     int failures_ = 0;
 };
 
-bool Opaque(uint32_t alpha)
-{
-    return (alpha | 3) == 255;
-}
+bool Opaque(uint32_t alpha) { return (alpha | 3) == 255; }
 
 TEST_P(KernelEqualityTest, BlitMatchesTheReference)
 {
     for (uint32_t alpha = 0; alpha < 256 && !TooMany(); ++alpha)
         for (int32_t width = 1; width <= 33; ++width)
             for (bool keyed : {false, true})
-                Check(keyed ? "keyed blit" : "blit", alpha, width,
-                      [](DrawContext& dc, const Surface& s, const Surface&) { dc.Blit(1, 0, s); },
-                      [alpha](Pixel565 s, Pixel565 d, Pixel565) {
-                          return Opaque(alpha) ? s : reference::Blend(s, d, alpha);
-                      },
-                      keyed);
+                Check(
+                    keyed ? "keyed blit" : "blit", alpha, width,
+                    [](DrawContext& dc, const Surface& s, const Surface&) { dc.Blit(1, 0, s); },
+                    [alpha](Pixel565 s, Pixel565 d, Pixel565) {
+                        return Opaque(alpha) ? s : reference::Blend(s, d, alpha);
+                    },
+                    keyed);
 }
 
 TEST_P(KernelEqualityTest, FillMatchesTheReference)
@@ -135,13 +133,14 @@ TEST_P(KernelEqualityTest, FillMatchesTheReference)
     for (uint32_t alpha = 0; alpha < 256 && !TooMany(); ++alpha)
         for (int32_t width = 1; width <= 33; ++width) {
             const Pixel565 color = width == 1 ? 0xFFFF : width == 2 ? 0x0000 : static_cast<Pixel565>(colors());
-            Check("fill", alpha, width,
-                  [width, color](DrawContext& dc, const Surface&, const Surface&) {
-                      dc.FillRect({1, 0, width + 1, kRows}, color);
-                  },
-                  [alpha, color](Pixel565, Pixel565 d, Pixel565) {
-                      return Opaque(alpha) ? color : reference::Blend(color, d, alpha);
-                  });
+            Check(
+                "fill", alpha, width,
+                [width, color](DrawContext& dc, const Surface&, const Surface&) {
+                    dc.FillRect({1, 0, width + 1, kRows}, color);
+                },
+                [alpha, color](Pixel565, Pixel565 d, Pixel565) {
+                    return Opaque(alpha) ? color : reference::Blend(color, d, alpha);
+                });
         }
 }
 
@@ -149,35 +148,39 @@ TEST_P(KernelEqualityTest, MaskedBlitMatchesTheReferenceForEveryWeight)
 {
     for (uint32_t alpha = 0; alpha < 256 && !TooMany(); ++alpha)
         for (int32_t width = 1; width <= 33; ++width)
-            Check("masked blit", alpha, width,
-                  [](DrawContext& dc, const Surface& s, const Surface& m) { dc.BlitMasked(1, 0, s, m); },
-                  [alpha](Pixel565 s, Pixel565 d, Pixel565 m) {
-                      return reference::Mix(s, d, reference::MaskWeight(m, alpha));
-                  });
+            Check(
+                "masked blit", alpha, width,
+                [](DrawContext& dc, const Surface& s, const Surface& m) { dc.BlitMasked(1, 0, s, m); },
+                [alpha](Pixel565 s, Pixel565 d, Pixel565 m) {
+                    return reference::Mix(s, d, reference::MaskWeight(m, alpha));
+                });
 }
 
 // Long rows as the program draws them: the 240-pixel page, at an odd offset.
 TEST_P(KernelEqualityTest, PageWideRowsMatchTheReference)
 {
     for (uint32_t alpha : {0u, 3u, 4u, 100u, 128u, 228u, 251u, 252u, 255u}) {
-        Check("page-wide blit", alpha, 239,
-              [](DrawContext& dc, const Surface& s, const Surface&) { dc.Blit(1, 0, s); },
-              [alpha](Pixel565 s, Pixel565 d, Pixel565) { return Opaque(alpha) ? s : reference::Blend(s, d, alpha); });
-        Check("page-wide fill", alpha, 239,
-              [](DrawContext& dc, const Surface&, const Surface&) { dc.FillRect({1, 0, 240, kRows}, 0x7BEF); },
-              [alpha](Pixel565, Pixel565 d, Pixel565) { return Opaque(alpha) ? 0x7BEF : reference::Blend(0x7BEF, d, alpha); });
-        Check("page-wide masked blit", alpha, 239,
-              [](DrawContext& dc, const Surface& s, const Surface& m) { dc.BlitMasked(1, 0, s, m); },
-              [alpha](Pixel565 s, Pixel565 d, Pixel565 m) {
-                  return reference::Mix(s, d, reference::MaskWeight(m, alpha));
-              });
+        Check(
+            "page-wide blit", alpha, 239, [](DrawContext& dc, const Surface& s, const Surface&) { dc.Blit(1, 0, s); },
+            [alpha](Pixel565 s, Pixel565 d, Pixel565) { return Opaque(alpha) ? s : reference::Blend(s, d, alpha); });
+        Check(
+            "page-wide fill", alpha, 239,
+            [](DrawContext& dc, const Surface&, const Surface&) {
+                dc.FillRect({1, 0, 240, kRows}, 0x7BEF);
+            },
+            [alpha](Pixel565, Pixel565 d, Pixel565) {
+                return Opaque(alpha) ? 0x7BEF : reference::Blend(0x7BEF, d, alpha);
+            });
+        Check(
+            "page-wide masked blit", alpha, 239,
+            [](DrawContext& dc, const Surface& s, const Surface& m) { dc.BlitMasked(1, 0, s, m); },
+            [alpha](Pixel565 s, Pixel565 d, Pixel565 m) {
+                return reference::Mix(s, d, reference::MaskWeight(m, alpha));
+            });
     }
 }
 
-std::string SetName(const ::testing::TestParamInfo<const RasterKernels*>& info)
-{
-    return info.param->name;
-}
+std::string SetName(const ::testing::TestParamInfo<const RasterKernels*>& info) { return info.param->name; }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernelSet, KernelEqualityTest, ::testing::ValuesIn(AvailableRasterKernels()), SetName);
 

@@ -13,16 +13,10 @@ inline int32_t Red(Pixel565 p) { return p >> 11; }
 inline int32_t Green(Pixel565 p) { return (p >> 5) & 63; }
 inline int32_t Blue(Pixel565 p) { return p & 31; }
 
-inline Pixel565 Make(int32_t r, int32_t g, int32_t b)
-{
-    return static_cast<Pixel565>(r << 11 | g << 5 | b);
-}
+inline Pixel565 Make(int32_t r, int32_t g, int32_t b) { return static_cast<Pixel565>(r << 11 | g << 5 | b); }
 
 // floor(a / b) for b > 0, whatever the sign of a.
-inline int32_t FloorDiv(int32_t a, int32_t b)
-{
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
+inline int32_t FloorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // Blend mode with alpha 0..251: red and blue with A >> 3 over 32, green with A >> 2 over 64.
 inline Pixel565 Blend(Pixel565 s, Pixel565 d, uint32_t alpha)

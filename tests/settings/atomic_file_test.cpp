@@ -44,7 +44,7 @@ protected:
 
     static mode_t modeOf(const std::string& file)
     {
-        struct stat st {};
+        struct stat st { };
         return stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
     }
 
@@ -70,10 +70,8 @@ TEST_F(AtomicFileTest, OnlyARegularFileIsRead)
         const char* contents;
     };
     const Case cases[] = {
-        {"page", ReadOutcome::Read, "pixels"},
-        {"link", ReadOutcome::Read, "pixels"},
-        {"missing", ReadOutcome::Missing, ""},
-        {"page/below", ReadOutcome::Missing, ""},
+        {"page", ReadOutcome::Read, "pixels"}, {"link", ReadOutcome::Read, "pixels"},
+        {"missing", ReadOutcome::Missing, ""}, {"page/below", ReadOutcome::Missing, ""},
         {"big", ReadOutcome::TooLarge, ""},
     };
     for (const Case& c : cases) {

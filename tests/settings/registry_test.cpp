@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char16_t* Key = u"Software\\Orvanta\\Quillcase";
 
-class RegistryTest : public TempHome {};
+class RegistryTest : public TempHome { };
 
 TEST_F(RegistryTest, MissingKeyLeavesOutputsAlone)
 {
@@ -65,8 +65,15 @@ TEST_F(RegistryTest, KeyPathsMapToFiles)
     EXPECT_EQ(RegistryFileForKey(u"Software\\Solo"), configHome() + "/Solo.conf");
     EXPECT_EQ(RegistryFileForKey(u"Software\\A\\B c\\D"), configHome() + "/A/B c/D.conf");
 
-    const char16_t* invalid[] = {u"", u"Software", u"Software\\", u"Orvanta\\Quillcase", u"Software\\..\\x",
-                                 u"Software\\.\\x", u"Software\\a/b", u"Software\\a\\\\b", u"Software\\caf\u00e9"};
+    const char16_t* invalid[] = {u"",
+                                 u"Software",
+                                 u"Software\\",
+                                 u"Orvanta\\Quillcase",
+                                 u"Software\\..\\x",
+                                 u"Software\\.\\x",
+                                 u"Software\\a/b",
+                                 u"Software\\a\\\\b",
+                                 u"Software\\caf\u00e9"};
     for (const char16_t* path : invalid) {
         EXPECT_EQ(RegistryFileForKey(path), "");
         EXPECT_FALSE(writeNumber(path, u"page", 1));
@@ -163,7 +170,7 @@ TEST_F(RegistryTest, FailedWriteKeepsTheOldFile)
     // A limit on file size stops the write part-way, whatever the user's
     // privileges; the temporary file must go and the old file stay.
     signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
+    rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit tiny = old;
     tiny.rlim_cur = 16;

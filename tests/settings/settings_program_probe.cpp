@@ -10,10 +10,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-void RegisterAtExit(void (*function)())
-{
-    std::atexit(function);
-}
+void RegisterAtExit(void (*function)()) { std::atexit(function); }
 
 int main()
 {

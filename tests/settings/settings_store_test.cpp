@@ -36,8 +36,8 @@ std::vector<std::string> expectedNames()
     for (int s = 0; s < 5; ++s)
         for (int j = 0; j < 8; ++j)
             names.push_back("boxcol" + std::to_string(s) + std::to_string(j));
-    for (const char* name : {"activePencil", "activeEraser", "page", "pensize", "pressure", "paper",
-                             "passwordActive", "wrongCodes", "codeWaitUntil", "pass"})
+    for (const char* name : {"activePencil", "activeEraser", "page", "pensize", "pressure", "paper", "passwordActive",
+                             "wrongCodes", "codeWaitUntil", "pass"})
         names.push_back(name);
     return names;
 }
@@ -282,11 +282,8 @@ TEST_F(SettingsStoreTest, OnlyDigestsOfTheProgramsOwnCostAreBelieved)
         bool believed;
     };
     const Case cases[] = {
-        {"own", own, true},
-        {"huge time cost", costly, false},
-        {"smallest cost", cheap, false},
-        {"argon2i", argon2i, false},
-        {"no parameters", "$argon2id$v=19$", false},
+        {"own", own, true},          {"huge time cost", costly, false},           {"smallest cost", cheap, false},
+        {"argon2i", argon2i, false}, {"no parameters", "$argon2id$v=19$", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -351,7 +348,7 @@ TEST_F(SettingsSaveFailureTest, DiskFull)
 {
     writeConfig(oldContents);
     signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
+    rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit tiny = old;
     tiny.rlim_cur = 100;

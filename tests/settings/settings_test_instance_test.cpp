@@ -7,7 +7,7 @@
 
 namespace {
 
-class SettingsTestInstanceTest : public TempHome {};
+class SettingsTestInstanceTest : public TempHome { };
 
 TEST_F(SettingsTestInstanceTest, NeverReadsOrWritesAFile)
 {

@@ -69,7 +69,7 @@ protected:
 
     static mode_t modeOf(const std::string& path)
     {
-        struct stat st {};
+        struct stat st { };
         return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
     }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-class UserDirsTest : public TempHome {};
+class UserDirsTest : public TempHome { };
 
 TEST_F(UserDirsTest, BaseFoldersFollowTheEnvironment)
 {

@@ -15,13 +15,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/app.h"
-#include "ui/screen_manager.h"
-#include "platform/instance_lock.h"
 #include "drawing/main_screen.h"
 #include "drawing/settings_store.h"
 #include "platform/headless.h"
+#include "platform/instance_lock.h"
 #include "tests/support/temp_folder.h"
+#include "ui/app.h"
+#include "ui/screen_manager.h"
 #include "ui/widget.h"
 
 constexpr int32_t kStartUp = 1600; // start-up picture, toolbar slide and a little more
@@ -29,8 +29,8 @@ constexpr int32_t kStartUp = 1600; // start-up picture, toolbar slide and a litt
 // Failed expectations name the dialog kind rather than show its bytes.
 inline void PrintTo(DialogKind kind, std::ostream* out)
 {
-    static const char* const names[] = {"None", "PencilColour", "PageColour", "Paper", "SavePicture",
-                                         "ConfirmExit", "SetPassword", "EnterPassword", "PencilSets"};
+    static const char* const names[] = {"None",        "PencilColour", "PageColour",    "Paper",     "SavePicture",
+                                        "ConfirmExit", "SetPassword",  "EnterPassword", "PencilSets"};
     const auto index = static_cast<size_t>(kind);
     *out << (index < std::size(names) ? names[index] : "?");
 }
@@ -39,7 +39,7 @@ class HeadlessSession : public ::testing::Test {
 protected:
     // A tap is followed by tapRunMs of running, enough for what the tap
     // starts to settle.
-    explicit HeadlessSession(int32_t tapRunMs) : tapRunMs_(tapRunMs) {}
+    explicit HeadlessSession(int32_t tapRunMs) : tapRunMs_(tapRunMs) { }
 
     // The program's own screen 0, registered at start-up, is replaced by a
     // fresh one in every test.
@@ -74,7 +74,7 @@ protected:
 
     // Called by Start just before the backend starts, after HeadlessReset
     // has forgotten any pump hook.
-    virtual void BeforeStart() {}
+    virtual void BeforeStart() { }
 
     // A new screen 0 and App, run until the toolbar has slid in.
     void Start()

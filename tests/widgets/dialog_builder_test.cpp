@@ -21,8 +21,10 @@ void buildMessageBox(DialogBuilder& dialog, const char* text)
 {
     dialog.setMessage(WString(text), ImageId::TextFont);
     dialog.setIcon(ImageId::QuestionIcon, ImageId::QuestionIconMask);
-    dialog.addCaptionButton(WString("Yes"), ImageId::ButtonFont, ImageId::ButtonFace, ImageId::ButtonFacePressed, ImageId::ButtonFaceMask, 1);
-    dialog.addCaptionButton(WString("No"), ImageId::ButtonFont, ImageId::ButtonFace, ImageId::ButtonFacePressed, ImageId::ButtonFaceMask, 2);
+    dialog.addCaptionButton(WString("Yes"), ImageId::ButtonFont, ImageId::ButtonFace, ImageId::ButtonFacePressed,
+                            ImageId::ButtonFaceMask, 1);
+    dialog.addCaptionButton(WString("No"), ImageId::ButtonFont, ImageId::ButtonFace, ImageId::ButtonFacePressed,
+                            ImageId::ButtonFaceMask, 2);
 }
 
 TEST_F(DialogBuilderTest, ShortMessageKeepsTheStartingSizeCentred)
@@ -94,7 +96,7 @@ TEST_F(DialogBuilderTest, ButtonsShareTheFreeWidthWithHalfGapsAtTheEnds)
     DialogBuilder dialog(screen, 0, -1, -1);
     auto* wide = new BoxWidget(0, 0, 11000, 40, 15, 0, true, true);
     auto* narrow = new BoxWidget(0, 0, 11000, 30, 15, 0, true, true);
-    narrow->SetAlignment(1, 1);   // placed by its bounds whatever its anchor
+    narrow->SetAlignment(1, 1); // placed by its bounds whatever its anchor
     dialog.buttons.append(wide);
     dialog.buttons.append(narrow);
     EXPECT_TRUE(dialog.layout(128, 96));
@@ -131,8 +133,7 @@ struct Answer {
 
 TEST_F(DialogBuilderTest, MessageBoxesAnswerWithTheTappedButton)
 {
-    for (const Answer& a : {Answer{"yes", true, 1, true}, Answer{"no", true, 2, false},
-                            Answer{"ok", false, 1, true}}) {
+    for (const Answer& a : {Answer{"yes", true, 1, true}, Answer{"no", true, 2, false}, Answer{"ok", false, 1, true}}) {
         DialogScript script;
         script.tapButton(200, a.tapId);
         const bool result = a.yesNo ? askYesNo(WString("Do you really want to clear canvas?"))
@@ -146,9 +147,9 @@ TEST_F(DialogBuilderTest, MessageBoxesAnswerWithTheTappedButton)
 TEST_F(DialogBuilderTest, TapsOutsideTheButtonsDoNothing)
 {
     DialogScript script;
-    script.tapAt(100, 120, 160);   // panel or message
-    script.tapAt(200, 150, 130);   // the icon
-    script.tapAt(300, 5, 5);       // outside the dialog
+    script.tapAt(100, 120, 160); // panel or message
+    script.tapAt(200, 150, 130); // the icon
+    script.tapAt(300, 5, 5);     // outside the dialog
     script.tapButton(400, 2);
     DialogBuilder dialog(screen, 0xEBDBD9, -1, -1);
     buildMessageBox(dialog, "Do you really want to clear canvas?");

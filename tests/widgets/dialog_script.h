@@ -11,14 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless.h"
 #include "ui/screen.h"
 #include "ui/screen_manager.h"
-#include "platform/headless.h"
 #include "ui/widget.h"
 
 class DialogScript {
 public:
-    DialogScript() : start_(HeadlessTime()) { HeadlessSetPumpHook([this](int32_t now) { pump(now); }); }
+    DialogScript() : start_(HeadlessTime())
+    {
+        HeadlessSetPumpHook([this](int32_t now) { pump(now); });
+    }
     ~DialogScript() { HeadlessSetPumpHook(nullptr); }
     DialogScript(const DialogScript&) = delete;
     DialogScript& operator=(const DialogScript&) = delete;

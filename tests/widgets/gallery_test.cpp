@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/image_cache.h"
 #include "platform/image_file.h"
 #include "tests/widgets/dialog_script.h"
 #include "tests/widgets/widget_fixture.h"
 #include "ui/dialog_builder.h"
+#include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/text_entry.h"
 #include "ui/text_widgets.h"
@@ -72,7 +72,7 @@ protected:
     // The parts of the dialog on screen, by layer.
     struct DialogParts {
         Rect panel;
-        std::vector<Rect> contents;   // icon and message
+        std::vector<Rect> contents; // icon and message
         std::vector<Rect> buttons;
     };
 
@@ -139,14 +139,15 @@ protected:
         panel->borderColour = 0xB0948F;
         screen->addWidget(panel);
         Font* buttonFont = GetFont(ImageId::ButtonFont);
-        auto* tab = new CaptionButton(120, top, 500, WString(title), GetImage(ImageId::TitleFace), GetImage(ImageId::TitleFace), GetImage(ImageId::TitleFaceMask),
-                                      buttonFont, true);
+        auto* tab = new CaptionButton(120, top, 500, WString(title), GetImage(ImageId::TitleFace),
+                                      GetImage(ImageId::TitleFace), GetImage(ImageId::TitleFaceMask), buttonFont, true);
         tab->tappable = false;
         tab->SetMinWidth(w);
         tab->SetAlignCodes(1, 0);
         screen->addWidget(tab);
         const Rect bounds = panel->GetBounds();
-        auto* ok = new CaptionButton(0, 0, 5, WString("Ok"), GetImage(ImageId::ButtonFace), GetImage(ImageId::ButtonFacePressed), GetImage(ImageId::ButtonFaceMask),
+        auto* ok = new CaptionButton(0, 0, 5, WString("Ok"), GetImage(ImageId::ButtonFace),
+                                     GetImage(ImageId::ButtonFacePressed), GetImage(ImageId::ButtonFaceMask),
                                      buttonFont, true);
         ok->SetPosition(bounds.right - 8 - ok->width, bounds.bottom - 6 - 15);
         ok->id = kOkId;
@@ -213,8 +214,8 @@ TEST_F(GalleryTest, KeypadWithAMaskedField)
 {
     const Rect panel = openFrame("Set password for parent lock", 200, 150);
     const int32_t top = panel.top - 16;
-    auto* message = new TextBlock(WString("Please enter 4-digit password."), GetFont(ImageId::TextFont), 25, top + 22, 5, 180,
-                                  200, true, false);
+    auto* message = new TextBlock(WString("Please enter 4-digit password."), GetFont(ImageId::TextFont), 25, top + 22,
+                                  5, 180, 200, true, false);
     screen->addWidget(message);
     const char* const rows[] = {"123", "456", "789", "0x"};
     auto pad = std::make_unique<OnScreenKeyboard>();
@@ -260,8 +261,8 @@ TEST_F(GalleryTest, LetterKeyboardWithAField)
     auto keyboard = std::make_unique<OnScreenKeyboard>();
     keyboard->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, kBaseId, 10, top + 120, 5, 15, 1);
     keyboard->deleteCode = 120;
-    TextEntryField* field =
-        keyboard->addEntryField(ImageId::TextFont, 0x787878, 10, top + 84, 5, 219, 20, WString("QUILLCASE1"), 30);
+    TextEntryField* field = keyboard->addEntryField(ImageId::TextFont, 0x787878, 10, top + 84, 5, 219, 20,
+                                                    WString("QUILLCASE1"), 30);
     focusedEntryField = field;
     field->setCaret(true, 0xDCDCDC, 6, 2);
     screen->keyboard = keyboard.get();

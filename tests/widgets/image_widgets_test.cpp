@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/image_cache.h"
 #include "tests/widgets/widget_fixture.h"
+#include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/text_widgets.h"
 
@@ -71,7 +71,7 @@ TEST_F(ImageWidgetTest, ZeroSizedCellsHaveNoFramesAndDrawNothing)
 TEST_F(ImageWidgetTest, GlobalAlphaBlendsAndTheColourKeyStaysTransparent)
 {
     SurfacePtr image = CreateSurface(2, 1);
-    image->row(0)[0] = 0x07E0;   // keyed
+    image->row(0)[0] = 0x07E0; // keyed
     image->row(0)[1] = 0xFFFF;
     image->colorKey = 0x07E0;
     for (uint32_t alpha : {255u, 228u}) {
@@ -97,8 +97,8 @@ TEST_F(ImageWidgetTest, BoxDrawsItsRingsFromTheOuterEdgeInwards)
         int32_t rings;
         Pixel565 atInset[3];
     };
-    for (const Case& c : {Case{0, {kFill, kFill, kFill}}, Case{1, {kBorder, kFill, kFill}},
-                          Case{2, {kBorder, kBorder, kFill}}}) {
+    for (const Case& c :
+         {Case{0, {kFill, kFill, kFill}}, Case{1, {kBorder, kFill, kFill}}, Case{2, {kBorder, kBorder, kFill}}}) {
         SurfacePtr target = filledSurface(100, 40, kBackground);
         BoxWidget box(10, 10, 0, 80, 20, 0x00FF00, true, false);
         box.borderColour = 0xFFFFFF;
@@ -182,7 +182,7 @@ TEST_F(ImageWidgetTest, ButtonsShiftByOnePixelForTheirPressTime)
 // ---- CaptionButton --------------------------------------------------------
 
 struct Slice {
-    int32_t at;       // first destination column, from the button's left edge
+    int32_t at; // first destination column, from the button's left edge
     int32_t width;
     int32_t faceColumn;
 };
@@ -195,7 +195,7 @@ struct CaptionCase {
 
 TEST_F(ImageWidgetTest, CaptionButtonStretchesItsFaceInThreeSlices)
 {
-    FakeFont font;   // 6 pixels a letter
+    FakeFont font; // 6 pixels a letter
     // A white mask moves the target 31/32 of the way: over black, column c
     // coded c + 2 arrives as c + 1.
     SurfacePtr face = columnCoded(27, 15, 2);
@@ -232,7 +232,7 @@ TEST_F(ImageWidgetTest, CaptionButtonWidthFollowsCaptionAndMinimum)
     EXPECT_TRUE(button.tappable);
     button.SetMinWidth(70);
     EXPECT_EQ(button.width, 70);
-    button.SetCaption(WString("AAAAAAAAAA"));   // 60 + 20 = 80 beats the minimum
+    button.SetCaption(WString("AAAAAAAAAA")); // 60 + 20 = 80 beats the minimum
     EXPECT_EQ(button.width, 80);
     button.SetCaption(WString("A"));
     EXPECT_EQ(button.width, 70);
@@ -247,8 +247,8 @@ TEST_F(ImageWidgetTest, CaptionButtonBoundsFollowTheAlignmentCodes)
         int32_t h, v;
         Rect bounds;
     };
-    for (const Case& c : {Case{0, 0, {100, 50, 150, 65}}, Case{1, 1, {75, 43, 125, 58}},
-                          Case{2, 2, {50, 35, 100, 50}}, Case{7, -1, {100, 50, 150, 65}}}) {
+    for (const Case& c : {Case{0, 0, {100, 50, 150, 65}}, Case{1, 1, {75, 43, 125, 58}}, Case{2, 2, {50, 35, 100, 50}},
+                          Case{7, -1, {100, 50, 150, 65}}}) {
         button.SetAlignCodes(c.h, c.v);
         EXPECT_EQ(button.GetBounds(), c.bounds) << c.h << "," << c.v;
     }
@@ -265,8 +265,8 @@ TEST_F(ImageWidgetTest, CaptionButtonShowsThePressedFaceOnlyOnAHit)
     SurfacePtr normal = filledSurface(27, 15, 0x001F);
     SurfacePtr pressedFace = filledSurface(27, 15, 0xF800);
     SurfacePtr mask = filledSurface(27, 15, 0xFFFF);
-    auto* button = new CaptionButton(20, 20, 0, WString("A"), normal.get(), pressedFace.get(), mask.get(),
-                                     font.get(), true);
+    auto* button = new CaptionButton(20, 20, 0, WString("A"), normal.get(), pressedFace.get(), mask.get(), font.get(),
+                                     true);
     screen->addWidget(button);
     // Whether the presented picture shows the red pressed face at the
     // shifted button's top-left corner.

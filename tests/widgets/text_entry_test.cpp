@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/timed_effects.h"
-#include "ui/image_cache.h"
 #include "tests/widgets/widget_fixture.h"
+#include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/text_entry.h"
+#include "ui/timed_effects.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ TEST_F(TextEntryTest, CaretBlinksWithTheClockUntilTheFieldGoes)
     screen->removeWidget(field);
     EXPECT_EQ(screen->effects.count(), 0);
     EXPECT_EQ(focusedEntryField, nullptr);
-    screen->stepEffects();   // nothing left that points at the field
+    screen->stepEffects(); // nothing left that points at the field
 }
 
 TEST_F(TextEntryTest, KeypadTypesAMaskedCodeThroughScreenTaps)

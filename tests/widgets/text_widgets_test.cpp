@@ -6,9 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ui/image_cache.h"
 #include "tests/widgets/widget_fixture.h"
 #include "tests/widgets/wrap_properties.h"
+#include "ui/image_cache.h"
 #include "ui/text_widgets.h"
 
 namespace {
@@ -29,7 +29,7 @@ struct WrapCase {
     const char* text;
     int32_t boxWidth;
     std::vector<std::string> lines;
-    int32_t width;   // the widest line
+    int32_t width; // the widest line
 };
 
 // In the fake font a letter is 6 pixels wide, a space 4, tabs and line
@@ -119,9 +119,9 @@ TEST_F(TextWidgetTest, BlockDrawsItsLinesOneUnderTheOther)
     TextBlock block(WString("a\n\nb"), font.get(), 2, 1, 0, 100, 100, true, false);
     SurfacePtr target = filledSurface(20, 50, 0xFFFF);
     block.Draw(*target);
-    EXPECT_EQ(pixelAt(*target, 2, 1), 0x0000);    // "a", line 0
-    EXPECT_EQ(pixelAt(*target, 2, 15), 0xFFFF);   // the empty line 1
-    EXPECT_EQ(pixelAt(*target, 2, 29), 0x0000);   // "b", line 2
+    EXPECT_EQ(pixelAt(*target, 2, 1), 0x0000);  // "a", line 0
+    EXPECT_EQ(pixelAt(*target, 2, 15), 0xFFFF); // the empty line 1
+    EXPECT_EQ(pixelAt(*target, 2, 29), 0x0000); // "b", line 2
     EXPECT_EQ(pixelAt(*target, 2, 43), 0xFFFF);
 }
 
@@ -129,7 +129,7 @@ TEST_F(TextWidgetTest, LabelMeasuresOneLineAndIgnoresAnchors)
 {
     FakeFont font;
     TextWidget label(WString("ab\ncd"), font.get(), 30, 40, 0, true, false);
-    EXPECT_EQ(label.GetBounds(), (Rect{30, 40, 54, 54}));   // the line feed has no width
+    EXPECT_EQ(label.GetBounds(), (Rect{30, 40, 54, 54})); // the line feed has no width
     label.SetAlignment(1, 1);
     label.SetAnchorOffset(5, 5);
     EXPECT_EQ(label.GetBounds(), (Rect{30, 40, 54, 54}));

@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless.h"
+#include "raster/font.h"
+#include "raster/raster.h"
+#include "tests/widgets/fake_font.h"
 #include "ui/app.h"
 #include "ui/screen.h"
 #include "ui/screen_manager.h"
-#include "raster/font.h"
-#include "raster/raster.h"
-#include "platform/headless.h"
-#include "tests/widgets/fake_font.h"
 #include "ui/text_entry.h"
 #include "ui/widget.h"
 
