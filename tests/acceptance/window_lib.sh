@@ -111,14 +111,16 @@ start_app() {
     "${qc_env_cmd[@]}" "$QUILLCASE" >"$qc_app_log" 2>&1 &
     qc_app_pid=$!
     qc_wid=
-    local i
-    for ((i = 0; i < 200; ++i)); do
+    # A loaded machine (the sanitizer build beside, two cores) can take a
+    # while to map the window; the limit is generous, the poll quick.
+    local end=$((SECONDS + 30))
+    while ((SECONDS < end)); do
         qc_wid=$(xdotool search --onlyvisible --name '^Quillcase$' 2>/dev/null | grep -vx "${other:-none}" | head -n 1 || true)
         [[ -n $qc_wid ]] && break
         kill -0 "$qc_app_pid" 2>/dev/null || fail "the program ended before its window appeared"
         sleep 0.05
     done
-    [[ -n $qc_wid ]] || fail "no window titled Quillcase within 10 s"
+    [[ -n $qc_wid ]] || fail "no window titled Quillcase within 30 s"
     read_geometry
 }
 
