@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/key_press.h"
 #include "raster/raster.h"
 
 // The game kit's contract: a Game receives the frame and input calls of the
@@ -54,6 +55,16 @@ public:
     virtual void OnFrame() { }
     virtual void OnButtonDown(int32_t) { }
     virtual void OnButtonUp(int32_t) { }
+    // Every key of the keyboard; backends report keys only here. The kit's
+    // own answer passes a hardware button on to OnButtonDown / OnButtonUp.
+    virtual void OnKeyDown(const KeyPress& key);
+    virtual void OnKeyUp(const KeyPress& key);
+    // A touch screen: a second finger landed while the first one's stroke
+    // was younger than kGestureWindowMs, so that stroke was the start of a
+    // gesture: its marks are to be taken back (the stylus up follows).
+    virtual void OnStylusCancel() { }
+    // A tap of fingers (2 or more) that have all lifted, at their centre.
+    virtual void OnFingerTap(int32_t, int32_t, int32_t) { }
     virtual void OnStylusDown(int32_t, int32_t) { }
     virtual void OnStylusMove(int32_t, int32_t) { }
     virtual void OnStylusUp(int32_t, int32_t) { }
@@ -68,6 +79,10 @@ public:
     virtual void OnTerminateRequest();
 
     GameConfig config;
+
+    // How young a one-finger stroke may be for a second finger to make it a
+    // gesture instead.
+    static constexpr int32_t kGestureWindowMs = 300;
 };
 
 // Creates the window and the display, calls OnInit and runs the loop until

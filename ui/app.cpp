@@ -66,6 +66,14 @@ void App::OnButtonDown(int32_t key) { forwardButtonDown(key); }
 
 void App::OnButtonUp(int32_t key) { forwardButtonUp(key); }
 
+void App::OnKeyDown(const KeyPress& key) { forwardKeyDown(key); }
+
+void App::OnKeyUp(const KeyPress& key) { forwardKeyUp(key); }
+
+void App::OnStylusCancel() { forwardStylusCancel(); }
+
+void App::OnFingerTap(int32_t fingers, int32_t x, int32_t y) { forwardFingerTap(fingers, x, y); }
+
 void App::OnStylusDown(int32_t x, int32_t y) { forwardStylusDown(x, y); }
 
 void App::OnStylusMove(int32_t x, int32_t y) { forwardStylusMove(x, y); }

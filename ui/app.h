@@ -15,6 +15,10 @@ public:
     void OnFrame() override;
     void OnButtonDown(int32_t key) override;
     void OnButtonUp(int32_t key) override;
+    void OnKeyDown(const KeyPress& key) override;
+    void OnKeyUp(const KeyPress& key) override;
+    void OnStylusCancel() override;
+    void OnFingerTap(int32_t fingers, int32_t x, int32_t y) override;
     void OnStylusDown(int32_t x, int32_t y) override;
     void OnStylusMove(int32_t x, int32_t y) override;
     void OnStylusUp(int32_t x, int32_t y) override;

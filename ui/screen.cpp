@@ -170,7 +170,11 @@ void Screen::dispatchEvents()
             lastStylusTime = event.time;
             break;
         case EventRecord::Move: stylusMove(event.x, event.y); break;
-        default: break;
+        case EventRecord::Cancel: stylusCancel(); break;
+        default:
+            if (event.type > EventRecord::FingerTap)
+                fingerTap(event.type - EventRecord::FingerTap, event.x, event.y);
+            break;
         }
     }
 }
@@ -252,4 +256,24 @@ void Screen::queueStylusMove(int32_t x, int32_t y)
     if (count > 0 && eventQueue[count - 1].type == EventRecord::Move)
         eventQueue.dropNewest();
     eventQueue.append(EventRecord(EventRecord::Move, x, y, GetTickCount()));
+}
+
+void Screen::queueStylusCancel() { eventQueue.append(EventRecord(EventRecord::Cancel, 0, 0, GetTickCount())); }
+
+void Screen::queueFingerTap(int32_t fingers, int32_t x, int32_t y)
+{
+    if (fingers > 1)
+        eventQueue.append(EventRecord(EventRecord::FingerTap + fingers, x, y, GetTickCount()));
+}
+
+void Screen::keyDown(const KeyPress& key)
+{
+    if (key.isHardwareButton())
+        buttonDown(key.code);
+}
+
+void Screen::keyUp(const KeyPress& key)
+{
+    if (key.isHardwareButton())
+        buttonUp(key.code);
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/lists.h"
 #include "foundation/wstring.h"
+#include "platform/key_press.h"
 #include "raster/raster.h"
 
 class Font;
@@ -17,7 +18,9 @@ class Widget;
 // One queued stylus event, 16 bytes. A default record has type, x and y 0 and
 // the tick count of its construction.
 struct EventRecord {
-    enum : int32_t { None = 0, Down = 1, Up = 2, Move = 3 };
+    // Cancel: the stroke of the stylus down before it was the start of a
+    // gesture. FingerTap + n: a tap of n fingers at (x, y).
+    enum : int32_t { None = 0, Down = 1, Up = 2, Move = 3, Cancel = 4, FingerTap = 16 };
 
     EventRecord();
     EventRecord(int32_t type, int32_t x, int32_t y, int32_t time);
@@ -61,6 +64,13 @@ public:
     virtual void widgetTapped(Widget*, int32_t, int32_t) { }
     virtual void buttonDown(int32_t) { }
     virtual void buttonUp(int32_t) { }
+    // Every key, at once (not queued). The base hands a hardware button on
+    // to buttonDown / buttonUp.
+    virtual void keyDown(const KeyPress& key);
+    virtual void keyUp(const KeyPress& key);
+    // Queued like the stylus events, in their order.
+    virtual void stylusCancel() { }
+    virtual void fingerTap(int32_t, int32_t, int32_t) { }
     virtual void effectFinished(TimedEffect*) { }
 
     // The window manager asks to close the window. The base finishes the screen.
@@ -93,6 +103,8 @@ public:
     void queueStylusDown(int32_t x, int32_t y);
     void queueStylusUp(int32_t x, int32_t y);
     void queueStylusMove(int32_t x, int32_t y);
+    void queueStylusCancel();
+    void queueFingerTap(int32_t fingers, int32_t x, int32_t y);
 
     // Convenience operations that create a widget or effect, add it to this
     // screen and return it.

@@ -154,3 +154,27 @@ void forwardButtonUp(int32_t key)
     if (current)
         current->buttonUp(key);
 }
+
+void forwardKeyDown(const KeyPress& key)
+{
+    if (current)
+        current->keyDown(key);
+}
+
+void forwardKeyUp(const KeyPress& key)
+{
+    if (current)
+        current->keyUp(key);
+}
+
+void forwardStylusCancel()
+{
+    if (current)
+        current->queueStylusCancel();
+}
+
+void forwardFingerTap(int32_t fingers, int32_t x, int32_t y)
+{
+    if (current)
+        current->queueFingerTap(fingers, x, y);
+}

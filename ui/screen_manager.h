@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/lists.h"
+#include "platform/key_press.h"
 #include "raster/raster.h"
 
 class Screen;
@@ -27,3 +28,7 @@ void forwardStylusUp(int32_t x, int32_t y);
 void forwardStylusMove(int32_t x, int32_t y);
 void forwardButtonDown(int32_t key);
 void forwardButtonUp(int32_t key);
+void forwardKeyDown(const KeyPress& key);
+void forwardKeyUp(const KeyPress& key);
+void forwardStylusCancel();
+void forwardFingerTap(int32_t fingers, int32_t x, int32_t y);
