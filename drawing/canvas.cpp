@@ -19,7 +19,7 @@ void MainScreen::stylusMove(int32_t x, int32_t y)
         return;
     // The page keys act at once, also in the middle of a stroke: the page the
     // stroke goes on with must be written at the end too.
-    pageModified[page] = true;
+    PageChanged(page);
     if (Surface* sheet = pages[page].get())
         pencilEngine.moveTo(*sheet, CurrentTool(), x, y);
     else
@@ -31,7 +31,7 @@ void MainScreen::stylusUp(int32_t, int32_t) { pencilEngine.endStroke(); }
 // A tap on the canvas with no dialog open.
 void MainScreen::BeginStroke(int32_t x, int32_t y)
 {
-    pageModified[page] = true;
+    PageChanged(page);
     if (Surface* sheet = pages[page].get())
         pencilEngine.beginStroke(*sheet, CurrentTool(), x, y);
 }

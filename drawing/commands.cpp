@@ -93,7 +93,7 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
             ShowDialog(std::make_unique<ColourPickerDialog>(*this, ColourPickerDialog::Target::Page));
             FillPage(page, 0xFFFFFF);
             theSettings().canvasColours[page] = 0xFFFFFF;
-            pageModified[page] = true;
+            PageChanged(page);
         }
         break;
     case IdClose:
@@ -212,7 +212,7 @@ void MainScreen::SetPencilColour(int32_t pencil, RgbColor colour)
 void MainScreen::SetPageColour(RgbColor colour)
 {
     FillPage(page, colour);
-    pageModified[page] = true;
+    PageChanged(page);
     theSettings().canvasColours[page] = colour;
 }
 

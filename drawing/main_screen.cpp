@@ -384,7 +384,7 @@ void MainScreen::LoadPages()
             pages[i] = CreateSurface(displayWidth, displayHeight);
             FillPage(i, 0xFFFFFF);
         }
-        pageModified[i] = false;
+        savedVersion[i] = pageVersion[i];
     }
 }
 
@@ -395,7 +395,7 @@ bool MainScreen::WritePages(bool askOnFailure)
         EnsureDirectory(folder, 0700);
     bool shown = false;
     for (int32_t i = 0; i < kPageCount; ++i) {
-        if (!pageModified[i] || !pages[i])
+        if (!PageModified(i) || !pages[i])
             continue;
         char caption[32];
         std::snprintf(caption, sizeof caption, "Saving page %i", i + 1);
@@ -406,7 +406,7 @@ bool MainScreen::WritePages(bool askOnFailure)
         const bool saved = SaveImageFile(*pages[i], pageFileNames[i], &reason);
         modalWait(50, {.stopOnTap = true});
         if (saved) {
-            pageModified[i] = false;
+            savedVersion[i] = pageVersion[i];
             continue;
         }
         std::fprintf(stderr, "quillcase: page %i was not saved: %s\n", i + 1, reason.c_str());

@@ -93,7 +93,13 @@ public:
     // (empty when there is no place for the pages).
     SurfacePtr pages[kPageCount];
     std::string pageFileNames[kPageCount];
-    bool pageModified[kPageCount] = {};
+    // The version of each page's pixels: every change gives the page a new
+    // version (PageChanged); savedVersion is the one its file holds. A page
+    // is modified while the two differ.
+    uint64_t pageVersion[kPageCount] = {};
+    uint64_t savedVersion[kPageCount] = {};
+    void PageChanged(int32_t index) { pageVersion[index] = ++lastVersion_; }
+    bool PageModified(int32_t index) const { return pageVersion[index] != savedVersion[index]; }
     ImageWidget* canvasWidget = nullptr;
     Font* textFont = nullptr;
     int32_t displayWidth = 240;
@@ -196,6 +202,7 @@ private:
     // A stylus down offered to the open dialog before the tap.
     void DialogStylusDown(int32_t x, int32_t y);
 
+    uint64_t lastVersion_ = 0;
     std::unique_ptr<Dialog> dialog_;
     std::vector<std::unique_ptr<Dialog>> closedDialogs_;
     // Wrong parent-lock codes in a row and the wait they earned.

@@ -459,7 +459,7 @@ TEST_F(ParentLock, APageThatCannotBeWrittenAsksBeforeClosing)
     EXPECT_EQ(messages[0], "Page 2 could not be saved. Close anyway?");
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(screen->pages[1]->row(80)[80], drawn);
-    EXPECT_TRUE(screen->pageModified[1]);
+    EXPECT_TRUE(screen->PageModified(1));
     EXPECT_TRUE(std::filesystem::is_regular_file(PagePath(1)));
     EXPECT_FALSE(screen->workingBox->visible);
 

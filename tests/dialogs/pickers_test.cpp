@@ -154,7 +154,7 @@ TEST_F(Pickers, CanvasPickRefillsThePageAndFollowsAPageSwitch)
     for (int32_t y = 0; y < 320; ++y)
         for (int32_t x = 0; x < 240; ++x)
             ASSERT_EQ(screen->pages[1]->row(y)[x], p) << "at " << x << ", " << y;
-    EXPECT_TRUE(screen->pageModified[1]);
+    EXPECT_TRUE(screen->PageModified(1));
     EXPECT_EQ(theSettings().canvasColours[1], FromRgb565(p));
     EXPECT_EQ(screen->pages[0]->row(30)[50], 0xFFFF);
     EXPECT_EQ(theSettings().canvasColours[0], 0xFFFFFFu);
@@ -172,7 +172,7 @@ TEST_F(Pickers, ClearThenOkWithoutAPickLeavesTheWhitePage)
     EXPECT_EQ(Kind(), DialogKind::None);
     for (int32_t x = 30; x < 90; ++x)
         EXPECT_EQ(screen->pages[0]->row(30)[x], 0xFFFF);
-    EXPECT_TRUE(screen->pageModified[0]);
+    EXPECT_TRUE(screen->PageModified(0));
 }
 
 TEST_F(Pickers, PaperPickerHighlightsTheCurrentPaperAgainOnReopening)

@@ -96,7 +96,7 @@ TEST_F(MainScreenSession, StartsWithSixWhitePagesAndTheToolbarShown)
     EXPECT_EQ(screen->closeButton->GetBounds(), (Rect{226, 301, 239, 316}));
     for (int32_t i = 0; i < 6; ++i) {
         EXPECT_TRUE(Changed(*screen->pages[i], 0xFFFF).empty()) << "page " << i;
-        EXPECT_FALSE(screen->pageModified[i]);
+        EXPECT_FALSE(screen->PageModified(i));
     }
     EXPECT_EQ(screen->pageNumber->srcX, 10);
     EXPECT_EQ(screen->penSizeButton->srcX, 15);
@@ -153,7 +153,7 @@ TEST_F(MainScreenSession, ATapLeavesOneStampAndAToolbarDownDrawsNothing)
     EXPECT_TRUE(stamp.count({120, 100}));
     for (const auto& [x, y] : stamp)
         EXPECT_TRUE(x >= 119 && x <= 121 && y >= 99 && y <= 101) << x << ", " << y;
-    EXPECT_TRUE(screen->pageModified[0]);
+    EXPECT_TRUE(screen->PageModified(0));
 
     // Down on the pressure button, then a move across the canvas and up.
     const int32_t t = HeadlessTime() + 1;
@@ -189,8 +189,8 @@ TEST_F(MainScreenSession, AStrokeGoingOnOnAnotherPageMarksItChanged)
     HeadlessQueue(HeadlessInput::StylusUp, 60, 40, t + 150);
     Run(300);
     ASSERT_EQ(screen->page, 1);
-    EXPECT_TRUE(screen->pageModified[0]);
-    EXPECT_TRUE(screen->pageModified[1]);
+    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->PageModified(1));
     EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).count({20, 40}));
     EXPECT_FALSE(Changed(*screen->pages[0], 0xFFFF).count({40, 40}));
     for (int32_t x = 20; x < 60; ++x)
@@ -199,7 +199,7 @@ TEST_F(MainScreenSession, AStrokeGoingOnOnAnotherPageMarksItChanged)
     Key(0x26);
     HeadlessQueue(HeadlessInput::StylusMove, 100, 100, HeadlessTime() + 1);
     Run(100);
-    EXPECT_FALSE(screen->pageModified[2]);
+    EXPECT_FALSE(screen->PageModified(2));
     EXPECT_TRUE(Changed(*screen->pages[2], 0xFFFF).empty());
 }
 
@@ -220,13 +220,13 @@ TEST_F(MainScreenSession, ACanvasDownBeginsAStrokeOnlyWithNoDialogOpen)
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
     line();
     EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty());
-    EXPECT_FALSE(screen->pageModified[0]);
+    EXPECT_FALSE(screen->PageModified(0));
 
     Tap(OkButton());
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
     line();
     EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).count({40, 40}));
-    EXPECT_TRUE(screen->pageModified[0]);
+    EXPECT_TRUE(screen->PageModified(0));
 }
 
 // A second down without an up, here on the pressure button, keeps the
@@ -318,7 +318,7 @@ TEST_F(MainScreenSession, ClearAnsweredNoKeepsThePageAndYesMakesItWhite)
     Run(300);
     EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty());
     EXPECT_EQ(theSettings().canvasColours[0], 0xFFFFFFu);
-    EXPECT_TRUE(screen->pageModified[0]);
+    EXPECT_TRUE(screen->PageModified(0));
 
     // Clear leaves the canvas colour picker open. Closed unchanged, the
     // eraser lays white from now on.
@@ -417,7 +417,7 @@ TEST_F(MainScreenSession, OnlyChangedPagesAreWrittenAtTheEndAndComeBack)
     HeadlessReset();
     Start();
     EXPECT_EQ(screen->pages[2]->row(120)[100], drawn);
-    EXPECT_FALSE(screen->pageModified[2]);
+    EXPECT_FALSE(screen->PageModified(2));
 }
 
 TEST_F(MainScreenSession, AForeignSizedPageFileGivesAWhitePageAndStaysUntouched)
@@ -492,7 +492,7 @@ TEST_F(MainScreenSession, AnOpenDialogLeavesThePageAndPenButtonsToTheToolbar)
         EXPECT_EQ(screen->penSize, (penSize + 1) % 4);
         Tap(5, 5); // the canvas, outside every dialog
         EXPECT_TRUE(Changed(*screen->pages[screen->page], 0xFFFF).empty());
-        EXPECT_FALSE(screen->pageModified[screen->page]);
+        EXPECT_FALSE(screen->PageModified(screen->page));
         Tap(c.kind == DialogKind::Paper ? screen->setsButton : screen->paperButton);
         EXPECT_EQ(screen->OpenDialogKind(), c.kind);
 
