@@ -3,8 +3,10 @@ qc_add_gtest(platform_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/instance_lock_test.cpp
     LIBS qc_platform)
 
-# Touch fingers into strokes and taps; the game that receives them links the
-# kit's own answers from the headless backend.
-qc_add_gtest(touch_gestures_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/touch_gestures_test.cpp
+# Keys and touch fingers as the backends report them; the game that receives
+# the fingers links the kit's own answers from the headless backend.
+qc_add_gtest(platform_input_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/platform/key_press_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/platform/touch_gestures_test.cpp
     LIBS qc_platform qc_backend_headless)
