@@ -9,8 +9,7 @@ namespace {
 
 TEST(KeyPressTest, TypedTextFollowsShiftCapsLockAndShortcuts)
 {
-    constexpr uint32_t none = KeyPress::NoModifier, shift = KeyPress::Shift, ctrl = KeyPress::Ctrl,
-                       alt = KeyPress::Alt;
+    constexpr uint32_t none = KeyPress::NoModifier, shift = KeyPress::Shift, ctrl = KeyPress::Ctrl, alt = KeyPress::Alt;
     struct Case {
         int32_t key;
         uint32_t mods;
