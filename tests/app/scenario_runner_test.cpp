@@ -176,12 +176,13 @@ TEST(ScenarioParseTest, KeyNamesBecomeKeyPressesAndFingersATap)
         EXPECT_EQ(a[1].op, Op::Run) << c.line;
         EXPECT_EQ(a[1].ms, 30) << c.line;
         EXPECT_EQ(a[2].kind, button ? HeadlessInput::ButtonUp : HeadlessInput::KeyUp) << c.line;
-        for (const auto* action : {&a[0], &a[2]}) {
-            EXPECT_EQ(action->op, Op::Input) << c.line;
-            EXPECT_EQ(button ? action->a : action->key.code, c.code) << c.line;
+        for (const size_t i : {0u, 2u}) {
+            const ScenarioRunner::Action& action = a[i];
+            EXPECT_EQ(action.op, Op::Input) << c.line;
+            EXPECT_EQ(button ? action.a : action.key.code, c.code) << c.line;
             if (!button) {
-                EXPECT_EQ(action->key.modifiers, c.modifiers) << c.line;
-                EXPECT_EQ(static_cast<uint32_t>(action->key.text), static_cast<uint32_t>(c.text)) << c.line;
+                EXPECT_EQ(action.key.modifiers, c.modifiers) << c.line;
+                EXPECT_EQ(static_cast<uint32_t>(action.key.text), static_cast<uint32_t>(c.text)) << c.line;
             }
         }
     }
