@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "platform/game.h"
+#include "platform/key_press.h"
 #include "raster/raster.h"
 
 constexpr int32_t kHeadlessStartTick = 100000;
@@ -30,7 +31,24 @@ constexpr int32_t kHeadlessFrameMs = 16;
 constexpr int32_t kHeadlessWidth = 240;
 constexpr int32_t kHeadlessHeight = 320;
 
-enum class HeadlessInput { StylusDown, StylusMove, StylusUp, ButtonDown, ButtonUp, Close, Terminate };
+// ButtonDown / ButtonUp are the hardware buttons: an arrow's code reaches the
+// game as that key without modifiers (so through OnKeyDown to OnButtonDown,
+// as from the window), any other code reaches OnButtonDown directly. KeyDown
+// / KeyUp carry a whole KeyPress and FingerTap a number of fingers: they are
+// queued with HeadlessQueueKeyDown / HeadlessQueueKeyUp / HeadlessQueueFingerTap.
+enum class HeadlessInput {
+    StylusDown,
+    StylusMove,
+    StylusUp,
+    ButtonDown,
+    ButtonUp,
+    Close,
+    Terminate,
+    KeyDown,
+    KeyUp,
+    StylusCancel,
+    FingerTap,
+};
 
 // Forgets every queued input, any display and any hook, and sets the clock
 // back to kHeadlessStartTick.
@@ -41,7 +59,8 @@ void HeadlessSetTime(int32_t tick);
 void HeadlessAdvance(int32_t milliseconds);
 
 // Queues one input for delivery at the first message pump at or after tick.
-// Stylus kinds take display pixels (a, b); buttons take the key code in a.
+// Stylus kinds take display pixels (a, b); buttons take the key code in a;
+// a stylus cancel takes nothing.
 // Close and terminate requests, like every window message, reach the game
 // at the pump, also inside a modal wait, as on the desktop.
 void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick);
@@ -49,6 +68,14 @@ void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick);
 void HeadlessQueueTap(int32_t x, int32_t y, int32_t tick);
 // Button down at tick and up 30 ms later.
 void HeadlessQueueKey(int32_t key, int32_t tick);
+// A key of the keyboard, with its modifiers and text, down or up at tick.
+void HeadlessQueueKeyDown(const KeyPress& key, int32_t tick);
+void HeadlessQueueKeyUp(const KeyPress& key, int32_t tick);
+// The key down at tick and up 30 ms later.
+void HeadlessQueueKeyPress(const KeyPress& key, int32_t tick);
+// A tap of fingers (2 or more) centred at display pixel (x, y), as a touch
+// screen reports it when the fingers have lifted.
+void HeadlessQueueFingerTap(int32_t fingers, int32_t x, int32_t y, int32_t tick);
 
 // Creates the display and calls OnInit: the first half of RunLoop. False
 // when OnInit refused (the display is released again).

@@ -20,11 +20,13 @@ namespace {
 class HeadlessDisplay;
 
 struct PendingInput {
-    HeadlessInput kind;
-    int32_t a;
-    int32_t b;
-    int32_t tick;
-    uint64_t order; // keeps inputs of one tick in the order they were queued
+    HeadlessInput kind = HeadlessInput::StylusDown;
+    int32_t a = 0;
+    int32_t b = 0;
+    int32_t tick = 0;
+    uint64_t order = 0; // keeps inputs of one tick in the order they were queued
+    KeyPress key;
+    int32_t fingers = 0;
 };
 
 struct HeadlessState {
@@ -75,11 +77,32 @@ void deliver(Game& game, const PendingInput& input)
     case HeadlessInput::StylusDown: game.OnStylusDown(input.a, input.b); break;
     case HeadlessInput::StylusMove: game.OnStylusMove(input.a, input.b); break;
     case HeadlessInput::StylusUp: game.OnStylusUp(input.a, input.b); break;
-    case HeadlessInput::ButtonDown: game.OnButtonDown(input.a); break;
-    case HeadlessInput::ButtonUp: game.OnButtonUp(input.a); break;
+    case HeadlessInput::ButtonDown:
+        if (const KeyPress key{input.a, KeyPress::NoModifier, 0}; key.isHardwareButton())
+            game.OnKeyDown(key);
+        else
+            game.OnButtonDown(input.a);
+        break;
+    case HeadlessInput::ButtonUp:
+        if (const KeyPress key{input.a, KeyPress::NoModifier, 0}; key.isHardwareButton())
+            game.OnKeyUp(key);
+        else
+            game.OnButtonUp(input.a);
+        break;
     case HeadlessInput::Close: game.OnCloseRequest(); break;
     case HeadlessInput::Terminate: game.OnTerminateRequest(); break;
+    case HeadlessInput::KeyDown: game.OnKeyDown(input.key); break;
+    case HeadlessInput::KeyUp: game.OnKeyUp(input.key); break;
+    case HeadlessInput::StylusCancel: game.OnStylusCancel(); break;
+    case HeadlessInput::FingerTap: game.OnFingerTap(input.fingers, input.a, input.b); break;
     }
+}
+
+void queue(PendingInput input)
+{
+    HeadlessState& s = state();
+    input.order = s.nextOrder++;
+    s.inputs.push_back(input);
 }
 
 // Takes the oldest due input out of the queue; false when none is due.
@@ -194,8 +217,12 @@ void HeadlessAdvance(int32_t milliseconds) { state().now = TickAdd(state().now, 
 
 void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick)
 {
-    HeadlessState& s = state();
-    s.inputs.push_back(PendingInput{kind, a, b, tick, s.nextOrder++});
+    PendingInput input;
+    input.kind = kind;
+    input.a = a;
+    input.b = b;
+    input.tick = tick;
+    queue(input);
 }
 
 void HeadlessQueueTap(int32_t x, int32_t y, int32_t tick)
@@ -208,6 +235,41 @@ void HeadlessQueueKey(int32_t key, int32_t tick)
 {
     HeadlessQueue(HeadlessInput::ButtonDown, key, 0, tick);
     HeadlessQueue(HeadlessInput::ButtonUp, key, 0, TickAdd(tick, 30));
+}
+
+void HeadlessQueueKeyDown(const KeyPress& key, int32_t tick)
+{
+    PendingInput input;
+    input.kind = HeadlessInput::KeyDown;
+    input.key = key;
+    input.tick = tick;
+    queue(input);
+}
+
+void HeadlessQueueKeyUp(const KeyPress& key, int32_t tick)
+{
+    PendingInput input;
+    input.kind = HeadlessInput::KeyUp;
+    input.key = key;
+    input.tick = tick;
+    queue(input);
+}
+
+void HeadlessQueueKeyPress(const KeyPress& key, int32_t tick)
+{
+    HeadlessQueueKeyDown(key, tick);
+    HeadlessQueueKeyUp(key, TickAdd(tick, 30));
+}
+
+void HeadlessQueueFingerTap(int32_t fingers, int32_t x, int32_t y, int32_t tick)
+{
+    PendingInput input;
+    input.kind = HeadlessInput::FingerTap;
+    input.fingers = fingers;
+    input.a = x;
+    input.b = y;
+    input.tick = tick;
+    queue(input);
 }
 
 bool HeadlessStart(Game& game)

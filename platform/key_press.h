@@ -32,6 +32,24 @@ struct KeyPress {
     uint32_t modifiers = NoModifier;
     char32_t text = 0;
 
+    // The press of a key with the character it types: a letter in lower
+    // case, or in upper case with either Shift or Caps Lock; a digit without
+    // Shift (with it the symbol depends on the keyboard's layout); the space.
+    // Nothing while Ctrl or Alt is held, as that makes it a shortcut.
+    static KeyPress typed(int32_t key, uint32_t mods, bool capsLock = false)
+    {
+        KeyPress press{key, mods, 0};
+        if (mods & (Ctrl | Alt))
+            return press;
+        if (key >= 'A' && key <= 'Z')
+            press.text = static_cast<char32_t>(((mods & Shift) != 0) != capsLock ? key : key - 'A' + 'a');
+        else if (key >= '0' && key <= '9' && !(mods & Shift))
+            press.text = static_cast<char32_t>(key);
+        else if (key == Space)
+            press.text = U' ';
+        return press;
+    }
+
     // An arrow key without modifiers: one of the device's hardware buttons.
     bool isHardwareButton() const { return modifiers == NoModifier && code >= Left && code <= Down; }
     bool is(int32_t key, uint32_t mods) const { return code == key && modifiers == mods; }

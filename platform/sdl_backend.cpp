@@ -1,6 +1,7 @@
 // The desktop backend on SDL2: one resizable window showing the 240 x 320
 // display at a whole-number scale, letterboxed; mouse, touch and pen as the
-// stylus; the arrow keys as the hardware buttons.
+// stylus, with finger taps on a touch screen; every key of the keyboard (the
+// kit passes the arrow keys on as the hardware buttons).
 //
 // Sections: state and timing; the display (upload and pacing); input;
 // system services; the loop.
@@ -20,10 +21,13 @@
 #include <ctime>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/game.h"
+#include "platform/key_press.h"
 #include "platform/system.h"
+#include "platform/touch_gestures.h"
 #include "platform/window_placement.h"
 
 namespace {
@@ -40,10 +44,14 @@ struct SdlState {
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlDisplay> display;
     bool hidden = false;
+    bool unfocused = false;
+    bool suspended = false;
     bool closeRequested = false;
-    bool stylusPressed = false;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
+    bool mousePressed = false;
+    std::unique_ptr<TouchGestures> touches;
+    // The keys held, as their press was reported, so that each release is
+    // reported alike even when the modifiers changed meanwhile.
+    std::unordered_map<SDL_Keycode, KeyPress> keysHeld;
     bool presentedThisTurn = false;
 };
 
@@ -232,18 +240,65 @@ void SdlDisplay::drawRows(SDL_Surface* target, int32_t firstRow, int32_t endRow)
     SDL_FreeSurface(source);
 }
 
-int32_t buttonCode(SDL_Keycode key)
+int32_t keyCode(SDL_Keycode key, Uint16 mod)
 {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return '0' + (key - SDLK_0);
+    // The keypad's digits type digits while Num Lock is on.
+    if ((mod & KMOD_NUM) && key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return '1' + (key - SDLK_KP_1);
+    if ((mod & KMOD_NUM) && key == SDLK_KP_0)
+        return '0';
     switch (key) {
-    case SDLK_DOWN: return 0x28;
-    case SDLK_UP: return 0x26;
-    case SDLK_LEFT: return 0x25;
-    case SDLK_RIGHT: return 0x27;
-    default: return 0;
+    case SDLK_BACKSPACE: return KeyPress::Backspace;
+    case SDLK_TAB: return KeyPress::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyPress::Return;
+    case SDLK_ESCAPE: return KeyPress::Escape;
+    case SDLK_SPACE: return KeyPress::Space;
+    case SDLK_LEFT: return KeyPress::Left;
+    case SDLK_UP: return KeyPress::Up;
+    case SDLK_RIGHT: return KeyPress::Right;
+    case SDLK_DOWN: return KeyPress::Down;
+    case SDLK_F11: return KeyPress::F11;
+    default: return KeyPress::Unknown;
     }
 }
 
-void stylus(Uint32 kind, int32_t wx, int32_t wy)
+KeyPress keyPress(const SDL_Keysym& keysym)
+{
+    uint32_t modifiers = KeyPress::NoModifier;
+    if (keysym.mod & KMOD_SHIFT)
+        modifiers |= KeyPress::Shift;
+    if (keysym.mod & KMOD_CTRL)
+        modifiers |= KeyPress::Ctrl;
+    if (keysym.mod & KMOD_ALT)
+        modifiers |= KeyPress::Alt;
+    return KeyPress::typed(keyCode(keysym.sym, keysym.mod), modifiers, (keysym.mod & KMOD_CAPS) != 0);
+}
+
+void handleKey(const SDL_KeyboardEvent& event)
+{
+    SdlState& s = state();
+    if (event.repeat != 0)
+        return;
+    const SDL_Keycode sym = event.keysym.sym;
+    if (event.type == SDL_KEYDOWN) {
+        const KeyPress press = keyPress(event.keysym);
+        s.keysHeld[sym] = press;
+        s.game->OnKeyDown(press);
+        return;
+    }
+    const auto held = s.keysHeld.find(sym);
+    const KeyPress press = held != s.keysHeld.end() ? held->second : keyPress(event.keysym);
+    if (held != s.keysHeld.end())
+        s.keysHeld.erase(held);
+    s.game->OnKeyUp(press);
+}
+
+void mouse(Uint32 kind, int32_t wx, int32_t wy)
 {
     SdlState& s = state();
     Game& game = *s.game;
@@ -251,26 +306,66 @@ void stylus(Uint32 kind, int32_t wx, int32_t wy)
     const WindowPlacement placement = s.display->placement();
     switch (kind) {
     case SDL_MOUSEBUTTONDOWN:
-        if (s.stylusPressed || !placement.toDisplay(wx, wy, x, y))
+        if (s.mousePressed || s.touches->active() || !placement.toDisplay(wx, wy, x, y))
             return;
-        s.stylusPressed = true;
+        s.mousePressed = true;
         game.OnStylusDown(x, y);
         break;
     case SDL_MOUSEMOTION:
-        if (!s.stylusPressed)
+        if (!s.mousePressed)
             return;
         placement.toDisplayClamped(wx, wy, x, y);
         game.OnStylusMove(x, y);
         break;
     case SDL_MOUSEBUTTONUP:
-        if (!s.stylusPressed)
+        if (!s.mousePressed)
             return;
-        s.stylusPressed = false;
+        s.mousePressed = false;
         placement.toDisplayClamped(wx, wy, x, y);
         game.OnStylusUp(x, y);
         break;
     default: break;
     }
+}
+
+// Finger coordinates are 0..1 of the window. A finger that lands outside the
+// picture, or while the mouse is pressed, is not delivered; one that leaves
+// the picture while down is held at its edge.
+void finger(const SDL_TouchFingerEvent& event)
+{
+    SdlState& s = state();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s.window, &w, &h);
+    const auto wx = static_cast<int32_t>(event.x * static_cast<float>(w));
+    const auto wy = static_cast<int32_t>(event.y * static_cast<float>(h));
+    const WindowPlacement placement = s.display->placement();
+    const auto tick = static_cast<int32_t>(event.timestamp);
+    int32_t x = 0, y = 0;
+    if (event.type == SDL_FINGERDOWN) {
+        if (!s.mousePressed && placement.toDisplay(wx, wy, x, y))
+            s.touches->fingerDown(event.fingerId, x, y, tick);
+        return;
+    }
+    placement.toDisplayClamped(wx, wy, x, y);
+    if (event.type == SDL_FINGERMOTION)
+        s.touches->fingerMove(event.fingerId, x, y, tick);
+    else
+        s.touches->fingerUp(event.fingerId, x, y, tick);
+}
+
+// The game is suspended while its window is hidden, minimised or without the
+// keyboard focus, and resumed when none of these holds any more.
+void updateSuspended()
+{
+    SdlState& s = state();
+    const bool suspended = s.hidden || s.unfocused;
+    if (suspended == s.suspended)
+        return;
+    s.suspended = suspended;
+    if (suspended)
+        s.game->OnSuspend();
+    else
+        s.game->OnResume();
 }
 
 void handleWindowEvent(const SDL_WindowEvent& event)
@@ -280,20 +375,24 @@ void handleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_CLOSE: s.closeRequested = true; break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
-        if (!s.hidden) {
-            s.hidden = true;
-            s.game->OnSuspend();
-        }
+        s.hidden = true;
+        updateSuspended();
         break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        if (s.hidden) {
-            s.hidden = false;
-            s.game->OnResume();
-        }
+        s.hidden = false;
+        updateSuspended();
         if (s.display)
             s.display->windowChanged();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        s.unfocused = true;
+        updateSuspended();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        s.unfocused = false;
+        updateSuspended();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -313,52 +412,20 @@ void handleEvent(const SDL_Event& event)
     case SDL_QUIT: s.closeRequested = true; break;
     case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (event.key.repeat == 0) {
-            if (const int32_t code = buttonCode(event.key.keysym.sym)) {
-                if (event.type == SDL_KEYDOWN)
-                    s.game->OnButtonDown(code);
-                else
-                    s.game->OnButtonUp(code);
-            }
-        }
-        break;
+    case SDL_KEYUP: handleKey(event.key); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; their mouse copies are skipped.
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-            stylus(event.type, event.button.x, event.button.y);
+            mouse(event.type, event.button.x, event.button.y);
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
-            stylus(SDL_MOUSEMOTION, event.motion.x, event.motion.y);
+            mouse(SDL_MOUSEMOTION, event.motion.x, event.motion.y);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        // One finger at a time is the stylus; coordinates are 0..1 of the window.
-        if (event.type == SDL_FINGERDOWN && s.fingerDown)
-            return;
-        if (event.type != SDL_FINGERDOWN && (!s.fingerDown || event.tfinger.fingerId != s.finger))
-            return;
-        int w = 0, h = 0;
-        SDL_GetWindowSize(s.window, &w, &h);
-        const auto wx = static_cast<int32_t>(event.tfinger.x * static_cast<float>(w));
-        const auto wy = static_cast<int32_t>(event.tfinger.y * static_cast<float>(h));
-        if (event.type == SDL_FINGERDOWN) {
-            stylus(SDL_MOUSEBUTTONDOWN, wx, wy);
-            if (s.stylusPressed) {
-                s.fingerDown = true;
-                s.finger = event.tfinger.fingerId;
-            }
-        } else if (event.type == SDL_FINGERMOTION) {
-            stylus(SDL_MOUSEMOTION, wx, wy);
-        } else {
-            stylus(SDL_MOUSEBUTTONUP, wx, wy);
-            s.fingerDown = false;
-        }
-        break;
-    }
+    case SDL_FINGERUP: finger(event.tfinger); break;
     default: break;
     }
 }
@@ -472,6 +539,7 @@ void RunLoop(Game& game)
     SDL_SetWindowMinimumSize(s.window, kDisplayWidth, kDisplayHeight);
     s.game = &game;
     s.display = std::make_unique<SdlDisplay>();
+    s.touches = std::make_unique<TouchGestures>(game);
     if (!game.OnInit())
         FatalError("Game::Init() failed");
 
@@ -491,6 +559,8 @@ void RunLoop(Game& game)
             s.display->pace();
     }
     destroyWindow();
+    s.touches.reset();
+    s.keysHeld.clear();
     s.game = nullptr;
     SDL_Quit();
 }

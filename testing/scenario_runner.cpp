@@ -3,6 +3,8 @@
 
 #include "testing/scenario_runner.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +30,8 @@ bool parseInt(const std::string& word, int64_t low, int64_t high, int32_t& out)
     return true;
 }
 
-bool parseKey(const std::string& word, int32_t& out)
+// The hardware buttons: the arrows by name, or any code such as 0x28.
+bool parseButton(const std::string& word, int32_t& out)
 {
     struct Named {
         const char* name;
@@ -47,6 +50,46 @@ bool parseKey(const std::string& word, int32_t& out)
     if (*end != 0 || word[2] == '-' || word[2] == '+')
         return false;
     out = static_cast<int32_t>(value);
+    return true;
+}
+
+// A key of the keyboard: its name (a..z, 0..9, the named keys, the arrows)
+// after any of ctrl+, shift+ and alt+, in any order, each at most once.
+bool parseKeyPress(const std::string& word, KeyPress& out)
+{
+    std::string name = word;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    uint32_t modifiers = KeyPress::NoModifier;
+    for (size_t plus = name.find('+'); plus != std::string::npos; plus = name.find('+')) {
+        const std::string modifier = name.substr(0, plus);
+        const uint32_t bit = modifier == "ctrl"    ? KeyPress::Ctrl
+                             : modifier == "shift" ? KeyPress::Shift
+                             : modifier == "alt"   ? KeyPress::Alt
+                                                   : KeyPress::NoModifier;
+        if (bit == KeyPress::NoModifier || (modifiers & bit))
+            return false;
+        modifiers |= bit;
+        name.erase(0, plus + 1);
+    }
+    struct Named {
+        const char* name;
+        int32_t code;
+    };
+    int32_t code = KeyPress::Unknown;
+    if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9')))
+        code = static_cast<int32_t>(std::toupper(static_cast<unsigned char>(name[0])));
+    for (const Named& n :
+         {Named{"escape", KeyPress::Escape}, Named{"return", KeyPress::Return}, Named{"backspace", KeyPress::Backspace},
+          Named{"tab", KeyPress::Tab}, Named{"space", KeyPress::Space}, Named{"f11", KeyPress::F11},
+          Named{"up", KeyPress::Up}, Named{"down", KeyPress::Down}, Named{"left", KeyPress::Left},
+          Named{"right", KeyPress::Right}}) {
+        if (name == n.name)
+            code = n.code;
+    }
+    if (code == KeyPress::Unknown)
+        return false;
+    out = KeyPress::typed(code, modifiers);
     return true;
 }
 
@@ -107,6 +150,12 @@ bool ScenarioRunner::parseLine(const std::string& rawLine, int32_t number, std::
         action.b = b;
         actions_.push_back(action);
     };
+    auto keyInput = [&](HeadlessInput kind, const KeyPress& key) {
+        Action action(Op::Input, number);
+        action.kind = kind;
+        action.key = key;
+        actions_.push_back(action);
+    };
     auto run = [&](int32_t ms) {
         Action action(Op::Run, number);
         action.ms = ms;
@@ -149,15 +198,42 @@ bool ScenarioRunner::parseLine(const std::string& rawLine, int32_t number, std::
         input(HeadlessInput::StylusUp, x1, y1);
     } else if (command == "key") {
         int32_t code = 0;
-        if (!expect(1, "key up|down|left|right|0xCODE"))
+        KeyPress key;
+        if (!expect(1, "key NAME"))
             return false;
-        if (!parseKey(args[0], code)) {
-            problem = "unknown key '" + args[0] + "' (up, down, left, right or a code such as 0x28)";
+        // The arrows alone and codes are the hardware buttons, as they have
+        // always been; every other name is a key of the keyboard.
+        if (parseButton(args[0], code)) {
+            input(HeadlessInput::ButtonDown, code, 0);
+            run(30);
+            input(HeadlessInput::ButtonUp, code, 0);
+        } else if (parseKeyPress(args[0], key)) {
+            keyInput(HeadlessInput::KeyDown, key);
+            run(30);
+            keyInput(HeadlessInput::KeyUp, key);
+        } else {
+            problem = "unknown key '" + args[0] +
+                      "' (up, down, left, right, a code such as 0x28, a..z, 0..9, escape, return, backspace, tab, "
+                      "space or f11, after any of ctrl+, shift+, alt+)";
             return false;
         }
-        input(HeadlessInput::ButtonDown, code, 0);
-        run(30);
-        input(HeadlessInput::ButtonUp, code, 0);
+    } else if (command == "fingers") {
+        int32_t fingers = 0;
+        if (!expect(3, "fingers N X Y"))
+            return false;
+        if (!parseInt(args[0], 2, 10, fingers)) {
+            problem = "the number of fingers must be a whole number from 2 to 10";
+            return false;
+        }
+        if (!point(1, x, y))
+            return false;
+        Action action(Op::Input, number);
+        action.kind = HeadlessInput::FingerTap;
+        action.fingers = fingers;
+        action.a = x;
+        action.b = y;
+        actions_.push_back(action);
+        run(60);
     } else if (command == "shot") {
         if (!expect(1, "shot FILE"))
             return false;
@@ -182,6 +258,16 @@ bool ScenarioRunner::parseLine(const std::string& rawLine, int32_t number, std::
     return true;
 }
 
+void ScenarioRunner::queue(const Action& action, int32_t now)
+{
+    switch (action.kind) {
+    case HeadlessInput::KeyDown: HeadlessQueueKeyDown(action.key, now); break;
+    case HeadlessInput::KeyUp: HeadlessQueueKeyUp(action.key, now); break;
+    case HeadlessInput::FingerTap: HeadlessQueueFingerTap(action.fingers, action.a, action.b, now); break;
+    default: HeadlessQueue(action.kind, action.a, action.b, now); break;
+    }
+}
+
 void ScenarioRunner::install()
 {
     HeadlessSetPumpHook([this](int32_t now) { onPump(now); });
@@ -200,7 +286,7 @@ void ScenarioRunner::onPump(int32_t now)
     while (next_ < actions_.size()) {
         const Action& action = actions_[next_];
         switch (action.op) {
-        case Op::Input: HeadlessQueue(action.kind, action.a, action.b, now); break;
+        case Op::Input: queue(action, now); break;
         case Op::Run:
             if (!timerSet_) {
                 timerSet_ = true;

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/key_press.h"
 
 // Plays a scenario script on the headless backend. One command a line, '#'
 // starts a comment (docs/scenarios.md has the format):
 //   wait MS | down X Y | move X Y | up X Y | tap X Y | drag X0 Y0 X1 Y1 N
-//   key NAME | shot FILE | close | expect-exit MS
+//   key NAME | fingers N X Y | shot FILE | close | expect-exit MS
 // The script starts at the first message pump after the program's first
 // picture. When its last line has run (its input handed to the program) the
 // process ends at once, as if killed, so nothing more is written.
@@ -36,6 +37,8 @@ public:
         int32_t line;
         HeadlessInput kind = HeadlessInput::StylusDown;
         int32_t a = 0, b = 0;
+        KeyPress key;        // KeyDown, KeyUp
+        int32_t fingers = 0; // FingerTap, at (a, b)
         int32_t ms = 0;
         std::string file;
     };
@@ -44,6 +47,7 @@ public:
 private:
     bool parseLine(const std::string& line, int32_t number, std::string& problem);
     void onPump(int32_t now);
+    static void queue(const Action& action, int32_t now);
     [[noreturn]] void stop(int status, const std::string& message);
 
     std::string scriptName_;

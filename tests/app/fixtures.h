@@ -81,6 +81,24 @@ public:
             onButton(key);
     }
     void buttonUp(int32_t key) override { logEvent("button up " + std::to_string(key)); }
+    // The hardware buttons are logged as buttons by the base's answer.
+    void keyDown(const KeyPress& key) override
+    {
+        if (!key.isHardwareButton())
+            logEvent(keyText("key down", key));
+        Screen::keyDown(key);
+    }
+    void keyUp(const KeyPress& key) override
+    {
+        if (!key.isHardwareButton())
+            logEvent(keyText("key up", key));
+        Screen::keyUp(key);
+    }
+    void stylusCancel() override { logEvent("cancel"); }
+    void fingerTap(int32_t fingers, int32_t x, int32_t y) override
+    {
+        logEvent(at(("fingers " + std::to_string(fingers)).c_str(), x, y));
+    }
     void effectFinished(TimedEffect*) override { logEvent("effect finished"); }
     void closeRequested() override
     {
@@ -96,6 +114,13 @@ public:
     static std::string at(const char* what, int32_t x, int32_t y)
     {
         return std::string(what) + " " + std::to_string(x) + "," + std::to_string(y);
+    }
+
+    // "key down 90 mods 3 text 0": the code, modifiers and text in decimal.
+    static std::string keyText(const char* what, const KeyPress& key)
+    {
+        return std::string(what) + " " + std::to_string(key.code) + " mods " + std::to_string(key.modifiers) +
+               " text " + std::to_string(static_cast<uint32_t>(key.text));
     }
 
     std::function<void()> onPaint;

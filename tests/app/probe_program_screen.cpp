@@ -1,6 +1,8 @@
 // Screen 0 of the probe program the scenario tests run: it logs every input
 // with its tick to the file named by QC_PROBE_LOG and marks stylus downs
-// black and moves blue on a white page. The right button finishes it.
+// black and moves blue on a white page. The right button finishes it. Keys
+// other than the hardware buttons are logged with their code, modifiers and
+// text ("key down 90 mods 3 text 0"); the buttons are logged as buttons.
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +33,12 @@ void logLine(const std::string& line)
 std::string at(const char* what, int32_t x, int32_t y)
 {
     return std::string(what) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+std::string keyText(const char* what, const KeyPress& key)
+{
+    return std::string(what) + " " + std::to_string(key.code) + " mods " + std::to_string(key.modifiers) + " text " +
+           std::to_string(static_cast<uint32_t>(key.text));
 }
 
 class ProbeProgramScreen : public Screen {
@@ -72,6 +80,23 @@ public:
             finished = true;
     }
     void buttonUp(int32_t key) override { logLine("button up " + std::to_string(key)); }
+    void keyDown(const KeyPress& key) override
+    {
+        if (!key.isHardwareButton())
+            logLine(keyText("key down", key));
+        Screen::keyDown(key);
+    }
+    void keyUp(const KeyPress& key) override
+    {
+        if (!key.isHardwareButton())
+            logLine(keyText("key up", key));
+        Screen::keyUp(key);
+    }
+    void stylusCancel() override { logLine("cancel"); }
+    void fingerTap(int32_t fingers, int32_t x, int32_t y) override
+    {
+        logLine(at(("fingers " + std::to_string(fingers)).c_str(), x, y));
+    }
     void closeRequested() override
     {
         logLine("close");

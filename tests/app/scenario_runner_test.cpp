@@ -32,11 +32,53 @@ namespace fs = std::filesystem;
 TEST(ScenarioParseTest, MalformedLinesAreReportedWithTheirNumber)
 {
     const std::vector<std::string> bad = {
-        "wait",           "wait -5",          "wait 1.5",          "wait ten", "wait 99999999999", "wait 10 20",
-        "down 240 0",     "down 0 320",       "down -1 5",         "move 1",   "up 1 2 3",         "tap x 2",
-        "drag 0 0 10 10", "drag 0 0 10 10 0", "drag 0 0 10 400 3", "key",      "key middle",       "key 0x",
-        "key 0xZZ",       "key 28",           "key 0x-1",          "shot",     "shot a.png b.png", "close now",
-        "expect-exit",    "expect-exit soon", "frobnicate 1 2",
+        "wait",
+        "wait -5",
+        "wait 1.5",
+        "wait ten",
+        "wait 99999999999",
+        "wait 10 20",
+        "down 240 0",
+        "down 0 320",
+        "down -1 5",
+        "move 1",
+        "up 1 2 3",
+        "tap x 2",
+        "drag 0 0 10 10",
+        "drag 0 0 10 10 0",
+        "drag 0 0 10 400 3",
+        "key",
+        "key middle",
+        "key 0x",
+        "key 0xZZ",
+        "key 28",
+        "key 0x-1",
+        "shot",
+        "shot a.png b.png",
+        "close now",
+        "expect-exit",
+        "expect-exit soon",
+        "frobnicate 1 2",
+        // Keys of the keyboard and their modifiers.
+        "key ctrl+",
+        "key +z",
+        "key ctrl+ctrl+z",
+        "key hyper+z",
+        "key ctrl+0x28",
+        "key f12",
+        "key aa",
+        "key ctrl z",
+        "key shift+",
+        "key ctrl-z",
+        // Finger taps: 2 to 10 fingers inside the display.
+        "fingers",
+        "fingers 2 10",
+        "fingers 1 10 10",
+        "fingers 11 10 10",
+        "fingers two 10 10",
+        "fingers 2 240 0",
+        "fingers 3 0 320",
+        "fingers 2 1 2 3",
     };
     for (const std::string& line : bad) {
         ScenarioRunner runner;
@@ -58,6 +100,10 @@ TEST(ScenarioParseTest, CommentsBlankLinesAndEveryCommandAreAccepted)
                          "tap 120 160\n"
                          "drag 0 0 239 319 1\n"
                          "key up\nkey down\nkey left\nkey right\nkey 0x28\nkey 0X1b\n"
+                         "key ctrl+z\nkey ctrl+shift+z\nkey shift+ctrl+z\nkey ctrl+y\nkey alt+shift+ctrl+f11\n"
+                         "key escape\nkey return\nkey backspace\nkey tab\nkey space\nkey a\nkey z\nkey 0\n"
+                         "key 9\nkey f11\nkey shift+down\nkey Ctrl+Z\n"
+                         "fingers 2 0 0\nfingers 10 239 319\n"
                          "shot out.png\n"
                          "close\n"
                          "expect-exit 86400000\n";
@@ -84,6 +130,75 @@ TEST(ScenarioParseTest, TapDragAndKeyExpandToTimedInputs)
     EXPECT_THAT(steps, ElementsAre("1:input 0 5 6", "1:run 30", "1:input 2 5 6", "1:run 60", "2:input 0 0 0",
                                    "2:run 16", "2:input 1 10 0", "2:run 16", "2:input 1 20 0", "2:run 16",
                                    "2:input 1 30 0", "2:input 2 30 0", "3:input 3 37 0", "3:run 30", "3:input 4 37 0"));
+}
+
+TEST(ScenarioParseTest, KeyNamesBecomeKeyPressesAndFingersATap)
+{
+    using Op = ScenarioRunner::Op;
+    struct Case {
+        const char* line;
+        HeadlessInput kind;
+        int32_t code;
+        uint32_t modifiers;
+        char32_t text;
+    };
+    constexpr uint32_t shift = KeyPress::Shift, ctrl = KeyPress::Ctrl, alt = KeyPress::Alt;
+    const Case cases[] = {
+        {"key ctrl+z", HeadlessInput::KeyDown, 'Z', ctrl, 0},
+        {"key ctrl+shift+z", HeadlessInput::KeyDown, 'Z', ctrl | shift, 0},
+        {"key shift+ctrl+z", HeadlessInput::KeyDown, 'Z', ctrl | shift, 0},
+        {"key ctrl+y", HeadlessInput::KeyDown, 'Y', ctrl, 0},
+        {"key Ctrl+Z", HeadlessInput::KeyDown, 'Z', ctrl, 0},
+        {"key alt+f11", HeadlessInput::KeyDown, KeyPress::F11, alt, 0},
+        {"key escape", HeadlessInput::KeyDown, KeyPress::Escape, 0, 0},
+        {"key return", HeadlessInput::KeyDown, KeyPress::Return, 0, 0},
+        {"key backspace", HeadlessInput::KeyDown, KeyPress::Backspace, 0, 0},
+        {"key tab", HeadlessInput::KeyDown, KeyPress::Tab, 0, 0},
+        {"key space", HeadlessInput::KeyDown, KeyPress::Space, 0, U' '},
+        {"key f11", HeadlessInput::KeyDown, KeyPress::F11, 0, 0},
+        {"key a", HeadlessInput::KeyDown, 'A', 0, U'a'},
+        {"key shift+q", HeadlessInput::KeyDown, 'Q', shift, U'Q'},
+        {"key 0", HeadlessInput::KeyDown, '0', 0, U'0'},
+        {"key 9", HeadlessInput::KeyDown, '9', 0, U'9'},
+        {"key shift+down", HeadlessInput::KeyDown, KeyPress::Down, shift, 0},
+        // The arrows alone and codes stay the hardware buttons.
+        {"key down", HeadlessInput::ButtonDown, KeyPress::Down, 0, 0},
+        {"key 0x1b", HeadlessInput::ButtonDown, KeyPress::Escape, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ScenarioRunner runner;
+        std::string error;
+        ASSERT_TRUE(runner.parse(c.line, "s.txt", error)) << error;
+        const auto& a = runner.actions();
+        ASSERT_EQ(a.size(), 3u) << c.line;
+        const bool button = c.kind == HeadlessInput::ButtonDown;
+        EXPECT_EQ(a[0].kind, c.kind) << c.line;
+        EXPECT_EQ(a[1].op, Op::Run) << c.line;
+        EXPECT_EQ(a[1].ms, 30) << c.line;
+        EXPECT_EQ(a[2].kind, button ? HeadlessInput::ButtonUp : HeadlessInput::KeyUp) << c.line;
+        for (const size_t i : {0u, 2u}) {
+            const ScenarioRunner::Action& action = a[i];
+            EXPECT_EQ(action.op, Op::Input) << c.line;
+            EXPECT_EQ(button ? action.a : action.key.code, c.code) << c.line;
+            if (!button) {
+                EXPECT_EQ(action.key.modifiers, c.modifiers) << c.line;
+                EXPECT_EQ(static_cast<uint32_t>(action.key.text), static_cast<uint32_t>(c.text)) << c.line;
+            }
+        }
+    }
+
+    ScenarioRunner runner;
+    std::string error;
+    ASSERT_TRUE(runner.parse("fingers 3 120 160\n", "s.txt", error)) << error;
+    const auto& a = runner.actions();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].op, Op::Input);
+    EXPECT_EQ(a[0].kind, HeadlessInput::FingerTap);
+    EXPECT_EQ(a[0].fingers, 3);
+    EXPECT_EQ(a[0].a, 120);
+    EXPECT_EQ(a[0].b, 160);
+    EXPECT_EQ(a[1].op, Op::Run);
+    EXPECT_EQ(a[1].ms, 60);
 }
 
 // Whole runs.
@@ -203,6 +318,23 @@ TEST_F(ScenarioRunTest, InputArrivesInOrderOnTheVirtualClockAndTheEndIsAKill)
     EXPECT_THAT(shot.at(100, 200), ElementsAre(0, 0, 0));
     EXPECT_THAT(shot.at(20, 40), ElementsAre(0, 0, 248));
     EXPECT_THAT(shot.at(5, 5), ElementsAre(248, 252, 248));
+}
+
+TEST_F(ScenarioRunTest, KeysWithModifiersAndFingerTapsReachTheScreen)
+{
+    run = runScript(QC_PROBE_PROGRAM, "wait 50\n"
+                                      "key ctrl+shift+z\n"
+                                      "key shift+a\n"
+                                      "key down\n"
+                                      "fingers 3 120 160\n"
+                                      "tap 10 20\n");
+    EXPECT_EQ(run.status, 0) << run.stderrText;
+    EXPECT_THAT(run.log, ElementsAre("load", "key down 90 mods 3 text 0", "key up 90 mods 3 text 0",
+                                     "key down 65 mods 1 text 65", "key up 65 mods 1 text 65", "button down 40",
+                                     "button up 40", "fingers 3 120 160", "down 10 20", "up 10 20"));
+    ASSERT_EQ(run.ticks.size(), 10u);
+    EXPECT_EQ(run.ticks[2] - run.ticks[1], 32); // a key is held for 30 ms, in whole frames
+    EXPECT_EQ(run.ticks[8] - run.ticks[7], 64); // 60 ms after the finger tap, the next line
 }
 
 TEST_F(ScenarioRunTest, CloseRequestEndsTheProgramNormallyWithinExpectExit)

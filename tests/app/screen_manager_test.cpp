@@ -151,6 +151,49 @@ TEST_F(ManagerTest, ButtonsAreNotQueuedAndHeldButtonsGiveOneDownOneUp)
     EXPECT_EQ(std::count(eventLog().begin(), eventLog().end(), "paint"), 1000 / kHeadlessFrameMs + 1);
 }
 
+TEST_F(ManagerTest, KeysReachTheScreenAtOnceAndArrowButtonsStayButtons)
+{
+    makeScreen(0);
+    ASSERT_TRUE(HeadlessTurn(app));
+    eventLog().clear();
+    const int32_t t = HeadlessTime();
+    // A stylus down queued first is handled at the next frame, after the
+    // keys, which reach the screen from the message pump.
+    HeadlessQueue(HeadlessInput::StylusDown, 5, 6, t);
+    HeadlessQueueKeyPress(KeyPress::typed('Z', KeyPress::Ctrl | KeyPress::Shift), t);
+    HeadlessQueueKeyDown(KeyPress::typed('A', KeyPress::Shift), t);
+    HeadlessQueueKeyDown(KeyPress::typed(KeyPress::Down, KeyPress::Shift), t);
+    HeadlessQueueKeyDown(KeyPress::typed(KeyPress::Down, KeyPress::NoModifier), t);
+    HeadlessQueue(HeadlessInput::ButtonDown, KeyPress::Left, 0, t);
+    // A button code that is no arrow reaches buttonDown as it always has.
+    HeadlessQueue(HeadlessInput::ButtonDown, 0x1B, 0, t);
+    HeadlessRunFor(app, 100);
+    std::vector<std::string> input;
+    std::copy_if(eventLog().begin(), eventLog().end(), std::back_inserter(input),
+                 [](const std::string& e) { return e != "paint"; });
+    EXPECT_THAT(input, ElementsAre("key down 90 mods 3 text 0", "key down 65 mods 1 text 65",
+                                   "key down 40 mods 1 text 0", "button down 40", "button down 37", "button down 27",
+                                   "down 5,6", "key up 90 mods 3 text 0"));
+}
+
+TEST_F(ManagerTest, CancelsAndFingerTapsAreQueuedInOrderWithTheStylus)
+{
+    makeScreen(0);
+    ASSERT_TRUE(HeadlessTurn(app));
+    eventLog().clear();
+    const int32_t t = HeadlessTime();
+    HeadlessQueue(HeadlessInput::StylusDown, 10, 20, t);
+    HeadlessQueue(HeadlessInput::StylusCancel, 0, 0, t);
+    HeadlessQueue(HeadlessInput::StylusUp, 10, 20, t);
+    HeadlessQueueFingerTap(3, 120, 160, t);
+    HeadlessQueueFingerTap(2, 7, 8, t + 50);
+    HeadlessRunFor(app, 100);
+    std::vector<std::string> input;
+    std::copy_if(eventLog().begin(), eventLog().end(), std::back_inserter(input),
+                 [](const std::string& e) { return e != "paint"; });
+    EXPECT_THAT(input, ElementsAre("down 10,20", "cancel", "up 10,20", "fingers 3 120,160", "fingers 2 7,8"));
+}
+
 TEST_F(ManagerTest, CloseAndTerminateRequestsGoToTheScreenWhichFinishes)
 {
     for (HeadlessInput request : {HeadlessInput::Close, HeadlessInput::Terminate}) {
