@@ -67,8 +67,7 @@ DialogReply SetPasswordDialog::Accept()
     host_.SetLockInForce(digest);
     if (!host_.LockCanBeKept())
         return DialogReply::Consumed(DialogAction::Close,
-                                     WString("Password has been set for this run only: the settings cannot be saved, "
-                                             "so the lock ends when Quillcase is closed."));
+                                     WString("Password has been set for this run only: the settings cannot be saved."));
     return DialogReply::Consumed(
         DialogAction::Close, WString("Password has been set. To exit Quillcase you will have to enter the password: "));
 }
