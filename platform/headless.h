@@ -30,7 +30,8 @@ constexpr int32_t kHeadlessFrameMs = 16;
 constexpr int32_t kHeadlessWidth = 240;
 constexpr int32_t kHeadlessHeight = 320;
 
-enum class HeadlessInput { StylusDown, StylusMove, StylusUp, ButtonDown, ButtonUp, Close, Terminate };
+// Suspend: the window lost the focus or was minimised (Game::OnSuspend).
+enum class HeadlessInput { StylusDown, StylusMove, StylusUp, ButtonDown, ButtonUp, Close, Terminate, Suspend };
 
 // Forgets every queued input, any display and any hook, and sets the clock
 // back to kHeadlessStartTick.
@@ -52,6 +53,9 @@ void HeadlessQueueKey(int32_t key, int32_t tick);
 
 // Creates the display and calls OnInit: the first half of RunLoop. False
 // when OnInit refused (the display is released again).
+// From then on background image writers made without a mode write at once
+// on the caller's thread, so that the virtual clock alone decides when a
+// file appears.
 bool HeadlessStart(Game& game);
 // Runs loop turns (pump messages, OnFrame) until the clock reaches tick or
 // the game ends. True while the game still runs.

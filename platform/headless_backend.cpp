@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/background_image_writer.h"
 #include "platform/game.h"
 #include "platform/headless.h"
 #include "platform/system.h"
@@ -79,6 +80,7 @@ void deliver(Game& game, const PendingInput& input)
     case HeadlessInput::ButtonUp: game.OnButtonUp(input.a); break;
     case HeadlessInput::Close: game.OnCloseRequest(); break;
     case HeadlessInput::Terminate: game.OnTerminateRequest(); break;
+    case HeadlessInput::Suspend: game.OnSuspend(); break;
     }
 }
 
@@ -213,6 +215,7 @@ void HeadlessQueueKey(int32_t key, int32_t tick)
 bool HeadlessStart(Game& game)
 {
     HeadlessState& s = state();
+    BackgroundImageWriter::SetDefaultMode(BackgroundImageWriter::Mode::Inline);
     s.game = &game;
     s.display = std::make_unique<HeadlessDisplay>();
     s.presented = std::make_unique<Surface>(kHeadlessWidth, kHeadlessHeight);

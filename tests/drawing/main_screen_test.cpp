@@ -189,7 +189,9 @@ TEST_F(MainScreenSession, AStrokeGoingOnOnAnotherPageMarksItChanged)
     HeadlessQueue(HeadlessInput::StylusUp, 60, 40, t + 150);
     Run(300);
     ASSERT_EQ(screen->page, 1);
-    EXPECT_TRUE(screen->PageModified(0));
+    // Page 1 was written in the background when the page turned.
+    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_TRUE(std::filesystem::exists(PagePath(1)));
     EXPECT_TRUE(screen->PageModified(1));
     EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).count({20, 40}));
     EXPECT_FALSE(Changed(*screen->pages[0], 0xFFFF).count({40, 40}));
