@@ -68,8 +68,7 @@ void MainScreen::TakeWriteResults()
             savedVersion[i] = result.version;
             continue;
         }
-        std::fprintf(stderr, "quillcase: page %i was not saved in the background: %s\n", i + 1,
-                     result.reason.c_str());
+        std::fprintf(stderr, "quillcase: page %i was not saved in the background: %s\n", i + 1, result.reason.c_str());
         if (handedOverVersion_[i] == result.version) {
             handedOverVersion_[i] = 0;
             autosave_.failed(i);
