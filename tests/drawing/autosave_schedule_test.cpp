@@ -54,7 +54,8 @@ const Case kCases[] = {
          s.settled(0, kStart + 1900);
      },
      kStart + 2099, kStart + 2100},
-    {"the page turned: due at once", [](AutosaveSchedule& s) {
+    {"the page turned: due at once",
+     [](AutosaveSchedule& s) {
          s.changed(0, kStart);
          s.left(0);
      },
@@ -114,10 +115,12 @@ TEST(AutosaveScheduleTest, AFailedWriteWaitsForTheNextTrigger)
         int32_t dueAfter;
     };
     const Retry retries[] = {
-        {"a new stroke", [](AutosaveSchedule& s, int32_t now) {
+        {"a new stroke",
+         [](AutosaveSchedule& s, int32_t now) {
              s.changed(0, now);
              s.settled(0, now);
-         }, AutosaveSchedule::kQuietMs},
+         },
+         AutosaveSchedule::kQuietMs},
         {"a page turn", [](AutosaveSchedule& s, int32_t) { s.left(0); }, 0},
         {"a suspension", [](AutosaveSchedule& s, int32_t) { s.suspended(); }, 0},
     };
