@@ -144,6 +144,7 @@ TEST_F(TextFit, MessageBoxesFitBeforeReachingTheWholeDisplay)
         u"Invalid password! The parent lock stays on.",
         u"The parent lock has been removed.",
         u"The two codes were not the same. No password has been set.",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message, split to fit the line.
         u"Password has been set for this run only: the settings cannot be saved, so the lock ends when Quillcase is "
         u"closed.",
     };
