@@ -5,18 +5,25 @@
 //                      (4 = the eraser) on plain paper and on grain
 //   Frame              paint, effects and every widget of the loaded main
 //                      screen with the toolbar shown, onto the back buffer
+//   AutosaveHandOver   the UI thread's part of an autosave: the copy of page
+//                      1 and its hand-over to a writer with its own thread,
+//                      which encodes and writes the file meanwhile
 //   Memcpy/153600      the yardstick
 // The real screen is loaded on the headless backend first, so the stamps,
 // masks and textures are the program's own images.
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "drawing/main_screen.h"
 #include "drawing/settings_store.h"
+#include "platform/background_image_writer.h"
 #include "platform/headless.h"
 #include "ui/app.h"
 #include "ui/screen_manager.h"
@@ -78,6 +85,30 @@ void Frame(benchmark::State& state)
     }
 }
 BENCHMARK(Frame)->Unit(benchmark::kMicrosecond);
+
+void AutosaveHandOver(benchmark::State& state)
+{
+    MainScreen* screen = LoadedScreen();
+    std::string folder = "/tmp/qc-bench-XXXXXX";
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string path = folder + "/page.bmp";
+    {
+        BackgroundImageWriter writer(BackgroundImageWriter::Mode::Worker);
+        uint64_t version = 0;
+        for (auto _ : state) {
+            writer.submitCopy(0, ++version, *screen->pages[0], path);
+            benchmark::ClobberMemory();
+        }
+        writer.drain();
+        state.counters["writes"] = static_cast<double>(writer.takeResults().size());
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+BENCHMARK(AutosaveHandOver)->Unit(benchmark::kMicrosecond);
 
 void Memcpy(benchmark::State& state)
 {

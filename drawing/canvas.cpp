@@ -4,6 +4,7 @@
 
 #include "drawing/main_screen.h"
 #include "drawing/settings_store.h"
+#include "platform/system.h"
 
 void MainScreen::stylusDown(int32_t x, int32_t y)
 {
@@ -26,14 +27,20 @@ void MainScreen::stylusMove(int32_t x, int32_t y)
         pencilEngine.notePoint(x, y);
 }
 
-void MainScreen::stylusUp(int32_t, int32_t) { pencilEngine.endStroke(); }
+void MainScreen::stylusUp(int32_t, int32_t)
+{
+    pencilEngine.endStroke();
+    autosave_.settled(page, GetTickCount());
+}
 
 // A tap on the canvas with no dialog open.
 void MainScreen::BeginStroke(int32_t x, int32_t y)
 {
-    PageChanged(page);
+    // The stroke is on before the change is noted, so the quiet time that
+    // autosave waits for starts at the stylus up.
     if (Surface* sheet = pages[page].get())
         pencilEngine.beginStroke(*sheet, CurrentTool(), x, y);
+    PageChanged(page);
 }
 
 StrokeTool MainScreen::CurrentTool() const

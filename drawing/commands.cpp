@@ -1,7 +1,7 @@
 // The main screen's commands: widgetTapped offers the tapped widget to the
 // open dialog and then acts on its id (drawing/command_id.h), buttonDown
 // handles the page and toolbar keys, paint does the per-frame work (the
-// eraser's wiggle and the open dialog's tick). The dialogs are opened,
+// eraser's wiggle, the open dialog's tick and autosave). The dialogs are opened,
 // followed and closed here, and the DialogHost operations they use are here.
 //
 // Sections: widgetTapped and the toolbar's commands; the open dialog;
@@ -302,4 +302,6 @@ void MainScreen::paint(Surface&)
         FollowReply(*dialog, dialog->tick(now));
     DestroyClosedDialogs();
     TakeUpPendingClose();
+    if (!finished)
+        Autosave(now);
 }

@@ -24,6 +24,7 @@
 #include "drawing/layer.h"
 #include "drawing/settings_store.h"
 #include "platform/atomic_file.h"
+#include "platform/background_image_writer.h"
 #include "platform/game.h"
 #include "platform/image_file.h"
 #include "platform/instance_lock.h"
@@ -72,6 +73,7 @@ void MainScreen::load()
     }
 
     LoadPages();
+    writer_ = std::make_unique<BackgroundImageWriter>();
     textFont = GetFont(ImageId::TextFont);
     canvasWidget = addImageWidget(pages[0].get(), 0, 0, Layer::Canvas, 0, 0, displayWidth, displayHeight);
     canvasWidget->tappable = true;
@@ -223,6 +225,7 @@ void MainScreen::activate()
         ShowDialog(std::make_unique<EnterPasswordDialog>(*this, EnterPasswordDialog::Purpose::RemoveLock));
     animateWidget(toolbar, 0, displayHeight, 0, displayHeight - toolbarBar->GetBounds().height(), 200, 0);
     stateTaken = true;
+    settingsWritten_.emplace(theSettings());
     if (endRequested)
         finished = true;
 }
@@ -251,6 +254,8 @@ void MainScreen::unload()
         icon.reset();
     paperIcon.reset();
     pencilEngine.detach();
+    // Whatever was handed over is written before the thread is joined.
+    writer_.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -314,6 +319,13 @@ void MainScreen::ShowCurrentPage()
 {
     ShowPageNumber();
     canvasWidget->SetImage(pages[page].get());
+    const int32_t left = shownPage_;
+    shownPage_ = page;
+    if (left < 0 || left == page)
+        return;
+    autosave_.left(left);
+    Autosave(GetTickCount());
+    WriteSettingsIfChanged(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -390,6 +402,7 @@ void MainScreen::LoadPages()
 
 bool MainScreen::WritePages(bool askOnFailure)
 {
+    FinishBackgroundWrites();
     const std::string folder = QuillcaseDataFolder();
     if (!folder.empty())
         EnsureDirectory(folder, 0700);

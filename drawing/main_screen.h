@@ -13,22 +13,28 @@
 //                      to the PencilEngine member, pencil_engine.h), FillPage
 //   commands.cpp       widgetTapped, buttonDown, paint, opening and closing
 //                      the dialogs, the DialogHost operations
+//   autosave.cpp       PageChanged, suspended and the writes in the
+//                      background of the changed pages and settings
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "drawing/autosave_schedule.h"
 #include "drawing/code_attempts.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_host.h"
 #include "drawing/pencil_engine.h"
+#include "drawing/settings_snapshot.h"
 #include "drawing/stroke_tool.h"
 #include "foundation/wstring.h"
 #include "raster/raster.h"
 #include "ui/screen.h"
 
+class BackgroundImageWriter;
 class BoxWidget;
 class Font;
 class ImageWidget;
@@ -64,6 +70,9 @@ public:
     // A termination signal: the changed pages are written, then the screen
     // finishes so that the settings are stored on the way out.
     void terminateRequested() override;
+    // The window lost the focus or was minimised: the changed pages and
+    // settings are written in the background at once.
+    void suspended() override;
 
     // Toolbar state.
     void SelectPencil(int32_t index);
@@ -89,6 +98,18 @@ public:
     // user chose to keep the program running (asked only with askOnFailure).
     bool WritePages(bool askOnFailure = true);
 
+    // Autosave, without a box or a wait: copies of the pages that are due
+    // go to the background writer (AutosaveSchedule says when), and changed
+    // settings are written. Called at every frame and when the page turns.
+    void Autosave(int32_t now);
+    // Applies the background writes finished so far: a page's file holds
+    // the version written, if that write succeeded.
+    void TakeWriteResults();
+    // Waits for the background writer to finish what it was given and
+    // applies the results, so that no background write can land after the
+    // exit's own.
+    void FinishBackgroundWrites();
+
     // Pages: page n + 1 is pages[n], stored in the file pageFileNames[n]
     // (empty when there is no place for the pages).
     SurfacePtr pages[kPageCount];
@@ -98,7 +119,9 @@ public:
     // is modified while the two differ.
     uint64_t pageVersion[kPageCount] = {};
     uint64_t savedVersion[kPageCount] = {};
-    void PageChanged(int32_t index) { pageVersion[index] = ++lastVersion_; }
+    // Also tells the autosave schedule; a change made outside a stroke is
+    // complete at once.
+    void PageChanged(int32_t index);
     bool PageModified(int32_t index) const { return pageVersion[index] != savedVersion[index]; }
     ImageWidget* canvasWidget = nullptr;
     Font* textFont = nullptr;
@@ -203,6 +226,18 @@ private:
     void DialogStylusDown(int32_t x, int32_t y);
 
     uint64_t lastVersion_ = 0;
+    // Autosave: the writer (from load to unload), the schedule, the
+    // version last handed to the writer for each page, the page the canvas
+    // showed last (-1 before the first), and the settings as last written.
+    std::unique_ptr<BackgroundImageWriter> writer_;
+    AutosaveSchedule autosave_{kPageCount};
+    uint64_t handedOverVersion_[kPageCount] = {};
+    int32_t shownPage_ = -1;
+    std::optional<SettingsSnapshot> settingsWritten_;
+    // A write of the settings failed; it is tried again when they change, at
+    // a page turn or at a suspension.
+    bool settingsUnsaved_ = false;
+    void WriteSettingsIfChanged(bool retryFailed);
     std::unique_ptr<Dialog> dialog_;
     std::vector<std::unique_ptr<Dialog>> closedDialogs_;
     // Wrong parent-lock codes in a row and the wait they earned.

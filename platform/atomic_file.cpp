@@ -4,6 +4,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,10 +30,13 @@ bool fail(std::string* errorText, const std::string& what)
 constexpr const char* kTemporaryMarker = ".quillcase-tmp.";
 
 // The permission bits a shared file gets: 0666 less the umask. umask can only
-// be read by setting it, so it is set back at once (the program has one
-// thread).
+// be read by setting it, so it is set back at once, under a lock: pages are
+// written on a worker thread too, and two threads setting and restoring it
+// at the same moment could leave it at 0 for the rest of the run.
 mode_t SharedMode()
 {
+    static std::mutex umaskLock;
+    const std::lock_guard lock(umaskLock);
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;

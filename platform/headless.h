@@ -36,6 +36,7 @@ constexpr int32_t kHeadlessHeight = 320;
 // as from the window), any other code reaches OnButtonDown directly. KeyDown
 // / KeyUp carry a whole KeyPress and FingerTap a number of fingers: they are
 // queued with HeadlessQueueKeyDown / HeadlessQueueKeyUp / HeadlessQueueFingerTap.
+// Suspend: the window lost the focus or was minimised (Game::OnSuspend).
 enum class HeadlessInput {
     StylusDown,
     StylusMove,
@@ -48,6 +49,7 @@ enum class HeadlessInput {
     KeyUp,
     StylusCancel,
     FingerTap,
+    Suspend,
 };
 
 // Forgets every queued input, any display and any hook, and sets the clock
@@ -79,6 +81,9 @@ void HeadlessQueueFingerTap(int32_t fingers, int32_t x, int32_t y, int32_t tick)
 
 // Creates the display and calls OnInit: the first half of RunLoop. False
 // when OnInit refused (the display is released again).
+// From then on background image writers made without a mode write at once
+// on the caller's thread, so that the virtual clock alone decides when a
+// file appears.
 bool HeadlessStart(Game& game);
 // Runs loop turns (pump messages, OnFrame) until the clock reaches tick or
 // the game ends. True while the game still runs.

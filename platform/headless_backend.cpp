@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/background_image_writer.h"
 #include "platform/game.h"
 #include "platform/headless.h"
 #include "platform/system.h"
@@ -95,6 +96,7 @@ void deliver(Game& game, const PendingInput& input)
     case HeadlessInput::KeyUp: game.OnKeyUp(input.key); break;
     case HeadlessInput::StylusCancel: game.OnStylusCancel(); break;
     case HeadlessInput::FingerTap: game.OnFingerTap(input.fingers, input.a, input.b); break;
+    case HeadlessInput::Suspend: game.OnSuspend(); break;
     }
 }
 
@@ -275,6 +277,7 @@ void HeadlessQueueFingerTap(int32_t fingers, int32_t x, int32_t y, int32_t tick)
 bool HeadlessStart(Game& game)
 {
     HeadlessState& s = state();
+    BackgroundImageWriter::SetDefaultMode(BackgroundImageWriter::Mode::Inline);
     s.game = &game;
     s.display = std::make_unique<HeadlessDisplay>();
     s.presented = std::make_unique<Surface>(kHeadlessWidth, kHeadlessHeight);

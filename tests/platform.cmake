@@ -10,3 +10,8 @@ qc_add_gtest(platform_input_tests
         ${CMAKE_CURRENT_LIST_DIR}/platform/key_press_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/platform/touch_gestures_test.cpp
     LIBS qc_platform qc_backend_headless)
+
+# The background image writer with a real worker thread.
+qc_add_gtest(background_image_writer_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/background_image_writer_test.cpp
+    LIBS qc_platform)

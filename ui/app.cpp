@@ -96,6 +96,8 @@ void App::OnTerminateRequest()
         EndGame(*this);
 }
 
+void App::OnSuspend() { forwardSuspend(); }
+
 int RunApplication()
 {
     App app;

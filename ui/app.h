@@ -26,6 +26,8 @@ public:
     // one the game ends at once.
     void OnCloseRequest() override;
     void OnTerminateRequest() override;
+    // The window lost the focus or was minimised; the current screen is told.
+    void OnSuspend() override;
 };
 
 // The application object while the loop runs; cleared when the last screen

@@ -79,6 +79,9 @@ public:
     // not be lost and finish. Called from the next message pump (the frame
     // loop's or a modal wait's), never from the handler.
     virtual void terminateRequested() { finished = true; }
+    // The window lost the focus or was minimised: the user may not come
+    // back, so what is unsaved should be written now.
+    virtual void suspended() { }
 
     void addWidget(Widget* widget);
     void removeWidget(Widget* widget);

@@ -178,3 +178,9 @@ void forwardFingerTap(int32_t fingers, int32_t x, int32_t y)
     if (current)
         current->queueFingerTap(fingers, x, y);
 }
+
+void forwardSuspend()
+{
+    if (current)
+        current->suspended();
+}

@@ -32,3 +32,4 @@ void forwardKeyDown(const KeyPress& key);
 void forwardKeyUp(const KeyPress& key);
 void forwardStylusCancel();
 void forwardFingerTap(int32_t fingers, int32_t x, int32_t y);
+void forwardSuspend();

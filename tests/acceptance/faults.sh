@@ -21,6 +21,10 @@
 #   sigkill_writes      SIGKILL at random moments while the pages are being
 #                       written, many times: each page file is the old or
 #                       the new one, whole
+#   sigkill_autosave    a stroke, then the end as if killed (the scenario's
+#                       last line) 1.5 s and 2.5 s later, a real SIGKILL
+#                       of a run that goes on drawing, and a 7 s stroke cut
+#                       off: what autosave wrote is on disk, whole
 #   second_copy         a second copy while one runs (window): it says so,
 #                       ends and changes no file; the first goes on
 #   forgotten_code      a locked program ended from outside keeps the
@@ -526,6 +530,47 @@ case_sigkill_writes() {
         fail "the next start removed files that are not unfinished pages"
 }
 
+case_sigkill_autosave() {
+    new_home user
+    # Killed 1.5 s after the stroke: too early for autosave, nothing on disk.
+    { start_lines; stroke_lines "20 100 220 60"; echo "wait 1400"; } | expect_scenario early
+    [[ ! -e $(page_file 1) ]] || fail "page 1 was written before 2 s of quiet"
+    # Killed 2.5 s after the stroke: the stroke is on disk.
+    { start_lines; stroke_lines "20 100 220 60"; echo "shot $qc_tmp/drawn.png"; echo "wait 2400"; } |
+        expect_scenario late
+    is_page_bitmap "$(page_file 1)" || fail "the stroke was not on disk 2.5 s after it ended"
+    { start_lines; echo "shot $qc_tmp/reloaded.png"; } | expect_scenario reloaded
+    (($(differing "$qc_tmp/drawn.png" "$qc_tmp/reloaded.png" 0 0 240 292) == 0)) ||
+        fail "the page on disk is not the drawing"
+
+    # A real SIGKILL of a run that draws on page 2 and then idles for a
+    # virtual day: whenever it comes, the file is whole and holds the stroke.
+    rm -f "$(page_file 2)"
+    { start_lines; echo "key up"; stroke_lines "20 200 220 150"; echo "shot $qc_tmp/drawn2.png";
+      echo "wait 86400000"; } >"$qc_tmp/idle.txt"
+    qc_env
+    "${qc_env_cmd[@]}" "$QUILLCASE_HEADLESS" "$qc_tmp/idle.txt" >"$qc_tmp/idle.log" 2>&1 &
+    local pid=$! waited=0
+    while [[ ! -e $(page_file 2) ]] && ((waited < 200)); do sleep 0.05; waited=$((waited + 1)); done
+    sleep 0.3
+    kill -KILL "$pid" 2>/dev/null || fail "the idling run ended by itself: $(cat "$qc_tmp/idle.log")"
+    wait "$pid" 2>/dev/null || true
+    is_page_bitmap "$(page_file 2)" || fail "page 2 is not a whole page file after SIGKILL"
+    [[ -z $(find "$(data_folder)" -name '*.bmp.*' -o -name '.*quillcase-tmp*') ]] ||
+        fail "a temporary file was left behind"
+    { start_lines; echo "key up"; echo "shot $qc_tmp/reloaded2.png"; } | expect_scenario reloaded2
+    (($(differing "$qc_tmp/drawn2.png" "$qc_tmp/reloaded2.png" 0 0 240 292) == 0)) ||
+        fail "page 2 on disk is not the stroke drawn before the kill"
+
+    # A stroke that goes on for 7 s and is cut off: the copy of its first
+    # 5 s is on disk.
+    rm -f "$(page_file 3)"
+    { start_lines; printf 'key up\nkey up\ndrag 10 30 230 280 440\n'; } | expect_scenario long
+    is_page_bitmap "$(page_file 3)" || fail "nothing of a 7 s stroke was on disk when it was cut off"
+    echo "killed 1.5 s after a stroke: nothing written; 2.5 s after: the stroke on disk;" \
+         "SIGKILL after $((waited * 50)) ms of real time: page 2 whole with its stroke; a 7 s stroke: its first 5 s on disk"
+}
+
 # ---------------------------------------------------------------------------
 # A second copy
 
@@ -547,6 +592,10 @@ case_second_copy() {
     wait_for "the toolbar" 20 matches "$qc_tmp/clean_start.png" 0 292 240 28
     drag 20 262 220 282 20
     wait_for "the stroke" 10 differs "$qc_tmp/clean_start.png" 0 250 240 40 20
+    # The first copy writes the stroke's page by itself 2 s later; what the
+    # second copy may not change is the state after that.
+    poll_for 10 is_page_bitmap "$(page_file 1)" || fail "the first copy did not save the stroke by itself"
+    sleep 0.5
     local before
     before=$(files_state)
 

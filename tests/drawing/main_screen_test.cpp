@@ -16,7 +16,9 @@
 #include <unistd.h>
 
 #include "drawing/command_id.h"
+#include "platform/headless.h"
 #include "platform/image_file.h"
+#include "platform/registry.h"
 #include "tests/support/headless_session.h"
 #include "ui/image_widgets.h"
 #include "ui/widget_group.h"
@@ -189,7 +191,9 @@ TEST_F(MainScreenSession, AStrokeGoingOnOnAnotherPageMarksItChanged)
     HeadlessQueue(HeadlessInput::StylusUp, 60, 40, t + 150);
     Run(300);
     ASSERT_EQ(screen->page, 1);
-    EXPECT_TRUE(screen->PageModified(0));
+    // Page 1 was written in the background when the page turned.
+    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_TRUE(std::filesystem::exists(PagePath(1)));
     EXPECT_TRUE(screen->PageModified(1));
     EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).count({20, 40}));
     EXPECT_FALSE(Changed(*screen->pages[0], 0xFFFF).count({40, 40}));
@@ -517,6 +521,171 @@ TEST_F(MainScreenSession, TerminationWritesTheChangedPages)
     EXPECT_TRUE(std::filesystem::exists(PagePath(2)));
     EXPECT_FALSE(std::filesystem::exists(PagePath(1)));
     EXPECT_EQ(theSettings().page, 1);
+}
+
+// Autosave on the headless backend, whose background writer writes at once:
+// a page's file appears at the frame its write is due, so the virtual clock
+// shows exactly when that is.
+class AutosaveSession : public MainScreenSession {
+protected:
+    // A stroke from (x0, y) rightwards, a move every 50 ms for ms; the tick
+    // of its stylus up.
+    static int32_t QueueStroke(int32_t x0, int32_t y, int32_t ms)
+    {
+        const int32_t t = HeadlessTime() + 1;
+        HeadlessQueue(HeadlessInput::StylusDown, x0, y, t);
+        for (int32_t d = 50; d < ms; d += 50)
+            HeadlessQueue(HeadlessInput::StylusMove, x0 + d / 50 % 200, y, t + d);
+        HeadlessQueue(HeadlessInput::StylusUp, x0, y, t + ms);
+        return t + ms;
+    }
+
+    bool RunUntil(int32_t tick) { return HeadlessRunUntil(*app, tick); }
+
+    bool OnDisk(int32_t n) const { return std::filesystem::exists(PagePath(n)); }
+
+    // Whether page n's file holds the page as it is now.
+    bool FileMatchesPage(int32_t n) const
+    {
+        SurfacePtr read = LoadImageFile(PagePath(n));
+        const Surface& page = *screen->pages[n - 1];
+        return read && std::equal(read->pixels.get(), read->pixels.get() + 240 * 320, page.pixels.get());
+    }
+};
+
+TEST_F(AutosaveSession, APageIsWrittenTwoSecondsAfterTheStrokeEndsAndNotBefore)
+{
+    Start();
+    const int32_t up = QueueStroke(20, 40, 600);
+    RunUntil(up + 1900);
+    EXPECT_FALSE(OnDisk(1));
+    EXPECT_TRUE(screen->PageModified(0));
+    RunUntil(up + 2100);
+    ASSERT_TRUE(OnDisk(1));
+    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_TRUE(FileMatchesPage(1));
+    for (int32_t n = 2; n <= 6; ++n)
+        EXPECT_FALSE(OnDisk(n)) << "page " << n;
+    EXPECT_FALSE(screen->workingBox->visible);
+}
+
+// A stroke that never ends is written every 5 s; the page stays modified,
+// since it changed again while its copy was written.
+TEST_F(AutosaveSession, ALongStrokeIsWrittenEveryFiveSecondsWhileItGoesOn)
+{
+    Start();
+    const int32_t start = HeadlessTime() + 1;
+    const int32_t up = QueueStroke(10, 60, 12000);
+    RunUntil(start + 4900);
+    EXPECT_FALSE(OnDisk(1));
+    RunUntil(start + 5100);
+    ASSERT_TRUE(OnDisk(1));
+    EXPECT_TRUE(screen->PageModified(0));
+    const std::string first = ReadBytes(PagePath(1));
+    RunUntil(start + 9900);
+    EXPECT_EQ(ReadBytes(PagePath(1)), first);
+    RunUntil(start + 10200);
+    EXPECT_NE(ReadBytes(PagePath(1)), first);
+    EXPECT_TRUE(screen->PageModified(0));
+    RunUntil(up + 2100);
+    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_TRUE(FileMatchesPage(1));
+}
+
+// Turning the page and losing the window's focus write at once, whatever
+// the quiet time says; only changed pages are written.
+TEST_F(AutosaveSession, APageTurnAndASuspensionWriteTheChangedPagesAtOnce)
+{
+    Start();
+    Tap(50, 50);
+    Key(0x26);
+    EXPECT_TRUE(OnDisk(1));
+    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_TRUE(FileMatchesPage(1));
+    Key(0x26);
+    EXPECT_FALSE(OnDisk(2)) << "page 2 was never changed";
+
+    Tap(70, 70);
+    HeadlessQueue(HeadlessInput::Suspend, 0, 0, HeadlessTime() + 1);
+    Run(20);
+    EXPECT_TRUE(OnDisk(3));
+    EXPECT_FALSE(screen->PageModified(2));
+    EXPECT_TRUE(FileMatchesPage(3));
+    EXPECT_FALSE(screen->workingBox->visible);
+}
+
+// A background write that fails is reported on standard error, left modified
+// and tried again at the next trigger, not at every frame; at the exit the
+// question of today is asked, and once the folder is mended the page is kept.
+TEST_F(AutosaveSession, AFailedWriteIsTriedAgainAndAskedAboutAtTheExit)
+{
+    std::ofstream(root + "/blocker") << "a file where a folder should be";
+    Start();
+    screen->pageFileNames[0] = root + "/blocker/page1.bmp";
+    auto failures = [](const std::string& log) {
+        size_t count = 0;
+        for (size_t at = log.find("page 1 was not saved in the background"); at != std::string::npos;
+             at = log.find("page 1 was not saved in the background", at + 1))
+            ++count;
+        return count;
+    };
+
+    ::testing::internal::CaptureStderr();
+    Tap(50, 50);
+    Run(2500);
+    Run(6000);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(failures(log), 1u) << log;
+    EXPECT_TRUE(screen->PageModified(0));
+
+    ::testing::internal::CaptureStderr();
+    Tap(60, 60);
+    Run(2500);
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(failures(log), 1u) << log;
+
+    AnswerWith(kNo);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(CloseProgram());
+    log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("page 1 was not saved:"), std::string::npos) << log;
+    ASSERT_TRUE(Running()) << "\"No\" keeps the program running";
+    EXPECT_TRUE(screen->PageModified(0));
+
+    screen->pageFileNames[0] = PagePath(1);
+    HeadlessSetPumpHook(nullptr);
+    Key(0x26);
+    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_TRUE(FileMatchesPage(1));
+}
+
+// The settings are written as soon as the store's values differ from those
+// last written, and not while they stay the same.
+TEST_F(AutosaveSession, TheSettingsAreWrittenWhenTheyChange)
+{
+    const std::string folder = root + "/registry";
+    SetRegistryFolder(folder);
+    struct Detach {
+        ~Detach() { SetRegistryFolder("/dev/null/quillcase-tests"); }
+    } detach;
+    Start();
+    Tap(40, 40);
+    Run(3000);
+    EXPECT_TRUE(OnDisk(1));
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "nothing of the settings changed";
+
+    theSettings().pencilColours[2] = 0x123456;
+    Run(20);
+    ASSERT_TRUE(std::filesystem::exists(folder));
+    {
+        const SettingsStore stored;
+        EXPECT_EQ(stored.pencilColours[2], 0x123456u);
+    }
+    theSettings().canvasColours[4] = 0x00FF00;
+    Run(20);
+    const SettingsStore stored;
+    EXPECT_EQ(stored.canvasColours[4], 0x00FF00u);
+    EXPECT_EQ(stored.pencilColours[2], 0x123456u);
 }
 
 TEST(InstanceLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo)
