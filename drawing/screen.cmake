@@ -3,6 +3,7 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/main_screen.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/pencil_engine.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/page_history.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/code_attempts.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/commands.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dialog_frame.cpp
