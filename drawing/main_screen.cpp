@@ -88,6 +88,7 @@ void MainScreen::load()
 
     BuildToolbar();
     toolbar->SetPosition(0, displayHeight);
+    BuildUndoButton();
     BuildWorkingBox();
 
     // The start-up picture stays for about a second more, unless tapped away.
@@ -343,7 +344,7 @@ void MainScreen::ShowCurrentPage()
 namespace {
 
 constexpr int32_t kUndoSize = 22;
-// The gap between the button and the toolbar, and the display's left edge.
+// The gap between the button and the toolbar, and the display's right edge.
 constexpr int32_t kUndoMargin = 3;
 
 // How much of the pixel (x, y) lies inside, sampled 4 x 4 times: 0..16.
@@ -436,8 +437,8 @@ void MainScreen::BuildUndoButton()
             undoMask->row(y)[x] = static_cast<Pixel565>((disc * 31 / 16) << 6);
         }
     }
-    undoButton = addImageWidget(undoIcon.get(), kUndoMargin, UndoButtonY(displayHeight), Layer::ToolbarButtons, 0, 0,
-                                -1, -1);
+    undoButton = addImageWidget(undoIcon.get(), displayWidth - kUndoMargin - kUndoSize, UndoButtonY(displayHeight),
+                                Layer::ToolbarButtons, 0, 0, -1, -1);
     undoButton->mask = undoMask.get();
     undoButton->masked = true;
     undoButton->tappable = true;

@@ -160,7 +160,7 @@ public:
     ImageWidget* penSizeButton = nullptr;
     ImageWidget* pressureButton = nullptr;
     ImageWidget* paperButton = nullptr;
-    // The undo button stands on the canvas just above the toolbar's left end
+    // The undo button stands on the canvas just above the toolbar's right end
     // and slides with the toolbar.
     ImageWidget* undoButton = nullptr;
     SurfacePtr undoIcon;

@@ -71,14 +71,14 @@ bool PageHistory::recordChange(int32_t page, const Surface& sheet, const Rect& t
             // unchanged ones, or the rectangle's edge.
             const int32_t start = x;
             int32_t end = x + 1;
-            for (int32_t probe = end; probe < r.right && probe - end < kRunGap &&
-                                      static_cast<uint32_t>(probe - start) < kMaxRunLength;
+            for (int32_t probe = end;
+                 probe < r.right && probe - end < kRunGap && static_cast<uint32_t>(probe - start) < kMaxRunLength;
                  ++probe) {
                 if (now[probe] != was[probe])
                     end = probe + 1;
             }
-            runScratch_.push_back(Run{static_cast<uint32_t>(y * sheet.width + start),
-                                      static_cast<uint32_t>(end - start)});
+            runScratch_.push_back(
+                Run{static_cast<uint32_t>(y * sheet.width + start), static_cast<uint32_t>(end - start)});
             pixelScratch_.insert(pixelScratch_.end(), was + start, was + end);
             std::memcpy(shadow_->row(y) + start, now + start, static_cast<size_t>(end - start) * sizeof(Pixel565));
             x = end;

@@ -13,6 +13,7 @@
 #include "platform/key_press.h"
 #include "tests/support/headless_session.h"
 #include "ui/image_widgets.h"
+#include "ui/widget_group.h"
 
 namespace {
 
@@ -523,6 +524,54 @@ TEST_F(UndoSession, AnUndoAfterAWriteMarksThePageForWritingAgain)
     EXPECT_TRUE(screen->PageModified(0));
     screen->keyDown(kCtrlY);
     EXPECT_FALSE(screen->PageModified(0)) << "the redo gives back what the file holds";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UndoSession, TheUndoButtonUndoesOnATapAndIsDimmedWithNothingToUndo)
+{
+    Start();
+    ImageWidget* button = screen->undoButton;
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetBounds(), (Rect{215, 267, 237, 289})) << "just above the toolbar's right end";
+    EXPECT_LT(button->alpha, 255u);
+    const std::vector<Pixel565> blank = Current();
+    Stroke(30, 40, 180, 200);
+    EXPECT_EQ(button->alpha, 255u);
+    Tap(button);
+    EXPECT_EQ(Current(), blank) << "the tap undid the stroke and drew nothing";
+    EXPECT_LT(button->alpha, 255u);
+    EXPECT_FALSE(screen->PageModified(0));
+}
+
+TEST_F(UndoSession, AStrokeOverTheUndoButtonDrawsAsUsual)
+{
+    Start();
+    Stroke(60, 200, 100, 230);
+    const std::vector<Pixel565> first = Current();
+    Stroke(200, 278, 238, 278);
+    const std::vector<Pixel565> drawn = Current();
+    int32_t under = 0;
+    for (int32_t y = 267; y < 289; ++y)
+        for (int32_t x = 215; x < 237; ++x)
+            under += drawn[y * 240 + x] != first[y * 240 + x] ? 1 : 0;
+    EXPECT_GT(under, 20) << "the page under the button was drawn on";
+    screen->keyDown(kCtrlZ);
+    EXPECT_EQ(Current(), first) << "the stroke was one step, not undone by the button";
+}
+
+TEST_F(UndoSession, TheUndoButtonHidesAndShowsWithTheToolbar)
+{
+    Start();
+    Key(0x25);
+    Run(300);
+    EXPECT_GE(screen->undoButton->y, 320);
+    Key(0x25);
+    Run(300);
+    EXPECT_EQ(screen->undoButton->y, 267);
+    EXPECT_EQ(screen->toolbar->y, 292);
 }
 
 } // namespace
