@@ -8,6 +8,11 @@
 //   AutosaveHandOver   the UI thread's part of an autosave: the copy of page
 //                      1 and its hand-over to a writer with its own thread,
 //                      which encodes and writes the file meanwhile
+//   RecordStrokeStep   the undo step of a stroke of pen size 1 from (20, 30)
+//                      to (140, 110): its pixels compared with the shadow
+//                      and kept (goal: under 20 us)
+//   UndoClear          the undo of a whole-page clear of a drawn page: the
+//                      old page decoded back (goal: under 0.5 ms)
 //   Memcpy/153600      the yardstick
 // The real screen is loaded on the headless backend first, so the stamps,
 // masks and textures are the program's own images.
@@ -22,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include "drawing/main_screen.h"
+#include "drawing/page_history.h"
 #include "drawing/settings_store.h"
 #include "platform/background_image_writer.h"
 #include "platform/headless.h"
@@ -109,6 +115,70 @@ void AutosaveHandOver(benchmark::State& state)
     std::filesystem::remove_all(folder, error);
 }
 BENCHMARK(AutosaveHandOver)->Unit(benchmark::kMicrosecond);
+// A page with a stroke of pen size 1 on it, and the same page before it.
+struct StrokePair {
+    SurfacePtr before;
+    SurfacePtr after;
+    Rect touched;
+};
+
+StrokePair MakeStrokePair()
+{
+    MainScreen* screen = LoadedScreen();
+    StrokePair pair{CreateSurface(240, 320), CreateSurface(240, 320), Rect()};
+    DrawContext(*pair.before).FillRect(Rect{0, 0, 240, 320}, 0xFFFF);
+    DrawContext(*pair.after).FillRect(Rect{0, 0, 240, 320}, 0xFFFF);
+    StrokeTool tool;
+    tool.penSize = 1;
+    tool.pressure = 1;
+    tool.colour = theSettings().pencilColours[0];
+    PencilEngine& engine = screen->pencilEngine;
+    engine.notePoint(20, 30);
+    engine.beginStroke(*pair.after, tool, 20, 30);
+    engine.moveTo(*pair.after, tool, 140, 110);
+    pair.touched = engine.touched();
+    engine.endStroke();
+    return pair;
+}
+
+void RecordStrokeStep(benchmark::State& state)
+{
+    const StrokePair pair = MakeStrokePair();
+    PageHistory history;
+    for (auto _ : state) {
+        state.PauseTiming();
+        history.track(0, *pair.before);
+        state.ResumeTiming();
+        history.recordChange(0, *pair.after, pair.touched, 1, 2);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(RecordStrokeStep)->Unit(benchmark::kMicrosecond);
+
+void UndoClear(benchmark::State& state)
+{
+    MainScreen* screen = LoadedScreen();
+    // Page 1 after the stroke benchmarks: many strokes on grain.
+    Surface& page = *screen->pages[0];
+    StrokeTool tool;
+    tool.penSize = 2;
+    tool.pressure = 1;
+    tool.paper = 5;
+    tool.colour = theSettings().pencilColours[0];
+    for (int32_t y = 0; y < 320; y += 16)
+        screen->pencilEngine.drawSegment(page, tool, 0, y, 239, 319 - y);
+    PageHistory history;
+    for (auto _ : state) {
+        state.PauseTiming();
+        history.track(0, page);
+        DrawContext(page).FillRect(Rect{0, 0, 240, 320}, 0xFFFF);
+        history.recordFill(0, page, 0xFFFFFF, 0xFFFFFF, 1, 2, false);
+        state.ResumeTiming();
+        history.undo(0, page);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(UndoClear)->Unit(benchmark::kMicrosecond);
 
 void Memcpy(benchmark::State& state)
 {

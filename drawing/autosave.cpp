@@ -24,6 +24,14 @@ void MainScreen::PageChanged(int32_t index)
         autosave_.settled(index, now);
 }
 
+void MainScreen::PageRestored(int32_t index, uint64_t version)
+{
+    pageVersion[index] = version;
+    const int32_t now = GetTickCount();
+    autosave_.changed(index, now);
+    autosave_.settled(index, now);
+}
+
 void MainScreen::suspended()
 {
     if (!loaded || anotherInstance || !stateTaken)

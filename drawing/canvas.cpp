@@ -29,18 +29,54 @@ void MainScreen::stylusMove(int32_t x, int32_t y)
 
 void MainScreen::stylusUp(int32_t, int32_t)
 {
+    EndStrokeStep();
     pencilEngine.endStroke();
     autosave_.settled(page, GetTickCount());
+}
+
+void MainScreen::stylusCancel()
+{
+    if (!pencilEngine.stroking())
+        return;
+    const int32_t drawn = strokePage_;
+    if (drawn >= 0 && pages[drawn] && history.trackedPage() == drawn) {
+        history.revertChange(*pages[drawn], pencilEngine.touched());
+        PageRestored(drawn, strokeVersion_);
+    }
+    strokePage_ = -1;
+    pencilEngine.endStroke();
+    if (drawn >= 0)
+        autosave_.settled(drawn, GetTickCount());
 }
 
 // A tap on the canvas with no dialog open.
 void MainScreen::BeginStroke(int32_t x, int32_t y)
 {
+    // A down during a stroke begins a new one: the part before is a step.
+    EndStrokeStep();
+    const uint64_t before = pageVersion[page];
+    if (Surface* sheet = pages[page].get()) {
+        strokePage_ = page;
+        strokeVersion_ = before;
+        pencilEngine.beginStroke(*sheet, CurrentTool(), x, y);
+    }
     // The stroke is on before the change is noted, so the quiet time that
     // autosave waits for starts at the stylus up.
-    if (Surface* sheet = pages[page].get())
-        pencilEngine.beginStroke(*sheet, CurrentTool(), x, y);
     PageChanged(page);
+}
+
+void MainScreen::EndStrokeStep()
+{
+    if (strokePage_ < 0)
+        return;
+    const int32_t drawn = strokePage_;
+    strokePage_ = -1;
+    // A stroke that changed no pixel (the eraser on the canvas colour) leaves
+    // the page as it was, so it keeps its version and is not written again.
+    if (pages[drawn] &&
+        !history.recordChange(drawn, *pages[drawn], pencilEngine.touched(), strokeVersion_, pageVersion[drawn]))
+        PageRestored(drawn, strokeVersion_);
+    ShowUndoState();
 }
 
 StrokeTool MainScreen::CurrentTool() const
@@ -61,6 +97,19 @@ StrokeTool MainScreen::CurrentTool() const
         tool.colour = 0xFFFFFF;
     }
     return tool;
+}
+
+void MainScreen::ClearPage(RgbColor colour, bool joinLast)
+{
+    SettingsStore& store = theSettings();
+    const RgbColor oldColour = store.canvasColours[page];
+    const uint64_t before = pageVersion[page];
+    FillPage(page, colour);
+    PageChanged(page);
+    store.canvasColours[page] = colour;
+    if (pages[page])
+        history.recordFill(page, *pages[page], oldColour, colour, before, pageVersion[page], joinLast);
+    ShowUndoState();
 }
 
 void MainScreen::FillPage(int32_t index, RgbColor colour)

@@ -27,6 +27,7 @@ enum CommandId : int32_t {
     IdSetsLoad = 1555,
     IdSetsExchange = 1556,
     IdParentLock = 1557,
+    IdUndo = 1558,
 };
 
 // The pencils of the toolbar and the paper textures.

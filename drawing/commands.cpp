@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "drawing/colour_picker_dialog.h"
@@ -23,6 +24,7 @@
 #include "drawing/set_password_dialog.h"
 #include "drawing/settings_store.h"
 #include "foundation/ref_counted.h"
+#include "platform/key_press.h"
 #include "platform/system.h"
 #include "ui/dialog_builder.h"
 #include "ui/image_widgets.h"
@@ -91,11 +93,10 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
     case IdClear:
         if (!OpenDialog() && askYesNo(WString("Do you really want to clear canvas?"))) {
             ShowDialog(std::make_unique<ColourPickerDialog>(*this, ColourPickerDialog::Target::Page));
-            FillPage(page, 0xFFFFFF);
-            theSettings().canvasColours[page] = 0xFFFFFF;
-            PageChanged(page);
+            ClearPage(0xFFFFFF, false);
         }
         break;
+    case IdUndo: Undo(); break;
     case IdClose:
         if (!OpenDialog() && !splash)
             TapCloseButton();
@@ -209,12 +210,9 @@ void MainScreen::SetPencilColour(int32_t pencil, RgbColor colour)
     SelectPencil(pencil);
 }
 
-void MainScreen::SetPageColour(RgbColor colour)
-{
-    FillPage(page, colour);
-    PageChanged(page);
-    theSettings().canvasColours[page] = colour;
-}
+// The picker's fills follow the clear that opened it: together they are one
+// undo step.
+void MainScreen::SetPageColour(RgbColor colour) { ClearPage(colour, true); }
 
 void MainScreen::SetPaper(int32_t k)
 {
@@ -276,10 +274,72 @@ void MainScreen::buttonDown(int32_t key)
 void MainScreen::ToggleToolbar()
 {
     const int32_t shown = displayHeight - toolbarBar->GetBounds().height();
-    if (toolbar->y == displayHeight)
-        animateWidget(toolbar, 0, displayHeight, 0, shown, 200, 0);
-    else
-        animateWidget(toolbar, 0, shown, 0, displayHeight, 200, 0);
+    const bool hidden = toolbar->y == displayHeight;
+    const int32_t from = hidden ? displayHeight : shown;
+    const int32_t to = hidden ? shown : displayHeight;
+    animateWidget(toolbar, 0, from, 0, to, 200, 0);
+    if (undoButton)
+        animateWidget(undoButton, undoButton->x, UndoButtonY(from), undoButton->x, UndoButtonY(to), 200, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Undo and redo
+
+void MainScreen::keyDown(const KeyPress& key)
+{
+    // An open dialog gets every key, as it did before there was undo.
+    if (!OpenDialog()) {
+        if (key.is(KeyPress::Right, KeyPress::NoModifier) || key.is('Z', KeyPress::Ctrl)) {
+            Undo();
+            return;
+        }
+        if (key.is('Z', KeyPress::Ctrl | KeyPress::Shift) || key.is('Y', KeyPress::Ctrl)) {
+            Redo();
+            return;
+        }
+    }
+    Screen::keyDown(key);
+}
+
+void MainScreen::fingerTap(int32_t fingers, int32_t, int32_t)
+{
+    if (fingers == 2)
+        Undo();
+    else if (fingers == 3)
+        Redo();
+}
+
+bool MainScreen::UndoAllowed() const
+{
+    return toolbar && !splash && !OpenDialog() && !pencilEngine.stroking() && pages[page];
+}
+
+bool MainScreen::Undo()
+{
+    if (!UndoAllowed())
+        return false;
+    const std::optional<PageHistory::Restored> restored = history.undo(page, *pages[page]);
+    if (!restored)
+        return false;
+    PageRestored(page, restored->version);
+    if (restored->setsColour)
+        theSettings().canvasColours[page] = restored->colour;
+    ShowUndoState();
+    return true;
+}
+
+bool MainScreen::Redo()
+{
+    if (!UndoAllowed())
+        return false;
+    const std::optional<PageHistory::Restored> restored = history.redo(page, *pages[page]);
+    if (!restored)
+        return false;
+    PageRestored(page, restored->version);
+    if (restored->setsColour)
+        theSettings().canvasColours[page] = restored->colour;
+    ShowUndoState();
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "drawing/main_screen.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +90,7 @@ void MainScreen::load()
 
     BuildToolbar();
     toolbar->SetPosition(0, displayHeight);
+    BuildUndoButton();
     BuildWorkingBox();
 
     // The start-up picture stays for about a second more, unless tapped away.
@@ -197,6 +199,7 @@ void MainScreen::activate()
         finished = true;
         return;
     }
+    EndStrokeStep();
     pencilEngine.endStroke();
     if (dialog_)
         CloseDialog(*dialog_);
@@ -223,7 +226,10 @@ void MainScreen::activate()
     }
     if (answer == KeepLockQuestion::Answer::RemoveLock && !endRequested)
         ShowDialog(std::make_unique<EnterPasswordDialog>(*this, EnterPasswordDialog::Purpose::RemoveLock));
-    animateWidget(toolbar, 0, displayHeight, 0, displayHeight - toolbarBar->GetBounds().height(), 200, 0);
+    const int32_t shown = displayHeight - toolbarBar->GetBounds().height();
+    animateWidget(toolbar, 0, displayHeight, 0, shown, 200, 0);
+    if (undoButton)
+        animateWidget(undoButton, undoButton->x, UndoButtonY(displayHeight), undoButton->x, UndoButtonY(shown), 200, 0);
     stateTaken = true;
     settingsWritten_.emplace(theSettings());
     if (endRequested)
@@ -253,6 +259,8 @@ void MainScreen::unload()
     for (SurfacePtr& icon : pencilIcons)
         icon.reset();
     paperIcon.reset();
+    undoIcon.reset();
+    undoMask.reset();
     pencilEngine.detach();
     // Whatever was handed over is written before the thread is joined.
     writer_.reset();
@@ -317,8 +325,22 @@ void MainScreen::ShowPaperIcon()
 
 void MainScreen::ShowCurrentPage()
 {
+    // A stroke that goes on on the new page leaves its step on the page it
+    // was drawn on so far; what it draws from here on is a step of the new
+    // page.
+    const bool stroking = strokePage_ >= 0;
+    if (stroking)
+        EndStrokeStep();
+    if (pages[page])
+        history.track(page, *pages[page]);
+    if (stroking && pencilEngine.stroking() && pages[page]) {
+        strokePage_ = page;
+        strokeVersion_ = pageVersion[page];
+        pencilEngine.forgetTouched();
+    }
     ShowPageNumber();
     canvasWidget->SetImage(pages[page].get());
+    ShowUndoState();
     const int32_t left = shownPage_;
     shownPage_ = page;
     if (left < 0 || left == page)
@@ -326,6 +348,127 @@ void MainScreen::ShowCurrentPage()
     autosave_.left(left);
     Autosave(GetTickCount());
     WriteSettingsIfChanged(true);
+}
+
+// ---------------------------------------------------------------------------
+// The undo button
+
+namespace {
+
+constexpr int32_t kUndoSize = 22;
+// The gap between the button and the toolbar, and the display's right edge.
+constexpr int32_t kUndoMargin = 3;
+
+// How much of the pixel (x, y) lies inside, sampled 4 x 4 times: 0..16.
+template <typename Inside>
+int32_t Coverage(int32_t x, int32_t y, Inside&& inside)
+{
+    int32_t hits = 0;
+    for (int32_t j = 0; j < 4; ++j)
+        for (int32_t i = 0; i < 4; ++i)
+            hits += inside(static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / 4.0f,
+                           static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / 4.0f)
+                        ? 1
+                        : 0;
+    return hits;
+}
+
+Pixel565 Mix(Pixel565 from, Pixel565 to, int32_t weight16)
+{
+    const auto channel = [&](int32_t shift, int32_t mask) {
+        const int32_t a = (from >> shift) & mask, b = (to >> shift) & mask;
+        return ((a + (b - a) * weight16 / 16) & mask) << shift;
+    };
+    return static_cast<Pixel565>(channel(11, 31) | channel(5, 63) | channel(0, 31));
+}
+
+// The point (px, py) relative to the corners a, b, c: inside the triangle
+// when it lies on the same side of all three edges.
+bool InTriangle(float px, float py, const float (&t)[6])
+{
+    const auto side = [&](int32_t i, int32_t j) {
+        return (t[j] - t[i]) * (py - t[i + 1]) - (t[j + 1] - t[i + 1]) * (px - t[i]);
+    };
+    const float d0 = side(0, 2), d1 = side(2, 4), d2 = side(4, 0);
+    return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+}
+
+} // namespace
+
+// A round light button with a dark arrow that curves back to the left: the
+// arc runs from below the centre over the right and the top, and its head
+// points down on the left side. The mask gives the disc soft edges.
+void MainScreen::BuildUndoButton()
+{
+    undoIcon = CreateSurface(kUndoSize, kUndoSize);
+    undoMask = CreateSurface(kUndoSize, kUndoSize);
+    if (!undoIcon || !undoMask)
+        return;
+    const float centre = kUndoSize / 2.0f;
+    const float outer = centre - 0.5f;
+    const float ring = outer - 1.5f;
+    const float arcRadius = 5.5f;
+    const float arcHalfWidth = 1.4f;
+    const float cx = centre, cy = centre + 0.5f;
+    constexpr float kPi = 3.14159265f;
+    // The arc in the usual sense of angles, y pointing up: from -100 degrees
+    // through 0 and 90 to 165 degrees.
+    const float arcFrom = -100.0f * kPi / 180.0f;
+    const float arcTo = 165.0f * kPi / 180.0f;
+    const float endX = cx + arcRadius * std::cos(arcTo), endY = cy - arcRadius * std::sin(arcTo);
+    // The head continues the arc's direction at its end.
+    const float dirX = -std::sin(arcTo), dirY = -std::cos(arcTo);
+    const float normX = -dirY, normY = dirX;
+    const float head[6] = {endX + 4.0f * dirX,
+                           endY + 4.0f * dirY,
+                           endX - 1.0f * dirX + 3.6f * normX,
+                           endY - 1.0f * dirY + 3.6f * normY,
+                           endX - 1.0f * dirX - 3.6f * normX,
+                           endY - 1.0f * dirY - 3.6f * normY};
+
+    const Pixel565 face = ToRgb565(0xF4ECEA);
+    const Pixel565 border = ToRgb565(0xB0948F);
+    const Pixel565 arrow = ToRgb565(0x6E3A2A);
+    for (int32_t y = 0; y < kUndoSize; ++y) {
+        for (int32_t x = 0; x < kUndoSize; ++x) {
+            const auto within = [&](float radius) {
+                return [=](float px, float py) { return std::hypot(px - centre, py - centre) <= radius; };
+            };
+            const int32_t disc = Coverage(x, y, within(outer));
+            const int32_t inner = Coverage(x, y, within(ring));
+            const int32_t mark = Coverage(x, y, [&](float px, float py) {
+                const float dx = px - cx, dy = cy - py;
+                const float angle = std::atan2(dy, dx);
+                const bool onArc = std::fabs(std::hypot(dx, dy) - arcRadius) <= arcHalfWidth &&
+                                   (angle >= arcFrom && angle <= arcTo);
+                return onArc || InTriangle(px, py, head);
+            });
+            Pixel565 colour = Mix(border, face, inner);
+            colour = Mix(colour, arrow, mark);
+            undoIcon->row(y)[x] = colour;
+            undoMask->row(y)[x] = static_cast<Pixel565>((disc * 31 / 16) << 6);
+        }
+    }
+    undoButton = addImageWidget(undoIcon.get(), displayWidth - kUndoMargin - kUndoSize, UndoButtonY(displayHeight),
+                                Layer::ToolbarButtons, 0, 0, -1, -1);
+    undoButton->mask = undoMask.get();
+    undoButton->masked = true;
+    undoButton->tappable = true;
+    undoButton->pressShift = true;
+    undoButton->id = IdUndo;
+    ShowUndoState();
+}
+
+int32_t MainScreen::UndoButtonY(int32_t toolbarY) const
+{
+    // With the toolbar below the display the button is below it too.
+    return toolbarY >= displayHeight ? displayHeight : toolbarY - kUndoMargin - kUndoSize;
+}
+
+void MainScreen::ShowUndoState()
+{
+    if (undoButton)
+        undoButton->SetAlpha(history.canUndo(page) ? 255 : 96);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "drawing/command_id.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_host.h"
+#include "drawing/page_history.h"
 #include "drawing/pencil_engine.h"
 #include "drawing/settings_snapshot.h"
 #include "drawing/stroke_tool.h"
@@ -64,6 +65,14 @@ public:
     // is the toolbar's or the canvas's.
     void widgetTapped(Widget* widget, int32_t x, int32_t y) override;
     void buttonDown(int32_t key) override;
+    // Ctrl+Z and the Right key undo, Ctrl+Shift+Z and Ctrl+Y redo; the rest
+    // goes to the base.
+    void keyDown(const KeyPress& key) override;
+    // A second finger landed on a young stroke: its marks are taken back and
+    // it leaves no undo step.
+    void stylusCancel() override;
+    // Two fingers undo, three redo.
+    void fingerTap(int32_t fingers, int32_t x, int32_t y) override;
     // A close request acts as a tap on the close button, but only when no
     // dialog or message box is open and the start-up picture is gone.
     void closeRequested() override;
@@ -90,6 +99,18 @@ public:
     // current page.
     StrokeTool CurrentTool() const;
     void FillPage(int32_t index, RgbColor colour);
+    // The current page filled with colour, which becomes its canvas colour,
+    // as one undo step; with joinLast a fill that follows a fill directly
+    // joins its step.
+    void ClearPage(RgbColor colour, bool joinLast);
+
+    // Undo and redo of the current page. They act only with no dialog open,
+    // no stroke under way and the start-up picture gone; false when nothing
+    // was done.
+    bool Undo();
+    bool Redo();
+    // The undo button is dimmed while the current page has nothing to undo.
+    void ShowUndoState();
 
     // The open dialog, or null when none is.
     Dialog* OpenDialog() const;
@@ -122,6 +143,9 @@ public:
     // Also tells the autosave schedule; a change made outside a stroke is
     // complete at once.
     void PageChanged(int32_t index);
+    // An undo, a redo or a stroke taken back puts the page at a version it
+    // had before (and the writer takes that up as any change).
+    void PageRestored(int32_t index, uint64_t version);
     bool PageModified(int32_t index) const { return pageVersion[index] != savedVersion[index]; }
     ImageWidget* canvasWidget = nullptr;
     Font* textFont = nullptr;
@@ -130,6 +154,8 @@ public:
 
     // Strokes, and the tool state.
     PencilEngine pencilEngine;
+    // The pages' undo and redo steps.
+    PageHistory history;
     int32_t activePencil = 0;
     bool activeEraser = false;
     int32_t page = 0;
@@ -160,6 +186,11 @@ public:
     ImageWidget* penSizeButton = nullptr;
     ImageWidget* pressureButton = nullptr;
     ImageWidget* paperButton = nullptr;
+    // The undo button stands on the canvas just above the toolbar's right end
+    // and slides with the toolbar.
+    ImageWidget* undoButton = nullptr;
+    SurfacePtr undoIcon;
+    SurfacePtr undoMask;
 
     // "Working, please wait!" while pages or a picture are written; hidden
     // otherwise.
@@ -213,6 +244,12 @@ private:
     void TakeUpPendingClose();
     void ShowCurrentPage();
     void ToggleToolbar();
+    void BuildUndoButton();
+    // Where the undo button stands for a toolbar at toolbarY.
+    int32_t UndoButtonY(int32_t toolbarY) const;
+    bool UndoAllowed() const;
+    // The stroke under way leaves its undo step for the page it was drawn on.
+    void EndStrokeStep();
 
     // Opens the dialog in the place of the open one, if any.
     void ShowDialog(std::unique_ptr<Dialog> dialog);
@@ -238,6 +275,10 @@ private:
     // a page turn or at a suspension.
     bool settingsUnsaved_ = false;
     void WriteSettingsIfChanged(bool retryFailed);
+    // The page the stroke under way draws on (-1: none) and its version
+    // before the stroke.
+    int32_t strokePage_ = -1;
+    uint64_t strokeVersion_ = 0;
     std::unique_ptr<Dialog> dialog_;
     std::vector<std::unique_ptr<Dialog>> closedDialogs_;
     // Wrong parent-lock codes in a row and the wait they earned.

@@ -1,5 +1,6 @@
 #include "drawing/pencil_engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -125,6 +126,7 @@ void PencilEngine::notePoint(int32_t x, int32_t y)
 void PencilEngine::beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
 {
     stroking_ = true;
+    touched_ = Rect();
     stamp(page, tool, x, y);
 }
 
@@ -236,6 +238,7 @@ void PencilEngine::stampPencil(Surface& page, const StrokeTool& tool, Pen& pen, 
     DrawContext onPage(page);
     onPage.SetGlobalAlpha(static_cast<uint32_t>(a));
     onPage.BlitMasked(x - w / 2, y - w / 2, image, shaped);
+    touch(page, x - w / 2, y - w / 2, w, w);
 }
 
 void PencilEngine::erase(Surface& page, int32_t x, int32_t y)
@@ -246,4 +249,19 @@ void PencilEngine::erase(Surface& page, int32_t x, int32_t y)
     const Rect core{0, 0, 2, 2};
     onPage.Blit(x - 1, y - 1, *eraserStamp_, &core);
     onPage.BlitMasked(x - 2, y - 2, *eraserStamp_, *images_.eraserShape);
+    touch(page, x - 2, y - 2, std::max(images_.eraserShape->width, 3), std::max(images_.eraserShape->height, 3));
+}
+
+void PencilEngine::touch(const Surface& page, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    const Rect r{std::max(left, 0), std::max(top, 0), std::min(left + width, page.width),
+                 std::min(top + height, page.height)};
+    if (r.empty())
+        return;
+    if (touched_.empty()) {
+        touched_ = r;
+        return;
+    }
+    touched_ = Rect{std::min(touched_.left, r.left), std::min(touched_.top, r.top), std::max(touched_.right, r.right),
+                    std::max(touched_.bottom, r.bottom)};
 }

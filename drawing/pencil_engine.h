@@ -59,6 +59,11 @@ public:
     // The stroke is off and there is no last point.
     void endStroke();
     bool stroking() const { return stroking_; }
+    // The union of the rectangles of the stamps laid since the stroke began
+    // (or since forgetTouched), clipped to the page: the pixels the stroke
+    // may have changed. Stamps outside a stroke add to it too.
+    Rect touched() const { return touched_; }
+    void forgetTouched() { touched_ = Rect(); }
 
     // One stamp, and the stamps of one segment (one per step along the
     // longer axis, the end excluded), outside the stroke's state.
@@ -85,6 +90,7 @@ private:
     bool readyEraser(RgbColor colour);
     void stampPencil(Surface& page, const StrokeTool& tool, Pen& pen, int32_t x, int32_t y);
     void erase(Surface& page, int32_t x, int32_t y);
+    void touch(const Surface& page, int32_t left, int32_t top, int32_t width, int32_t height);
 
     Images images_;
     Pen pens_[kPenSizes];
@@ -93,6 +99,7 @@ private:
     JitterSource jitter_;
 
     bool stroking_ = false;
+    Rect touched_;
     int32_t lastX_ = -1; // -1: no last point
     int32_t lastY_ = -1;
 };

@@ -6,6 +6,7 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/autosave_schedule.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/settings_snapshot.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/pencil_engine.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/page_history.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/code_attempts.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/commands.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dialog_frame.cpp

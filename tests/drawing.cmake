@@ -33,3 +33,6 @@ if(QC_TESTS)
     add_test(NAME window_signal_sigterm COMMAND window_signal_test)
     set_tests_properties(window_signal_sigterm PROPERTIES LABELS window TIMEOUT 120)
 endif()
+qc_add_gtest(undo_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/undo_test.cpp
+    LIBS qc_drawing qc_settings_test_instance qc_backend_headless)

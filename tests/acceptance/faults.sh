@@ -46,6 +46,13 @@ QUILLCASE=$2
 QUILLCASE_HEADLESS=$3
 source "$(dirname "$0")/window_lib.sh"
 
+# page_differing A B [FUZZ]: the differing pixels of the canvas (0 0 240 292)
+# outside the undo button's corner (212 264 28 28). A run that drew shows the
+# button lit, the next run shows it dimmed, and the page is the same.
+page_differing() {
+    echo $(($(differing "$1" "$2" 0 0 240 264 "${3:-4%}") + $(differing "$1" "$2" 0 264 212 28 "${3:-4%}")))
+}
+
 skip() {
     echo "SKIPPED: $*"
     exit 77
@@ -146,7 +153,7 @@ unwritable_pages() {
     grep -m 1 "page 1 was not saved" "$qc_tmp/unwritable.log"
     (($(differing "$qc_tmp/clean_start.png" "$qc_tmp/question.png" 40 100 160 120 0) > 500)) ||
         fail "no question appeared when page 1 could not be saved"
-    (($(differing "$qc_tmp/drawn.png" "$qc_tmp/kept.png" 0 0 240 292 0) == 0)) ||
+    (($(page_differing "$qc_tmp/drawn.png" "$qc_tmp/kept.png" 0) == 0)) ||
         fail "after \"No\" the drawing is not shown as it was"
     [[ $(sha256sum <"$(page_file 1)") == "$old_page" ]] || fail "the old page file was changed"
     [[ -z $(find "$(data_folder)" -name '*.bmp.*') ]] || fail "a temporary file was left behind"
@@ -172,7 +179,7 @@ unwritable_pages() {
     expect_exit_status 10 0
     is_page_bitmap "$(page_file 1)" || fail "page 1 was not saved once it could be"
     { start_lines; echo "shot $qc_tmp/reloaded.png"; } | expect_scenario reloaded
-    (($(differing "$qc_tmp/window_drawn.png" "$qc_tmp/reloaded.png" 0 0 240 292) == 0)) ||
+    (($(page_differing "$qc_tmp/window_drawn.png" "$qc_tmp/reloaded.png") == 0)) ||
         fail "the saved page is not the drawing the window showed"
 }
 
@@ -248,7 +255,7 @@ case_home_not_utf8() {
     is_page_bitmap "$(page_file 1)" || fail "page 1 was not written under the home folder"
     [[ -s $qc_home/Documents/QUILLCASE1.BMP ]] || fail "the picture was not saved under the home folder"
     { start_lines; echo "shot $qc_tmp/again.png"; } | expect_scenario again
-    (($(differing "$qc_tmp/drawn.png" "$qc_tmp/again.png" 0 0 240 292 0) == 0)) ||
+    (($(page_differing "$qc_tmp/drawn.png" "$qc_tmp/again.png" 0) == 0)) ||
         fail "the page does not come back at the next start"
 }
 
@@ -375,7 +382,7 @@ damaged_page() {
         expect_scenario drawn
     is_page_bitmap "$(page_file 1)" || fail "the drawn page did not replace the damaged file"
     { start_lines; echo "shot $qc_tmp/reloaded.png"; } | expect_scenario reloaded
-    (($(differing "$qc_tmp/drawn.png" "$qc_tmp/reloaded.png" 0 0 240 292 0) == 0)) ||
+    (($(page_differing "$qc_tmp/drawn.png" "$qc_tmp/reloaded.png" 0) == 0)) ||
         fail "the replaced page does not come back as drawn"
 }
 
@@ -420,7 +427,7 @@ case_sigterm() {
     { is_page_bitmap "$(page_file 1)" && is_page_bitmap "$(page_file 2)"; } || fail "the pages drawn are not on disk"
     grep -qx 'page=1' "$(settings_file)" || fail "the settings were not stored"
     { start_lines; echo "shot $qc_tmp/reloaded.png"; } | expect_scenario reloaded
-    (($(differing "$qc_tmp/window_page2.png" "$qc_tmp/reloaded.png" 0 0 240 292) == 0)) ||
+    (($(page_differing "$qc_tmp/window_page2.png" "$qc_tmp/reloaded.png") == 0)) ||
         fail "page 2 does not come back as the window showed it"
 }
 
@@ -442,7 +449,7 @@ case_sigterm_in_dialog() {
     expect_exit_status 10 0
     is_page_bitmap "$(page_file 1)" || fail "the page drawn is not on disk"
     { start_lines; echo "shot $qc_tmp/reloaded.png"; } | expect_scenario reloaded
-    (($(differing "$qc_tmp/window_drawn.png" "$qc_tmp/reloaded.png" 0 0 240 292) == 0)) ||
+    (($(page_differing "$qc_tmp/window_drawn.png" "$qc_tmp/reloaded.png") == 0)) ||
         fail "the page does not come back as drawn"
 }
 
@@ -540,7 +547,7 @@ case_sigkill_autosave() {
         expect_scenario late
     is_page_bitmap "$(page_file 1)" || fail "the stroke was not on disk 2.5 s after it ended"
     { start_lines; echo "shot $qc_tmp/reloaded.png"; } | expect_scenario reloaded
-    (($(differing "$qc_tmp/drawn.png" "$qc_tmp/reloaded.png" 0 0 240 292) == 0)) ||
+    (($(page_differing "$qc_tmp/drawn.png" "$qc_tmp/reloaded.png") == 0)) ||
         fail "the page on disk is not the drawing"
 
     # A real SIGKILL of a run that draws on page 2 and then idles for a
@@ -559,7 +566,7 @@ case_sigkill_autosave() {
     [[ -z $(find "$(data_folder)" -name '*.bmp.*' -o -name '.*quillcase-tmp*') ]] ||
         fail "a temporary file was left behind"
     { start_lines; echo "key up"; echo "shot $qc_tmp/reloaded2.png"; } | expect_scenario reloaded2
-    (($(differing "$qc_tmp/drawn2.png" "$qc_tmp/reloaded2.png" 0 0 240 292) == 0)) ||
+    (($(page_differing "$qc_tmp/drawn2.png" "$qc_tmp/reloaded2.png") == 0)) ||
         fail "page 2 on disk is not the stroke drawn before the kill"
 
     # A stroke that goes on for 7 s and is cut off: the copy of its first
@@ -667,7 +674,8 @@ case_forgotten_code() {
         echo "shot $qc_tmp/exit.png"
         printf 'tap 204 222\nexpect-exit 5000\n'
     } | expect_scenario unlocked
-    (($(differing "$qc_tmp/window_drawn.png" "$qc_tmp/unlocked.png" 0 0 240 320) == 0)) ||
+    (($(page_differing "$qc_tmp/window_drawn.png" "$qc_tmp/unlocked.png") +
+        $(differing "$qc_tmp/window_drawn.png" "$qc_tmp/unlocked.png" 0 292 240 28) == 0)) ||
         fail "the next start did not go straight to the drawing"
     grep -qx 'passwordActive=0' "$(settings_file)" || fail "the lock came back"
 }

@@ -56,7 +56,7 @@ TEST_F(ProgramRuns, OnlyTheDrawnPageIsWrittenAndTheNextRunShowsIt)
     const std::string second = folder.string() + "/second.png";
     ASSERT_EQ(RunScript("wait 1700\nkey up\nkey up\n"
                         "drag 30 40 200 250 24\nwait 100\ndrag 200 40 40 200 24\nwait 100\n"
-                        "shot " +
+                        "key left\nwait 400\nshot " +
                         first + "\n" + kConfirmExit),
               0);
     const std::set<std::string> expected{"Quillcase_240x320_3.bmp", "Quillcase.lock"};
@@ -82,8 +82,10 @@ TEST_F(ProgramRuns, OnlyTheDrawnPageIsWrittenAndTheNextRunShowsIt)
     EXPECT_NE(settings.find("\npage=2\n"), std::string::npos);
 
     // The next run starts on page 3 with the same picture; it stops as if
-    // killed, so it writes nothing.
-    ASSERT_EQ(RunScript("wait 1700\nshot " + second + "\n"), 0);
+    // killed, so it writes nothing. Both shots are taken with the toolbar
+    // put away, since the undo button beside it is lit only in the run that
+    // drew.
+    ASSERT_EQ(RunScript("wait 1700\nkey left\nwait 400\nshot " + second + "\n"), 0);
     EXPECT_EQ(ReadBytes(second), ReadBytes(first));
     EXPECT_EQ(ReadBytes(PagePath(3)), bytes);
 }
