@@ -314,25 +314,16 @@ bool MainScreen::UndoAllowed() const
     return toolbar && !splash && !OpenDialog() && !pencilEngine.stroking() && pages[page];
 }
 
-bool MainScreen::Undo()
-{
-    if (!UndoAllowed())
-        return false;
-    const std::optional<PageHistory::Restored> restored = history.undo(page, *pages[page]);
-    if (!restored)
-        return false;
-    PageRestored(page, restored->version);
-    if (restored->setsColour)
-        theSettings().canvasColours[page] = restored->colour;
-    ShowUndoState();
-    return true;
-}
+bool MainScreen::Undo() { return TakeHistoryStep(false); }
 
-bool MainScreen::Redo()
+bool MainScreen::Redo() { return TakeHistoryStep(true); }
+
+bool MainScreen::TakeHistoryStep(bool redo)
 {
     if (!UndoAllowed())
         return false;
-    const std::optional<PageHistory::Restored> restored = history.redo(page, *pages[page]);
+    Surface& sheet = *pages[page];
+    const std::optional<PageHistory::Restored> restored = redo ? history.redo(page, sheet) : history.undo(page, sheet);
     if (!restored)
         return false;
     PageRestored(page, restored->version);

@@ -248,6 +248,8 @@ private:
     // Where the undo button stands for a toolbar at toolbarY.
     int32_t UndoButtonY(int32_t toolbarY) const;
     bool UndoAllowed() const;
+    // One step back (redo false) or forward in the current page's history.
+    bool TakeHistoryStep(bool redo);
     // The stroke under way leaves its undo step for the page it was drawn on.
     void EndStrokeStep();
 
