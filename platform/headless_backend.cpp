@@ -239,23 +239,22 @@ void HeadlessQueueKey(int32_t key, int32_t tick)
     HeadlessQueue(HeadlessInput::ButtonUp, key, 0, TickAdd(tick, 30));
 }
 
-void HeadlessQueueKeyDown(const KeyPress& key, int32_t tick)
+namespace {
+
+void QueueKey(HeadlessInput kind, const KeyPress& key, int32_t tick)
 {
     PendingInput input;
-    input.kind = HeadlessInput::KeyDown;
+    input.kind = kind;
     input.key = key;
     input.tick = tick;
     queue(input);
 }
 
-void HeadlessQueueKeyUp(const KeyPress& key, int32_t tick)
-{
-    PendingInput input;
-    input.kind = HeadlessInput::KeyUp;
-    input.key = key;
-    input.tick = tick;
-    queue(input);
-}
+} // namespace
+
+void HeadlessQueueKeyDown(const KeyPress& key, int32_t tick) { QueueKey(HeadlessInput::KeyDown, key, tick); }
+
+void HeadlessQueueKeyUp(const KeyPress& key, int32_t tick) { QueueKey(HeadlessInput::KeyUp, key, tick); }
 
 void HeadlessQueueKeyPress(const KeyPress& key, int32_t tick)
 {
