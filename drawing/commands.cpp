@@ -241,7 +241,7 @@ void MainScreen::AttemptsChanged()
     SettingsStore& store = theSettings();
     store.wrongCodes = attempts_.wrongCodes();
     store.codeWaitUntil = attempts_.waitUntil();
-    store.saveToRegistry();
+    // The autosave writes the changed settings at the next frame.
 }
 
 // ---------------------------------------------------------------------------

@@ -44,7 +44,8 @@ public:
     virtual const WString& LockInForce() const = 0;
     virtual void SetLockInForce(const WString& digest) = 0;
     virtual CodeAttempts& Attempts() = 0;
-    // Stores the attempts at once, so that a wait outlasts any end of the run.
+    // Puts the attempts into the settings, which the autosave writes at the
+    // next frame, so that a wait outlasts any end of the run.
     virtual void AttemptsChanged() = 0;
     virtual bool LockCanBeKept() const = 0;
 
