@@ -1,17 +1,17 @@
 #include "drawing/settings_store.h"
 
+#include "drawing/code_digest.h"
 #include "platform/registry.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sodium.h>
 #include <string>
 
 // Sections: default tables, value names, registry access, load and save, the
 // parent-lock digest.
 
-static_assert(SettingsStore::PasswordBytes == crypto_pwhash_STRBYTES);
+static_assert(SettingsStore::PasswordBytes == CodeDigest::TextBytes);
 
 namespace {
 
@@ -46,17 +46,11 @@ private:
     char16_t wide_[32];
 };
 
-bool sodiumReady()
-{
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
-
 // The code's characters as UTF-8, wiped when done.
 class SecretText {
 public:
     explicit SecretText(const WString& code) : text_(code.toUtf8()) { }
-    ~SecretText() { sodium_memzero(text_.data(), text_.size()); }
+    ~SecretText() { CodeDigest::wipe(text_.data(), text_.size()); }
     const char* data() const { return text_.data(); }
     size_t size() const { return text_.size(); }
 
@@ -74,8 +68,7 @@ bool isFourDigits(const char* text)
 
 bool digestInto(const char* code, size_t length, char (&out)[SettingsStore::PasswordBytes])
 {
-    return sodiumReady() && crypto_pwhash_str(out, code, length, crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                              crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
+    return CodeDigest::make(code, length, out);
 }
 
 } // namespace
@@ -86,7 +79,7 @@ SettingsStore::SettingsStore()
     loadFromRegistry();
 }
 
-SettingsStore::~SettingsStore() { sodium_memzero(password, sizeof password); }
+SettingsStore::~SettingsStore() { CodeDigest::wipe(password, sizeof password); }
 
 void SettingsStore::keyPath(char16_t* buffer) const
 {
@@ -204,10 +197,10 @@ void SettingsStore::loadFromRegistry()
     if (isFourDigits(password)) {
         char digest[PasswordBytes];
         const bool made = digestInto(password, LockDigits, digest);
-        sodium_memzero(password, sizeof password);
+        CodeDigest::wipe(password, sizeof password);
         if (made)
             std::memcpy(password, digest, sizeof password);
-        sodium_memzero(digest, sizeof digest);
+        CodeDigest::wipe(digest, sizeof digest);
     }
     mendLoadedValues();
 }
@@ -318,10 +311,10 @@ WString SettingsStore::digestOf(const WString& code)
 bool SettingsStore::codeMatches(const WString& code, const WString& digest)
 {
     const std::string stored = digest.toUtf8();
-    if (!sodiumReady() || stored.size() >= size_t(PasswordBytes) || !isDigest(stored.c_str()))
+    if (stored.size() >= size_t(PasswordBytes) || !isDigest(stored.c_str()))
         return false;
     const SecretText text(code);
-    return crypto_pwhash_str_verify(stored.c_str(), text.data(), text.size()) == 0;
+    return CodeDigest::verify(stored.c_str(), text.data(), text.size());
 }
 
 bool SettingsStore::isDigest(const char* text)
@@ -329,7 +322,5 @@ bool SettingsStore::isDigest(const char* text)
     // The cost of checking a code is written in the digest itself, so only
     // the program's own parameters are believed: a digest from the file that
     // asks for more work would freeze the screen for minutes.
-    return sodiumReady() && std::strncmp(text, crypto_pwhash_argon2id_STRPREFIX, 10) == 0 &&
-           crypto_pwhash_str_needs_rehash(text, crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
+    return CodeDigest::hasOwnLimits(text);
 }

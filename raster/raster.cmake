@@ -33,11 +33,17 @@ add_library(qc_raster STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/draw_context.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/raster_dispatch.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/font.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/image_decoder.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/bitmap_codec.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/png_encoder.cpp
     ${qc_raster_kernel_objects})
 if(qc_raster_avx2)
     target_compile_definitions(qc_raster PRIVATE QC_HAVE_AVX2_KERNELS)
 endif()
-target_link_libraries(qc_raster PUBLIC qc_foundation qc_assets GIF::GIF)
+# Without giflib (the web build) the images come decoded already.
+if(EMSCRIPTEN)
+    target_sources(qc_raster PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/decoded_image_resources.cpp)
+    target_link_libraries(qc_raster PUBLIC qc_foundation qc_assets)
+else()
+    target_sources(qc_raster PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/image_decoder.cpp)
+    target_link_libraries(qc_raster PUBLIC qc_foundation qc_assets GIF::GIF)
+endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quillcase needs that are not yet present.
-# Usage: tools/install-deps.sh build|test|artwork
-# (artwork: what tools/make_artwork.py needs to redraw the committed images)
+# Usage: tools/install-deps.sh build|test|artwork|web
+# (artwork: what tools/make_artwork.py needs to redraw the committed images;
+# web: Emscripten, node and npm for the web page, chromium for its tests)
 # Uses sudo when not run as root; does nothing when everything is there.
 set -euo pipefail
 
@@ -10,12 +11,17 @@ test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-d
                xvfb xdotool x11-utils imagemagick desktop-file-utils valgrind
                clang-format clang-tidy shellcheck)
 artwork_packages=(python3 python3-pil xfonts-75dpi fonts-dejavu-core)
+# The web build still decodes the images with giflib on this machine.
+web_packages=(emscripten nodejs node-acorn g++ libgif-dev python3 chromium)
+# Some builds of nodejs bring their own npm, which Debian's npm would conflict with.
+command -v npm >/dev/null || web_packages+=(npm)
 
 case "${1:-build}" in
 build) wanted=("${build_packages[@]}") ;;
 test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
 artwork) wanted=("${artwork_packages[@]}") ;;
-*) echo "usage: $0 build|test|artwork" >&2; exit 2 ;;
+web) wanted=("${web_packages[@]}") ;;
+*) echo "usage: $0 build|test|artwork|web" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,553 @@
+// The web backend: the 240 x 320 display on one canvas of a web page,
+// scaled by a whole number of device pixels (the browser widens each pixel
+// crisply) and letterboxed; mouse, pen and touch as the stylus, with finger
+// taps on a touch screen; every key of the keyboard (the kit passes the
+// arrow keys on as the hardware buttons). The program's files live in the
+// browser's storage; web/pre.js keeps them there, offers saved pictures as
+// downloads and holds the single-copy lock.
+//
+// Sections: state; the display (upload and pacing); input; system services;
+// the loop.
+//
+// Nothing in a browser may block. The loop and every nested wait reach the
+// browser in one place, pace(): the program's stack is set aside (Asyncify)
+// until the next animation frame, so the page stays responsive and a hidden
+// tab, which gets no animation frames, runs nothing at all. Input arrives
+// in between through the event callbacks, which only queue it; the next
+// message pump hands it to the game, as the desktop's pump does.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/background_image_writer.h"
+#include "platform/game.h"
+#include "platform/key_press.h"
+#include "platform/system.h"
+#include "platform/touch_gestures.h"
+#include "platform/web.h"
+#include "platform/window_placement.h"
+
+namespace {
+
+constexpr int32_t kDisplayWidth = 240;
+constexpr int32_t kDisplayHeight = 320;
+
+// The browser's side of the display and the frame pacing (web/pre.js).
+EM_JS(void, qcJsPageSize, (int32_t * width, int32_t* height), {
+    const ratio = window.devicePixelRatio || 1;
+    HEAP32[width >> 2] = Math.floor(window.innerWidth * ratio);
+    HEAP32[height >> 2] = Math.floor(window.innerHeight * ratio);
+});
+EM_JS(double, qcJsPixelRatio, (), { return window.devicePixelRatio || 1; });
+EM_JS(void, qcJsPlaceCanvas, (int32_t left, int32_t top, int32_t width, int32_t height),
+      { Module.qcScreen.place(left, top, width, height); });
+EM_JS(void, qcJsUpload, (const uint8_t* rgba, int32_t width, int32_t height, int32_t firstRow, int32_t rows),
+      { Module.qcScreen.upload(rgba, width, height, firstRow, rows); });
+EM_ASYNC_JS(void, qcJsWaitFrame, (int32_t idle), { await Module.qcFrames.wait(idle != 0); });
+EM_JS(void, qcJsWake, (int32_t now), { Module.qcFrames.wake(now != 0); });
+EM_JS(void, qcJsShowFatalError, (const char* text), { Module.qcScreen.fatal(UTF8ToString(text)); });
+EM_JS(void, qcJsOfferRestart, (), { Module.qcScreen.offerRestart(); });
+
+class WebDisplay;
+
+// What the event callbacks queue for the next message pump.
+struct WebEvent {
+    enum Kind { MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp, Suspend, Resume };
+    explicit WebEvent(Kind k) : kind(k) { }
+    Kind kind;
+    int32_t x = 0, y = 0; // window pixels of the page (device pixels)
+    int64_t finger = 0;
+    int32_t tick = 0;
+    KeyPress key;
+    int32_t keyId = 0;    // which key of the keyboard, to pair its release with its press
+    bool ofFocus = false; // a suspension for the focus rather than the tab being hidden
+};
+
+struct WebState {
+    Game* game = nullptr;
+    std::unique_ptr<WebDisplay> display;
+    std::deque<WebEvent> events;
+    bool hidden = false;
+    bool unfocused = false;
+    bool suspended = false;
+    bool mousePressed = false;
+    std::unique_ptr<TouchGestures> touches;
+    std::unordered_map<int32_t, KeyPress> keysHeld;
+    bool presentedThisTurn = false;
+    std::vector<void (*)()> atExit;
+};
+
+WebState& state()
+{
+    static WebState instance;
+    return instance;
+}
+
+class WebDisplay : public Display {
+public:
+    WebDisplay()
+        : Display(kDisplayWidth, kDisplayHeight), backBuffer_(kDisplayWidth, kDisplayHeight),
+          shown_(static_cast<size_t>(kDisplayWidth) * kDisplayHeight, 0),
+          rgba_(static_cast<size_t>(kDisplayWidth) * kDisplayHeight, 0), lookup_(65536)
+    {
+        // 5 and 6 bits widened by repeating their top bits, so white is white;
+        // bytes R, G, B, A in memory order, as the canvas takes them.
+        for (uint32_t p = 0; p < 65536; ++p) {
+            const uint32_t r = p >> 11 & 0x1F, g = p >> 5 & 0x3F, b = p & 0x1F;
+            lookup_[p] = (r << 3 | r >> 2) | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2) << 16 | 0xFF000000u;
+        }
+        pageChanged();
+    }
+
+    Surface* BackBuffer() override { return &backBuffer_; }
+
+    void Present() override
+    {
+        if (upload())
+            unchangedPresents_ = 0;
+        else if (unchangedPresents_ < kIdleAfterPresents)
+            ++unchangedPresents_;
+        state().presentedThisTurn = true;
+        pace();
+    }
+
+    // The page was resized or zoomed: the canvas moves, the picture stays.
+    void pageChanged()
+    {
+        int32_t w = 0, h = 0;
+        qcJsPageSize(&w, &h);
+        placement_ = WindowPlacement::fit(w, h, kDisplayWidth, kDisplayHeight);
+        qcJsPlaceCanvas(placement_.left, placement_.top, kDisplayWidth * placement_.scale,
+                        kDisplayHeight * placement_.scale);
+    }
+
+    const WindowPlacement& placement() const { return placement_; }
+
+    // Waits for the browser's next animation frame. Once the picture has
+    // stayed the same for a second the frames are 50 ms apart at least, but
+    // any input ends that wait at once.
+    void pace() { qcJsWaitFrame(unchangedPresents_ >= kIdleAfterPresents ? 1 : 0); }
+
+    // Shows a picture that no game draws any more (the last one of a run).
+    void showStill(const Surface& picture)
+    {
+        const int32_t w = std::min(picture.width, kDisplayWidth), h = std::min(picture.height, kDisplayHeight);
+        std::fill_n(backBuffer_.pixels.get(), static_cast<size_t>(kDisplayWidth) * kDisplayHeight, Pixel565(0));
+        for (int32_t y = 0; y < h; ++y)
+            std::copy_n(picture.row(y), w, backBuffer_.row(y));
+        upload();
+    }
+
+private:
+    static constexpr int32_t kIdleAfterPresents = 60;
+
+    bool upload();
+
+    Surface backBuffer_;
+    std::vector<Pixel565> shown_; // the picture last uploaded
+    bool firstUpload_ = true;
+    int32_t unchangedPresents_ = 0;
+    WindowPlacement placement_;
+    std::vector<uint32_t> rgba_;   // the canvas's pixels
+    std::vector<uint32_t> lookup_; // Pixel565 -> canvas pixel
+};
+
+// True when something reached the canvas: only the band of rows that
+// changed since the last upload, nothing when none did.
+bool WebDisplay::upload()
+{
+    const size_t rowBytes = sizeof(Pixel565) * kDisplayWidth;
+    const auto shownRow = [this](int32_t y) { return shown_.data() + static_cast<ptrdiff_t>(y) * kDisplayWidth; };
+    int32_t firstRow = 0, endRow = kDisplayHeight;
+    if (!firstUpload_) {
+        while (firstRow < kDisplayHeight && std::memcmp(backBuffer_.row(firstRow), shownRow(firstRow), rowBytes) == 0)
+            ++firstRow;
+        if (firstRow == kDisplayHeight)
+            return false;
+        while (endRow > firstRow && std::memcmp(backBuffer_.row(endRow - 1), shownRow(endRow - 1), rowBytes) == 0)
+            --endRow;
+    }
+    firstUpload_ = false;
+    std::memcpy(shownRow(firstRow), backBuffer_.row(firstRow), rowBytes * static_cast<size_t>(endRow - firstRow));
+    // Each 16-bit pixel through the lookup: rgba = lookup[p].
+    const size_t first = static_cast<size_t>(firstRow) * kDisplayWidth,
+                 end = static_cast<size_t>(endRow) * kDisplayWidth;
+    const Pixel565* src = backBuffer_.pixels.get();
+    for (size_t i = first; i < end; ++i)
+        rgba_[i] = lookup_[src[i]];
+    qcJsUpload(reinterpret_cast<const uint8_t*>(rgba_.data()), kDisplayWidth, kDisplayHeight, firstRow,
+               endRow - firstRow);
+    return true;
+}
+
+int32_t tickNow() { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()))); }
+
+// The page's coordinates (CSS pixels) in device pixels, where the canvas
+// is placed.
+int32_t devicePixels(long cssPixels) { return static_cast<int32_t>(static_cast<double>(cssPixels) * qcJsPixelRatio()); }
+
+void queue(WebEvent event)
+{
+    WebState& s = state();
+    if (!s.game)
+        return;
+    event.tick = tickNow();
+    const bool urgent = event.kind == WebEvent::Suspend;
+    s.events.push_back(event);
+    // A tab being hidden gets no animation frame: its pages are written now.
+    qcJsWake(urgent ? 1 : 0);
+}
+
+// The key codes of the browser (KeyboardEvent.keyCode) as the window
+// backend names the same keys.
+int32_t keyCode(const EmscriptenKeyboardEvent& event)
+{
+    const auto code = static_cast<int32_t>(event.keyCode);
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return code;
+    // The keypad's digits: the browser reports them so only while Num Lock is on.
+    if (code >= 96 && code <= 105)
+        return '0' + (code - 96);
+    switch (code) {
+    case 8: return KeyPress::Backspace;
+    case 9: return KeyPress::Tab;
+    case 13: return KeyPress::Return;
+    case 27: return KeyPress::Escape;
+    case 32: return KeyPress::Space;
+    case 37: return KeyPress::Left;
+    case 38: return KeyPress::Up;
+    case 39: return KeyPress::Right;
+    case 40: return KeyPress::Down;
+    case 122: return KeyPress::F11;
+    default: return KeyPress::Unknown;
+    }
+}
+
+KeyPress keyPress(const EmscriptenKeyboardEvent& event)
+{
+    uint32_t modifiers = KeyPress::NoModifier;
+    if (event.shiftKey)
+        modifiers |= KeyPress::Shift;
+    if (event.ctrlKey)
+        modifiers |= KeyPress::Ctrl;
+    if (event.altKey)
+        modifiers |= KeyPress::Alt;
+    const int32_t code = keyCode(event);
+    // The event carries no Caps Lock state, but a letter's typed character
+    // shows it: upper case without Shift, or lower case with it.
+    bool capsLock = false;
+    if (code >= 'A' && code <= 'Z' && event.key[0] != 0 && event.key[1] == 0) {
+        const bool upper = std::isupper(static_cast<unsigned char>(event.key[0])) != 0;
+        capsLock = upper != (event.shiftKey != 0);
+    }
+    return KeyPress::typed(code, modifiers, capsLock);
+}
+
+EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*)
+{
+    const KeyPress press = keyPress(*event);
+    if (press.code == KeyPress::Unknown)
+        return EM_FALSE;
+    if (!event->repeat) {
+        WebEvent e{eventType == EMSCRIPTEN_EVENT_KEYDOWN ? WebEvent::KeyDown : WebEvent::KeyUp};
+        e.key = press;
+        e.keyId = static_cast<int32_t>(event->keyCode);
+        queue(e);
+    }
+    // The browser keeps its own shortcuts (Ctrl+R, F11...) but those the
+    // program answers (undo and redo) and plain keys (Tab, Backspace, the
+    // arrows would scroll or leave the page).
+    const bool shortcut = (press.modifiers & (KeyPress::Ctrl | KeyPress::Alt)) != 0;
+    const bool undoKey = (press.modifiers & KeyPress::Ctrl) && (press.code == 'Z' || press.code == 'Y');
+    return press.code != KeyPress::F11 && (!shortcut || undoKey) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* event, void*)
+{
+    if (eventType != EMSCRIPTEN_EVENT_MOUSEMOVE && event->button != 0)
+        return EM_FALSE;
+    WebEvent e{eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? WebEvent::MouseDown
+               : eventType == EMSCRIPTEN_EVENT_MOUSEUP ? WebEvent::MouseUp
+                                                       : WebEvent::MouseMove};
+    // Moves matter only while pressed; they would only wake an idle page.
+    if (e.kind == WebEvent::MouseMove && !state().mousePressed)
+        return EM_FALSE;
+    if (e.kind == WebEvent::MouseDown)
+        state().mousePressed = true; // noted now, so that the moves that follow are queued
+    e.x = devicePixels(event->clientX);
+    e.y = devicePixels(event->clientY);
+    queue(e);
+    return EM_TRUE;
+}
+
+EM_BOOL onTouch(int eventType, const EmscriptenTouchEvent* event, void*)
+{
+    const WebEvent::Kind kind = eventType == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebEvent::FingerDown
+                                : eventType == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebEvent::FingerMove
+                                                                          : WebEvent::FingerUp;
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged)
+            continue;
+        WebEvent e{kind};
+        e.finger = touch.identifier;
+        e.x = devicePixels(touch.clientX);
+        e.y = devicePixels(touch.clientY);
+        queue(e);
+    }
+    // No mouse copies of the touches, no scrolling or zooming of the page.
+    return EM_TRUE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*)
+{
+    queue(WebEvent{event->hidden ? WebEvent::Suspend : WebEvent::Resume});
+    return EM_FALSE;
+}
+
+EM_BOOL onFocus(int eventType, const EmscriptenFocusEvent*, void*)
+{
+    WebEvent e{eventType == EMSCRIPTEN_EVENT_BLUR ? WebEvent::Suspend : WebEvent::Resume};
+    e.ofFocus = true;
+    queue(e);
+    return EM_FALSE;
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*)
+{
+    if (state().display)
+        state().display->pageChanged();
+    return EM_FALSE;
+}
+
+void listen(bool on)
+{
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, on ? onKey : nullptr);
+    emscripten_set_keyup_callback(window, nullptr, EM_TRUE, on ? onKey : nullptr);
+    emscripten_set_mousedown_callback(window, nullptr, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, on ? onMouse : nullptr);
+    emscripten_set_touchstart_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchmove_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchend_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_touchcancel_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on ? onVisibility : nullptr);
+    emscripten_set_blur_callback(window, nullptr, EM_TRUE, on ? onFocus : nullptr);
+    emscripten_set_focus_callback(window, nullptr, EM_TRUE, on ? onFocus : nullptr);
+    emscripten_set_resize_callback(window, nullptr, EM_TRUE, on ? onResize : nullptr);
+}
+
+// The game is suspended while its tab is hidden or without the keyboard
+// focus, and resumed when neither holds any more.
+void updateSuspended()
+{
+    WebState& s = state();
+    const bool suspended = s.hidden || s.unfocused;
+    if (suspended == s.suspended)
+        return;
+    s.suspended = suspended;
+    if (suspended)
+        s.game->OnSuspend();
+    else
+        s.game->OnResume();
+}
+
+void mouse(const WebEvent& event)
+{
+    WebState& s = state();
+    int32_t x = 0, y = 0;
+    const WindowPlacement placement = s.display->placement();
+    switch (event.kind) {
+    case WebEvent::MouseDown:
+        if (s.touches->active() || !placement.toDisplay(event.x, event.y, x, y)) {
+            s.mousePressed = false; // outside the picture: not a stroke
+            return;
+        }
+        s.game->OnStylusDown(x, y);
+        break;
+    case WebEvent::MouseMove:
+        if (!s.mousePressed)
+            return;
+        placement.toDisplayClamped(event.x, event.y, x, y);
+        s.game->OnStylusMove(x, y);
+        break;
+    default:
+        if (!s.mousePressed)
+            return;
+        s.mousePressed = false;
+        placement.toDisplayClamped(event.x, event.y, x, y);
+        s.game->OnStylusUp(x, y);
+        break;
+    }
+}
+
+// A finger that lands outside the picture, or while the mouse is pressed, is
+// not delivered; one that leaves the picture while down is held at its edge.
+void finger(const WebEvent& event)
+{
+    WebState& s = state();
+    const WindowPlacement placement = s.display->placement();
+    int32_t x = 0, y = 0;
+    if (event.kind == WebEvent::FingerDown) {
+        if (!s.mousePressed && placement.toDisplay(event.x, event.y, x, y))
+            s.touches->fingerDown(event.finger, x, y, event.tick);
+        return;
+    }
+    placement.toDisplayClamped(event.x, event.y, x, y);
+    if (event.kind == WebEvent::FingerMove)
+        s.touches->fingerMove(event.finger, x, y, event.tick);
+    else
+        s.touches->fingerUp(event.finger, x, y, event.tick);
+}
+
+void key(const WebEvent& event)
+{
+    WebState& s = state();
+    if (event.kind == WebEvent::KeyDown) {
+        s.keysHeld[event.keyId] = event.key;
+        s.game->OnKeyDown(event.key);
+        return;
+    }
+    // A release is reported as its press was, even when the modifiers changed.
+    const auto held = s.keysHeld.find(event.keyId);
+    const KeyPress press = held != s.keysHeld.end() ? held->second : event.key;
+    if (held != s.keysHeld.end())
+        s.keysHeld.erase(held);
+    s.game->OnKeyUp(press);
+}
+
+void handleEvent(const WebEvent& event)
+{
+    WebState& s = state();
+    switch (event.kind) {
+    case WebEvent::MouseDown:
+    case WebEvent::MouseMove:
+    case WebEvent::MouseUp: mouse(event); break;
+    case WebEvent::FingerDown:
+    case WebEvent::FingerMove:
+    case WebEvent::FingerUp: finger(event); break;
+    case WebEvent::KeyDown:
+    case WebEvent::KeyUp: key(event); break;
+    case WebEvent::Suspend:
+    case WebEvent::Resume:
+        (event.ofFocus ? s.unfocused : s.hidden) = event.kind == WebEvent::Suspend;
+        updateSuspended();
+        break;
+    }
+}
+
+void runAtExitFunctions()
+{
+    WebState& s = state();
+    while (!s.atExit.empty()) {
+        void (*function)() = s.atExit.back();
+        s.atExit.pop_back();
+        function();
+    }
+}
+
+} // namespace
+
+// The page is going away (web/pre.js calls this from its pagehide handler):
+// a suspension at once, so that changed pages and settings are written.
+extern "C" EMSCRIPTEN_KEEPALIVE void qcPageHide() { queue(WebEvent{WebEvent::Suspend}); }
+
+// System services.
+
+int64_t WallClockSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+int32_t GetTickCount() { return tickNow(); }
+
+void SleepMs(int32_t milliseconds) { emscripten_sleep(static_cast<unsigned>(std::max(milliseconds, 0))); }
+
+// The queued input, then the suspensions: everything reaches the game here,
+// so also inside a modal wait, as from the desktop's pump. A browser has no
+// close request the program could answer, nor signals.
+void PumpMessages()
+{
+    WebState& s = state();
+    while (s.display && !s.events.empty()) {
+        const WebEvent event = s.events.front();
+        s.events.pop_front();
+        handleEvent(event);
+    }
+}
+
+// The page's program never returns from main while the tab is open, so the
+// functions run when the loop has ended.
+void RegisterAtExit(void (*function)()) { state().atExit.push_back(function); }
+
+void FatalError(const char* text)
+{
+    std::fprintf(stderr, "Fatal Error: %s\n", text);
+    std::fflush(stderr);
+    qcJsShowFatalError(text);
+    std::exit(255);
+}
+
+// The kit contract.
+
+void EndGame(Game& game)
+{
+    WebState& s = state();
+    if (s.game != &game || !s.display)
+        return;
+    game.OnEnd();
+    s.display.reset();
+}
+
+Display* CurrentDisplay(Game& game)
+{
+    WebState& s = state();
+    return s.game == &game ? s.display.get() : nullptr;
+}
+
+void RunLoop(Game& game)
+{
+    WebState& s = state();
+    // No threads in the page: pages are encoded and written on the loop's
+    // turn that hands them over.
+    BackgroundImageWriter::SetDefaultMode(BackgroundImageWriter::Mode::Inline);
+    s.game = &game;
+    s.display = std::make_unique<WebDisplay>();
+    s.touches = std::make_unique<TouchGestures>(game);
+    listen(true);
+    if (!game.OnInit())
+        FatalError("Game::Init() failed");
+
+    while (s.display) {
+        PumpMessages();
+        if (!s.display)
+            break;
+        s.presentedThisTurn = false;
+        game.OnFrame();
+        // A frame that showed nothing still waits for the next one.
+        if (!s.presentedThisTurn && s.display)
+            s.display->pace();
+    }
+    listen(false);
+    s.events.clear();
+    s.touches.reset();
+    s.keysHeld.clear();
+    s.game = nullptr;
+    runAtExitFunctions();
+}
+
+void WebShowFinalPicture(const Surface& picture)
+{
+    WebDisplay still;
+    still.showStill(picture);
+    qcJsOfferRestart();
+}

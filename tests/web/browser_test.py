@@ -1,0 +1,396 @@
+"""The web page in a real, headless Chromium, served from 127.0.0.1.
+
+The canvas is read back and compared, pixel for pixel in the program's
+16-bit colours, with what the headless program shows at the same moment of
+the same run, so the page is checked to be the same program.
+
+Usage: browser_test.py SITE_DIR HEADLESS_PROGRAM [unittest arguments]
+Environment: QC_CHROMIUM names the browser (else chromium on PATH);
+QC_WEB_SHOTS=DIR keeps screenshots of the page there.
+"""
+
+import base64
+import ctypes
+import ctypes.util
+import os
+import re
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Chromium, Tab  # noqa: E402
+
+SITE = HEADLESS = None
+WIDTH, HEIGHT = 240, 320
+SCALE = 2  # the viewport below fits the display twice
+
+# Places on the 240 x 320 display.
+CLOSE_BUTTON = (232, 308)
+EXIT_OK = (204, 222)
+PAGE_NUMBER = (218, 310)
+SAVE_BUTTON = (199, 306)
+SAVE_OK = (215, 232)
+STROKE = ((40, 60), (200, 60))
+# The undo button's corner: dimmed or not by what the run has done, not by
+# what the page holds.
+UNDO_CORNER = (200, 255, 240, 296)
+
+
+def outside_undo_corner(pixels):
+    left, top, right, bottom = UNDO_CORNER
+    return [p for i, p in enumerate(pixels) if not (left <= i % WIDTH < right and top <= i // WIDTH < bottom)]
+
+
+def read_png(path):
+    """The RGB pixels of an 8-bit RGB PNG, as bytes."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    position, idat, width, height = 8, b"", 0, 0
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        body = data[position + 8:position + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour == 2, path
+        elif kind == b"IDAT":
+            idat += body
+        position += 12 + length
+    raw, stride, rows, previous = zlib.decompress(idat), width * 3, [], bytearray(width * 3)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - 3] if x >= 3 else 0
+            up = previous[x]
+            corner = previous[x - 3] if x >= 3 else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + up) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
+        rows.append(bytes(line))
+        previous = line
+    return width, height, b"".join(rows)
+
+
+def to565(rgb):
+    """Each pixel's 16-bit colour: both the canvas and the headless shots
+    keep the top bits of every channel exactly."""
+    return [(rgb[i] >> 3) << 11 | (rgb[i + 1] >> 2) << 5 | rgb[i + 2] >> 3 for i in range(0, len(rgb), 3)]
+
+
+def headless_shots(script_lines):
+    """Plays a scenario on the headless program in a fresh home; the shots'
+    16-bit pixels by name."""
+    home = tempfile.mkdtemp(prefix="qc-web-ref-")
+    lines, names = [], []
+    for line in script_lines:
+        if line.startswith("shot "):
+            names.append(line[5:])
+            line = "shot %s/%s.png" % (home, line[5:])
+        lines.append(line)
+    with open(os.path.join(home, "script.txt"), "w") as script:
+        script.write("\n".join(lines) + "\n")
+    environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME="", XDG_DATA_HOME="")
+    subprocess.run([HEADLESS, os.path.join(home, "script.txt")], env=environment, check=True, cwd=home)
+    return {name: to565(read_png(os.path.join(home, name + ".png"))[2]) for name in names}
+
+
+class Server:
+    """python3 -m http.server on a free port of 127.0.0.1."""
+
+    def __init__(self, folder):
+        probe = socket.socket()
+        probe.bind(("127.0.0.1", 0))
+        self.port = probe.getsockname()[1]
+        probe.close()
+        self.process = subprocess.Popen([sys.executable, "-m", "http.server", str(self.port), "--bind",
+                                         "127.0.0.1", "--directory", folder],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            try:
+                socket.create_connection(("127.0.0.1", self.port), 0.2).close()
+                break
+            except OSError:
+                time.sleep(0.05)
+        self.origin = "http://127.0.0.1:%d" % self.port
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+class Page:
+    """A tab showing the page at the test's viewport."""
+
+    def __init__(self, browser, url):
+        self.tab = Tab(browser)
+        for domain in ("Page", "Runtime", "Network", "Performance"):
+            self.tab.send(domain + ".enable")
+        self.tab.send("Emulation.setDeviceMetricsOverride",
+                      {"width": WIDTH * SCALE, "height": HEIGHT * SCALE, "deviceScaleFactor": 1, "mobile": False})
+        self.tab.send("Page.navigate", {"url": url})
+        self.wait_started()
+
+    def wait_started(self):
+        self.tab.wait_for("typeof Module !== 'undefined' && Module.qcScreen && Module.qcScreen.uploads > 0", 20)
+
+    def evaluate(self, expression, timeout=60):
+        return self.tab.evaluate(expression, timeout)
+
+    def canvas(self):
+        """The canvas's pixels as the program's 16-bit colours."""
+        text = self.evaluate("""(() => {
+            const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 240, 320).data;
+            let rgb = '';
+            for (let i = 0; i < data.length; i += 4)
+                rgb += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+            return btoa(rgb);
+        })()""")
+        return to565(base64.b64decode(text))
+
+    def wait_canvas(self, expected, timeout=10, compare=lambda pixels: pixels):
+        end = time.monotonic() + timeout
+        while True:
+            shown = self.canvas()
+            if compare(shown) == compare(expected):
+                return
+            if time.monotonic() > end:
+                differ = sum(1 for a, b in zip(shown, expected) if a != b)
+                raise AssertionError("the canvas differs in %d pixels" % differ)
+            time.sleep(0.1)
+
+    def mouse(self, kind, point, pressed=True):
+        x, y = point
+        self.tab.send("Input.dispatchMouseEvent",
+                      {"type": kind, "x": x * SCALE + 1, "y": y * SCALE + 1, "button": "left",
+                       "buttons": 1 if pressed else 0, "clickCount": 1})
+
+    def tap(self, point):
+        self.mouse("mousePressed", point)
+        time.sleep(0.04)
+        self.mouse("mouseReleased", point, False)
+        # Past the 50 ms in which another press counts as a bounce.
+        time.sleep(0.12)
+
+    def drag(self, start, end, steps=10):
+        self.mouse("mousePressed", start)
+        for i in range(1, steps + 1):
+            time.sleep(0.02)
+            point = (start[0] + (end[0] - start[0]) * i // steps, start[1] + (end[1] - start[1]) * i // steps)
+            self.mouse("mouseMoved", point)
+        self.mouse("mouseReleased", end, False)
+        time.sleep(0.12)
+
+    def wait_written(self):
+        """Until the page has written a change and the browser keeps it."""
+        self.tab.wait_for("Module.qcStorage.writes > 0 && !Module.qcStorage.syncing", 10)
+
+    def reload(self):
+        self.tab.send("Page.reload")
+        time.sleep(0.3)
+        self.wait_started()
+
+    def idb_file(self, path):
+        """A file of the program's home as the browser keeps it (base64), or None."""
+        return self.evaluate("""new Promise((resolve, reject) => {
+            const open = indexedDB.open('/home/web_user');
+            open.onerror = () => reject(open.error);
+            open.onsuccess = () => {
+                const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(%r);
+                get.onsuccess = () => {
+                    const file = get.result;
+                    if (!file || !file.contents) return resolve(null);
+                    let text = '';
+                    for (const byte of file.contents) text += String.fromCharCode(byte);
+                    resolve(btoa(text));
+                };
+                get.onerror = () => reject(get.error);
+            };
+        })""" % path)
+
+    def screenshot(self, name):
+        folder = os.environ.get("QC_WEB_SHOTS")
+        if folder:
+            data = self.tab.send("Page.captureScreenshot", {"format": "png"})["data"]
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(base64.b64decode(data))
+
+
+def is_white(pixel):
+    return pixel == 0xFFFF
+
+
+class WebPageTest(unittest.TestCase):
+    """Each test gets a new browser profile, so empty storage."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server(SITE)
+        cls.url = cls.server.origin + "/"
+        cls.reference = headless_shots(["wait 300", "shot title", "wait 2400", "shot main"])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def setUp(self):
+        self.downloads = tempfile.mkdtemp(prefix="qc-web-downloads-")
+        self.browser = Chromium()
+        self.browser.send("Browser.setDownloadBehavior",
+                          {"behavior": "allow", "downloadPath": self.downloads, "eventsEnabled": True})
+
+    def tearDown(self):
+        self.browser.close()
+
+    def open(self):
+        return Page(self.browser, self.url)
+
+    def test_start_draw_turn_the_page_and_reload(self):
+        page = self.open()
+        page.wait_canvas(self.reference["title"])
+        page.screenshot("web-title.png")
+        # The toolbar slides in over the blank first page.
+        page.wait_canvas(self.reference["main"])
+
+        page.drag(*STROKE)
+        time.sleep(0.3)
+        drawn = page.canvas()
+        row = STROKE[0][1]
+        marked = [x for x in range(STROKE[0][0], STROKE[1][0]) if not is_white(drawn[row * WIDTH + x])]
+        self.assertGreater(len(marked), 120, "the stroke left no pencil line")
+        untouched = [i for i in range(WIDTH * 120, WIDTH * 250) if drawn[i] != self.reference["main"][i]]
+        self.assertEqual(untouched, [], "the stroke changed pixels far from it")
+        page.screenshot("web.png")
+
+        # Written 2 s after the stroke; a reload shows the same drawing.
+        page.wait_written()
+        page.reload()
+        page.wait_canvas(drawn, compare=outside_undo_corner)
+
+        page.tap(PAGE_NUMBER)
+        time.sleep(0.3)
+        turned = page.canvas()
+        self.assertTrue(all(is_white(turned[row * WIDTH + x]) for x in marked), "the page did not turn")
+        self.assertNotEqual(turned[-WIDTH * 20:], drawn[-WIDTH * 20:], "the page number did not change")
+
+    def test_saved_picture_is_downloaded_and_kept(self):
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        page.drag(*STROKE)
+        page.tap(SAVE_BUTTON)
+        time.sleep(0.5)
+        page.screenshot("web-save.png")
+        page.tap(SAVE_OK)
+        begun = self.browser.wait_event("Browser.downloadWillBegin", timeout=10)
+        name = begun["suggestedFilename"]
+        self.assertRegex(name, r"^[A-Z0-9_]+\.BMP$")
+        self.browser.wait_event("Browser.downloadProgress",
+                                lambda p: p["guid"] == begun["guid"] and p["state"] == "completed", 10)
+        data = open(os.path.join(self.downloads, name), "rb").read()
+        self.assertEqual(len(data), 230454)
+        self.assertEqual(data[:2], b"BM")
+        # The same picture stays in the browser's storage, where Open finds it.
+        page.wait_written()
+        kept = page.idb_file("/home/web_user/Downloads/" + name)
+        self.assertIsNotNone(kept)
+        self.assertEqual(base64.b64decode(kept), data)
+
+    def test_second_tab_refuses_and_leaves_the_first_alone(self):
+        first = self.open()
+        first.wait_canvas(self.reference["main"])
+        first.drag(*STROKE)
+        first.wait_written()
+        drawn = first.canvas()
+
+        second = self.open()
+        second.tab.wait_for("Module.qcLock.held === false", 10)
+        time.sleep(1.0)
+        self.assertTrue(first.evaluate("Module.qcLock.held"))
+        self.assertNotEqual(second.canvas(), drawn)
+        second.screenshot("web-second-tab.png")
+        second.tab.close()
+
+        # The first tab's pages are as it left them.
+        first.reload()
+        first.wait_canvas(drawn, compare=outside_undo_corner)
+
+    def test_exit_writes_the_pages_and_offers_a_way_back(self):
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        page.drag(*STROKE)
+        time.sleep(0.3)
+        drawn = page.canvas()
+        page.tap(CLOSE_BUTTON)
+        time.sleep(0.5)
+        page.tap(EXIT_OK)
+        page.tab.wait_for("Module.qcScreen.ended", 10)
+        farewell = page.canvas()
+        self.assertNotEqual(farewell, drawn)
+        page.screenshot("web-ended.png")
+
+        # A tap loads the page again, with the drawing (written at the exit,
+        # before any autosave was due).
+        page.tap((120, 160))
+        time.sleep(0.5)
+        page.wait_started()
+        page.wait_canvas(drawn, compare=outside_undo_corner)
+
+    def test_digest_is_the_one_libsodium_reads(self):
+        sodium = ctypes.CDLL(ctypes.util.find_library("sodium") or "libsodium.so.23")
+        self.assertGreaterEqual(sodium.sodium_init(), 0)
+        page = self.open()
+        made = page.evaluate("Module.qcDigest.make(new TextEncoder().encode('1234'))")
+        self.assertRegex(made, r"^\$argon2id\$v=19\$m=65536,t=2,p=1\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43}$")
+        self.assertEqual(sodium.crypto_pwhash_str_verify(made.encode(), b"1234", ctypes.c_ulonglong(4)), 0)
+        self.assertNotEqual(sodium.crypto_pwhash_str_verify(made.encode(), b"1243", ctypes.c_ulonglong(4)), 0)
+
+        theirs = ctypes.create_string_buffer(128)
+        self.assertEqual(sodium.crypto_pwhash_str(theirs, b"4321", ctypes.c_ulonglong(4), ctypes.c_ulonglong(2),
+                                                  ctypes.c_size_t(64 << 20)), 0)
+        verify = "Module.qcDigest.verify(%r, new TextEncoder().encode(%r))"
+        self.assertTrue(page.evaluate(verify % (theirs.value.decode(), "4321")))
+        self.assertFalse(page.evaluate(verify % (theirs.value.decode(), "1234")))
+        self.assertFalse(page.evaluate(verify % ("$argon2id$v=19$m=65536,t=2,p=1$broken", "4321")))
+
+    def test_page_stays_on_its_origin_and_rests_when_idle(self):
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        time.sleep(1.5)  # past the second after which an unchanged picture idles
+        uploads = page.evaluate("Module.qcScreen.uploads")
+        time.sleep(2.0)
+        self.assertEqual(page.evaluate("Module.qcScreen.uploads"), uploads, "an unchanged picture was uploaded")
+
+        requests = [e["params"]["request"]["url"] for e in self.browser.seen_events()
+                    if e["method"] == "Network.requestWillBeSent"]
+        self.assertTrue(requests)
+        foreign = [url for url in requests if not url.startswith(self.server.origin + "/")]
+        self.assertEqual(foreign, [])
+        policy = page.evaluate("document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
+        self.assertIn("default-src 'none'", policy)
+        self.assertIn("'wasm-unsafe-eval'", policy)
+        errors = [e for e in self.browser.seen_events() if e["method"] == "Runtime.exceptionThrown"]
+        self.assertEqual(errors, [])
+
+
+def main():
+    global SITE, HEADLESS
+    if len(sys.argv) < 3:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    SITE, HEADLESS = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

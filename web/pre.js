@@ -1,0 +1,244 @@
+// The page's side of Quillcase, run before the program starts (Emscripten
+// --pre-js): the canvas and its pacing, the files kept in the browser's
+// storage, saved pictures offered as downloads, the single-copy lock and the
+// digest of the parent-lock code. Nothing here talks to anything but the
+// page's own origin.
+
+var qcHome = '/home/web_user';
+// Where the program keeps pictures (its documents folder, named by
+// .config/user-dirs.dirs below): what is saved there is also downloaded.
+var qcPictures = qcHome + '/Downloads';
+
+Module.canvas = document.getElementById('screen');
+
+// The canvas: placed in device pixels, drawn as the program's pixels.
+Module.qcScreen = {
+  context: null,
+  place: function (left, top, width, height) {
+    var ratio = window.devicePixelRatio || 1;
+    var style = Module.canvas.style;
+    style.left = left / ratio + 'px';
+    style.top = top / ratio + 'px';
+    style.width = width / ratio + 'px';
+    style.height = height / ratio + 'px';
+  },
+  upload: function (rgba, width, height, firstRow, rows) {
+    var screen = Module.qcScreen;
+    if (!screen.context)
+      screen.context = Module.canvas.getContext('2d', { alpha: false });
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    screen.context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, firstRow, width, rows);
+    if (screen.uploads++ === 0)
+      screen.firstUploadAt = performance.now();
+  },
+  // What the page's tests read: the uploads so far and when the first came.
+  uploads: 0,
+  firstUploadAt: 0,
+  fatal: function (text) {
+    var box = document.getElementById('message');
+    box.textContent = 'Fatal Error: ' + text;
+    box.hidden = false;
+  },
+  // The program has ended: a tap, a click or a key starts it again, once
+  // what it wrote is in the browser's storage.
+  offerRestart: function () {
+    var restart = function (event) {
+      event.preventDefault();
+      Module.qcStorage.flushed().then(function () { location.reload(); });
+    };
+    window.addEventListener('pointerdown', restart, { once: true });
+    window.addEventListener('keydown', restart, { once: true });
+    Module.qcScreen.ended = true;
+  },
+  ended: false,
+};
+
+// Frames: the program's loop waits here for the next animation frame, or,
+// while idle, first for input or 50 ms. A hidden tab gets no animation
+// frames, so its program waits until the tab is shown again.
+Module.qcFrames = {
+  waiting: null,
+  wait: function (idle) {
+    return new Promise(function (resolve) {
+      var w = { timer: 0, frame: 0 };
+      w.done = function () {
+        if (Module.qcFrames.waiting !== w)
+          return;
+        Module.qcFrames.waiting = null;
+        clearTimeout(w.timer);
+        resolve();
+      };
+      w.next = function () {
+        clearTimeout(w.timer);
+        if (!w.frame)
+          w.frame = requestAnimationFrame(w.done);
+      };
+      Module.qcFrames.waiting = w;
+      if (idle)
+        w.timer = setTimeout(w.next, 50);
+      else
+        w.next();
+    });
+  },
+  // Input ends an idle wait at the next frame; now: at once, frame or not.
+  wake: function (now) {
+    var w = Module.qcFrames.waiting;
+    if (w)
+      now ? w.done() : w.next();
+  },
+};
+
+// The files: the program's home folder is kept in IndexedDB. It is read in
+// before the program starts, and written back after every change that a
+// write of the program ends with (a file renamed into place, a file or
+// folder removed or made).
+Module.qcStorage = {
+  available: false,
+  syncing: false,
+  again: false,
+  writes: 0,
+  waiters: [],
+  changed: function () {
+    var storage = Module.qcStorage;
+    if (!storage.available)
+      return;
+    if (storage.syncing) {
+      storage.again = true;
+      return;
+    }
+    storage.syncing = true;
+    setTimeout(storage.write, 0);
+  },
+  write: function () {
+    var storage = Module.qcStorage;
+    storage.again = false;
+    FS.syncfs(false, function (error) {
+      if (error)
+        console.warn('Quillcase: the browser did not keep the files', error);
+      if (storage.again)
+        return storage.write();
+      storage.syncing = false;
+      storage.writes++;
+      var waiters = storage.waiters;
+      storage.waiters = [];
+      waiters.forEach(function (resolve) { resolve(); });
+    });
+  },
+  // Resolves once every change so far is in the browser's storage.
+  flushed: function () {
+    var storage = Module.qcStorage;
+    if (!storage.syncing)
+      return Promise.resolve();
+    return new Promise(function (resolve) { storage.waiters.push(resolve); });
+  },
+};
+
+function qcWatchFiles() {
+  var after = function (name, also) {
+    var original = FS[name];
+    FS[name] = function () {
+      var result = original.apply(FS, arguments);
+      if (also)
+        also.apply(null, arguments);
+      Module.qcStorage.changed();
+      return result;
+    };
+  };
+  after('rename', function (from, to) { qcOfferDownload(to); });
+  after('unlink');
+  after('rmdir');
+  after('mkdir');
+}
+
+// A picture saved into the pictures folder is offered as a download too,
+// under its own name.
+function qcOfferDownload(path) {
+  var folder = qcPictures + '/';
+  if (path.indexOf(folder) !== 0 || !/^[^/]+\.BMP$/.test(path.substring(folder.length)))
+    return;
+  var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'image/bmp' }));
+  var link = document.createElement('a');
+  link.href = url;
+  link.download = path.substring(folder.length);
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+}
+
+// The folders of the program's home: the documents folder is Downloads,
+// which is what the save dialog names.
+function qcWriteUserDirs() {
+  try {
+    FS.mkdirTree(qcHome + '/.config');
+    FS.writeFile(qcHome + '/.config/user-dirs.dirs', 'XDG_DOCUMENTS_DIR="$HOME/Downloads"\n');
+    FS.mkdirTree(qcPictures);
+  } catch (e) {
+    console.warn('Quillcase: cannot prepare the home folder', e);
+  }
+}
+
+// One copy: a second tab of the page would write over the first one's
+// pages. The lock is the browser's, held until this tab closes.
+Module.qcLock = { held: false };
+function qcTakeLock() {
+  if (!navigator.locks) {
+    // Outside a secure context there are no locks to ask for.
+    Module.qcLock.held = true;
+    return Promise.resolve();
+  }
+  return new Promise(function (resolve) {
+    navigator.locks.request('quillcase-pages', { ifAvailable: true }, function (lock) {
+      Module.qcLock.held = !!lock;
+      resolve();
+      return lock ? new Promise(function () {}) : undefined;
+    }).catch(function () { resolve(); });
+  });
+}
+
+// The parent-lock code's digest: Argon2id with libsodium's interactive
+// limits (2 passes, 64 MiB, 1 lane, 16-byte salt, 32-byte hash), written
+// in the same encoded text.
+Module.qcDigest = {
+  make: function (code) {
+    var salt = new Uint8Array(16);
+    crypto.getRandomValues(salt);
+    return hashwasm.argon2id({
+      password: code, salt: salt, parallelism: 1, iterations: 2, memorySize: 65536, hashLength: 32,
+      outputType: 'encoded',
+    }).catch(function () { return ''; }).finally(function () { code.fill(0); });
+  },
+  verify: function (digest, code) {
+    return hashwasm.argon2Verify({ password: code, hash: digest })
+      .catch(function () { return false; }).finally(function () { code.fill(0); });
+  },
+};
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  addRunDependency('quillcase-storage');
+  var started = function () {
+    qcWriteUserDirs();
+    qcWatchFiles();
+    qcTakeLock().then(function () { removeRunDependency('quillcase-storage'); });
+  };
+  try {
+    FS.mount(IDBFS, {}, qcHome);
+  } catch (e) {
+    console.warn('Quillcase: no browser storage; the drawing lasts until the tab closes', e);
+    return started();
+  }
+  FS.syncfs(true, function (error) {
+    if (error)
+      console.warn('Quillcase: the browser storage cannot be read', error);
+    else
+      Module.qcStorage.available = true;
+    started();
+  });
+});
+
+// Before the tab closes or is put away, changed pages are written.
+window.addEventListener('pagehide', function () {
+  if (Module._qcPageHide && !Module.qcScreen.ended)
+    Module._qcPageHide();
+});
