@@ -27,6 +27,7 @@
 #include <ctime>
 #include <deque>
 #include <memory>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -517,6 +518,10 @@ Display* CurrentDisplay(Game& game)
 void RunLoop(Game& game)
 {
     WebState& s = state();
+    // Emscripten's C library starts with a umask that takes every permission
+    // away, so files written with the usual mode could not be read back
+    // from the browser's storage: the usual mask of a desktop session.
+    umask(022);
     // No threads in the page: pages are encoded and written on the loop's
     // turn that hands them over.
     BackgroundImageWriter::SetDefaultMode(BackgroundImageWriter::Mode::Inline);

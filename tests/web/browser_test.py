@@ -49,7 +49,8 @@ def outside_undo_corner(pixels):
 
 def read_png(path):
     """The RGB pixels of an 8-bit RGB PNG, as bytes."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as file:
+        data = file.read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n", path
     position, idat, width, height = 8, b"", 0, 0
     while position < len(data):
@@ -211,8 +212,10 @@ class Page:
                 get.onsuccess = () => {
                     const file = get.result;
                     if (!file || !file.contents) return resolve(null);
+                    const bytes = new Uint8Array(file.contents.buffer, file.contents.byteOffset,
+                                                 file.contents.length);
                     let text = '';
-                    for (const byte of file.contents) text += String.fromCharCode(byte);
+                    for (const byte of bytes) text += String.fromCharCode(byte);
                     resolve(btoa(text));
                 };
                 get.onerror = () => reject(get.error);
@@ -297,7 +300,8 @@ class WebPageTest(unittest.TestCase):
         self.assertRegex(name, r"^[A-Z0-9_]+\.BMP$")
         self.browser.wait_event("Browser.downloadProgress",
                                 lambda p: p["guid"] == begun["guid"] and p["state"] == "completed", 10)
-        data = open(os.path.join(self.downloads, name), "rb").read()
+        with open(os.path.join(self.downloads, name), "rb") as file:
+            data = file.read()
         self.assertEqual(len(data), 230454)
         self.assertEqual(data[:2], b"BM")
         # The same picture stays in the browser's storage, where Open finds it.
