@@ -37,6 +37,12 @@ PAGE_NUMBER = (218, 310)
 SAVE_BUTTON = (199, 306)
 SAVE_OK = (215, 232)
 STROKE = ((40, 60), (200, 60))
+SET_PASSWORD = (40, 222)
+KEYPAD = {"1": (50, 125), "2": (66, 125), "3": (82, 125), "4": (50, 141)}
+CODE_OK = (200, 207)
+MESSAGE_OK = (119, 208)
+KEEP_LOCK_YES = (80, 208)
+SETTINGS = "/home/web_user/.config/Orvanta/Quillcase.conf"
 # The undo button's corner: dimmed or not by what the run has done, not by
 # what the page holds.
 UNDO_CORNER = (200, 255, 240, 296)
@@ -192,6 +198,11 @@ class Page:
             self.mouse("mouseMoved", point)
         self.mouse("mouseReleased", end, False)
         time.sleep(0.12)
+
+    def type_code(self, code):
+        for digit in code:
+            self.tap(KEYPAD[digit])
+        self.tap(CODE_OK)
 
     def wait_written(self):
         """Until the page has written a change and the browser keeps it."""
@@ -366,6 +377,46 @@ class WebPageTest(unittest.TestCase):
         self.assertTrue(page.evaluate(verify % (theirs.value.decode(), "4321")))
         self.assertFalse(page.evaluate(verify % (theirs.value.decode(), "1234")))
         self.assertFalse(page.evaluate(verify % ("$argon2id$v=19$m=65536,t=2,p=1$broken", "4321")))
+
+    def test_parent_lock_set_in_the_page_guards_the_next_visit(self):
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        page.tap(CLOSE_BUTTON)
+        time.sleep(0.4)
+        page.tap(SET_PASSWORD)
+        time.sleep(0.4)
+        page.type_code("1234")
+        time.sleep(0.3)
+        page.type_code("1234")
+        time.sleep(1.5)
+        page.tap(MESSAGE_OK)
+        time.sleep(0.4)
+        page.tap(CLOSE_BUTTON)
+        time.sleep(1.0)
+        page.type_code("1234")
+        page.tab.wait_for("Module.qcScreen.ended", 15)
+
+        # The settings keep the digest, in the form libsodium verifies.
+        page.tab.wait_for("Module.qcStorage.flushed().then(() => true)", 10)
+        settings = base64.b64decode(page.idb_file(SETTINGS)).decode()
+        digest = re.search(r'pass="([^"]+)"', settings).group(1)
+        sodium = ctypes.CDLL(ctypes.util.find_library("sodium") or "libsodium.so.23")
+        self.assertGreaterEqual(sodium.sodium_init(), 0)
+        self.assertEqual(sodium.crypto_pwhash_str_verify(digest.encode(), b"1234", ctypes.c_ulonglong(4)), 0)
+        self.assertNotIn("1234", settings)
+
+        # The next visit keeps the lock and lets the right code end it.
+        page.tap((120, 160))
+        time.sleep(0.5)
+        page.wait_started()
+        time.sleep(1.5)
+        page.tap(KEEP_LOCK_YES)
+        time.sleep(0.6)
+        page.tap(CLOSE_BUTTON)
+        time.sleep(1.0)
+        page.screenshot("web-enter-password.png")
+        page.type_code("1234")
+        page.tab.wait_for("Module.qcScreen.ended", 15)
 
     def test_page_stays_on_its_origin_and_rests_when_idle(self):
         page = self.open()
