@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the sources' habits (folder levels, layout,
 # shell scripts, clang-tidy), builds Quillcase and runs every test: the unit
-# tests and scenarios (g++, Release), the same once more under Address- and
+# tests and scenarios (g++, Release), the web page with its tests in headless
+# Chromium, the same unit tests once more under Address- and
 # UndefinedBehaviorSanitizer (clang++), and every fuzz target for a fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,6 +29,16 @@ step "Release build (g++)"
 cmake --build build/release -j"$jobs"
 step "Tests (Release)"
 (cd build/release && ctest --output-on-failure --no-tests=error -j"$jobs") || failed=1
+
+# The web page, and the browser tests that compare it with the headless
+# program built above.
+step "Web page (Emscripten, tools/build-web.sh)"
+if tools/build-web.sh "$jobs"; then
+    step "Browser tests (headless Chromium)"
+    python3 tests/web/browser_test.py build/web/site build/release/quillcase-headless || failed=1
+else
+    failed=1
+fi
 
 step "Sanitizer build (clang++, ASan + UBSan)"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \

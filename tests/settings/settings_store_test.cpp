@@ -1,3 +1,4 @@
+#include "drawing/code_digest.h"
 #include "drawing/settings_store.h"
 
 #include "platform/config_file.h"
@@ -281,13 +282,22 @@ TEST_F(SettingsStoreTest, OnlyDigestsOfTheProgramsOwnCostAreBelieved)
         std::string digest;
         bool believed;
     };
+    std::string badSalt = own;
+    badSalt[own.find('$', 20) + 3] = '!';
     const Case cases[] = {
-        {"own", own, true},          {"huge time cost", costly, false},           {"smallest cost", cheap, false},
-        {"argon2i", argon2i, false}, {"no parameters", "$argon2id$v=19$", false},
+        {"own", own, true},
+        {"huge time cost", costly, false},
+        {"smallest cost", cheap, false},
+        {"argon2i", argon2i, false},
+        {"no parameters", "$argon2id$v=19$", false},
+        {"hash cut short", own.substr(0, own.size() - 1), false},
+        {"not base64", badSalt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(SettingsStore::isDigest(c.digest.c_str()), c.believed);
+        // The web page, which has no libsodium, reads the text alike.
+        EXPECT_EQ(CodeDigest::isOwnEncoding(c.digest), c.believed);
         EXPECT_EQ(SettingsStore::codeMatches(u"1234", WString(c.digest.c_str())), c.believed);
         writeConfig("[General]\npasswordActive=4\npass=\"" + c.digest + "\"\n");
         const SettingsStore store;

@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""Figures of the web page in headless Chromium against a local server: the
+bytes of every file the page loads (as served, and gzip -9), the time from
+navigation to the first picture on the canvas, and the CPU time of the tab
+while the program idles. Usage: tools/web-figures.py [SITE_DIR] [RUNS]"""
+
+import gzip
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+from browser_test import Page, Server  # noqa: E402
+from cdp import Chromium  # noqa: E402
+
+
+def metric(page, name):
+    metrics = page.tab.send("Performance.getMetrics")["metrics"]
+    return next(m["value"] for m in metrics if m["name"] == name)
+
+
+def main():
+    site = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/web/site")
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    server = Server(site)
+    first_frames, loaded = [], set()
+    idle_share = None
+    for run in range(runs):
+        browser = Chromium()
+        page = Page(browser, server.origin + "/")
+        first_frames.append(page.evaluate("Module.qcScreen.firstUploadAt"))
+        for event in browser.seen_events():
+            if event["method"] == "Network.requestWillBeSent":
+                loaded.add(event["params"]["request"]["url"][len(server.origin) + 1:] or "index.html")
+        if run == 0:
+            time.sleep(4)  # the start-up picture, the toolbar, then a second of the same picture
+            task, script = metric(page, "TaskDuration"), metric(page, "ScriptDuration")
+            time.sleep(10)
+            idle_share = ((metric(page, "TaskDuration") - task) / 10, (metric(page, "ScriptDuration") - script) / 10)
+        browser.close()
+    server.stop()
+
+    total = total_gzip = 0
+    for name in sorted(loaded):
+        data = open(os.path.join(site, name), "rb").read()
+        packed = len(gzip.compress(data, 9))
+        total, total_gzip = total + len(data), total_gzip + packed
+        print("%-20s %8d bytes  %8d gzip" % (name, len(data), packed))
+    print("%-20s %8d bytes  %8d gzip" % ("all", total, total_gzip))
+    print("navigation to first frame: median %.0f ms of %d runs (%s)" %
+          (statistics.median(first_frames), runs, ", ".join("%.0f" % t for t in first_frames)))
+    print("idle tab: main thread busy %.2f%% of the time, scripts %.2f%%" % (idle_share[0] * 100,
+                                                                          idle_share[1] * 100))
+
+
+if __name__ == "__main__":
+    main()
