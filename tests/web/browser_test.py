@@ -204,6 +204,24 @@ class Page:
             self.tap(KEYPAD[digit])
         self.tap(CODE_OK)
 
+    def key(self, name, code):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.tab.send("Input.dispatchKeyEvent", {"type": kind, "key": name, "code": name,
+                                                     "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code})
+        time.sleep(0.12)
+
+    def touch_drag(self, start, end, steps=10):
+        """One finger from start to end."""
+        self.tab.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        for i in range(steps + 1):
+            point = (start[0] + (end[0] - start[0]) * i // steps, start[1] + (end[1] - start[1]) * i // steps)
+            finger = {"x": point[0] * SCALE + 1, "y": point[1] * SCALE + 1, "id": 1}
+            self.tab.send("Input.dispatchTouchEvent", {"type": "touchStart" if i == 0 else "touchMove",
+                                                       "touchPoints": [finger]})
+            time.sleep(0.02)
+        self.tab.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        time.sleep(0.12)
+
     def wait_written(self):
         """Until the page has written a change and the browser keeps it."""
         self.tab.wait_for("Module.qcStorage.writes > 0 && !Module.qcStorage.syncing", 10)
@@ -287,16 +305,28 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(untouched, [], "the stroke changed pixels far from it")
         page.screenshot("web.png")
 
+        # A finger draws as the mouse does, through the same placement.
+        page.touch_drag((40, 150), (200, 150))
+        time.sleep(0.3)
+        fingered = page.canvas()
+        self.assertGreater(sum(1 for x in range(40, 200) if not is_white(fingered[150 * WIDTH + x])), 120,
+                           "the finger left no pencil line")
+        drawn = fingered
+
         # Written 2 s after the stroke; a reload shows the same drawing.
         page.wait_written()
         page.reload()
         page.wait_canvas(drawn, compare=outside_undo_corner)
+        reloaded = page.canvas()
 
         page.tap(PAGE_NUMBER)
         time.sleep(0.3)
         turned = page.canvas()
         self.assertTrue(all(is_white(turned[row * WIDTH + x]) for x in marked), "the page did not turn")
         self.assertNotEqual(turned[-WIDTH * 20:], drawn[-WIDTH * 20:], "the page number did not change")
+        # The Down arrow is the hardware button that turns back.
+        page.key("ArrowDown", 40)
+        page.wait_canvas(reloaded, timeout=3)
 
     def test_saved_picture_is_downloaded_and_kept(self):
         page = self.open()
