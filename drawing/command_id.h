@@ -30,6 +30,10 @@ enum CommandId : int32_t {
     IdUndo = 1558,
 };
 
+// The character of the keyboards' delete key ("x", drawn as an arrow in the
+// key font); the capitals and digits are the keys' own characters.
+inline constexpr int32_t kDeleteKeyCharacter = 'x';
+
 // The pencils of the toolbar and the paper textures.
 inline constexpr int32_t kPencilCount = 8;
 inline constexpr int32_t kPaperCount = 15;

@@ -5,7 +5,7 @@
 // followed and closed here, and the DialogHost operations they use are here.
 //
 // Sections: widgetTapped and the toolbar's commands; the open dialog;
-// DialogHost; buttonDown; paint.
+// DialogHost; buttonDown; the keyboard; paint.
 
 #include <cstdio>
 #include <cstdlib>
@@ -283,12 +283,18 @@ void MainScreen::ToggleToolbar()
 }
 
 // ---------------------------------------------------------------------------
-// Undo and redo
+// The keyboard: full screen, the open dialog, undo and redo
 
 void MainScreen::keyDown(const KeyPress& key)
 {
-    // An open dialog gets every key, as it did before there was undo.
-    if (!OpenDialog()) {
+    if (key.is(KeyPress::F11, KeyPress::NoModifier)) {
+        ToggleFullscreen();
+        return;
+    }
+    if (OpenDialog()) {
+        if (DialogKey(key))
+            return;
+    } else {
         if (key.is(KeyPress::Right, KeyPress::NoModifier) || key.is('Z', KeyPress::Ctrl)) {
             Undo();
             return;
@@ -298,7 +304,64 @@ void MainScreen::keyDown(const KeyPress& key)
             return;
         }
     }
+    // An open dialog gets the hardware buttons, as it did before there were keys.
     Screen::keyDown(key);
+}
+
+// The keyboard stands in for the dialog's own widgets, so a key does exactly
+// what the tap would: Escape is "Cancel" (or "Ok" in a dialog without one),
+// Enter "Ok", and a letter, a digit or Backspace the key of the on-screen
+// keyboard or keypad with that character, when the dialog shows one.
+bool MainScreen::DialogKey(const KeyPress& key)
+{
+    if (key.modifiers & (KeyPress::Ctrl | KeyPress::Alt))
+        return false;
+    Widget* target = nullptr;
+    if (key.code == KeyPress::Escape) {
+        target = VisibleWidget(IdCancel);
+        if (!target)
+            target = VisibleWidget(IdOk);
+    } else if (key.code == KeyPress::Return) {
+        target = VisibleWidget(IdOk);
+    } else if (key.code == KeyPress::Backspace) {
+        target = VisibleWidget(IdFirstKey + kDeleteKeyCharacter);
+    } else if ((key.text >= U'a' && key.text <= U'z') || (key.text >= U'A' && key.text <= U'Z') ||
+               (key.text >= U'0' && key.text <= U'9')) {
+        const auto upper = static_cast<int32_t>(key.text >= U'a' && key.text <= U'z' ? key.text - U'a' + U'A'
+                                                                                     : key.text);
+        target = VisibleWidget(IdFirstKey + upper);
+    } else {
+        return false;
+    }
+    if (target) {
+        const Rect r = target->GetBounds();
+        widgetTapped(target, r.left + r.width() / 2, r.top + r.height() / 2);
+    }
+    return true;
+}
+
+Widget* MainScreen::VisibleWidget(int32_t id) const
+{
+    for (Widget* widget : widgets)
+        if (widget->id == id && widget->visible && widget->tappable)
+            return widget;
+    return nullptr;
+}
+
+// Leaving full screen while the parent lock is in force takes the code, as
+// closing does; entering it never does.
+void MainScreen::ToggleFullscreen()
+{
+    if (!IsFullscreen()) {
+        SetFullscreen(true);
+        return;
+    }
+    if (lockPassword.empty()) {
+        SetFullscreen(false);
+        return;
+    }
+    if (loaded && !anotherInstance && !finished && !splash && !OpenDialog() && commandDepth == 0)
+        ShowDialog(std::make_unique<EnterPasswordDialog>(*this, EnterPasswordDialog::Purpose::LeaveFullscreen));
 }
 
 void MainScreen::fingerTap(int32_t fingers, int32_t, int32_t)

@@ -20,8 +20,8 @@ void EnterPasswordDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
     frame_.addButtons(false);
-    const int32_t top = frame_.show(kind(),
-                                    WString(purpose_ == Purpose::Exit ? "Enter password:" : "Remove parent lock"));
+    const int32_t top = frame_.show(
+        kind(), WString(purpose_ == Purpose::RemoveLock ? "Remove parent lock" : "Enter password:"));
     const int32_t left = host_.DisplayWidth() / 2 - 120;
     entry_.add(screen, left, top);
     openedAt_ = GetTickCount();
@@ -69,12 +69,16 @@ DialogReply EnterPasswordDialog::CheckCode()
         host_.AttemptsChanged();
         if (purpose_ == Purpose::Exit)
             return DialogReply::Consumed(DialogAction::ExitElseClose);
+        if (purpose_ == Purpose::LeaveFullscreen) {
+            SetFullscreen(false);
+            return DialogReply::Consumed(DialogAction::Close);
+        }
         host_.SetLockInForce(WString());
         return DialogReply::Consumed(DialogAction::Close, WString("The parent lock has been removed."));
     }
     attempts.wrongCode(WallClockSeconds());
     host_.AttemptsChanged();
-    if (purpose_ == Purpose::Exit)
+    if (purpose_ != Purpose::RemoveLock)
         return DialogReply::Consumed(DialogAction::Close, WString("Invalid password!"));
     return DialogReply::Consumed(DialogAction::Close, WString("Invalid password! The parent lock stays on."));
 }

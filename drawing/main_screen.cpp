@@ -49,6 +49,12 @@ std::string QuillcaseDataFolder()
     return home.empty() ? std::string() : home + "/Orvanta/Quillcase";
 }
 
+bool RunningCopyCameForward()
+{
+    const std::string folder = QuillcaseDataFolder();
+    return !InstanceLock::acquire(folder) && InstanceLock::askToComeForward(folder);
+}
+
 MainScreen::MainScreen() : Screen(0) { }
 
 MainScreen::~MainScreen() = default;
@@ -64,11 +70,15 @@ void MainScreen::load()
         displayHeight = display->Height();
     }
 
-    // A second copy would later overwrite the first one's pages and settings:
-    // it says so and ends at once, without writing anything. An orderly end
+    // A second copy would later overwrite the first one's pages and settings.
+    // It has asked the running copy to come forward before making a window
+    // (RunningCopyCameForward); when that failed, it says so over the title
+    // picture and ends at once, without writing anything. An orderly end
     // would store its settings at exit, over those of the running copy.
     if (!InstanceLock::acquire(QuillcaseDataFolder())) {
         anotherInstance = true;
+        textFont = GetFont(ImageId::TextFont);
+        ShowSplash();
         showMessage(WString("Quillcase is already running."));
         std::_Exit(0);
     }

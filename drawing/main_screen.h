@@ -65,8 +65,10 @@ public:
     // is the toolbar's or the canvas's.
     void widgetTapped(Widget* widget, int32_t x, int32_t y) override;
     void buttonDown(int32_t key) override;
-    // Ctrl+Z and the Right key undo, Ctrl+Shift+Z and Ctrl+Y redo; the rest
-    // goes to the base.
+    // F11 switches full screen. With a dialog open, Escape, Enter, letters,
+    // digits and Backspace act as its buttons and keys; with none, Ctrl+Z
+    // and the Right key undo, Ctrl+Shift+Z and Ctrl+Y redo. The rest goes to
+    // the base. No key draws.
     void keyDown(const KeyPress& key) override;
     // A second finger landed on a young stroke: its marks are taken back and
     // it leaves no undo step.
@@ -244,6 +246,12 @@ private:
     void TakeUpPendingClose();
     void ShowCurrentPage();
     void ToggleToolbar();
+    // A key for the open dialog, as a tap on the widget it stands for; true
+    // when the key is one of those the dialogs take.
+    bool DialogKey(const KeyPress& key);
+    // The visible, tappable widget with that id, or null.
+    Widget* VisibleWidget(int32_t id) const;
+    void ToggleFullscreen();
     void BuildUndoButton();
     // Where the undo button stands for a toolbar at toolbarY.
     int32_t UndoButtonY(int32_t toolbarY) const;
@@ -292,3 +300,10 @@ private:
 // Where the page files are kept: $XDG_DATA_HOME/Orvanta/Quillcase (by default
 // ~/.local/share/Orvanta/Quillcase); empty when no home folder is known.
 std::string QuillcaseDataFolder();
+
+// For the start of the program, before it makes a window: true when another
+// copy of this user holds the data folder and has answered that it comes
+// forward, so that this one ends without a window of its own. Otherwise this
+// copy holds the folder from now on, or the main screen says at load that
+// another copy runs.
+bool RunningCopyCameForward();

@@ -22,7 +22,7 @@ void PasswordEntry::add(Screen& screen, int32_t left, int32_t top)
     keypad_ = std::make_unique<OnScreenKeyboard>();
     keypad_->buildKeypad(rows, 4, ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 50, top + 54, Layer::DialogContents,
                          15, 1);
-    keypad_->deleteCode = 120; // the "x" key deletes
+    keypad_->deleteCode = kDeleteKeyCharacter;
     field_ = keypad_->addEntryField(ImageId::TextFont, 0x787878, left + 110, top + 47, Layer::DialogContents, 80, 20,
                                     WString(), kCodeLength);
     field_->masked = true;

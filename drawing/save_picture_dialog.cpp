@@ -113,7 +113,7 @@ void SavePictureDialog::open(Screen& screen)
     keyboard_ = std::make_unique<OnScreenKeyboard>();
     keyboard_->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 10, top + 120, Layer::DialogContents, 15,
                              1);
-    keyboard_->deleteCode = 120; // "x", drawn as an arrow in the key font
+    keyboard_->deleteCode = kDeleteKeyCharacter;
     fileNameField_ = keyboard_->addEntryField(ImageId::TextFont, 0x787878, left + 10, top + 84, Layer::DialogContents,
                                               219, 20, proposal, kMaxNameLength);
     focusedEntryField = fileNameField_;

@@ -263,11 +263,20 @@ int32_t DialogBuilder::run()
     if (!screen)
         return -1;
     show();
+    // A box shown while another waits (a nested command) takes the keys
+    // until it is answered, then gives them back.
+    KeyAnswers keys{escapeResult, enterResult, -1};
+    KeyAnswers* const outerKeys = screen->keyAnswers;
+    screen->keyAnswers = &keys;
     int32_t result = -1;
     while (result == -1) {
         if (screen->finished)
             break;
         screen->modalWait(10000, {.stopOnTap = true, .acceptInput = true});
+        if (keys.given != -1) {
+            result = keys.given;
+            break;
+        }
         while (screen->hasEvents()) {
             const EventRecord event = screen->popEvent();
             if (event.type != EventRecord::Down)
@@ -285,6 +294,7 @@ int32_t DialogBuilder::run()
             }
         }
     }
+    screen->keyAnswers = outerKeys;
     hide();
     return result;
 }
@@ -314,6 +324,8 @@ int32_t runMessageBox(const WString& text, ImageId iconId, ImageId iconMaskId, b
     } else {
         dialog.addCaptionButton(WString("Ok"), kButtonFont, kButtonFace, kButtonPressedFace, kButtonMask, 1);
     }
+    dialog.enterResult = 1;
+    dialog.escapeResult = withNo ? 2 : 1;
     return dialog.run();
 }
 

@@ -38,6 +38,8 @@ public:
     virtual void hide();
     // show, wait for a tap on a button, hide. The tapped button's id; 0 for
     // any stylus-down when there are no buttons; -1 when the screen finished.
+    // Escape and Enter answer escapeResult and enterResult where those are
+    // set; every other key does nothing while the box waits.
     virtual int32_t run();
     // rect = a w x h area centred on the display.
     virtual void centre(int32_t w, int32_t h);
@@ -58,6 +60,9 @@ public:
     virtual void addTextButton(const WString& caption, int32_t resultId);
 
     Rect rect;
+    // The results Escape and Enter stand for; -1 leaves the key unanswered.
+    int32_t escapeResult = -1;
+    int32_t enterResult = -1;
     int32_t requestedWidth;
     int32_t requestedHeight;
     Screen* screen;
@@ -76,7 +81,9 @@ private:
     bool everShown_ = false;
 };
 
-// "Yes" (1) and "No" (2) under a question icon; true for "Yes".
+// "Yes" (1) and "No" (2) under a question icon; true for "Yes". Enter
+// answers "Yes", Escape "No".
 bool askYesNo(const WString& text);
-// "Ok" (1) under an information icon; true when acknowledged.
+// "Ok" (1) under an information icon; true when acknowledged. Enter and
+// Escape both answer "Ok".
 bool showMessage(const WString& text);
