@@ -309,8 +309,8 @@ void MainScreen::keyDown(const KeyPress& key)
 }
 
 // The keyboard stands in for the dialog's own widgets, so a key does exactly
-// what the tap would: Escape is "Cancel" (or "Ok" in a dialog without one),
-// Enter "Ok", and a letter, a digit or Backspace the key of the on-screen
+// what the tap would: Escape is "Cancel" (in a dialog without one it closes
+// the dialog), Enter "Ok", and a letter, a digit or Backspace the key of the on-screen
 // keyboard or keypad with that character, when the dialog shows one.
 bool MainScreen::DialogKey(const KeyPress& key)
 {
@@ -319,8 +319,14 @@ bool MainScreen::DialogKey(const KeyPress& key)
     Widget* target = nullptr;
     if (key.code == KeyPress::Escape) {
         target = VisibleWidget(IdCancel);
-        if (!target)
-            target = VisibleWidget(IdOk);
+        if (!target) {
+            // Without "Cancel", Escape closes the dialog as it stands: "Ok"
+            // would check a code that was never finished.
+            if (Dialog* dialog = OpenDialog())
+                CloseDialog(*dialog);
+            DestroyClosedDialogs();
+            return true;
+        }
     } else if (key.code == KeyPress::Return) {
         target = VisibleWidget(IdOk);
     } else if (key.code == KeyPress::Backspace) {
