@@ -15,6 +15,12 @@ add_test(NAME window_acceptance
          COMMAND bash ${qc_acceptance}/window_acceptance.sh $<TARGET_FILE:quillcase> $<TARGET_FILE:quillcase-headless>)
 set_tests_properties(window_acceptance PROPERTIES LABELS "window" TIMEOUT 300)
 
+# Full screen in the real window: --fullscreen, F11, and the code it takes
+# with a parent lock.
+add_test(NAME window_fullscreen
+         COMMAND bash ${qc_acceptance}/fullscreen_window.sh $<TARGET_FILE:quillcase> $<TARGET_FILE:quillcase-headless>)
+set_tests_properties(window_fullscreen PROPERTIES LABELS "window" TIMEOUT 300)
+
 # Faults survived: one case per test, the table is faults.sh's. Cases that
 # need the real window carry the label window; a case that cannot be set up
 # here (a full disk needs root for its tmpfs) is skipped and says why.

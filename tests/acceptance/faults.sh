@@ -25,8 +25,11 @@
 #                       last line) 1.5 s and 2.5 s later, a real SIGKILL
 #                       of a run that goes on drawing, and a 7 s stroke cut
 #                       off: what autosave wrote is on disk, whole
-#   second_copy         a second copy while one runs (window): it says so,
-#                       ends and changes no file; the first goes on
+#   second_copy         a second copy while one runs (window): it asks the
+#                       first to come forward and ends without a window,
+#                       changing no file; the first goes on. Where nobody
+#                       answers (the lock file held by another process) it
+#                       says so over the title picture and ends
 #   forgotten_code      a locked program ended from outside keeps the
 #                       drawing; deleting the "pass" and "passwordActive"
 #                       lines of the settings file removes the lock (window)
@@ -584,18 +587,39 @@ case_sigkill_autosave() {
 case_second_copy() {
     clean_start_picture
     new_home user
-    # The notice the second copy shows, as a headless copy shows it while the
-    # lock is held.
+    # The notice a copy shows when the running copy cannot be asked to come
+    # forward: here the lock file is held by another process, and nobody
+    # listens on the socket. A headless copy shows it so first.
     mkdir -p "$(data_folder)"
     : >"$(data_folder)/Quillcase.lock"
     { start_lines; echo "shot $qc_tmp/notice.png"; } >"$qc_tmp/notice.txt"
     in_home flock -n "$(data_folder)/Quillcase.lock" "$QUILLCASE_HEADLESS" "$qc_tmp/notice.txt" >/dev/null 2>&1 ||
         fail "the headless copy did not run beside the lock"
-    rm -f "$(data_folder)/Quillcase.lock"
+    # Over the title picture, not on black: the corners of the display are
+    # the picture's.
+    (($(differing "$qc_tmp/notice.png" "$qc_tmp/clean_start.png" 0 0 240 40) > 2000)) ||
+        fail "the notice is not drawn over the title picture"
 
     start_xvfb
+    # The holder keeps the lock on its descriptor 9 until it is killed.
+    (
+        exec 9>"$(data_folder)/Quillcase.lock"
+        flock -n 9 || exit 1
+        exec sleep 120
+    ) &
+    local holder=$!
+    local before
+    before=$(files_state)
     start_app
-    local first_pid=$qc_app_pid first_wid=$qc_wid
+    wait_for "the notice that Quillcase is already running" 20 matches "$qc_tmp/notice.png" 0 0 240 320 400
+    tap 119 196
+    expect_exit_status 10 0
+    kill "$holder"
+    wait "$holder" 2>/dev/null || true
+    [[ $(files_state) == "$before" ]] || fail "the copy that showed the notice changed a file"
+
+    start_app
+    local first_pid=$qc_app_pid first_wid=$qc_wid first_log=$qc_app_log
     wait_for "the toolbar" 20 matches "$qc_tmp/clean_start.png" 0 292 240 28
     drag 20 262 220 282 20
     wait_for "the stroke" 10 differs "$qc_tmp/clean_start.png" 0 250 240 40 20
@@ -603,15 +627,39 @@ case_second_copy() {
     # second copy may not change is the state after that.
     poll_for 10 is_page_bitmap "$(page_file 1)" || fail "the first copy did not save the stroke by itself"
     sleep 0.5
-    local before
     before=$(files_state)
 
-    # The second copy: its own window, the notice, "Ok", the end.
-    start_app "$first_wid"
-    wait_for "the notice that Quillcase is already running" 20 matches "$qc_tmp/notice.png" 56 112 128 96
-    tap 119 196
-    expect_exit_status 10 0
-    [[ $(files_state) == "$before" ]] || fail "the second copy changed a file"
+    # A second copy asks the first to come forward and ends at once, without
+    # a window of its own; the first says that it was asked. Coming forward
+    # may take the focus from the first copy and give it back, and the
+    # first writes its settings on such a change: what no second copy may
+    # change is the state after one has come and gone.
+    ask_first_copy() {
+        local log=$qc_tmp/second-$1.log second status=0 i windows requests
+        requests=$(grep -c "another copy was started; this window comes forward" "$first_log" || true)
+        qc_env
+        "${qc_env_cmd[@]}" "$QUILLCASE" >"$log" 2>&1 &
+        second=$!
+        for ((i = 0; i < 200; ++i)); do
+            kill -0 "$second" 2>/dev/null || break
+            windows=$(xdotool search --name '^Quillcase$' 2>/dev/null | grep -cvx "$first_wid" || true)
+            ((windows == 0)) || fail "the second copy opened a window"
+            sleep 0.05
+        done
+        kill -0 "$second" 2>/dev/null && fail "the second copy did not end within 10 s"
+        wait "$second" || status=$?
+        ((status == 0)) || fail "the second copy ended with status $status"
+        (($(grep -c "another copy was started; this window comes forward" "$first_log" || true) == requests + 1)) ||
+            fail "the first copy did not receive the request to come forward"
+    }
+    ask_first_copy 1
+    sleep 1
+    before=$(files_state)
+    ask_first_copy 2
+    sleep 1
+    local after
+    after=$(files_state)
+    [[ $after == "$before" ]] || fail "the second copy changed a file: $(diff <(echo "$before") <(echo "$after"))"
 
     # The first copy goes on: it draws and saves as before.
     qc_app_pid=$first_pid

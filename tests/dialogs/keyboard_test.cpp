@@ -112,8 +112,10 @@ TEST_F(Keyboard, EscapeAndEnterAnswerEveryDialog)
         {"paper", tap(&MainScreen::paperButton), DialogKind::Paper, "return", DialogKind::None, true, "", false},
         {"pencil colour", pencilColour, DialogKind::PencilColour, "escape", DialogKind::None, true, "", false},
         {"pencil colour", pencilColour, DialogKind::PencilColour, "return", DialogKind::None, true, "", false},
-        {"pencil sets", tap(&MainScreen::setsButton), DialogKind::PencilSets, "escape", DialogKind::None, true, "", false},
-        {"pencil sets", tap(&MainScreen::setsButton), DialogKind::PencilSets, "return", DialogKind::None, true, "", false},
+        {"pencil sets", tap(&MainScreen::setsButton), DialogKind::PencilSets, "escape", DialogKind::None, true, "",
+         false},
+        {"pencil sets", tap(&MainScreen::setsButton), DialogKind::PencilSets, "return", DialogKind::None, true, "",
+         false},
         {"save", tap(&MainScreen::saveButton), DialogKind::SavePicture, "escape", DialogKind::None, true, "", false},
         {"save", tap(&MainScreen::saveButton), DialogKind::SavePicture, "return", DialogKind::None, true, "", true},
         {"exit", tap(&MainScreen::closeButton), DialogKind::ConfirmExit, "escape", DialogKind::None, true, "", false},
@@ -122,8 +124,8 @@ TEST_F(Keyboard, EscapeAndEnterAnswerEveryDialog)
         {"set code", setPassword, DialogKind::SetPassword, "return", DialogKind::SetPassword, true,
          "Please enter 4 digits!", false},
         {"enter code", enterPassword, DialogKind::EnterPassword, "escape", DialogKind::None, true, "", false},
-        {"enter code", enterPassword, DialogKind::EnterPassword, "return", DialogKind::None, true,
-         "Invalid password!", false},
+        {"enter code", enterPassword, DialogKind::EnterPassword, "return", DialogKind::None, true, "Invalid password!",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " " + c.key);
