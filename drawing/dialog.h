@@ -6,9 +6,9 @@
 // button, and the per-frame tick. Keys of the physical keyboard come as taps
 // on the dialog's own widgets (MainScreen::keyDown): Escape on "Cancel"
 // (closing a dialog without one), Enter on "Ok", letters, digits and
-// Backspace on the on-screen keys, so a dialog needs no key handling. The dialog's reply says what the main screen does next
-// (see DialogReply). A dialog owns its widgets: open adds them to the screen
-// it is given, close removes every one, and so does the destructor.
+// Backspace on the on-screen keys, so a dialog needs no key handling. The dialog's reply says what the main screen does
+// next (see DialogReply). A dialog owns its widgets: open adds them to the screen it is given, close removes every one,
+// and so does the destructor.
 //
 // Commands run nested modal waits, during which further events arrive: a
 // dialog may be closed while one of its own handlers is still running, so
