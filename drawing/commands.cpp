@@ -310,8 +310,9 @@ void MainScreen::keyDown(const KeyPress& key)
 
 // The keyboard stands in for the dialog's own widgets, so a key does exactly
 // what the tap would: Escape is "Cancel" (in a dialog without one it closes
-// the dialog), Enter "Ok", and a letter, a digit or Backspace the key of the on-screen
-// keyboard or keypad with that character, when the dialog shows one.
+// the dialog), Enter "Ok", and a letter, a digit or Backspace the key of the
+// on-screen keyboard or keypad with that character, when the dialog shows
+// one.
 bool MainScreen::DialogKey(const KeyPress& key)
 {
     if (key.modifiers & (KeyPress::Ctrl | KeyPress::Alt))
