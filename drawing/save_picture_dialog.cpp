@@ -30,8 +30,8 @@ constexpr int32_t kMaxNameLength = 30;
 const char* const kInstructions = "The picture gets the name below. Change it with the keys if you like, then tap "
                                   "Ok. It goes into ";
 const char* const kAnyDocumentsFolder = "your documents folder";
-// The instructions stand above the name field in at most four lines, each
-// ending before the panel's ring.
+// The instructions stand above the name field in at most four lines, wrapped
+// to end before the panel's ring.
 constexpr int32_t kInstructionLines = 4;
 constexpr int32_t kInstructionWidth = 226;
 
@@ -164,7 +164,8 @@ void SavePictureDialog::open(Screen& screen)
     fileNameField_->setCaret(true, 0xDCDCDC, 6, 2);
 
     Font* font = GetFont(ImageId::TextFont);
-    instructions_ = new TextBlock(WString(), font, left + 10, top + 23, Layer::DialogContents, 230, 200, true, false);
+    instructions_ = new TextBlock(WString(), font, left + 10, top + 23, Layer::DialogContents, kInstructionWidth, 200,
+                                  true, false);
     screen.addWidget(instructions_);
     // The folder by its name where that fits; by what it is where not.
     const WString name = FolderName(UserDocumentsFolder(), *font);
