@@ -680,7 +680,7 @@ def all_images():
     images[157] = glyph_strip("helvR10", 96, 1220, (79, 88, 117), (255, 0, 255), space=4, tight=True,
                               drawn={"*": BIG_ASTERISK})
     images[189] = glyph_strip("helvB10", 96, 1215, (33, 52, 111), (255, 0, 255), arrow_at_x=True)
-    images[226] = glyph_strip("helvB10", 95, 907, (81, 78, 96), (205, 207, 221))
+    images[226] = glyph_strip("helvB10", 95, 907, (52, 48, 68), (205, 207, 221))
     for id_, rows in STAMP_MASKS.items():
         images[id_] = grey_image(rows)
     for id_, (w, h) in {164: (5, 5), 174: (5, 5), 175: (3, 3), 176: (3, 3), 177: (5, 5)}.items():
