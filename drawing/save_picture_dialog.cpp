@@ -161,7 +161,7 @@ void SavePictureDialog::open(Screen& screen)
     // A light field: the name stays readable over any drawing.
     fileNameField_->setBackground(0xFFFFFF, 0x787878);
     focusedEntryField = fileNameField_;
-    fileNameField_->setCaret(true, 0xDCDCDC, 6, 2);
+    fileNameField_->setCaret(true, 0x808080, 6, 2);
 
     Font* font = GetFont(ImageId::TextFont);
     instructions_ = new TextBlock(WString(), font, left + 10, top + 23, Layer::DialogContents, kInstructionWidth, 200,

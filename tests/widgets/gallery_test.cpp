@@ -226,7 +226,7 @@ TEST_F(GalleryTest, KeypadWithAMaskedField)
     field->setBackground(0xFFFFFF, 0x787878);
     field->masked = true;
     focusedEntryField = field;
-    field->setCaret(true, 0xDCDCDC, 6, 2);
+    field->setCaret(true, 0x808080, 6, 2);
     screen->keyboard = pad.get();
 
     typeOnScreen(*pad, "1293x");
@@ -267,7 +267,7 @@ TEST_F(GalleryTest, LetterKeyboardWithAField)
                                                     WString("QUILLCASE1"), 30);
     field->setBackground(0xFFFFFF, 0x787878);
     focusedEntryField = field;
-    field->setCaret(true, 0xDCDCDC, 6, 2);
+    field->setCaret(true, 0x808080, 6, 2);
     screen->keyboard = keyboard.get();
 
     typeOnScreen(*keyboard, "x2CATSx");
