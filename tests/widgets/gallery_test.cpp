@@ -254,7 +254,7 @@ TEST_F(GalleryTest, KeypadWithAMaskedField)
 
 TEST_F(GalleryTest, LetterKeyboardWithAField)
 {
-    const Rect panel = openFrame("Save picture", 236, 200);
+    const Rect panel = openFrame("Save the picture", 236, 200);
     const int32_t top = panel.top - 16;
     auto* message = new TextBlock(WString("The picture gets the name below. Change it with the keys if you like, "
                                           "then tap Ok."),
