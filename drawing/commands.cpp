@@ -155,6 +155,8 @@ void MainScreen::ShowDialog(std::unique_ptr<Dialog> dialog)
 {
     if (dialog_)
         CloseDialog(*dialog_);
+    // A notice still up would stand over the new dialog.
+    HideNotice();
     dialog_ = std::move(dialog);
     dialog_->open(*this);
 }
@@ -237,14 +239,20 @@ void MainScreen::ShowWorkingBox(const WString& caption)
 
 void MainScreen::HideWorkingBox() { workingBox->Hide(); }
 
+void MainScreen::HideNotice()
+{
+    if (!noticeTimer)
+        return;
+    noticeTimer->finish();
+    removeEffect(noticeTimer.get());
+    noticeTimer.reset();
+}
+
 void MainScreen::ShowNotice(const WString& text)
 {
     // Long enough to be read, and gone well within two seconds.
     constexpr int32_t kNoticeTime = 1500;
-    if (noticeTimer) {
-        removeEffect(noticeTimer.get());
-        noticeTimer.reset();
-    }
+    HideNotice();
     noticeBox->SetCaption(text, textFont, true);
     noticeBox->SetSize(std::min(TextWidth(*textFont, text) + 20, displayWidth - 8), 20);
     noticeBox->Show();

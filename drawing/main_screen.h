@@ -237,6 +237,7 @@ private:
     void ShowWorkingBox(const WString& caption) override;
     void HideWorkingBox() override;
     void ShowNotice(const WString& text) override;
+    void HideNotice();
     const WString& LockInForce() const override { return lockPassword; }
     void SetLockInForce(const WString& digest) override { lockPassword = digest; }
     CodeAttempts& Attempts() override { return attempts_; }

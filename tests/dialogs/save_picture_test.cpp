@@ -292,6 +292,15 @@ TEST_F(SavePicture, ASavedPictureIsConfirmedByANoticeThatGoesByItself)
         EXPECT_FALSE(notice->visible);
         EXPECT_TRUE(messages.empty());
     }
+
+    // A dialog opened while the notice is up takes its place.
+    OpenSave();
+    Type("xxxxxxxxxxxxDOG");
+    TapOk();
+    ASSERT_TRUE(screen->noticeBox->visible);
+    OpenSave();
+    EXPECT_FALSE(screen->noticeBox->visible);
+    TapCancel();
 }
 
 TEST_F(SavePicture, NamesNoKeyboardCanTypeAreRefused)

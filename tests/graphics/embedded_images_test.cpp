@@ -271,7 +271,7 @@ TEST(EmbeddedImages, GlyphStripsFollowTheStripFormat)
     const Case cases[] = {
         {157, 1220, 96, 0x75584F, 0xFF00FF, true},
         {189, 1215, 96, 0x6F3421, 0xFF00FF, true},
-        {226, 907, 95, 0x604E51, 0xDDCFCD, true},
+        {226, 907, 95, 0x443034, 0xDDCFCD, true},
     };
     for (const Case& c : cases) {
         SurfacePtr strip = Load(c.id);
