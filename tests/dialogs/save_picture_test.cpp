@@ -253,7 +253,7 @@ TEST_F(SavePicture, TheInstructionsNameTheDocumentsFolderWhereTheFontsCan)
         const std::string text = dialog->instructions()->GetText().toUtf8();
         ASSERT_GE(text.size(), c.ending.size());
         EXPECT_EQ(text.substr(text.size() - c.ending.size()), c.ending);
-        EXPECT_EQ(text.find("<"), std::string::npos);
+        EXPECT_EQ(text.find('<'), std::string::npos);
         EXPECT_LE(dialog->instructions()->lines.count(), 4);
         TapCancel();
     }
