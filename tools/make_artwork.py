@@ -774,7 +774,7 @@ def contact_sheet(images):
         draw_text(sheet, label_strip, tx, ty, str(id_))
     y = strip_y
     samples = {
-        157: "Are you sure you want to close Quillcase? Version 3.3 - 0123456789 _",
+        157: "Do you want to close Quillcase? Version 3.3 - 0123456789 _",
         189: "QWERTYUIOP ASDFGHJKL ZXCVBNM 0123456789 (x = arrow: x)",
         226: "Ok  Cancel  Yes  No  Save  Load  Exchange  Parent lock",
     }
