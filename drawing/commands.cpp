@@ -7,6 +7,7 @@
 // Sections: widgetTapped and the toolbar's commands; the open dialog;
 // DialogHost; buttonDown; the keyboard; paint.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "foundation/ref_counted.h"
 #include "platform/key_press.h"
 #include "platform/system.h"
+#include "raster/font.h"
 #include "ui/dialog_builder.h"
 #include "ui/image_widgets.h"
 #include "ui/widget_group.h"
@@ -89,9 +91,10 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
     case IdEraser:
         SelectPencil(-1);
         activeEraser = true;
+        RaiseEraserIcon();
         break;
     case IdClear:
-        if (!OpenDialog() && askYesNo(WString("Do you really want to clear canvas?"))) {
+        if (!OpenDialog() && askYesNo(WString("Do you really want to clear the page?"))) {
             ShowDialog(std::make_unique<ColourPickerDialog>(*this, ColourPickerDialog::Target::Page));
             ClearPage(0xFFFFFF, false);
         }
@@ -152,6 +155,8 @@ void MainScreen::ShowDialog(std::unique_ptr<Dialog> dialog)
 {
     if (dialog_)
         CloseDialog(*dialog_);
+    // A notice still up would stand over the new dialog.
+    HideNotice();
     dialog_ = std::move(dialog);
     dialog_->open(*this);
 }
@@ -233,6 +238,28 @@ void MainScreen::ShowWorkingBox(const WString& caption)
 }
 
 void MainScreen::HideWorkingBox() { workingBox->Hide(); }
+
+void MainScreen::HideNotice()
+{
+    if (!noticeTimer)
+        return;
+    noticeTimer->finish();
+    removeEffect(noticeTimer.get());
+    noticeTimer.reset();
+}
+
+void MainScreen::ShowNotice(const WString& text)
+{
+    // Long enough to be read, and gone well within two seconds.
+    constexpr int32_t kNoticeTime = 1500;
+    HideNotice();
+    noticeBox->SetCaption(text, textFont, true);
+    noticeBox->SetSize(std::min(TextWidth(*textFont, text) + 20, displayWidth - 8), 20);
+    noticeBox->Show();
+    noticeTimer = Ref<HideLaterEffect>(new HideLaterEffect(noticeBox, kNoticeTime));
+    addEffect(noticeTimer.get());
+    noticeTimer->startNow();
+}
 
 bool MainScreen::LockCanBeKept() const { return theSettings().canBeSaved(); }
 
@@ -411,7 +438,7 @@ void MainScreen::paint(Surface&)
     const int32_t now = GetTickCount();
     if (activeEraser && eraserButton && TickDiff(now, lastWiggle) > kWigglePeriod) {
         lastWiggle = now;
-        const int32_t y = toolbar->y + 6;
+        const int32_t y = toolbar->y + kEraserRaisedY;
         int32_t x;
         do {
             x = 177 + std::rand() % 2;

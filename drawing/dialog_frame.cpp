@@ -2,6 +2,7 @@
 
 #include "drawing/command_id.h"
 #include "drawing/layer.h"
+#include "ui/dialog_builder.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -40,7 +41,9 @@ void DialogFrame::addBackground(Screen& screen, int32_t displayWidth, int32_t di
     const int32_t cy = displayHeight / 2;
 
     panel_ = new BoxWidget(cx, cy + 10, Layer::DialogPanel, 210, 134, 0xEBDBD9, false, false);
-    panel_->SetAlpha(200);
+    // Nearly opaque: the drawing under the panel may tint it, never so far
+    // that the dialog's text loses its contrast (4.5 : 1 or better over black).
+    panel_->SetAlpha(248);
     panel_->borderRings = 1;
     panel_->borderColour = 0xB0948F;
     panel_->SetAlignment(1, 0);
@@ -56,10 +59,12 @@ void DialogFrame::addBackground(Screen& screen, int32_t displayWidth, int32_t di
 void DialogFrame::addButtons(bool withCancel)
 {
     ok_ = NewButton(0, 5, WString("Ok"), false);
+    SetAnswerSymbol(*ok_, AnswerSymbol::Tick);
     ok_->id = IdOk;
     screen_->addWidget(ok_);
     if (withCancel) {
         cancel_ = NewButton(0, 5, WString("Cancel"), false);
+        SetAnswerSymbol(*cancel_, AnswerSymbol::Cross);
         cancel_->id = IdCancel;
         screen_->addWidget(cancel_);
     }

@@ -37,6 +37,8 @@ public:
     virtual const Surface* CurrentPage() const = 0;
     virtual void ShowWorkingBox(const WString& caption) = 0;
     virtual void HideWorkingBox() = 0;
+    // A one-line notice over the page that goes away by itself.
+    virtual void ShowNotice(const WString& text) = 0;
 
     // Parent lock: the digest of the code in force, empty when unlocked; the
     // wrong codes typed in a row and the wait they earned; whether a lock set

@@ -190,12 +190,19 @@ void MainScreen::BuildToolbar()
 void MainScreen::BuildWorkingBox()
 {
     workingBox = new BoxWidget(displayWidth / 2, displayHeight / 2, Layer::WorkingBox, 200, 18, 0xEBDBD9, false, false);
-    workingBox->SetAlpha(240);
+    workingBox->SetAlpha(248);
     workingBox->borderRings = 1;
     workingBox->borderColour = 0xB0948F;
     workingBox->SetCaption(WString("Working, please wait!"), textFont, true);
     workingBox->SetAlignment(1, 1);
     addWidget(workingBox);
+
+    noticeBox = new BoxWidget(displayWidth / 2, displayHeight / 2, Layer::WorkingBox, 200, 20, 0xEBDBD9, false, false);
+    noticeBox->SetAlpha(248);
+    noticeBox->borderRings = 1;
+    noticeBox->borderColour = 0xB0948F;
+    noticeBox->SetAlignment(1, 1);
+    addWidget(noticeBox);
 }
 
 // ---------------------------------------------------------------------------
@@ -222,6 +229,8 @@ void MainScreen::activate()
     activePencil = store.activePencil;
     SelectPencil(activePencil);
     activeEraser = store.activeEraser != 0;
+    if (activeEraser)
+        RaiseEraserIcon();
 
     ShowCurrentPage();
     ShowPenSize();
@@ -295,6 +304,13 @@ void MainScreen::ResetEraserIcon()
     activeEraser = false;
     if (eraserButton)
         eraserButton->SetPosition(178, (toolbar ? toolbar->y : displayHeight) + 6);
+}
+
+// The selected eraser stands 5 pixels higher, as a selected pencil does.
+void MainScreen::RaiseEraserIcon()
+{
+    if (eraserButton)
+        eraserButton->SetPosition(178, (toolbar ? toolbar->y : displayHeight) + kEraserRaisedY);
 }
 
 void MainScreen::BuildPencilIcon(int32_t index, RgbColor colour)

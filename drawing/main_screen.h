@@ -34,6 +34,7 @@
 #include "foundation/wstring.h"
 #include "raster/raster.h"
 #include "ui/screen.h"
+#include "ui/timed_effects.h"
 
 class BackgroundImageWriter;
 class BoxWidget;
@@ -88,6 +89,9 @@ public:
     // Toolbar state.
     void SelectPencil(int32_t index);
     void ResetEraserIcon();
+    // The eraser button's place while the eraser is selected.
+    void RaiseEraserIcon();
+    static constexpr int32_t kEraserRaisedY = 1;
     // The toolbar's picture of pencil index, in that colour.
     void BuildPencilIcon(int32_t index, RgbColor colour);
     void ShowPageNumber();
@@ -197,6 +201,10 @@ public:
     // "Working, please wait!" while pages or a picture are written; hidden
     // otherwise.
     BoxWidget* workingBox = nullptr;
+    // A short notice such as "Saved as CAT.BMP" in the same place, hidden
+    // again by noticeTimer without a tap.
+    BoxWidget* noticeBox = nullptr;
+    Ref<HideLaterEffect> noticeTimer;
 
     // The digest of the parent lock's code in force; empty when unlocked.
     WString lockPassword;
@@ -230,6 +238,8 @@ private:
     const Surface* CurrentPage() const override { return pages[page].get(); }
     void ShowWorkingBox(const WString& caption) override;
     void HideWorkingBox() override;
+    void ShowNotice(const WString& text) override;
+    void HideNotice();
     const WString& LockInForce() const override { return lockPassword; }
     void SetLockInForce(const WString& digest) override { lockPassword = digest; }
     CodeAttempts& Attempts() override { return attempts_; }

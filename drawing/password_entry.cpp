@@ -26,8 +26,9 @@ void PasswordEntry::add(Screen& screen, int32_t left, int32_t top)
     field_ = keypad_->addEntryField(ImageId::TextFont, 0x787878, left + 110, top + 47, Layer::DialogContents, 80, 20,
                                     WString(), kCodeLength);
     field_->masked = true;
+    field_->setBackground(0xFFFFFF, 0x787878);
     focusedEntryField = field_;
-    field_->setCaret(true, 0xDCDCDC, 6, 2);
+    field_->setCaret(true, 0x808080, 6, 2);
 }
 
 // The field is in the keypad's list, so destroyKeyboard removes it as well.

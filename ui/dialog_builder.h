@@ -18,6 +18,7 @@
 #include "ui/image_id.h"
 
 class BoxWidget;
+class CaptionButton;
 class ImageWidget;
 class Screen;
 class TextBlock;
@@ -80,6 +81,11 @@ private:
 
     bool everShown_ = false;
 };
+
+// The symbol that tells a yes (Ok, Yes: a tick) from a no (Cancel, No: a
+// cross) to a child who cannot read the caption.
+enum class AnswerSymbol { Tick, Cross };
+void SetAnswerSymbol(CaptionButton& button, AnswerSymbol symbol);
 
 // "Yes" (1) and "No" (2) under a question icon; true for "Yes". Enter
 // answers "Yes", Escape "No".

@@ -124,7 +124,7 @@ TEST_F(Keyboard, EscapeAndEnterAnswerEveryDialog)
         {"set code", setPassword, DialogKind::SetPassword, "return", DialogKind::SetPassword, true,
          "Please enter 4 digits!", false},
         {"enter code", enterPassword, DialogKind::EnterPassword, "escape", DialogKind::None, true, "", false},
-        {"enter code", enterPassword, DialogKind::EnterPassword, "return", DialogKind::None, true, "Invalid password!",
+        {"enter code", enterPassword, DialogKind::EnterPassword, "return", DialogKind::None, true, "That is not the code.",
          false},
     };
     for (const Case& c : cases) {
@@ -257,7 +257,7 @@ TEST_F(Keyboard, F11SwitchesFullScreenAndLeavingItTakesTheCode)
     };
     const Case cases[] = {
         {{"escape"}, true, ""},
-        {{"9", "9", "9", "9", "return"}, true, "Invalid password!"},
+        {{"9", "9", "9", "9", "return"}, true, "That is not the code."},
         {{"1", "3", "4", "5", "return"}, false, ""},
     };
     for (const Case& c : cases) {
