@@ -38,6 +38,10 @@ public:
     virtual void ShowWorkingBox(const WString& caption) = 0;
     virtual void HideWorkingBox() = 0;
 
+    // Open picture: the picture, as large as the page, goes onto the current
+    // page as one undo step. False when there is no page of that size.
+    virtual bool PutPictureOnPage(const Surface& picture) = 0;
+
     // Parent lock: the digest of the code in force, empty when unlocked; the
     // wrong codes typed in a row and the wait they earned; whether a lock set
     // now can be kept after this run (the settings can be saved).

@@ -228,6 +228,7 @@ private:
     const Surface* CurrentPage() const override { return pages[page].get(); }
     void ShowWorkingBox(const WString& caption) override;
     void HideWorkingBox() override;
+    bool PutPictureOnPage(const Surface& picture) override;
     const WString& LockInForce() const override { return lockPassword; }
     void SetLockInForce(const WString& digest) override { lockPassword = digest; }
     CodeAttempts& Attempts() override { return attempts_; }
