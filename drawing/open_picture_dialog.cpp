@@ -140,7 +140,8 @@ void OpenPictureDialog::ShowGridPage(int32_t index)
     // Centred between the two buttons.
     const Rect before = previous_->GetBounds(), after = next_->GetBounds();
     const TextSize size = pageLabel_->GetSize();
-    pageLabel_->SetPosition((before.right + after.left - size.width) / 2, before.top + (before.height() - size.height) / 2);
+    pageLabel_->SetPosition((before.right + after.left - size.width) / 2,
+                            before.top + (before.height() - size.height) / 2);
     pageLabel_->visible = paging;
 }
 

@@ -54,13 +54,11 @@ PictureFolder::PictureFolder(std::string folder, int32_t width, int32_t height, 
       // 24-bit file may carry.
       maxFileBytes_(kBitmapHeadersMaxSize + 1024 +
                     static_cast<size_t>(height) * ((static_cast<size_t>(width) * 3 + 3) & ~size_t{3}))
-{
-}
+{ }
 
 PictureFolder::PictureFolder(std::string folder, int32_t width, int32_t height)
     : PictureFolder(std::move(folder), width, height, Limits{})
-{
-}
+{ }
 
 void PictureFolder::scan()
 {
@@ -93,8 +91,7 @@ void PictureFolder::scan()
         ++work_.stats;
         if (fstatat(dirfd(stream.get()), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
             continue;
-        if (static_cast<uint64_t>(st.st_size) < kBitmapHeadersSize ||
-            static_cast<uint64_t>(st.st_size) > maxFileBytes_)
+        if (static_cast<uint64_t>(st.st_size) < kBitmapHeadersSize || static_cast<uint64_t>(st.st_size) > maxFileBytes_)
             continue;
         candidates.push_back(Picture{folder_ + "/" + name, name,
                                      static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
@@ -120,8 +117,8 @@ bool PictureFolder::hasPictureHeaders(const std::string& path)
     uint64_t fileBytes = 0;
     if (ReadRegularFileStart(path, start, kBitmapHeadersMaxSize, maxFileBytes_, fileBytes) != ReadOutcome::Read)
         return false;
-    const std::optional<BitmapShape> shape =
-        ReadBitmapShape({reinterpret_cast<const uint8_t*>(start.data()), start.size()});
+    const std::optional<BitmapShape> shape = ReadBitmapShape(
+        {reinterpret_cast<const uint8_t*>(start.data()), start.size()});
     return shape && shape->width == width_ && shape->height == height_ && shape->fileBytes <= fileBytes;
 }
 
