@@ -145,6 +145,7 @@ TEST_F(TextFit, MessageBoxesFitBeforeReachingTheWholeDisplay)
         u"The parent lock has been removed.",
         u"The two codes were not the same. No password has been set.",
         u"Password has been set for this run only: the settings cannot be saved.",
+        u"This picture could not be opened.",
     };
     for (const std::u16string& message : messages) {
         int32_t w = 128, h = 96;
@@ -235,13 +236,31 @@ TEST_F(TextFit, PencilSetHelpAndButtons)
     EXPECT_GE(left, 2 + 4) << "\"Save\" leaves the panel";
 }
 
+TEST_F(TextFit, OpenPictureButtonsAndNotice)
+{
+    // In save picture, "Open" stands right-aligned at 230 above "Cancel",
+    // from y 191 to 206, beside the keyboard rows 1 and 2 that end at x 170
+    // and 161.
+    EXPECT_GT(230 - ButtonWidth(*buttons, u"Open"), 170);
+    // The open picture dialog (frame 236 x 288 at top 2): the notice of an
+    // empty folder in the grid's 216 pixels, above the bottom row at 269;
+    // "<" at 12 and ">" at 100 with the widest page label between them,
+    // clear of "Cancel".
+    const Wrapped notice = Wrap(*text, u"There are no saved pictures yet. The pictures you save will be shown here.",
+                                216);
+    EXPECT_LE(notice.width, 216);
+    EXPECT_LE(36 + notice.height, 269);
+    EXPECT_LE(Width(*text, u"20 / 20"), 100 - (12 + ButtonWidth(*buttons, u"<")) - 4);
+    EXPECT_LT(100 + ButtonWidth(*buttons, u">"), 230 - ButtonWidth(*buttons, u"Cancel"));
+}
+
 TEST_F(TextFit, TitlesNoticesAndKeys)
 {
     // Titles sit on a tab as wide as the frame.
     const std::pair<const char16_t*, int32_t> titles[] = {
         {u"Select a color:", 210},   {u"Select a color for canvas:", 210}, {u"Select a paper texture:", 210},
         {u"Save picture as..", 236}, {u"Please Confirm Exit", 220},        {u"Set password for parent lock", 200},
-        {u"Enter password:", 200},   {u"Quillcase Manager", 236},
+        {u"Enter password:", 200},   {u"Quillcase Manager", 236},          {u"Open a picture", 236},
     };
     for (const auto& [title, frame] : titles)
         EXPECT_LE(Width(*buttons, title) + 20, frame) << Narrow(title);

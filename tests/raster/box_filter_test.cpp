@@ -28,7 +28,8 @@ TEST(ShrinkSurface, EachPixelIsTheRoundedMeanOfItsBlock)
         {"white and black: halves round up", {0xFFFF, 0, 0xFFFF, 0}, Pixel(16, 32, 16)},
         {"a mean of one half rounds up", {Pixel(2, 0, 0), 0, 0, 0}, Pixel(1, 0, 0)},
         {"below a half rounds down", {Pixel(1, 1, 1), 0, 0, 0}, 0},
-        {"channels apart: no carry between them", {Pixel(31, 0, 0), Pixel(0, 63, 0), Pixel(0, 0, 31), 0},
+        {"channels apart: no carry between them",
+         {Pixel(31, 0, 0), Pixel(0, 63, 0), Pixel(0, 0, 31), 0},
          Pixel(8, 16, 8)},
         {"the largest sums", {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFE}, 0xFFFF},
     };
