@@ -188,8 +188,8 @@ TEST_F(OpenPicture, ATappedPictureGoesOntoThePageAsOneUndoStep)
         int32_t x, y;
         Pixel565 colour;
     };
-    for (const Probe& p : {Probe{0, 0, kRed}, Probe{23, 31, kRed}, Probe{24, 0, kGreen}, Probe{0, 32, kBlue},
-                           Probe{47, 63, kYellow}})
+    for (const Probe& p :
+         {Probe{0, 0, kRed}, Probe{23, 31, kRed}, Probe{24, 0, kGreen}, Probe{0, 32, kBlue}, Probe{47, 63, kYellow}})
         EXPECT_EQ(first->row(p.y)[p.x], p.colour) << p.x << ", " << p.y;
     ASSERT_NE(dialog->thumbnail(1), nullptr);
     EXPECT_EQ(dialog->thumbnail(1)->row(0)[0], kBlue);

@@ -85,6 +85,8 @@ tap 215 232
 wait 600"
     n=$((n + 1))
 done
+# The preparation is run by shoot's eval, which expands it there.
+# shellcheck disable=SC2016
 shoot open-picture "$start
 tap 199 306
 wait 400
