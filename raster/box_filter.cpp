@@ -1,5 +1,7 @@
 #include "raster/box_filter.h"
 
+#include <cstddef>
+
 SurfacePtr ShrinkSurface(const Surface& source, int32_t factor)
 {
     if (factor < 1 || !source.pixels)
@@ -13,7 +15,7 @@ SurfacePtr ShrinkSurface(const Surface& source, int32_t factor)
         for (int32_t x = 0; x < out->width; ++x) {
             uint32_t r = 0, g = 0, b = 0;
             for (int32_t dy = 0; dy < factor; ++dy) {
-                const Pixel565* from = source.row(y * factor + dy) + x * factor;
+                const Pixel565* from = source.row(y * factor + dy) + static_cast<ptrdiff_t>(x) * factor;
                 for (int32_t dx = 0; dx < factor; ++dx) {
                     r += from[dx] >> 11;
                     g += (from[dx] >> 5) & 0x3F;
