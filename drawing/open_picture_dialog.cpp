@@ -7,7 +7,6 @@
 #include "platform/picture_folder.h"
 #include "platform/user_dirs.h"
 #include "raster/box_filter.h"
-#include "raster/font.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"

@@ -4,9 +4,8 @@
 // are as large as a page, as a grid of small thumbnails, newest first, a
 // page of the grid at a time. Tapping one puts it onto the current page as
 // one undo step and closes the dialog; "Cancel" closes it and changes
-// nothing. The folder is read at opening (drawing nothing yet); the
-// thumbnails of a grid page are made when that page is shown and kept while
-// it is.
+// nothing. The folder is listed at opening; the thumbnails of a grid page
+// are made when that page is shown and kept while it is.
 
 #include <cstdint>
 #include <memory>
