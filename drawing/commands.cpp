@@ -19,6 +19,7 @@
 #include "drawing/enter_password_dialog.h"
 #include "drawing/exit_confirmation_dialog.h"
 #include "drawing/main_screen.h"
+#include "drawing/open_picture_dialog.h"
 #include "drawing/paper_picker_dialog.h"
 #include "drawing/pencil_sets_dialog.h"
 #include "drawing/save_picture_dialog.h"
@@ -180,6 +181,10 @@ void MainScreen::FollowReply(Dialog& dialog, const DialogReply& reply)
     case DialogAction::CloseThenSetPassword:
         CloseDialog(dialog);
         ShowDialog(std::make_unique<SetPasswordDialog>(*this));
+        break;
+    case DialogAction::CloseThenOpenPicture:
+        CloseDialog(dialog);
+        ShowDialog(std::make_unique<OpenPictureDialog>(*this));
         break;
     }
     if (!reply.message.empty())

@@ -20,6 +20,7 @@ DialogFrame::Size DialogFrame::SizeOf(DialogKind kind)
     case DialogKind::SetPassword:
     case DialogKind::EnterPassword: return {200, 150};
     case DialogKind::PencilSets: return {236, 270};
+    case DialogKind::OpenPicture: return {236, 288};
     case DialogKind::None: break;
     }
     return {210, 180};
@@ -109,6 +110,14 @@ void DialogFrame::showCancelAboveOk()
     const Rect ok = ok_->GetBounds();
     const int32_t faceHeight = cancel_->normalFace ? cancel_->normalFace->height : cancel_->GetBounds().height();
     cancel_->SetPosition(ok.right - cancel_->GetBounds().width(), ok_->y - 2 - faceHeight);
+    cancel_->Show();
+}
+
+void DialogFrame::showCancelInsteadOfOk()
+{
+    const Rect ok = ok_->GetBounds();
+    cancel_->SetPosition(ok.right - cancel_->GetBounds().width(), ok_->y);
+    ok_->Hide();
     cancel_->Show();
 }
 

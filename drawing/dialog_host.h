@@ -40,6 +40,10 @@ public:
     // A one-line notice over the page that goes away by itself.
     virtual void ShowNotice(const WString& text) = 0;
 
+    // Open picture: the picture, as large as the page, goes onto the current
+    // page as one undo step. False when there is no page of that size.
+    virtual bool PutPictureOnPage(const Surface& picture) = 0;
+
     // Parent lock: the digest of the code in force, empty when unlocked; the
     // wrong codes typed in a row and the wait they earned; whether a lock set
     // now can be kept after this run (the settings can be saved).

@@ -240,6 +240,7 @@ private:
     void HideWorkingBox() override;
     void ShowNotice(const WString& text) override;
     void HideNotice();
+    bool PutPictureOnPage(const Surface& picture) override;
     const WString& LockInForce() const override { return lockPassword; }
     void SetLockInForce(const WString& digest) override { lockPassword = digest; }
     CodeAttempts& Attempts() override { return attempts_; }

@@ -176,6 +176,16 @@ void SavePictureDialog::open(Screen& screen)
         instructions_->SetText(WString(kInstructions) + WString(kAnyDocumentsFolder) + WString("."));
 
     frame_.showCancelAboveOk();
+
+    // "Open" right-aligned directly above "Cancel", 2 pixels apart, beside
+    // the short top rows of the keyboard.
+    const CaptionButton* cancel = frame_.cancel();
+    openButton_ = DialogFrame::NewButton(0, 0, WString("Open"), true);
+    openButton_->id = IdOpenPicture;
+    const int32_t faceHeight = openButton_->normalFace ? openButton_->normalFace->height
+                                                       : openButton_->GetBounds().height();
+    openButton_->SetPosition(cancel->GetBounds().right - openButton_->GetBounds().width(), cancel->y - 2 - faceHeight);
+    screen.addWidget(openButton_);
 }
 
 void SavePictureDialog::close()
@@ -188,6 +198,8 @@ void SavePictureDialog::close()
     frame_.remove();
     screen->removeWidget(instructions_);
     instructions_ = nullptr;
+    screen->removeWidget(openButton_);
+    openButton_ = nullptr;
     // The keyboard's list holds the name field too, so this removes it.
     if (focusedEntryField == fileNameField_)
         focusedEntryField = nullptr;
@@ -205,6 +217,7 @@ DialogReply SavePictureDialog::widgetTapped(Widget& widget, int32_t, int32_t)
     switch (widget.id) {
     case IdOk: return Save();
     case IdCancel: return DialogReply::Consumed(DialogAction::Close);
+    case IdOpenPicture: return DialogReply::Consumed(DialogAction::CloseThenOpenPicture);
     default: return DialogReply::Ignored();
     }
 }

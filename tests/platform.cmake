@@ -15,3 +15,8 @@ qc_add_gtest(platform_input_tests
 qc_add_gtest(background_image_writer_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/background_image_writer_test.cpp
     LIBS qc_platform)
+
+# The pictures of a folder that can go onto a page.
+qc_add_gtest(picture_folder_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/picture_folder_test.cpp
+    LIBS qc_platform)

@@ -4,6 +4,7 @@ qc_add_gtest(raster_test
         ${CMAKE_CURRENT_LIST_DIR}/raster/draw_context_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/raster/image_decoder_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/raster/bitmap_file_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/raster/box_filter_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/raster/kernel_equality_test.cpp
     LIBS qc_platform qc_raster qc_foundation)
 

@@ -38,6 +38,12 @@
 #   leftover_temporaries  the temporary files of cut-off writes in the
 #                       data, settings and documents folders are removed
 #                       at the next start, and nothing else
+#   open_bad_pictures   a documents folder full of things that are not a
+#                       picture to open (FIFOs, sockets, device links, a
+#                       huge file, damaged and other-sized bitmaps), all
+#                       newer than the one picture there: the open picture
+#                       dialog comes up at once, offers that picture alone,
+#                       puts it onto the page and changes none of the rest
 #   special_*           a FIFO, folder, socket or device link where a page,
 #                       the settings or user-dirs.dirs belong: the program
 #                       starts at once and SIGTERM still ends it (window)
@@ -802,6 +808,68 @@ case_special_folder() { special_files folder; }
 case_special_socket() { special_files socket; }
 case_special_zero() { special_files zero; }
 case_special_random() { special_files random; }
+
+# ---------------------------------------------------------------------------
+# Opening a picture from a folder of things that are none
+
+case_open_bad_pictures() {
+    new_home user
+    local documents=$qc_home/Documents
+    mkdir -p "$documents"
+    # The one picture: a stroke, saved as QUILLCASE1; the pages of that run
+    # are dropped, so the next start shows a white page.
+    {
+        start_lines
+        stroke_lines "20 262 220 282"
+        printf 'tap 199 306\nwait 400\ntap 215 232\nwait 800\n'
+    } | expect_scenario picture
+    local picture=$documents/QUILLCASE1.BMP
+    is_page_bitmap "$picture" || fail "the picture was not saved"
+    rm -rf "$(data_folder)"
+    touch -d '1 hour ago' "$picture"
+
+    make_special fifo "$documents/PIPE.BMP"
+    make_special socket "$documents/SOCKET.BMP"
+    make_special zero "$documents/ZERO.BMP"
+    make_special random "$documents/RANDOM.BMP"
+    make_special folder "$documents/FOLDER.BMP"
+    ln -s "$documents/PIPE.BMP" "$documents/TOPIPE.BMP"
+    { head -c 54 "$picture"; } >"$documents/HUGE.BMP"
+    truncate -s 64M "$documents/HUGE.BMP"
+    head -c 100000 "$picture" >"$documents/CUT.BMP"
+    head -c 230454 /dev/urandom >"$documents/NOISE.BMP"
+    head -c 230454 /dev/urandom >"$documents/"$'\xff\xfe.BMP'
+    convert -size 320x240 xc:red "BMP3:$documents/WIDE.BMP"
+    convert -size 240x320 xc:red "BMP3:$documents/DEEP.BMP" 2>/dev/null
+    convert "$documents/DEEP.BMP" -define bmp:subtype=RGB565 "$documents/DEEP.BMP"
+    local before
+    before=$(files_state)
+
+    # The grid, a tap where a second picture would be (nothing there), then
+    # the first one; the exit writes the page.
+    {
+        start_lines
+        printf 'tap 199 306\nwait 400\ntap 209 198\nwait 400\n'
+        echo "shot $qc_tmp/grid.png"
+        printf 'tap 92 68\nwait 400\n'
+        echo "shot $qc_tmp/second.png"
+        printf 'tap 36 68\nwait 400\n'
+        echo "shot $qc_tmp/opened.png"
+        exit_lines
+    } | expect_scenario open
+    (($(differing "$qc_tmp/grid.png" "$qc_tmp/second.png" 0 0 240 292 0) == 0)) ||
+        fail "a second thing was offered as a picture"
+    (($(differing "$qc_tmp/grid.png" "$qc_tmp/opened.png" 0 0 240 292 0) > 1000)) ||
+        fail "the grid did not close when the picture was tapped"
+    is_page_bitmap "$(page_file 1)" || fail "page 1 was not written"
+    [[ $(compare -metric AE "$(page_file 1)" "$picture" null: 2>&1) == 0 ]] ||
+        fail "page 1 is not the picture opened"
+    [[ $(files_state | grep -v -e '/.local/' -e '/.config/') == $(echo "$before" | grep -v -e '/.local/' -e '/.config/') ]] ||
+        fail "a file in the documents folder changed"
+    for f in PIPE.BMP SOCKET.BMP FOLDER.BMP; do
+        [[ -e $documents/$f ]] || fail "$f is gone"
+    done
+}
 
 declare -F "case_$case_name" >/dev/null || fail "no case $case_name"
 step "case $case_name"

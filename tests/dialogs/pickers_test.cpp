@@ -37,6 +37,7 @@ TEST_F(Pickers, FrameSizeAndPlaceForEveryDialog)
         {DialogKind::Paper, 56, {15, 72, 225, 236}},         {DialogKind::SavePicture, 46, {2, 62, 238, 246}},
         {DialogKind::ConfirmExit, 56, {10, 72, 230, 236}},   {DialogKind::SetPassword, 71, {20, 87, 220, 221}},
         {DialogKind::EnterPassword, 71, {20, 87, 220, 221}}, {DialogKind::PencilSets, 11, {2, 27, 238, 281}},
+        {DialogKind::OpenPicture, 2, {2, 18, 238, 290}},
     };
     const int32_t widgetsBefore = screen->widgets.count();
     for (const Case& c : cases) {

@@ -156,6 +156,7 @@ TEST_F(TextFit, MessageBoxesFitBeforeReachingTheWholeDisplay)
         u"A picture with this name already exists. Do you want to replace it?",
         u"The picture could not be saved.",
         u"Page 6 could not be saved. Close anyway?",
+        u"This picture could not be opened.",
     };
     for (const std::u16string& message : messages) {
         int32_t w = 128, h = 96;
@@ -250,6 +251,24 @@ TEST_F(TextFit, PencilSetHelpAndButtons)
     EXPECT_GE(left, 2 + 4) << "\"Save\" leaves the panel";
 }
 
+TEST_F(TextFit, OpenPictureButtonsAndNotice)
+{
+    // In save picture, "Open" stands right-aligned at 230 above "Cancel",
+    // from y 191 to 206, beside the keyboard rows 1 and 2 that end at x 170
+    // and 161.
+    EXPECT_GT(230 - ButtonWidth(*buttons, u"Open"), 170);
+    // The open picture dialog (frame 236 x 288 at top 2): the notice of an
+    // empty folder in the grid's 216 pixels, above the bottom row at 269;
+    // "<" at 12 and ">" at 100 with the widest page label between them,
+    // clear of "Cancel".
+    const Wrapped notice = Wrap(*text, u"There are no saved pictures yet. The pictures you save will be shown here.",
+                                216);
+    EXPECT_LE(notice.width, 216);
+    EXPECT_LE(36 + notice.height, 269);
+    EXPECT_LE(Width(*text, u"20 / 20"), 100 - (12 + ButtonWidth(*buttons, u"<")) - 4);
+    EXPECT_LT(100 + ButtonWidth(*buttons, u">"), 230 - ButtonWidth(*buttons, u"Cancel"));
+}
+
 TEST_F(TextFit, TitlesNoticesAndKeys)
 {
     // Titles sit on a tab as wide as the frame.
@@ -263,6 +282,7 @@ TEST_F(TextFit, TitlesNoticesAndKeys)
         {u"Enter the parent lock code", 200},
         {u"Remove the parent lock", 200},
         {u"Pencil sets", 236},
+        {u"Open a picture", 236},
     };
     for (const auto& [title, frame] : titles)
         EXPECT_LE(Width(*buttons, title) + 20, frame) << Narrow(title);
