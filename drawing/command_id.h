@@ -27,9 +27,9 @@ enum CommandId : int32_t {
     IdSetsLoad = 1555,
     IdSetsExchange = 1556,
     IdParentLock = 1557,
-    IdUndo = 1558,
     // Past the 500 ids a keyboard takes from IdFirstKey, so that no key
     // handler claims them while the save picture keyboard is up.
+    IdUndo = 1699,
     IdOpenPicture = 1700,
     IdPreviousPictures = 1701,
     IdNextPictures = 1702,

@@ -124,8 +124,8 @@ TEST_F(Keyboard, EscapeAndEnterAnswerEveryDialog)
         {"set code", setPassword, DialogKind::SetPassword, "return", DialogKind::SetPassword, true,
          "Please enter 4 digits!", false},
         {"enter code", enterPassword, DialogKind::EnterPassword, "escape", DialogKind::None, true, "", false},
-        {"enter code", enterPassword, DialogKind::EnterPassword, "return", DialogKind::None, true, "That is not the code.",
-         false},
+        {"enter code", enterPassword, DialogKind::EnterPassword, "return", DialogKind::None, true,
+         "That is not the code.", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " " + c.key);

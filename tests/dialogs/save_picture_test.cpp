@@ -121,6 +121,23 @@ TEST_F(SavePicture, CancelWritesNothing)
     EXPECT_TRUE(messages.empty());
 }
 
+// The keyboard takes every id from its first key on; a toolbar control in
+// that range would type into the name (the undo button once typed an
+// invisible character, and the picture could then not be saved).
+TEST_F(SavePicture, ControlsBesideTheKeyboardTypeNothing)
+{
+    Start();
+    Stroke(20, 20, 100, 100);
+    OpenSave();
+    Type("xxxxxxxxxxCAT");
+    Tap(screen->undoButton);
+    EXPECT_EQ(Kind(), DialogKind::SavePicture);
+    EXPECT_EQ(FieldText(), "CAT");
+    TapOk();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(PicturesAnywhere(), std::vector<std::string>{PicturePath("CAT")});
+}
+
 TEST_F(SavePicture, TypedNameGivesThatBitmapInTheDocumentsFolder)
 {
     Start();
