@@ -7,8 +7,13 @@ if(NOT QC_TESTS)
 endif()
 set(qc_acceptance ${CMAKE_CURRENT_LIST_DIR}/acceptance)
 
-add_test(NAME install_tree COMMAND bash ${qc_acceptance}/install_test.sh ${PROJECT_BINARY_DIR})
+add_test(NAME install_tree COMMAND bash ${qc_acceptance}/install_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_VERSION})
 set_tests_properties(install_tree PROPERTIES LABELS "install")
+
+# --help, --version and wrong options, with no display and an untouched home.
+add_test(NAME command_line
+         COMMAND bash ${qc_acceptance}/command_line_test.sh $<TARGET_FILE:quillcase> ${PROJECT_VERSION})
+set_tests_properties(command_line PROPERTIES LABELS "install")
 
 # The real window, driven through X: drawing, saving, exit, parent lock.
 add_test(NAME window_acceptance
