@@ -67,8 +67,8 @@ IconImage IconImage::fromTitlePicture(int32_t size)
 
 IconImage IconImage::fromPicture(const Surface& picture, const Rect& box, int32_t size)
 {
-    if (size < 1 || size > kLargestIcon || box.empty() || box.left < 0 || box.top < 0 ||
-        box.right > picture.width || box.bottom > picture.height)
+    if (size < 1 || size > kLargestIcon || box.empty() || box.left < 0 || box.top < 0 || box.right > picture.width ||
+        box.bottom > picture.height)
         return {};
     const int32_t w = box.right - box.left, h = box.bottom - box.top;
     const int32_t side = std::max(w, h);

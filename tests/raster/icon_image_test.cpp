@@ -54,7 +54,7 @@ TEST_F(IconImageTest, BackgroundJoinedToTheEdgeBecomesTransparent)
     const Rgba clear{0, 0, 0, 0}, red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255};
     const std::array<std::array<Rgba, 6>, 6> expected = {{
         {clear, clear, clear, clear, clear, clear},
-        {clear, red, red, red, red, green}, // table colour in the sky band: kept
+        {clear, red, red, red, red, green},   // table colour in the sky band: kept
         {clear, red, white, red, red, clear}, // the hole is not joined to the edge: kept
         {clear, red, red, red, red, clear},
         {clear, clear, clear, clear, clear, clear},
