@@ -29,7 +29,8 @@ check_installed_tree() {
     value() { sed -n "s/^$1=//p" "$entry" | head -n 1; }
     [[ $(value Type) == Application ]] || fail "Type is not Application"
     [[ $(value Name) == Quillcase ]] || fail "Name is not Quillcase"
-    local categories=";$(value Categories)"
+    local categories
+    categories=";$(value Categories)"
     [[ $categories == *";Graphics;"* ]] || fail "Categories lack Graphics: $categories"
     local exec_name
     exec_name=$(value Exec | cut -d' ' -f1)

@@ -49,6 +49,8 @@ root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 [[ -f $root/usr/share/doc/quillcase/copyright ]] || fail "usr/share/doc/quillcase/copyright is missing"
 check_installed_tree "$root/usr" "$version"
-unexpected=$(cd "$root" && find . -type f | grep -vE '^\./usr/(bin/quillcase|share/(applications|metainfo|icons/hicolor|man/man1|doc/quillcase|lintian/overrides)/)' || true)
+unexpected=$(find "$root" -type f -printf '%P\n' |
+    grep -vE '^usr/(bin/quillcase|share/(applications|metainfo|icons/hicolor|man/man1|doc/quillcase|lintian/overrides)/)' ||
+    true)
 [[ -z $unexpected ]] || fail "unexpected files in the package: $unexpected"
 echo "$(basename "$deb") builds, passes lintian and installs a complete tree"
