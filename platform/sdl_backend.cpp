@@ -30,6 +30,7 @@
 #include "platform/system.h"
 #include "platform/touch_gestures.h"
 #include "platform/window_placement.h"
+#include "raster/icon_image.h"
 
 namespace {
 
@@ -460,6 +461,22 @@ void installSignalHandlers()
         sigaction(signal, &action, nullptr);
 }
 
+// The icon task bars and window lists show: the same pencil box as the
+// desktop's icon, made from the title picture built into the program.
+void setWindowIcon(SDL_Window* window)
+{
+    const IconImage icon = IconImage::fromTitlePicture(64);
+    if (icon.empty())
+        return;
+    std::vector<uint8_t> pixels = icon.rgba();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon.size(), icon.size(), 32,
+                                                              icon.size() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window, surface); // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
+
 void destroyWindow()
 {
     SdlState& s = state();
@@ -604,6 +621,7 @@ void RunLoop(Game& game)
     if (!s.window || !SDL_GetWindowSurface(s.window))
         FatalError("Window creation failed");
     SDL_SetWindowMinimumSize(s.window, kDisplayWidth, kDisplayHeight);
+    setWindowIcon(s.window);
     s.game = &game;
     s.display = std::make_unique<SdlDisplay>();
     s.touches = std::make_unique<TouchGestures>(game);

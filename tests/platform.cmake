@@ -1,6 +1,8 @@
 # Tests of the platform layer between real processes.
 qc_add_gtest(platform_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/instance_lock_test.cpp
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/platform/instance_lock_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/platform/command_line_test.cpp
     LIBS qc_platform)
 
 # Keys and touch fingers as the backends report them; the game that receives
