@@ -18,6 +18,12 @@ bool InstanceLock::acquire(const std::string&) { return held(); }
 
 void InstanceLock::release() { }
 
+// A page cannot bring another tab forward: the second tab says that the
+// program is already running instead.
+bool InstanceLock::askToComeForward(const std::string&) { return false; }
+
+bool InstanceLock::takeComeForwardRequests() { return false; }
+
 bool InstanceLock::held() { return qcJsLockHeld() == 1; }
 
 std::string InstanceLock::socketName(const std::string& folder) { return folder; }

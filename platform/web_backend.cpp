@@ -59,6 +59,15 @@ EM_ASYNC_JS(void, qcJsWaitFrame, (int32_t idle), { await Module.qcFrames.wait(id
 EM_JS(void, qcJsWake, (int32_t now), { Module.qcFrames.wake(now != 0); });
 EM_JS(void, qcJsShowFatalError, (const char* text), { Module.qcScreen.fatal(UTF8ToString(text)); });
 EM_JS(void, qcJsOfferRestart, (), { Module.qcScreen.offerRestart(); });
+EM_JS(int32_t, qcJsIsFullscreen, (), { return document.fullscreenElement ? 1 : 0; });
+// The browser grants full screen only soon after the child's own key press
+// or tap, which the key that asks for it is; otherwise it stays as it is.
+EM_JS(void, qcJsSetFullscreen, (int32_t on), {
+    const done = on ? (document.documentElement.requestFullscreen && document.documentElement.requestFullscreen())
+                    : (document.fullscreenElement && document.exitFullscreen());
+    if (done && done.catch)
+        done.catch(function(){});
+});
 
 class WebDisplay;
 
@@ -266,12 +275,12 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*)
         e.keyId = static_cast<int32_t>(event->keyCode);
         queue(e);
     }
-    // The browser keeps its own shortcuts (Ctrl+R, F11...) but those the
-    // program answers (undo and redo) and plain keys (Tab, Backspace, the
-    // arrows would scroll or leave the page).
+    // The browser keeps its own shortcuts (Ctrl+R, Alt+Left...) but those
+    // the program answers (undo and redo) and plain keys (Tab, Backspace and
+    // the arrows would scroll or leave the page, F11 is the program's).
     const bool shortcut = (press.modifiers & (KeyPress::Ctrl | KeyPress::Alt)) != 0;
     const bool undoKey = (press.modifiers & KeyPress::Ctrl) && (press.code == 'Z' || press.code == 'Y');
-    return press.code != KeyPress::F11 && (!shortcut || undoKey) ? EM_TRUE : EM_FALSE;
+    return !shortcut || undoKey ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* event, void*)
@@ -484,6 +493,19 @@ void PumpMessages()
         s.events.pop_front();
         handleEvent(event);
     }
+}
+
+// Full screen is the browser's: the page's element fills the screen and the
+// canvas is placed anew, as the page's size changes with it. A run cannot
+// start in full screen, since the browser grants it only after input.
+void SetStartFullscreen(bool) { }
+
+bool IsFullscreen() { return qcJsIsFullscreen() == 1; }
+
+void SetFullscreen(bool fullscreen)
+{
+    if (fullscreen != IsFullscreen())
+        qcJsSetFullscreen(fullscreen ? 1 : 0);
 }
 
 // The page's program never returns from main while the tab is open, so the
