@@ -36,6 +36,8 @@ EXIT_OK = (204, 222)
 PAGE_NUMBER = (218, 310)
 SAVE_BUTTON = (199, 306)
 SAVE_OK = (215, 232)
+OPEN_BUTTON = (207, 198)
+FIRST_PICTURE = (36, 68)
 STROKE = ((40, 60), (200, 60))
 SET_PASSWORD = (40, 222)
 KEYPAD = {"1": (50, 125), "2": (66, 125), "3": (82, 125), "4": (50, 141)}
@@ -332,6 +334,8 @@ class WebPageTest(unittest.TestCase):
         page = self.open()
         page.wait_canvas(self.reference["main"])
         page.drag(*STROKE)
+        time.sleep(0.3)
+        drawn = page.canvas()
         page.tap(SAVE_BUTTON)
         time.sleep(0.5)
         page.screenshot("web-save.png")
@@ -350,6 +354,17 @@ class WebPageTest(unittest.TestCase):
         kept = page.idb_file("/home/web_user/Downloads/" + name)
         self.assertIsNotNone(kept)
         self.assertEqual(base64.b64decode(kept), data)
+
+        # Open lists it there and puts it onto the next, blank page.
+        time.sleep(1.0)  # the saved notice goes by itself
+        page.tap(PAGE_NUMBER)
+        page.tap(SAVE_BUTTON)
+        time.sleep(0.5)
+        page.tap(OPEN_BUTTON)
+        time.sleep(0.8)
+        page.tap(FIRST_PICTURE)
+        drawing_area = WIDTH * 250
+        page.wait_canvas(drawn, timeout=5, compare=lambda pixels: pixels[:drawing_area])
 
     def test_second_tab_refuses_and_leaves_the_first_alone(self):
         first = self.open()
