@@ -12,7 +12,7 @@
 // Nothing in a browser may block. The loop and every nested wait reach the
 // browser in one place, pace(): the program's stack is set aside (Asyncify)
 // until the next animation frame, so the page stays responsive and a hidden
-// tab, which gets no animation frames, runs nothing at all. Input arrives
+// tab runs nothing at all. Input arrives
 // in between through the event callbacks, which only queue it; the next
 // message pump hands it to the game, as the desktop's pump does.
 
@@ -145,8 +145,9 @@ public:
     const WindowPlacement& placement() const { return placement_; }
 
     // Waits for the browser's next animation frame. Once the picture has
-    // stayed the same for a second the frames are 50 ms apart at least, but
-    // any input ends that wait at once.
+    // stayed the same for a second, the turns are 50 ms apart instead and
+    // ask the browser for no frame, but any input ends that wait at the next
+    // frame. A hidden tab gets no turn until it is shown.
     void pace() { qcJsWaitFrame(unchangedPresents_ >= kIdleAfterPresents ? 1 : 0); }
 
     // Shows a picture that no game draws any more (the last one of a run).

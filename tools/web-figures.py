@@ -15,6 +15,24 @@ from browser_test import Page, Server  # noqa: E402
 from cdp import Chromium  # noqa: E402
 
 
+def renderer_cpu_seconds(browser):
+    """User and system time of the browser's renderer processes so far."""
+    total, ticks = 0, os.sysconf("SC_CLK_TCK")
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as file:
+                # Chromium rewrites its command line as one text.
+                arguments = file.read().replace(b"\0", b" ").split()
+            with open("/proc/%s/stat" % pid) as file:
+                fields = file.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if b"--type=renderer" in arguments and any(a.startswith(b"--user-data-dir=" + browser.profile.encode())
+                                                   for a in arguments):
+            total += int(fields[11]) + int(fields[12])
+    return total / ticks
+
+
 def metric(page, name):
     metrics = page.tab.send("Performance.getMetrics")["metrics"]
     return next(m["value"] for m in metrics if m["name"] == name)
@@ -36,8 +54,10 @@ def main():
         if run == 0:
             time.sleep(4)  # the start-up picture, the toolbar, then a second of the same picture
             task, script = metric(page, "TaskDuration"), metric(page, "ScriptDuration")
+            cpu = renderer_cpu_seconds(browser)
             time.sleep(10)
-            idle_share = ((metric(page, "TaskDuration") - task) / 10, (metric(page, "ScriptDuration") - script) / 10)
+            idle_share = ((metric(page, "TaskDuration") - task) / 10, (metric(page, "ScriptDuration") - script) / 10,
+                          (renderer_cpu_seconds(browser) - cpu) / 10)
         browser.close()
     server.stop()
 
@@ -50,8 +70,8 @@ def main():
     print("%-20s %8d bytes  %8d gzip" % ("all", total, total_gzip))
     print("navigation to first frame: median %.0f ms of %d runs (%s)" %
           (statistics.median(first_frames), runs, ", ".join("%.0f" % t for t in first_frames)))
-    print("idle tab: main thread busy %.2f%% of the time, scripts %.2f%%" % (idle_share[0] * 100,
-                                                                          idle_share[1] * 100))
+    print("idle tab: main thread busy %.2f%% of the time, scripts %.2f%%; renderer process CPU %.2f%%" %
+          tuple(share * 100 for share in idle_share))
 
 
 if __name__ == "__main__":

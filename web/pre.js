@@ -53,9 +53,11 @@ Module.qcScreen = {
   ended: false,
 };
 
-// Frames: the program's loop waits here for the next animation frame, or,
-// while idle, first for input or 50 ms. A hidden tab gets no animation
-// frames, so its program waits until the tab is shown again.
+// Frames: the program's loop waits here for the next animation frame. While
+// the picture stays the same it waits for input or 50 ms instead, without an
+// animation frame (each one would make the browser draw the page anew). A
+// hidden tab gets no animation frames and no such turns: its program waits
+// until the tab is shown again.
 Module.qcFrames = {
   waiting: null,
   wait: function (idle) {
@@ -66,6 +68,7 @@ Module.qcFrames = {
           return;
         Module.qcFrames.waiting = null;
         clearTimeout(w.timer);
+        document.removeEventListener('visibilitychange', w.shown);
         resolve();
       };
       w.next = function () {
@@ -73,9 +76,15 @@ Module.qcFrames = {
         if (!w.frame)
           w.frame = requestAnimationFrame(w.done);
       };
+      w.shown = function () {
+        if (!document.hidden)
+          w.next();
+      };
       Module.qcFrames.waiting = w;
-      if (idle)
-        w.timer = setTimeout(w.next, 50);
+      if (document.hidden)
+        document.addEventListener('visibilitychange', w.shown);
+      else if (idle)
+        w.timer = setTimeout(w.done, 50);
       else
         w.next();
     });
@@ -83,8 +92,12 @@ Module.qcFrames = {
   // Input ends an idle wait at the next frame; now: at once, frame or not.
   wake: function (now) {
     var w = Module.qcFrames.waiting;
-    if (w)
-      now ? w.done() : w.next();
+    if (!w)
+      return;
+    if (now)
+      w.done();
+    else if (!document.hidden)
+      w.next();
   },
 };
 

@@ -143,6 +143,7 @@ class Page:
     """A tab showing the page at the test's viewport."""
 
     def __init__(self, browser, url):
+        self.offset = (0, 0)  # where the canvas begins in the page
         self.tab = Tab(browser)
         for domain in ("Page", "Runtime", "Network", "Performance"):
             self.tab.send(domain + ".enable")
@@ -182,7 +183,8 @@ class Page:
     def mouse(self, kind, point, pressed=True):
         x, y = point
         self.tab.send("Input.dispatchMouseEvent",
-                      {"type": kind, "x": x * SCALE + 1, "y": y * SCALE + 1, "button": "left",
+                      {"type": kind, "x": self.offset[0] + x * SCALE + 1, "y": self.offset[1] + y * SCALE + 1,
+                       "button": "left",
                        "buttons": 1 if pressed else 0, "clickCount": 1})
 
     def tap(self, point):
@@ -329,6 +331,20 @@ class WebPageTest(unittest.TestCase):
         # The Down arrow is the hardware button that turns back.
         page.key("ArrowDown", 40)
         page.wait_canvas(reloaded, timeout=3)
+
+        # A wider page letterboxes the canvas at the same whole-number
+        # scale, and taps find their place through the new offset.
+        page.tab.send("Emulation.setDeviceMetricsOverride",
+                      {"width": 1000, "height": 700, "deviceScaleFactor": 1, "mobile": False})
+        time.sleep(0.3)
+        box = page.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+                            " return [r.left, r.top, r.width, r.height]; })()")
+        self.assertEqual(box, [260, 30, 480, 640])
+        page.screenshot("web.png")
+        page.offset = (260, 30)
+        page.tap(PAGE_NUMBER)
+        time.sleep(0.3)
+        self.assertEqual(page.canvas()[:WIDTH * 250], turned[:WIDTH * 250], "the page did not turn")
 
     def test_saved_picture_is_downloaded_and_kept(self):
         page = self.open()
