@@ -14,6 +14,7 @@ import ctypes
 import ctypes.util
 import os
 import re
+import shutil
 import socket
 import struct
 import subprocess
@@ -111,8 +112,11 @@ def headless_shots(script_lines):
     with open(os.path.join(home, "script.txt"), "w") as script:
         script.write("\n".join(lines) + "\n")
     environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME="", XDG_DATA_HOME="")
-    subprocess.run([HEADLESS, os.path.join(home, "script.txt")], env=environment, check=True, cwd=home)
-    return {name: to565(read_png(os.path.join(home, name + ".png"))[2]) for name in names}
+    try:
+        subprocess.run([HEADLESS, os.path.join(home, "script.txt")], env=environment, check=True, cwd=home)
+        return {name: to565(read_png(os.path.join(home, name + ".png"))[2]) for name in names}
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
 
 
 class Server:
@@ -288,6 +292,7 @@ class WebPageTest(unittest.TestCase):
 
     def tearDown(self):
         self.browser.close()
+        shutil.rmtree(self.downloads, ignore_errors=True)
 
     def open(self):
         return Page(self.browser, self.url)
