@@ -8,6 +8,8 @@ var qcHome = '/home/web_user';
 // Where the program keeps pictures (its documents folder, named by
 // .config/user-dirs.dirs below): what is saved there is also downloaded.
 var qcPictures = qcHome + '/Downloads';
+var qcNotKept = 'This browser does not keep the drawings (its storage is full or switched off): ' +
+  'they last only until this tab is closed. Saved pictures still arrive as downloads.';
 
 Module.canvas = document.getElementById('screen');
 
@@ -34,10 +36,14 @@ Module.qcScreen = {
   // What the page's tests read: the uploads so far and when the first came.
   uploads: 0,
   firstUploadAt: 0,
-  fatal: function (text) {
+  // A line over the bottom of the page, for what the program cannot say.
+  notice: function (text) {
     var box = document.getElementById('message');
-    box.textContent = 'Fatal Error: ' + text;
+    box.textContent = text;
     box.hidden = false;
+  },
+  fatal: function (text) {
+    Module.qcScreen.notice('Fatal Error: ' + text);
   },
   // The program has ended: a tap, a click or a key starts it again, once
   // what it wrote is in the browser's storage.
@@ -125,17 +131,41 @@ Module.qcStorage = {
   write: function () {
     var storage = Module.qcStorage;
     storage.again = false;
+    // A write refused for want of room aborts its transaction, which
+    // IDBFS never reports: after a while without an answer it has failed.
+    var attempt = ++storage.attempt;
+    var watchdog = setTimeout(function () {
+      storage.finish(attempt, new Error('the browser storage did not answer'));
+    }, storage.patienceMs);
+    storage.direct = true;
     FS.syncfs(false, function (error) {
-      if (error)
-        console.warn('Quillcase: the browser did not keep the files', error);
-      if (storage.again)
-        return storage.write();
-      storage.syncing = false;
-      storage.writes++;
-      var waiters = storage.waiters;
-      storage.waiters = [];
-      waiters.forEach(function (resolve) { resolve(); });
+      clearTimeout(watchdog);
+      storage.finish(attempt, error);
     });
+    storage.direct = false;
+  },
+  direct: false,
+  attempt: 0,
+  patienceMs: 5000,
+  finish: function (attempt, error) {
+    var storage = Module.qcStorage;
+    if (attempt !== storage.attempt)
+      return;
+    ++storage.attempt; // a late answer of this write is ignored
+    if (error) {
+      // Full or refused storage: the drawing is still in the tab, and the
+      // parent is told that it will not outlast it.
+      console.warn('Quillcase: the browser did not keep the files', error);
+      Module.qcScreen.notice(qcNotKept);
+    }
+    if (storage.again)
+      return storage.write();
+    storage.syncing = false;
+    if (!error)
+      storage.writes++;
+    var waiters = storage.waiters;
+    storage.waiters = [];
+    waiters.forEach(function (resolve) { resolve(); });
   },
   // Resolves once every change so far is in the browser's storage.
   flushed: function () {
@@ -145,6 +175,20 @@ Module.qcStorage = {
     return new Promise(function (resolve) { storage.waiters.push(resolve); });
   },
 };
+
+// Emscripten lets a program's fsync wait for a whole write of the storage,
+// and for ever when the browser refuses it. Here an fsync starts that write
+// (above) and returns at once: the program never waits for the browser, and
+// one write of the storage takes every change of a file's write at once.
+function qcWriteBehind() {
+  var write = IDBFS.syncfs;
+  IDBFS.syncfs = function (mount, populate, callback) {
+    if (populate || Module.qcStorage.direct)
+      return write.call(IDBFS, mount, populate, callback);
+    Module.qcStorage.changed();
+    callback(null);
+  };
+}
 
 function qcWatchFiles() {
   var after = function (name, also) {
@@ -232,20 +276,24 @@ Module.preRun.push(function () {
   addRunDependency('quillcase-storage');
   var started = function () {
     qcWriteUserDirs();
+    qcWriteBehind();
     qcWatchFiles();
     qcTakeLock().then(function () { removeRunDependency('quillcase-storage'); });
   };
   try {
     FS.mount(IDBFS, {}, qcHome);
   } catch (e) {
-    console.warn('Quillcase: no browser storage; the drawing lasts until the tab closes', e);
+    console.warn('Quillcase: no browser storage', e);
+    Module.qcScreen.notice(qcNotKept);
     return started();
   }
   FS.syncfs(true, function (error) {
-    if (error)
+    if (error) {
       console.warn('Quillcase: the browser storage cannot be read', error);
-    else
+      Module.qcScreen.notice(qcNotKept);
+    } else {
       Module.qcStorage.available = true;
+    }
     started();
   });
 });

@@ -99,10 +99,14 @@ def to565(rgb):
     return [(rgb[i] >> 3) << 11 | (rgb[i + 1] >> 2) << 5 | rgb[i + 2] >> 3 for i in range(0, len(rgb), 3)]
 
 
-def headless_shots(script_lines):
-    """Plays a scenario on the headless program in a fresh home; the shots'
-    16-bit pixels by name."""
+def headless_shots(script_lines, files=None):
+    """Plays a scenario on the headless program in a fresh home holding the
+    files given (path below home: text); the shots' 16-bit pixels by name."""
     home = tempfile.mkdtemp(prefix="qc-web-ref-")
+    for path, text in (files or {}).items():
+        os.makedirs(os.path.dirname(os.path.join(home, path)), exist_ok=True)
+        with open(os.path.join(home, path), "w") as file:
+            file.write(text)
     lines, names = [], []
     for line in script_lines:
         if line.startswith("shot "):
@@ -207,9 +211,26 @@ class Page:
         self.mouse("mouseReleased", end, False)
         time.sleep(0.12)
 
+    def settle(self, before, timeout=10):
+        """Until the canvas has changed from before, then a moment more (a
+        blinking caret never lets a dialog hold still)."""
+        end = time.monotonic() + timeout
+        while self.canvas() == before:
+            if time.monotonic() > end:
+                raise AssertionError("nothing changed on the canvas")
+            time.sleep(0.05)
+        time.sleep(0.3)
+        return self.canvas()
+
+    def tap_and_settle(self, point):
+        before = self.canvas()
+        self.tap(point)
+        return self.settle(before)
+
     def type_code(self, code):
         for digit in code:
             self.tap(KEYPAD[digit])
+            time.sleep(0.1)
         self.tap(CODE_OK)
 
     def key(self, name, code):
@@ -447,18 +468,15 @@ class WebPageTest(unittest.TestCase):
     def test_parent_lock_set_in_the_page_guards_the_next_visit(self):
         page = self.open()
         page.wait_canvas(self.reference["main"])
-        page.tap(CLOSE_BUTTON)
-        time.sleep(0.4)
-        page.tap(SET_PASSWORD)
-        time.sleep(0.4)
+        page.tap_and_settle(CLOSE_BUTTON)
+        page.tap_and_settle(SET_PASSWORD)
+        before = page.canvas()
         page.type_code("1234")
-        time.sleep(0.3)
+        before = page.settle(before)
         page.type_code("1234")
-        time.sleep(1.5)
-        page.tap(MESSAGE_OK)
-        time.sleep(0.4)
-        page.tap(CLOSE_BUTTON)
-        time.sleep(1.0)
+        page.settle(before)  # the message that the lock is set
+        page.tap_and_settle(MESSAGE_OK)
+        page.tap_and_settle(CLOSE_BUTTON)
         page.type_code("1234")
         page.tab.wait_for("Module.qcScreen.ended", 15)
 
@@ -471,18 +489,36 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(sodium.crypto_pwhash_str_verify(digest.encode(), b"1234", ctypes.c_ulonglong(4)), 0)
         self.assertNotIn("1234", settings)
 
-        # The next visit keeps the lock and lets the right code end it.
+        # The next visit asks whether the lock stays, as the desktop program
+        # does with the same settings, and the right code ends it.
+        question = headless_shots(["wait 1700", "shot question"], {".config/Orvanta/Quillcase.conf": settings})
         page.tap((120, 160))
         time.sleep(0.5)
         page.wait_started()
-        time.sleep(1.5)
-        page.tap(KEEP_LOCK_YES)
-        time.sleep(0.6)
-        page.tap(CLOSE_BUTTON)
-        time.sleep(1.0)
+        page.wait_canvas(question["question"])
+        page.tap_and_settle(KEEP_LOCK_YES)
+        page.tap_and_settle(CLOSE_BUTTON)
         page.screenshot("web-enter-password.png")
         page.type_code("1234")
         page.tab.wait_for("Module.qcScreen.ended", 15)
+
+    def test_full_storage_is_said_and_the_drawing_stays(self):
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        page.tab.send("Storage.overrideQuotaForOrigin", {"origin": self.server.origin, "quotaSize": 4096})
+        page.drag(*STROKE)
+        time.sleep(0.3)
+        drawn = page.canvas()
+        notice = page.tab.wait_for("(() => { const box = document.getElementById('message');"
+                                   " return !box.hidden && box.textContent; })()", 10)
+        self.assertIn("does not keep the drawings", notice)
+        # The program goes on with the drawing it has, never waiting for the
+        # storage that does not answer.
+        page.drag((40, 100), (200, 100))
+        time.sleep(0.3)
+        now = page.canvas()
+        self.assertTrue(any(not is_white(now[100 * WIDTH + x]) for x in range(40, 200)), "no second stroke")
+        self.assertTrue(now[:WIDTH * 80] == drawn[:WIDTH * 80], "the first stroke is gone")
 
     def test_page_stays_on_its_origin_and_rests_when_idle(self):
         page = self.open()
