@@ -57,9 +57,10 @@ wait_geometry "$screen_w" "$screen_h"
     fail "the display is at scale $qc_scale, offset $qc_left, $qc_top"
 wait_for "the toolbar in full screen" 20 matches "$qc_tmp/start.png" "${r_toolbar[@]}"
 matches "$qc_tmp/start.png" "${r_canvas[@]}" || fail "the page is not centred at scale 2"
-black 0 0 "$qc_left" "$screen_h" && black $((qc_left + 480)) 0 "$qc_left" "$screen_h" &&
-    black "$qc_left" 0 480 "$qc_top" && black "$qc_left" $((qc_top + 640)) 480 "$qc_top" ||
+if ! { black 0 0 "$qc_left" "$screen_h" && black $((qc_left + 480)) 0 "$qc_left" "$screen_h" &&
+    black "$qc_left" 0 480 "$qc_top" && black "$qc_left" $((qc_top + 640)) 480 "$qc_top"; }; then
     fail "the screen around the picture is not black"
+fi
 
 key F11
 wait_geometry 480 640

@@ -107,7 +107,13 @@ TEST_F(Keyboard, EscapeAndEnterAnswerEveryDialog)
         SetLockByKeys();
         Tap(screen->closeButton);
     };
+    const std::function<void()> openPicture = [this] {
+        Tap(screen->saveButton);
+        Tap(WidgetWithId(IdOpenPicture));
+    };
     const Case cases[] = {
+        {"open picture", openPicture, DialogKind::OpenPicture, "escape", DialogKind::None, true, "", false},
+        {"open picture", openPicture, DialogKind::OpenPicture, "return", DialogKind::OpenPicture, true, "", false},
         {"paper", tap(&MainScreen::paperButton), DialogKind::Paper, "escape", DialogKind::None, true, "", false},
         {"paper", tap(&MainScreen::paperButton), DialogKind::Paper, "return", DialogKind::None, true, "", false},
         {"pencil colour", pencilColour, DialogKind::PencilColour, "escape", DialogKind::None, true, "", false},
