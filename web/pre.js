@@ -66,7 +66,9 @@ Module.qcScreen = {
 // until the tab is shown again.
 Module.qcFrames = {
   waiting: null,
+  turns: 0, // the waits so far, one a turn of the program's loop or a nested wait
   wait: function (idle) {
+    Module.qcFrames.turns++;
     return new Promise(function (resolve) {
       var w = { timer: 0, frame: 0 };
       w.done = function () {

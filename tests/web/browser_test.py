@@ -520,6 +520,31 @@ class WebPageTest(unittest.TestCase):
         self.assertTrue(any(not is_white(now[100 * WIDTH + x]) for x in range(40, 200)), "no second stroke")
         self.assertTrue(now[:WIDTH * 80] == drawn[:WIDTH * 80], "the first stroke is gone")
 
+    def test_hidden_tab_writes_its_pages_and_rests(self):
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        page.drag(*STROKE)
+        time.sleep(0.2)
+        drawn = page.canvas()
+        window = self.browser.send("Browser.getWindowForTarget", {"targetId": page.tab.target})["windowId"]
+        self.browser.send("Browser.setWindowBounds", {"windowId": window, "bounds": {"windowState": "minimized"}})
+        page.tab.wait_for("document.hidden", 5)
+        time.sleep(0.2)  # the one turn that takes the suspension
+        turns = page.evaluate("Module.qcFrames.turns")
+        # No turn runs while hidden, so the write 2 s after the stroke cannot
+        # come: the page is in the storage because hiding wrote it.
+        time.sleep(3)
+        self.assertEqual(page.evaluate("Module.qcFrames.turns"), turns, "a hidden tab ran")
+        self.assertIsNotNone(page.idb_file("/home/web_user/.local/share/Orvanta/Quillcase/Quillcase_240x320_1.bmp"))
+
+        self.browser.send("Browser.setWindowBounds", {"windowId": window, "bounds": {"windowState": "normal"}})
+        page.tab.wait_for("!document.hidden", 5)
+        page.drag((40, 100), (200, 100))
+        time.sleep(0.3)
+        shown = page.canvas()
+        self.assertTrue(any(not is_white(shown[100 * WIDTH + x]) for x in range(40, 200)), "no turns once shown")
+        self.assertTrue(shown[:WIDTH * 80] == drawn[:WIDTH * 80])
+
     def test_page_stays_on_its_origin_and_rests_when_idle(self):
         page = self.open()
         page.wait_canvas(self.reference["main"])
