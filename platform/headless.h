@@ -105,6 +105,11 @@ int32_t HeadlessPresentCount();
 // hook; the scenario runner hands over its last line's input so.
 void HeadlessDeliverDue();
 
+// Every present checks that the whole back buffer has reached the picture,
+// so that a part drawn but left out of the present ends the process with a
+// message. HeadlessReset keeps the setting.
+void HeadlessSetPresentCheck(bool on);
+
 // Called at the start of every message pump, before due input is delivered,
 // with the current tick. The scenario runner plays its script from here.
 void HeadlessSetPumpHook(std::function<void(int32_t now)> hook);

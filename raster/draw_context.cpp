@@ -18,11 +18,10 @@ struct Area {
     int32_t dx, dy, sx, sy, width, height;
 };
 
-// Intersects the destination {x, y, x + w, y + h} with the clip {0, 0, cw, ch}
-// and shifts the source origin by the amounts the left and top edges moved.
-// The source rectangle is cut to {0, 0, sourceWidth, sourceHeight} as well so
-// that no pixel outside the source is read.
-bool ClipArea(int64_t x, int64_t y, const Rect& src, int64_t sourceWidth, int64_t sourceHeight, int64_t cw, int64_t ch,
+// Intersects the destination {x, y, x + w, y + h} with the clip and shifts the source origin by the amounts the left
+// and top edges moved. The source rectangle is cut to {0, 0, sourceWidth, sourceHeight} as well so that no pixel
+// outside the source is read.
+bool ClipArea(int64_t x, int64_t y, const Rect& src, int64_t sourceWidth, int64_t sourceHeight, const Rect& clip,
               Area& out)
 {
     int64_t sl = src.left, st = src.top, sr = src.right, sb = src.bottom;
@@ -40,8 +39,8 @@ bool ClipArea(int64_t x, int64_t y, const Rect& src, int64_t sourceWidth, int64_
     if (sl >= sr || st >= sb)
         return false;
     int64_t l = x, t = y, r = x + (sr - sl), b = y + (sb - st);
-    const int64_t cl = std::max<int64_t>(l, 0), ct = std::max<int64_t>(t, 0);
-    const int64_t cr = std::min(r, cw), cb = std::min(b, ch);
+    const int64_t cl = std::max<int64_t>(l, clip.left), ct = std::max<int64_t>(t, clip.top);
+    const int64_t cr = std::min<int64_t>(r, clip.right), cb = std::min<int64_t>(b, clip.bottom);
     if (cl >= cr || ct >= cb)
         return false;
     out.dx = static_cast<int32_t>(cl);
@@ -68,11 +67,16 @@ bool BlendIsNoOp(uint32_t alpha) { return alpha < 4; }
 
 bool MaskedBlendIsNoOp(uint32_t alpha) { return !IsOpaque(alpha) && 31 * alpha < 256; }
 
+void NoteWritten(Surface& target, const Area& a)
+{
+    target.noteChanged(Rect{a.dx, a.dy, a.dx + a.width, a.dy + a.height});
+}
+
 } // namespace
 
 // ---- DrawContext --------------------------------------------------------
 
-DrawContext::DrawContext(Surface& target) : target_(target), clip_{0, 0, target.width, target.height} { }
+DrawContext::DrawContext(Surface& target) : target_(target), clip_(Intersect(target.clip, target.bounds())) { }
 
 void DrawContext::SetGlobalAlpha(uint32_t alpha) { alpha_ = alpha & 0xFF; }
 
@@ -82,8 +86,9 @@ void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* 
         return;
     const Rect whole{0, 0, source.width, source.height};
     Area a;
-    if (!ClipArea(x, y, source_rect ? *source_rect : whole, source.width, source.height, clip_.right, clip_.bottom, a))
+    if (!ClipArea(x, y, source_rect ? *source_rect : whole, source.width, source.height, clip_, a))
         return;
+    NoteWritten(target_, a);
     const bool keyed = source.colorKey != -1;
     const Pixel565 key = static_cast<Pixel565>(source.colorKey);
     if (IsOpaque(alpha_) && !keyed) {
@@ -122,8 +127,9 @@ void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const S
     // The mask is read at the image's coordinates; reading stays inside both.
     Area a;
     if (!ClipArea(x, y, source_rect ? *source_rect : whole, std::min(image.width, mask.width),
-                  std::min(image.height, mask.height), clip_.right, clip_.bottom, a))
+                  std::min(image.height, mask.height), clip_, a))
         return;
+    NoteWritten(target_, a);
     const RasterKernels& k = ActiveRasterKernels();
     RasterArea area{target_.row(a.dy) + a.dx,
                     target_.width,
@@ -150,6 +156,7 @@ void DrawContext::FillRect(const Rect& rect, Pixel565 color)
     if (l >= r || t >= b)
         return;
     const int32_t x = static_cast<int32_t>(l), w = static_cast<int32_t>(r - l);
+    target_.noteChanged(Rect{x, static_cast<int32_t>(t), static_cast<int32_t>(r), static_cast<int32_t>(b)});
     const RasterKernels& k = ActiveRasterKernels();
     RasterArea area{target_.row(static_cast<int32_t>(t)) + x,
                     target_.width,

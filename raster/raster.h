@@ -4,6 +4,7 @@
 // picture of the program is drawn through. The implementation is beside it
 // (surface.cpp, draw_context.cpp and the row kernels).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -38,8 +39,24 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// A 16-bit image, rows of width pixels one after the other. colorKey -1 means
-// no key; 0..0xFFFF is the pixel that keyed blits skip.
+// The overlap of two rectangles (empty when they do not meet), and the
+// smallest rectangle holding both (an empty one adds nothing).
+Rect Intersect(const Rect& a, const Rect& b);
+Rect Union(const Rect& a, const Rect& b);
+
+// Frees what AllocatePixels gave.
+struct PixelsFree {
+    void operator()(Pixel565* p) const;
+};
+using PixelBuffer = std::unique_ptr<Pixel565[], PixelsFree>;
+
+// Zeroed pixels starting on a 64-byte boundary (a cache line, and the widest
+// vector load); none when the count is 0 or memory is exhausted.
+PixelBuffer AllocatePixels(size_t count);
+
+// A 16-bit image, rows of width pixels one after the other from a 64-byte
+// boundary. colorKey -1 means no key; 0..0xFFFF is the pixel that keyed
+// blits skip.
 struct Surface {
     Surface(int32_t w, int32_t h);
     Surface(const Surface&) = delete;
@@ -48,10 +65,28 @@ struct Surface {
     Pixel565* row(int32_t y) { return pixels.get() + static_cast<intptr_t>(y) * width; }
     const Pixel565* row(int32_t y) const { return pixels.get() + static_cast<intptr_t>(y) * width; }
 
+    Rect bounds() const { return Rect{0, 0, width, height}; }
+    // Takes the rectangle changed since the last call and starts afresh.
+    Rect takeChanged()
+    {
+        const Rect r = changed;
+        changed = Rect();
+        return r;
+    }
+
     const int32_t width;
     const int32_t height;
     int32_t colorKey = -1;
-    std::unique_ptr<Pixel565[]> pixels;
+    PixelBuffer pixels;
+    // Drawing contexts made on the surface draw only inside clip: the whole
+    // surface, unless a repaint narrows it for its length.
+    Rect clip;
+    // The union of what drawing contexts wrote since takeChanged (writes
+    // through row() add nothing: whoever writes so reports it with
+    // noteChanged).
+    Rect changed;
+
+    void noteChanged(const Rect& r) { changed = Union(changed, r); }
 };
 
 using SurfacePtr = std::unique_ptr<Surface>;
