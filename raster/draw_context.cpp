@@ -1,9 +1,14 @@
 #include "raster/raster.h"
 
+#include "raster/blend_kernels.h"
 #include "raster/raster_kernels.h"
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Sections: clipping; DrawContext.
 
@@ -71,6 +76,49 @@ void NoteWritten(Surface& target, const Area& a)
 {
     target.noteChanged(Rect{a.dx, a.dy, a.dx + a.width, a.dy + a.height});
 }
+
+// D + floor((C - D) * k / 32) on every channel, k = w or (w * A) >> 8.
+inline Pixel565 WeightedPixel(uint32_t c, Pixel565 d, uint32_t w, bool opaque, uint32_t alpha)
+{
+    return Fold(MixSpread(c, Spread(d), opaque ? w : w * alpha >> 8));
+}
+
+#if defined(__SSE2__)
+// The same on eight pixels, each channel in its 16-bit lanes: (C - D) * k
+// fits (63 * 31), and the arithmetic shift is the floor division.
+inline __m128i WeightedPixels8(__m128i d, __m128i k, __m128i cr, __m128i cg, __m128i cb)
+{
+    const __m128i m63 = _mm_set1_epi16(63), m31 = _mm_set1_epi16(31);
+    const __m128i dr = _mm_srli_epi16(d, 11);
+    const __m128i dg = _mm_and_si128(_mm_srli_epi16(d, 5), m63);
+    const __m128i db = _mm_and_si128(d, m31);
+    const __m128i r = _mm_add_epi16(dr, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(cr, dr), k), 5));
+    const __m128i g = _mm_add_epi16(dg, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(cg, dg), k), 5));
+    const __m128i b = _mm_add_epi16(db, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(cb, db), k), 5));
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+}
+
+// Rows of up to eight pixels, each done as eight: the lanes past the width
+// get weight 0 and so write back the pixels they read.
+void FillWeightedRows8(Pixel565* d, int32_t pitch, Pixel565 c, const uint8_t* w, int32_t wPitch, int32_t width,
+                       int32_t height, bool opaque, uint32_t alpha)
+{
+    const __m128i cr = _mm_set1_epi16(static_cast<int16_t>(c >> 11));
+    const __m128i cg = _mm_set1_epi16(static_cast<int16_t>((c >> 5) & 63));
+    const __m128i cb = _mm_set1_epi16(static_cast<int16_t>(c & 31));
+    const __m128i lanes = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<int16_t>(width)),
+                                          _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m128i a = _mm_set1_epi16(static_cast<int16_t>(opaque ? 256 : alpha));
+    const __m128i zero = _mm_setzero_si128();
+    for (int32_t j = 0; j < height; ++j, d += pitch, w += wPitch) {
+        __m128i k = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)), zero);
+        // k * 256 >> 8 is k: one path for both modes.
+        k = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(k, a), 8), lanes);
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), WeightedPixels8(px, k, cr, cg, cb));
+    }
+}
+#endif
 
 } // namespace
 
@@ -145,6 +193,34 @@ void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const S
         k.maskOpaque(area);
     else
         k.maskBlend(area, alpha_);
+}
+
+// Stamps are a few pixels wide: one short scalar loop, no kernel call. Per
+// pixel, with w the weight times A / 256 in blend mode:
+//   D + floor((C - D) * w / 32) on every channel (MixSpread).
+void DrawContext::FillWeighted(int32_t x, int32_t y, Pixel565 color, const uint8_t* weights, int32_t pitch,
+                               int32_t width, int32_t height)
+{
+    if (MaskedBlendIsNoOp(alpha_))
+        return;
+    Area a;
+    if (!ClipArea(x, y, Rect{0, 0, width, height}, width, height, clip_, a))
+        return;
+    NoteWritten(target_, a);
+    Pixel565* d = target_.row(a.dy) + a.dx;
+    const uint8_t* w = weights + static_cast<ptrdiff_t>(a.sy) * pitch + a.sx;
+    const bool opaque = IsOpaque(alpha_);
+#if defined(__SSE2__)
+    // Eight weights and eight pixels readable from every row's start.
+    if (a.width <= 8 && pitch >= 8 && a.sx == 0 && a.dx + 8 <= target_.width) {
+        FillWeightedRows8(d, target_.width, color, w, pitch, a.width, a.height, opaque, alpha_);
+        return;
+    }
+#endif
+    const uint32_t c = Spread(color);
+    for (int32_t j = 0; j < a.height; ++j, d += target_.width, w += pitch)
+        for (int32_t i = 0; i < a.width; ++i)
+            d[i] = WeightedPixel(c, d[i], w[i], opaque, alpha_);
 }
 
 void DrawContext::FillRect(const Rect& rect, Pixel565 color)

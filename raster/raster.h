@@ -21,6 +21,10 @@ constexpr Pixel565 ToRgb565(RgbColor color)
     return static_cast<Pixel565>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
 }
 
+// The weight (0..31) a mask pixel gives in masked blits: the top five bits
+// of its green field.
+constexpr uint8_t MaskWeightOf(Pixel565 m) { return static_cast<uint8_t>((m >> 6) & 31); }
+
 // The colour read back from a pixel: the low bits of each channel are zero.
 constexpr RgbColor FromRgb565(Pixel565 p)
 {
@@ -41,8 +45,22 @@ struct Rect {
 
 // The overlap of two rectangles (empty when they do not meet), and the
 // smallest rectangle holding both (an empty one adds nothing).
-Rect Intersect(const Rect& a, const Rect& b);
-Rect Union(const Rect& a, const Rect& b);
+inline Rect Intersect(const Rect& a, const Rect& b)
+{
+    const Rect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                 a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+    return r.empty() ? Rect() : r;
+}
+
+inline Rect Union(const Rect& a, const Rect& b)
+{
+    if (a.empty())
+        return b.empty() ? Rect() : b;
+    if (b.empty())
+        return a;
+    return Rect{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right > b.right ? a.right : b.right,
+                a.bottom > b.bottom ? a.bottom : b.bottom};
+}
 
 // Frees what AllocatePixels gave.
 struct PixelsFree {
@@ -110,6 +128,13 @@ public:
     void Blit(int32_t x, int32_t y, const Surface& source, const Rect* source_rect = nullptr);
     void BlitMasked(int32_t x, int32_t y, const Surface& image, const Surface& mask, const Rect* source_rect = nullptr);
     void FillRect(const Rect& rect, Pixel565 color);
+    // A solid colour through weights (0..31, width x height of them, rows
+    // pitch apart) with the top-left weight at (x, y): the pixels of a masked
+    // blit of a surface of that colour through a mask whose weights these
+    // are, in one pass. With a pitch of 8 or more, rows up to 8 wide go eight
+    // pixels at a time.
+    void FillWeighted(int32_t x, int32_t y, Pixel565 color, const uint8_t* weights, int32_t pitch, int32_t width,
+                      int32_t height);
     void DrawRect(const Rect& rect, Pixel565 color);
     Pixel565 GetPixel(int32_t x, int32_t y) const { return target_.row(y)[x]; }
 

@@ -11,23 +11,6 @@ constexpr size_t kPixelAlignment = 64;
 
 } // namespace
 
-Rect Intersect(const Rect& a, const Rect& b)
-{
-    const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                 std::min(a.bottom, b.bottom)};
-    return r.empty() ? Rect() : r;
-}
-
-Rect Union(const Rect& a, const Rect& b)
-{
-    if (a.empty())
-        return b.empty() ? Rect() : b;
-    if (b.empty())
-        return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
 void PixelsFree::operator()(Pixel565* p) const { std::free(p); }
 
 PixelBuffer AllocatePixels(size_t count)
