@@ -2,10 +2,39 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 WindowUpscale::WindowUpscale(uint32_t redShift, uint32_t greenShift, uint32_t blueShift, uint32_t fixedBits)
     : redShift_(redShift), greenShift_(greenShift), blueShift_(blueShift), fixedBits_(fixedBits)
 { }
+
+namespace {
+
+#if defined(__SSE2__)
+// The pshufd control that gives lanes 4q..4q+3 of a run of Scale copies of
+// each of four pixels: lane l takes pixel ((4q + l) / Scale) mod 4.
+template <int32_t Scale, int32_t Q>
+constexpr int Spread4()
+{
+    int control = 0;
+    for (int lane = 0; lane < 4; ++lane)
+        control |= (((4 * Q + lane) / Scale) % 4) << (2 * lane);
+    return control;
+}
+
+// Four window pixels, each written Scale times: Scale stores of four.
+template <int32_t Scale, int32_t... Q>
+inline void StoreRepeated(uint32_t* out, __m128i v, std::integer_sequence<int32_t, Q...>)
+{
+    (_mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * Q), _mm_shuffle_epi32(v, (Spread4<Scale, Q>()))), ...);
+}
+#endif
+
+} // namespace
 
 // One display row makes the first of its Scale window rows, each pixel
 // written Scale times; the other Scale - 1 rows are copies of that one, read
@@ -14,13 +43,60 @@ template <int32_t Scale>
 void WindowUpscale::drawScaled(const Surface& source, const Rect& r, uint8_t* origin, int32_t pitch) const
 {
     const size_t rowBytes = sizeof(uint32_t) * static_cast<size_t>(r.width()) * Scale;
+    // Copied out, so that the stores cannot be taken to change them.
+    const uint32_t rs = redShift_, gs = greenShift_, bs = blueShift_, fixed = fixedBits_;
+#if defined(__SSE2__)
+    // Eight pixels a step: each channel widened in 16-bit lanes (top bits
+    // repeated), moved to its place in 32-bit lanes by the format's shifts.
+    const __m128i zero = _mm_setzero_si128(), m63 = _mm_set1_epi16(63), m31 = _mm_set1_epi16(31);
+    const __m128i fixedBits = _mm_set1_epi32(static_cast<int32_t>(fixed));
+    const __m128i rShift = _mm_cvtsi32_si128(static_cast<int32_t>(rs));
+    const __m128i gShift = _mm_cvtsi32_si128(static_cast<int32_t>(gs));
+    const __m128i bShift = _mm_cvtsi32_si128(static_cast<int32_t>(bs));
+    // The usual X11 layout, 0x00RRGGBB with alpha or padding above.
+    const bool xrgb = rs == 16 && gs == 8 && bs == 0 && (fixed & 0xFFFFFF) == 0;
+    const __m128i fixedHigh = _mm_set1_epi16(static_cast<int16_t>(fixed >> 16));
+#endif
     for (int32_t y = r.top; y < r.bottom; ++y) {
         const Pixel565* __restrict src = source.row(y) + r.left;
         uint8_t* first = origin + static_cast<ptrdiff_t>(y) * Scale * pitch;
         auto* __restrict out = reinterpret_cast<uint32_t*>(first) + static_cast<ptrdiff_t>(r.left) * Scale;
         const int32_t n = r.width();
-        for (int32_t x = 0; x < n; ++x) {
-            const uint32_t v = widen(src[x]);
+        int32_t x = 0;
+#if defined(__SSE2__)
+        for (; x + 8 <= n; x += 8) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            const __m128i red = _mm_srli_epi16(p, 11);
+            const __m128i green = _mm_and_si128(_mm_srli_epi16(p, 5), m63);
+            const __m128i blue = _mm_and_si128(p, m31);
+            const __m128i r8 = _mm_or_si128(_mm_slli_epi16(red, 3), _mm_srli_epi16(red, 2));
+            const __m128i g8 = _mm_or_si128(_mm_slli_epi16(green, 2), _mm_srli_epi16(green, 4));
+            const __m128i b8 = _mm_or_si128(_mm_slli_epi16(blue, 3), _mm_srli_epi16(blue, 2));
+            __m128i low, high;
+            if (xrgb) {
+                // Green and blue make the low halves, red and the fixed bits the high.
+                const __m128i gb = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);
+                const __m128i xr = _mm_or_si128(r8, fixedHigh);
+                low = _mm_unpacklo_epi16(gb, xr);
+                high = _mm_unpackhi_epi16(gb, xr);
+            } else {
+                const auto place = [&](__m128i (*unpack)(__m128i, __m128i)) {
+                    return _mm_or_si128(
+                        _mm_or_si128(_mm_sll_epi32(unpack(r8, zero), rShift), _mm_sll_epi32(unpack(g8, zero), gShift)),
+                        _mm_or_si128(_mm_sll_epi32(unpack(b8, zero), bShift), fixedBits));
+                };
+                low = place(_mm_unpacklo_epi16);
+                high = place(_mm_unpackhi_epi16);
+            }
+            StoreRepeated<Scale>(out + x * Scale, low, std::make_integer_sequence<int32_t, Scale>());
+            StoreRepeated<Scale>(out + (x + 4) * Scale, high, std::make_integer_sequence<int32_t, Scale>());
+        }
+#endif
+        for (; x < n; ++x) {
+            const uint32_t p = src[x];
+            const uint32_t red = p >> 11, green = p >> 5 & 0x3F, blue = p & 0x1F;
+            const uint32_t v = (red << 3 | red >> 2) << rs | (green << 2 | green >> 4) << gs |
+                               (blue << 3 | blue >> 2) << bs | fixed;
             for (int32_t k = 0; k < Scale; ++k)
                 out[x * Scale + k] = v;
         }
