@@ -81,6 +81,14 @@ void ImageWidget::GetBounds(Rect& out) const { out = anchoredBounds(*this, srcW,
 
 void ImageWidget::SetAlpha(uint32_t newAlpha) { alpha = newAlpha; }
 
+uint64_t ImageWidget::Survey(Rect& bounds, DamageList& damage) const
+{
+    bounds = anchoredBounds(*this, srcW, srcH);
+    if ((image && !image->changed.empty()) || (masked && mask && !mask->changed.empty()))
+        ImageWidget::SurfaceChanges(damage);
+    return ImageWidget::Look();
+}
+
 uint64_t ImageWidget::Look() const
 {
     LookDigest d;
@@ -93,9 +101,9 @@ void ImageWidget::SurfaceChanges(DamageList& damage) const
 {
     const Rect source{srcX, srcY, srcX + srcW, srcY + srcH};
     const int32_t dx = x - anchorX - srcX, dy = y - anchorY - srcY;
-    if (image)
+    if (image && !image->changed.empty())
         damage.addSurfaceChange(*image, source, dx, dy);
-    if (masked && mask)
+    if (masked && mask && !mask->changed.empty())
         damage.addSurfaceChange(*mask, source, dx, dy);
 }
 

@@ -28,6 +28,7 @@ public:
     void SetAlpha(uint32_t newAlpha) override;
     uint64_t Look() const override;
     void SurfaceChanges(DamageList& damage) const override;
+    uint64_t Survey(Rect& bounds, DamageList& damage) const override;
 
     // Cells of srcW x srcH: column col, row row.
     virtual void SetFrame(int32_t col, int32_t row);

@@ -214,15 +214,21 @@ void Screen::collectWidgetDamage(DamageList& frame)
 {
     const Rect screen = frame.bounds();
     for (Widget* widget : widgets) {
-        const Rect now = widget->visible ? Intersect(widget->GetBounds(), screen) : Rect();
-        const uint64_t look = now.empty() ? 1 : widget->Look();
+        Rect now;
+        // Surface changes of a widget that moves or changes its look fall
+        // inside the bounds it damages anyway.
+        uint64_t look = 1;
+        if (widget->visible) {
+            look = widget->Survey(now, frame);
+            now = Intersect(now, screen);
+        }
+        if (now.empty())
+            look = 1;
         if (now != widget->drawnBounds || look != widget->drawnLook || look == Widget::kRepaintAlways) {
             frame.add(widget->drawnBounds);
             frame.add(now);
             widget->drawnBounds = now;
             widget->drawnLook = look;
-        } else if (!now.empty()) {
-            widget->SurfaceChanges(frame);
         }
     }
     frame.forgetSurfaceChanges();

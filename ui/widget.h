@@ -38,6 +38,15 @@ public:
     // Adds the parts of the widget whose surfaces were drawn into since the
     // last frame to damage.
     virtual void SurfaceChanges(DamageList&) const { }
+    // All three at once, as the screen asks every frame: the bounds, the
+    // surfaces' changes and the look. A kind with many widgets on screen
+    // answers in one call.
+    virtual uint64_t Survey(Rect& bounds, DamageList& damage) const
+    {
+        GetBounds(bounds);
+        SurfaceChanges(damage);
+        return Look();
+    }
 
     static constexpr uint64_t kRepaintAlways = 0;
 

@@ -33,26 +33,26 @@ TEST(WindowUpscaleTest, EveryScaleGivesTheGeneralPathsPixels)
     const SurfacePtr picture = RandomPicture();
     // The usual 0xAARRGGBB layout has loops of its own; 0x00BBGGRR the general widening.
     const WindowUpscale formats[] = {WindowUpscale(16, 8, 0, 0xFF000000u), WindowUpscale(0, 8, 16, 0)};
-    const Rect rects[] = {{0, 0, 240, 320}, {0, 0, 1, 1}, {239, 319, 240, 320}, {17, 3, 122, 4}, {5, 100, 6, 301},
-                          {-4, -4, 3, 3},   {230, 310, 250, 330}};
+    const Rect rects[] = {{0, 0, 240, 320}, {0, 0, 1, 1},   {239, 319, 240, 320}, {17, 3, 122, 4},
+                          {5, 100, 6, 301}, {-4, -4, 3, 3}, {230, 310, 250, 330}};
     for (const WindowUpscale& upscale : formats)
-    for (int32_t scale = 1; scale <= 6; ++scale) {
-        // Filled exactly, letterboxed, and too small for the picture.
-        const Window windows[] = {{240 * scale, 320 * scale, 0, 0},
-                                  {240 * scale + 31, 320 * scale + 9, 15, 4},
-                                  {240 * scale - 7, 320 * scale - 5, -3, -2}};
-        for (const Window& w : windows)
-            for (const Rect& r : rects) {
-                const int32_t pitch = w.width * 4 + 12; // rows padded, as window surfaces may be
-                std::vector<uint8_t> fast(static_cast<size_t>(pitch) * w.height, 0xAB);
-                std::vector<uint8_t> general = fast;
-                upscale.draw(*picture, r, fast.data(), pitch, w.width, w.height, w.left, w.top, scale);
-                upscale.drawGeneral(*picture, r, general.data(), pitch, w.width, w.height, w.left, w.top, scale);
-                ASSERT_EQ(fast, general) << "scale " << scale << ", window " << w.width << " x " << w.height
-                                         << " at (" << w.left << ", " << w.top << "), rectangle (" << r.left << ", "
-                                         << r.top << ")-(" << r.right << ", " << r.bottom << ")";
-            }
-    }
+        for (int32_t scale = 1; scale <= 6; ++scale) {
+            // Filled exactly, letterboxed, and too small for the picture.
+            const Window windows[] = {{240 * scale, 320 * scale, 0, 0},
+                                      {240 * scale + 31, 320 * scale + 9, 15, 4},
+                                      {240 * scale - 7, 320 * scale - 5, -3, -2}};
+            for (const Window& w : windows)
+                for (const Rect& r : rects) {
+                    const int32_t pitch = w.width * 4 + 12; // rows padded, as window surfaces may be
+                    std::vector<uint8_t> fast(static_cast<size_t>(pitch) * w.height, 0xAB);
+                    std::vector<uint8_t> general = fast;
+                    upscale.draw(*picture, r, fast.data(), pitch, w.width, w.height, w.left, w.top, scale);
+                    upscale.drawGeneral(*picture, r, general.data(), pitch, w.width, w.height, w.left, w.top, scale);
+                    ASSERT_EQ(fast, general) << "scale " << scale << ", window " << w.width << " x " << w.height
+                                             << " at (" << w.left << ", " << w.top << "), rectangle (" << r.left << ", "
+                                             << r.top << ")-(" << r.right << ", " << r.bottom << ")";
+                }
+        }
 }
 
 TEST(WindowUpscaleTest, ChannelsWidenByRepeatingTheirTopBits)
