@@ -438,9 +438,9 @@ void PrintTable(const RatioReporter& r)
         if (ours == 0 || base == 0)
             continue;
         auto ratio = [&](double t) {
-            static char text[4][32];
+            static char text[8][32];
             static int slot = 0;
-            char* out = text[slot++ % 4];
+            char* out = text[slot++ % 8];
             if (t == 0)
                 std::snprintf(out, 32, "-");
             else
