@@ -511,7 +511,7 @@ void Register()
             add(name + "/memcpy", Memcpy);
     }
     for (const Row& row : kRows)
-        for (const char* who : {"memcpy", "memset", "ours", "plain", "pixman", "sdl"})
+        for (const char* who : {"memcpy", "memset", "ours", "plain", "loop", "pixman", "sdl"})
             for (const auto& [name, fn] : all)
                 if (name == std::string(row.name) + "/" + who)
                     benchmark::RegisterBenchmark(name.c_str(), [run = fn](benchmark::State& s) { run(s); });

@@ -34,6 +34,48 @@ inline void StoreRepeated(uint32_t* out, __m128i v, std::integer_sequence<int32_
 }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QC_UPSCALE_AVX2 1
+#include <immintrin.h>
+
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+// The 0xAARRGGBB widening sixteen pixels a step where the CPU has AVX2;
+// the pixels up to the returned count are done. The unpacks work within
+// each 128-bit half, so the four groups of four pixels are stored from
+// their halves.
+template <int32_t Scale>
+__attribute__((target("avx2"))) int32_t WidenXrgbAvx2(const Pixel565* src, uint32_t* out, int32_t n, uint32_t fixed)
+{
+    const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
+    const __m256i m33 = _mm256_set1_epi16(33), m65 = _mm256_set1_epi16(65);
+    const __m256i fixedHigh = _mm256_set1_epi16(static_cast<int16_t>(fixed >> 16));
+    int32_t x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        const __m256i r8 = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 11), m33), 2);
+        const __m256i g8 = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 5), m63), m65),
+                                             4);
+        const __m256i b8 = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, m31), m33), 2);
+        const __m256i gb = _mm256_or_si256(_mm256_slli_epi16(g8, 8), b8);
+        const __m256i xr = _mm256_or_si256(r8, fixedHigh);
+        const __m256i low = _mm256_unpacklo_epi16(gb, xr), high = _mm256_unpackhi_epi16(gb, xr);
+        const __m128i groups[4] = {_mm256_castsi256_si128(low), _mm256_castsi256_si128(high),
+                                   _mm256_extracti128_si256(low, 1), _mm256_extracti128_si256(high, 1)};
+        for (int32_t g = 0; g < 4; ++g)
+            StoreRepeated<Scale>(out + (x + 4 * g) * Scale, groups[g], std::make_integer_sequence<int32_t, Scale>());
+    }
+    return x;
+}
+#endif
+
 } // namespace
 
 // One display row makes the first of its Scale window rows, each pixel
@@ -49,6 +91,7 @@ void WindowUpscale::drawScaled(const Surface& source, const Rect& r, uint8_t* or
     // Eight pixels a step: each channel widened in 16-bit lanes (top bits
     // repeated), moved to its place in 32-bit lanes by the format's shifts.
     const __m128i zero = _mm_setzero_si128(), m63 = _mm_set1_epi16(63), m31 = _mm_set1_epi16(31);
+    const __m128i m33 = _mm_set1_epi16(33), m65 = _mm_set1_epi16(65);
     const __m128i fixedBits = _mm_set1_epi32(static_cast<int32_t>(fixed));
     const __m128i rShift = _mm_cvtsi32_si128(static_cast<int32_t>(rs));
     const __m128i gShift = _mm_cvtsi32_si128(static_cast<int32_t>(gs));
@@ -63,15 +106,20 @@ void WindowUpscale::drawScaled(const Surface& source, const Rect& r, uint8_t* or
         auto* __restrict out = reinterpret_cast<uint32_t*>(first) + static_cast<ptrdiff_t>(r.left) * Scale;
         const int32_t n = r.width();
         int32_t x = 0;
+#if defined(QC_UPSCALE_AVX2)
+        if (xrgb && HasAvx2())
+            x = WidenXrgbAvx2<Scale>(src, out, n, fixed);
+#endif
 #if defined(__SSE2__)
         for (; x + 8 <= n; x += 8) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
             const __m128i red = _mm_srli_epi16(p, 11);
             const __m128i green = _mm_and_si128(_mm_srli_epi16(p, 5), m63);
             const __m128i blue = _mm_and_si128(p, m31);
-            const __m128i r8 = _mm_or_si128(_mm_slli_epi16(red, 3), _mm_srli_epi16(red, 2));
-            const __m128i g8 = _mm_or_si128(_mm_slli_epi16(green, 2), _mm_srli_epi16(green, 4));
-            const __m128i b8 = _mm_or_si128(_mm_slli_epi16(blue, 3), _mm_srli_epi16(blue, 2));
+            // v * 33 is v << 5 | v for 5 bits, v * 65 is v << 6 | v for 6.
+            const __m128i r8 = _mm_srli_epi16(_mm_mullo_epi16(red, m33), 2);
+            const __m128i g8 = _mm_srli_epi16(_mm_mullo_epi16(green, m65), 4);
+            const __m128i b8 = _mm_srli_epi16(_mm_mullo_epi16(blue, m33), 2);
             __m128i low, high;
             if (xrgb) {
                 // Green and blue make the low halves, red and the fixed bits the high.

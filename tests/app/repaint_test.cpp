@@ -143,10 +143,17 @@ TEST_F(RepaintTest, EachChangeDamagesWhereItWasAndWhereItIs)
         {"new look", [](RepaintTest& t) { t.box->fillColour = 0x0000FF; }, {{100, 200, 130, 220}}},
         {"new source cell", [](RepaintTest& t) { t.image->srcX = 0; }, {{50, 60, 70, 90}}},
         // Drawn into the picture across the edge of the right half it shows.
-        {"surface drawn into", [](RepaintTest& t) { DrawContext(*t.picture).FillRect(Rect{15, 5, 30, 8}, 0x001F); },
+        {"surface drawn into",
+         [](RepaintTest& t) {
+             DrawContext(*t.picture).FillRect(Rect{15, 5, 30, 8}, 0x001F);
+         },
          {{50, 65, 60, 68}}},
         {"removed", [](RepaintTest& t) { t.screen->removeWidget(t.image); }, {{50, 60, 70, 90}}},
-        {"reported", [](RepaintTest& t) { t.screen->damage(Rect{1, 2, 3, 4}); }, {{1, 2, 3, 4}}},
+        {"reported",
+         [](RepaintTest& t) {
+             t.screen->damage(Rect{1, 2, 3, 4});
+         },
+         {{1, 2, 3, 4}}},
     };
     for (const Case& c : cases) {
         // Every case on a fresh screen.
