@@ -126,8 +126,6 @@ void FillWeightedRows8(Pixel565* d, int32_t pitch, Pixel565 c, const uint8_t* w,
 
 DrawContext::DrawContext(Surface& target) : target_(target), clip_(Intersect(target.clip, target.bounds())) { }
 
-void DrawContext::SetGlobalAlpha(uint32_t alpha) { alpha_ = alpha & 0xFF; }
-
 void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* source_rect)
 {
     if (BlendIsNoOp(alpha_))
@@ -203,8 +201,11 @@ void DrawContext::FillWeighted(int32_t x, int32_t y, Pixel565 color, const uint8
 {
     if (MaskedBlendIsNoOp(alpha_))
         return;
-    Area a;
-    if (!ClipArea(x, y, Rect{0, 0, width, height}, width, height, clip_, a))
+    Area a{x, y, 0, 0, width, height};
+    // A stamp wholly inside the clip, the usual case, needs no clipping.
+    const bool inside = x >= clip_.left && y >= clip_.top && int64_t{x} + width <= clip_.right &&
+                        int64_t{y} + height <= clip_.bottom && width > 0 && height > 0;
+    if (!inside && !ClipArea(x, y, Rect{0, 0, width, height}, width, height, clip_, a))
         return;
     NoteWritten(target_, a);
     Pixel565* d = target_.row(a.dy) + a.dx;

@@ -121,7 +121,7 @@ class DrawContext {
 public:
     explicit DrawContext(Surface& target);
 
-    void SetGlobalAlpha(uint32_t alpha);
+    void SetGlobalAlpha(uint32_t alpha) { alpha_ = alpha & 0xFF; }
     uint32_t GlobalAlpha() const { return alpha_; }
 
     // source == nullptr: the whole source.
