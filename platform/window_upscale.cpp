@@ -30,7 +30,8 @@ constexpr int Spread4()
 template <int32_t Scale, int32_t... Q>
 inline void StoreRepeated(uint32_t* out, __m128i v, std::integer_sequence<int32_t, Q...>)
 {
-    (_mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * Q), _mm_shuffle_epi32(v, (Spread4<Scale, Q>()))), ...);
+    (_mm_storeu_si128(reinterpret_cast<__m128i*>(out + ptrdiff_t{4} * Q), _mm_shuffle_epi32(v, (Spread4<Scale, Q>()))),
+     ...);
 }
 #endif
 
@@ -70,7 +71,8 @@ __attribute__((target("avx2"))) int32_t WidenXrgbAvx2(const Pixel565* src, uint3
         const __m128i groups[4] = {_mm256_castsi256_si128(low), _mm256_castsi256_si128(high),
                                    _mm256_extracti128_si256(low, 1), _mm256_extracti128_si256(high, 1)};
         for (int32_t g = 0; g < 4; ++g)
-            StoreRepeated<Scale>(out + (x + 4 * g) * Scale, groups[g], std::make_integer_sequence<int32_t, Scale>());
+            StoreRepeated<Scale>(out + static_cast<ptrdiff_t>(x + 4 * g) * Scale, groups[g],
+                                 std::make_integer_sequence<int32_t, Scale>());
     }
     return x;
 }
@@ -136,8 +138,10 @@ void WindowUpscale::drawScaled(const Surface& source, const Rect& r, uint8_t* or
                 low = place(_mm_unpacklo_epi16);
                 high = place(_mm_unpackhi_epi16);
             }
-            StoreRepeated<Scale>(out + x * Scale, low, std::make_integer_sequence<int32_t, Scale>());
-            StoreRepeated<Scale>(out + (x + 4) * Scale, high, std::make_integer_sequence<int32_t, Scale>());
+            StoreRepeated<Scale>(out + static_cast<ptrdiff_t>(x) * Scale, low,
+                                 std::make_integer_sequence<int32_t, Scale>());
+            StoreRepeated<Scale>(out + static_cast<ptrdiff_t>(x + 4) * Scale, high,
+                                 std::make_integer_sequence<int32_t, Scale>());
         }
 #endif
         for (; x < n; ++x) {

@@ -26,15 +26,15 @@ public:
                fixedBits_;
     }
 
-    // The display rectangle r of source onto the window surface at pixels
+    // The display rectangle area of source onto the window surface at pixels
     // (width x height, pitch bytes a row), the display's top-left pixel at
     // window pixel (left, top).
-    void draw(const Surface& source, const Rect& r, void* pixels, int32_t pitch, int32_t width, int32_t height,
+    void draw(const Surface& source, const Rect& area, void* pixels, int32_t pitch, int32_t width, int32_t height,
               int32_t left, int32_t top, int32_t scale) const;
     // The same, one window pixel at a time: the reference the fast loops are
     // tested against.
-    void drawGeneral(const Surface& source, const Rect& r, void* pixels, int32_t pitch, int32_t width, int32_t height,
-                     int32_t left, int32_t top, int32_t scale) const;
+    void drawGeneral(const Surface& source, const Rect& area, void* pixels, int32_t pitch, int32_t width,
+                     int32_t height, int32_t left, int32_t top, int32_t scale) const;
 
 private:
     template <int32_t Scale>

@@ -101,7 +101,7 @@ protected:
     std::vector<Rect> Frame()
     {
         screen->draw(*CurrentDisplay(app)->BackBuffer());
-        const std::vector<Rect> shown = Sorted(screen->repainted());
+        std::vector<Rect> shown = Sorted(screen->repainted());
         screen->present();
         return shown;
     }

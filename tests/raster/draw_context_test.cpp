@@ -120,7 +120,7 @@ TEST(DrawContextTest, WeightedFillEqualsTheMaskedBlitOfItsColour)
                 for (int32_t j = 0; j < height; ++j)
                     for (int32_t i = 0; i < width; ++i) {
                         const auto w = static_cast<uint8_t>(std::rand() % 32);
-                        weights[static_cast<size_t>(j * pitch + i)] = w;
+                        weights[static_cast<size_t>(j) * static_cast<size_t>(pitch) + static_cast<size_t>(i)] = w;
                         mask->row(j)[i] = static_cast<Pixel565>(w << 6);
                     }
                 const auto colour = static_cast<Pixel565>(std::rand());
