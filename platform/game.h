@@ -25,12 +25,6 @@ public:
     // something, and for input or the game's next frame (Game::NextFrameIn)
     // when nothing is due before. A display that cannot wait lets time pass.
     virtual void Present(const Rect* changed, int32_t count) = 0;
-    // The whole back buffer.
-    void Present()
-    {
-        const Rect all{0, 0, width_, height_};
-        Present(&all, 1);
-    }
 
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
