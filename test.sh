@@ -35,7 +35,7 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -
 cmake --build build/asan -j"$jobs"
 step "Tests (ASan + UBSan)"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure --no-tests=error -j"$jobs" -LE "window|valgrind") || failed=1
+    ctest --output-on-failure --no-tests=error -j"$jobs" -LE "window|valgrind|package") || failed=1
 
 step "Fuzz targets (clang, libFuzzer)"
 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \

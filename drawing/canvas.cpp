@@ -2,6 +2,8 @@
 // on the current page to the pencil engine with the tool the toolbar shows,
 // and the plain fill of a page.
 
+#include <algorithm>
+
 #include "drawing/main_screen.h"
 #include "drawing/settings_store.h"
 #include "platform/system.h"
@@ -110,6 +112,24 @@ void MainScreen::ClearPage(RgbColor colour, bool joinLast)
     if (pages[page])
         history.recordFill(page, *pages[page], oldColour, colour, before, pageVersion[page], joinLast);
     ShowUndoState();
+}
+
+bool MainScreen::PutPictureOnPage(const Surface& picture)
+{
+    Surface* sheet = pages[page].get();
+    if (!sheet || picture.width != sheet->width || picture.height != sheet->height || !picture.pixels)
+        return false;
+    // A dialog is open, so no stroke is under way; the page is the tracked
+    // one, and the step holds the pixels the picture changed.
+    EndStrokeStep();
+    const uint64_t before = pageVersion[page];
+    std::copy_n(picture.pixels.get(), static_cast<size_t>(sheet->width) * static_cast<size_t>(sheet->height),
+                sheet->pixels.get());
+    PageChanged(page);
+    if (!history.recordChange(page, *sheet, Rect{0, 0, sheet->width, sheet->height}, before, pageVersion[page]))
+        PageRestored(page, before);
+    ShowUndoState();
+    return true;
 }
 
 void MainScreen::FillPage(int32_t index, RgbColor colour)

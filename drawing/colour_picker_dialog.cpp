@@ -1,11 +1,40 @@
 #include "drawing/colour_picker_dialog.h"
 
+#include <algorithm>
+
 #include "drawing/command_id.h"
 #include "drawing/dialog_host.h"
 #include "drawing/layer.h"
 #include "ui/image_id.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
+
+namespace {
+
+// The swatches of the colour grid (tools/make_artwork.py): 8 columns by 10
+// rows of 22 x 21, the first at (2, 3), 24 and 23 pixels apart.
+constexpr int32_t kColumns = 8, kRows = 10;
+constexpr int32_t kSwatchWidth = 22, kSwatchHeight = 21;
+constexpr int32_t kPitchX = 24, kPitchY = 23;
+constexpr int32_t kFirstX = 2, kFirstY = 3;
+
+// The ring around the chosen swatch: two dark rings in the gap around it,
+// which stand out from the light grid, and a white one on its edge, which
+// stands out from a dark swatch.
+constexpr RgbColor kRingDark = 0x302020;
+constexpr RgbColor kRingLight = 0xFFFFFF;
+
+BoxWidget* NewRing(Screen& screen, int32_t rings, RgbColor colour)
+{
+    auto* ring = new BoxWidget(0, 0, Layer::Topmost, 0, 0, colour, false, false);
+    ring->SetAlpha(0);
+    ring->borderRings = rings;
+    ring->borderColour = colour;
+    screen.addWidget(ring);
+    return ring;
+}
+
+} // namespace
 
 ColourPickerDialog::ColourPickerDialog(DialogHost& host, Target target) : host_(host), target_(target) { }
 
@@ -22,12 +51,8 @@ void ColourPickerDialog::open(Screen& screen)
     const int32_t cy = host_.DisplayHeight() / 2;
     frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
 
-    marker_ = new BoxWidget(cx, cy + 10, Layer::Topmost, 5, 5, 0x323232, false, false);
-    marker_->SetAlpha(0);
-    marker_->borderRings = 1;
-    marker_->borderColour = 0xFFFFFF;
-    marker_->SetAlignment(1, 0);
-    screen.addWidget(marker_);
+    marker_ = NewRing(screen, 2, kRingDark);
+    markerEdge_ = NewRing(screen, 1, kRingLight);
 
     grid_ = screen.addImageWidgetById(ImageId::ColourGrid, cx, cy, Layer::DialogContents, 0, 0, -1, -1);
     grid_->SetAlignment(1, 0);
@@ -36,7 +61,7 @@ void ColourPickerDialog::open(Screen& screen)
     grid_->id = IdColourGrid;
 
     frame_.addButtons(false);
-    const char* title = target_ == Target::Pencil ? "Select a color:" : "Select a color for canvas:";
+    const char* title = target_ == Target::Pencil ? "Select a color for the pencil:" : "Select a color for the page:";
     const int32_t top = frame_.show(kind(), WString(title));
     grid_->SetPosition(cx, top + 22);
     grid_->Show();
@@ -50,8 +75,10 @@ void ColourPickerDialog::close()
     frame_.remove();
     screen->removeWidget(grid_);
     screen->removeWidget(marker_);
+    screen->removeWidget(markerEdge_);
     grid_ = nullptr;
     marker_ = nullptr;
+    markerEdge_ = nullptr;
 }
 
 DialogReply ColourPickerDialog::widgetTapped(Widget& widget, int32_t x, int32_t y)
@@ -62,8 +89,10 @@ DialogReply ColourPickerDialog::widgetTapped(Widget& widget, int32_t x, int32_t 
     if (id >= IdFirstPencil && id < IdFirstPencil + kPencilCount) {
         // The pencil the toolbar selects next is the one the grid colours:
         // the marker no longer shows its colour.
-        if (target_ == Target::Pencil)
+        if (target_ == Target::Pencil) {
             marker_->Hide();
+            markerEdge_->Hide();
+        }
         return DialogReply::Ignored();
     }
     if (id == IdColourGrid) {
@@ -75,8 +104,10 @@ DialogReply ColourPickerDialog::widgetTapped(Widget& widget, int32_t x, int32_t 
     return DialogReply::Ignored();
 }
 
-// The colour under the tap becomes the active pencil's or the current page's,
-// and the marker shows where it was taken.
+// The swatch a tap falls on, or the nearest one: each swatch owns half the
+// gap around it, and the grid's margins belong to the swatches at its edge.
+// Its colour (the one at its middle) becomes the active pencil's or the
+// current page's, and the ring goes around the whole swatch.
 void ColourPickerDialog::Pick(int32_t x, int32_t y)
 {
     Surface* image = grid_->image;
@@ -87,7 +118,12 @@ void ColourPickerDialog::Pick(int32_t x, int32_t y)
     const int32_t py = y - bounds.top;
     if (px < 0 || py < 0 || px >= image->width || py >= image->height)
         return;
-    const RgbColor rgb = FromRgb565(DrawContext(*image).GetPixel(px, py));
+    const int32_t column = std::clamp((px - kFirstX + 1) / kPitchX, 0, kColumns - 1);
+    const int32_t row = std::clamp((py - kFirstY + 1) / kPitchY, 0, kRows - 1);
+    const int32_t left = kFirstX + kPitchX * column, top = kFirstY + kPitchY * row;
+    const int32_t middleX = std::min(left + kSwatchWidth / 2, image->width - 1);
+    const int32_t middleY = std::min(top + kSwatchHeight / 2, image->height - 1);
+    const RgbColor rgb = FromRgb565(DrawContext(*image).GetPixel(middleX, middleY));
 
     if (target_ == Target::Pencil) {
         if (host_.ActivePencil() >= 0)
@@ -95,8 +131,11 @@ void ColourPickerDialog::Pick(int32_t x, int32_t y)
     } else {
         host_.SetPageColour(rgb);
     }
-    marker_->borderColour = rgb ^ 0x2288FF;
-    marker_->borderRings = 1;
-    marker_->SetPosition(x, y);
+    const int32_t swatchX = bounds.left + left, swatchY = bounds.top + top;
+    marker_->SetPosition(swatchX - 2, swatchY - 2);
+    marker_->SetSize(kSwatchWidth + 4, kSwatchHeight + 4);
     marker_->Show();
+    markerEdge_->SetPosition(swatchX, swatchY);
+    markerEdge_->SetSize(kSwatchWidth, kSwatchHeight);
+    markerEdge_->Show();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The colour picker: one grid of colour swatches under a title, for the
-// active pencil or for the current page. A tap on the grid gives the target
-// the colour under it at once and marks the place; "Ok" closes the picker.
+// active pencil or for the current page. A tap on a swatch gives the target
+// its colour at once and rings the swatch; "Ok" closes the picker.
 
 #include "drawing/dialog.h"
 #include "drawing/dialog_frame.h"
@@ -25,7 +25,10 @@ public:
     DialogReply widgetTapped(Widget& widget, int32_t x, int32_t y) override;
 
     const DialogFrame& frame() const { return frame_; }
+    // The ring around the chosen swatch: its dark outer rings and its light
+    // edge.
     BoxWidget* marker() const { return marker_; }
+    BoxWidget* markerEdge() const { return markerEdge_; }
     ImageWidget* grid() const { return grid_; }
 
 private:
@@ -35,5 +38,6 @@ private:
     const Target target_;
     DialogFrame frame_;
     BoxWidget* marker_ = nullptr;
+    BoxWidget* markerEdge_ = nullptr;
     ImageWidget* grid_ = nullptr;
 };

@@ -27,9 +27,21 @@ enum CommandId : int32_t {
     IdSetsLoad = 1555,
     IdSetsExchange = 1556,
     IdParentLock = 1557,
-    IdUndo = 1558,
+    // Past the 500 ids a keyboard takes from IdFirstKey, so that no key
+    // handler claims them while the save picture keyboard is up.
+    IdUndo = 1699,
+    IdOpenPicture = 1700,
+    IdPreviousPictures = 1701,
+    IdNextPictures = 1702,
+    IdFirstPicture = 1703, // the open picture dialog's thumbnails, kPicturesPerPage of them
 };
+
+// The character of the keyboards' delete key ("x", drawn as an arrow in the
+// key font); the capitals and digits are the keys' own characters.
+inline constexpr int32_t kDeleteKeyCharacter = 'x';
 
 // The pencils of the toolbar and the paper textures.
 inline constexpr int32_t kPencilCount = 8;
 inline constexpr int32_t kPaperCount = 15;
+// The thumbnails on one page of the open picture dialog.
+inline constexpr int32_t kPicturesPerPage = 12;

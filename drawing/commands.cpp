@@ -5,7 +5,7 @@
 // followed and closed here, and the DialogHost operations they use are here.
 //
 // Sections: widgetTapped and the toolbar's commands; the open dialog;
-// DialogHost; buttonDown; paint.
+// DialogHost; buttonDown; the keyboard; paint.
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "drawing/enter_password_dialog.h"
 #include "drawing/exit_confirmation_dialog.h"
 #include "drawing/main_screen.h"
+#include "drawing/open_picture_dialog.h"
 #include "drawing/paper_picker_dialog.h"
 #include "drawing/pencil_sets_dialog.h"
 #include "drawing/save_picture_dialog.h"
@@ -27,6 +28,7 @@
 #include "foundation/ref_counted.h"
 #include "platform/key_press.h"
 #include "platform/system.h"
+#include "raster/font.h"
 #include "ui/dialog_builder.h"
 #include "ui/image_widgets.h"
 #include "ui/widget_group.h"
@@ -92,9 +94,10 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
     case IdEraser:
         SelectPencil(-1);
         activeEraser = true;
+        RaiseEraserIcon();
         break;
     case IdClear:
-        if (!OpenDialog() && askYesNo(WString("Do you really want to clear canvas?"))) {
+        if (!OpenDialog() && askYesNo(WString("Do you really want to clear the page?"))) {
             ShowDialog(std::make_unique<ColourPickerDialog>(*this, ColourPickerDialog::Target::Page));
             ClearPage(0xFFFFFF, false);
         }
@@ -155,6 +158,8 @@ void MainScreen::ShowDialog(std::unique_ptr<Dialog> dialog)
 {
     if (dialog_)
         CloseDialog(*dialog_);
+    // A notice still up would stand over the new dialog.
+    HideNotice();
     dialog_ = std::move(dialog);
     dialog_->open(*this);
 }
@@ -178,6 +183,10 @@ void MainScreen::FollowReply(Dialog& dialog, const DialogReply& reply)
     case DialogAction::CloseThenSetPassword:
         CloseDialog(dialog);
         ShowDialog(std::make_unique<SetPasswordDialog>(*this));
+        break;
+    case DialogAction::CloseThenOpenPicture:
+        CloseDialog(dialog);
+        ShowDialog(std::make_unique<OpenPictureDialog>(*this));
         break;
     }
     if (!reply.message.empty())
@@ -237,6 +246,28 @@ void MainScreen::ShowWorkingBox(const WString& caption)
 
 void MainScreen::HideWorkingBox() { workingBox->Hide(); }
 
+void MainScreen::HideNotice()
+{
+    if (!noticeTimer)
+        return;
+    noticeTimer->finish();
+    removeEffect(noticeTimer.get());
+    noticeTimer.reset();
+}
+
+void MainScreen::ShowNotice(const WString& text)
+{
+    // Long enough to be read, and gone well within two seconds.
+    constexpr int32_t kNoticeTime = 1500;
+    HideNotice();
+    noticeBox->SetCaption(text, textFont, true);
+    noticeBox->SetSize(std::min(TextWidth(*textFont, text) + 20, displayWidth - 8), 20);
+    noticeBox->Show();
+    noticeTimer = Ref<HideLaterEffect>(new HideLaterEffect(noticeBox, kNoticeTime));
+    addEffect(noticeTimer.get());
+    noticeTimer->startNow();
+}
+
 bool MainScreen::LockCanBeKept() const { return theSettings().canBeSaved(); }
 
 void MainScreen::AttemptsChanged()
@@ -286,12 +317,18 @@ void MainScreen::ToggleToolbar()
 }
 
 // ---------------------------------------------------------------------------
-// Undo and redo
+// The keyboard: full screen, the open dialog, undo and redo
 
 void MainScreen::keyDown(const KeyPress& key)
 {
-    // An open dialog gets every key, as it did before there was undo.
-    if (!OpenDialog()) {
+    if (key.is(KeyPress::F11, KeyPress::NoModifier)) {
+        ToggleFullscreen();
+        return;
+    }
+    if (OpenDialog()) {
+        if (DialogKey(key))
+            return;
+    } else {
         if (key.is(KeyPress::Right, KeyPress::NoModifier) || key.is('Z', KeyPress::Ctrl)) {
             Undo();
             return;
@@ -301,7 +338,71 @@ void MainScreen::keyDown(const KeyPress& key)
             return;
         }
     }
+    // An open dialog gets the hardware buttons, as it did before there were keys.
     Screen::keyDown(key);
+}
+
+// The keyboard stands in for the dialog's own widgets, so a key does exactly
+// what the tap would: Escape is "Cancel" (in a dialog without one it closes
+// the dialog), Enter "Ok", and a letter, a digit or Backspace the key of the
+// on-screen keyboard or keypad with that character, when the dialog shows
+// one.
+bool MainScreen::DialogKey(const KeyPress& key)
+{
+    if (key.modifiers & (KeyPress::Ctrl | KeyPress::Alt))
+        return false;
+    Widget* target = nullptr;
+    if (key.code == KeyPress::Escape) {
+        target = VisibleWidget(IdCancel);
+        if (!target) {
+            // Without "Cancel", Escape closes the dialog as it stands: "Ok"
+            // would check a code that was never finished.
+            if (Dialog* dialog = OpenDialog())
+                CloseDialog(*dialog);
+            DestroyClosedDialogs();
+            return true;
+        }
+    } else if (key.code == KeyPress::Return) {
+        target = VisibleWidget(IdOk);
+    } else if (key.code == KeyPress::Backspace) {
+        target = VisibleWidget(IdFirstKey + kDeleteKeyCharacter);
+    } else if ((key.text >= U'a' && key.text <= U'z') || (key.text >= U'A' && key.text <= U'Z') ||
+               (key.text >= U'0' && key.text <= U'9')) {
+        const auto upper = static_cast<int32_t>(key.text >= U'a' && key.text <= U'z' ? key.text - U'a' + U'A'
+                                                                                     : key.text);
+        target = VisibleWidget(IdFirstKey + upper);
+    } else {
+        return false;
+    }
+    if (target) {
+        const Rect r = target->GetBounds();
+        widgetTapped(target, r.left + r.width() / 2, r.top + r.height() / 2);
+    }
+    return true;
+}
+
+Widget* MainScreen::VisibleWidget(int32_t id) const
+{
+    for (Widget* widget : widgets)
+        if (widget->id == id && widget->visible && widget->tappable)
+            return widget;
+    return nullptr;
+}
+
+// Leaving full screen while the parent lock is in force takes the code, as
+// closing does; entering it never does.
+void MainScreen::ToggleFullscreen()
+{
+    if (!IsFullscreen()) {
+        SetFullscreen(true);
+        return;
+    }
+    if (lockPassword.empty()) {
+        SetFullscreen(false);
+        return;
+    }
+    if (loaded && !anotherInstance && !finished && !splash && !OpenDialog() && commandDepth == 0)
+        ShowDialog(std::make_unique<EnterPasswordDialog>(*this, EnterPasswordDialog::Purpose::LeaveFullscreen));
 }
 
 void MainScreen::fingerTap(int32_t fingers, int32_t, int32_t)
@@ -344,7 +445,7 @@ void MainScreen::paint(Surface&)
     const int32_t now = GetTickCount();
     if (activeEraser && eraserButton && TickDiff(now, lastWiggle) > kWigglePeriod) {
         lastWiggle = now;
-        const int32_t y = toolbar->y + 6;
+        const int32_t y = toolbar->y + kEraserRaisedY;
         int32_t x;
         do {
             x = 177 + std::rand() % 2;

@@ -2,10 +2,13 @@
 
 // One dialog of the main screen. The main screen holds at most one open
 // dialog and hands it every event first: each tapped widget (its own, the
-// keyboard keys and the toolbar's alike), each stylus down, each key, and
-// the per-frame tick. The dialog's reply says what the main screen does next
-// (see DialogReply). A dialog owns its widgets: open adds them to the screen
-// it is given, close removes every one, and so does the destructor.
+// keyboard keys and the toolbar's alike), each stylus down, each hardware
+// button, and the per-frame tick. Keys of the physical keyboard come as taps
+// on the dialog's own widgets (MainScreen::keyDown): Escape on "Cancel"
+// (closing a dialog without one), Enter on "Ok", letters, digits and
+// Backspace on the on-screen keys, so a dialog needs no key handling. The dialog's reply says what the main screen does
+// next (see DialogReply). A dialog owns its widgets: open adds them to the screen it is given, close removes every one,
+// and so does the destructor.
 //
 // Commands run nested modal waits, during which further events arrive: a
 // dialog may be closed while one of its own handlers is still running, so

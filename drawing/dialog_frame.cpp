@@ -2,6 +2,7 @@
 
 #include "drawing/command_id.h"
 #include "drawing/layer.h"
+#include "ui/dialog_builder.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -19,6 +20,7 @@ DialogFrame::Size DialogFrame::SizeOf(DialogKind kind)
     case DialogKind::SetPassword:
     case DialogKind::EnterPassword: return {200, 150};
     case DialogKind::PencilSets: return {236, 270};
+    case DialogKind::OpenPicture: return {236, 288};
     case DialogKind::None: break;
     }
     return {210, 180};
@@ -40,7 +42,9 @@ void DialogFrame::addBackground(Screen& screen, int32_t displayWidth, int32_t di
     const int32_t cy = displayHeight / 2;
 
     panel_ = new BoxWidget(cx, cy + 10, Layer::DialogPanel, 210, 134, 0xEBDBD9, false, false);
-    panel_->SetAlpha(200);
+    // Nearly opaque: the drawing under the panel may tint it, never so far
+    // that the dialog's text loses its contrast (4.5 : 1 or better over black).
+    panel_->SetAlpha(248);
     panel_->borderRings = 1;
     panel_->borderColour = 0xB0948F;
     panel_->SetAlignment(1, 0);
@@ -56,10 +60,12 @@ void DialogFrame::addBackground(Screen& screen, int32_t displayWidth, int32_t di
 void DialogFrame::addButtons(bool withCancel)
 {
     ok_ = NewButton(0, 5, WString("Ok"), false);
+    SetAnswerSymbol(*ok_, AnswerSymbol::Tick);
     ok_->id = IdOk;
     screen_->addWidget(ok_);
     if (withCancel) {
         cancel_ = NewButton(0, 5, WString("Cancel"), false);
+        SetAnswerSymbol(*cancel_, AnswerSymbol::Cross);
         cancel_->id = IdCancel;
         screen_->addWidget(cancel_);
     }
@@ -104,6 +110,14 @@ void DialogFrame::showCancelAboveOk()
     const Rect ok = ok_->GetBounds();
     const int32_t faceHeight = cancel_->normalFace ? cancel_->normalFace->height : cancel_->GetBounds().height();
     cancel_->SetPosition(ok.right - cancel_->GetBounds().width(), ok_->y - 2 - faceHeight);
+    cancel_->Show();
+}
+
+void DialogFrame::showCancelInsteadOfOk()
+{
+    const Rect ok = ok_->GetBounds();
+    cancel_->SetPosition(ok.right - cancel_->GetBounds().width(), ok_->y);
+    ok_->Hide();
     cancel_->Show();
 }
 

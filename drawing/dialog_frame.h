@@ -49,6 +49,9 @@ public:
     void showCancelBesideOk();
     // "Cancel" right-aligned directly above "Ok", 2 pixels apart.
     void showCancelAboveOk();
+    // "Cancel" in the place of "Ok", which is hidden: for a dialog whose
+    // choices act at once.
+    void showCancelInsteadOfOk();
     // Takes every widget of the frame off the screen, which destroys them.
     void remove();
 

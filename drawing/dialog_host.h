@@ -37,6 +37,12 @@ public:
     virtual const Surface* CurrentPage() const = 0;
     virtual void ShowWorkingBox(const WString& caption) = 0;
     virtual void HideWorkingBox() = 0;
+    // A one-line notice over the page that goes away by itself.
+    virtual void ShowNotice(const WString& text) = 0;
+
+    // Open picture: the picture, as large as the page, goes onto the current
+    // page as one undo step. False when there is no page of that size.
+    virtual bool PutPictureOnPage(const Surface& picture) = 0;
 
     // Parent lock: the digest of the code in force, empty when unlocked; the
     // wrong codes typed in a row and the wait they earned; whether a lock set

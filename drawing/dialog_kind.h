@@ -13,4 +13,5 @@ enum class DialogKind : int32_t {
     SetPassword,
     EnterPassword,
     PencilSets,
+    OpenPicture,
 };

@@ -13,6 +13,8 @@ enum class DialogAction {
     ExitElseClose,
     // Close, then open the set-password dialog.
     CloseThenSetPassword,
+    // Close, then open the open picture dialog.
+    CloseThenOpenPicture,
 };
 
 // A dialog's answer to an event: whether it used the event up (a tap it did

@@ -20,16 +20,16 @@ void EnterPasswordDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
     frame_.addButtons(false);
-    const int32_t top = frame_.show(kind(),
-                                    WString(purpose_ == Purpose::Exit ? "Enter password:" : "Remove parent lock"));
+    const int32_t top = frame_.show(
+        kind(), WString(purpose_ == Purpose::RemoveLock ? "Remove the parent lock" : "Enter the parent lock code"));
     const int32_t left = host_.DisplayWidth() / 2 - 120;
     entry_.add(screen, left, top);
     openedAt_ = GetTickCount();
-    countdown_ = screen.addTextWidget(WString("Closing this dialog: "), GetFont(ImageId::TextFont), left + 25,
-                                      top + 125, Layer::DialogContents);
+    countdown_ = screen.addTextWidget(WString("Closes in "), GetFont(ImageId::TextFont), left + 25, top + 125,
+                                      Layer::DialogContents);
     // The countdown as it stands at the opening, so that the first picture of
     // the dialog reads 8; the ticks count it down from there.
-    countdown_->SetText(WString("Closing this dialog: ") + WString::fromInt(kTimeout / 1000));
+    countdown_->SetText(WString("Closes in ") + WString::fromInt(kTimeout / 1000) + WString(" s"));
     ShowWait();
 }
 
@@ -69,14 +69,18 @@ DialogReply EnterPasswordDialog::CheckCode()
         host_.AttemptsChanged();
         if (purpose_ == Purpose::Exit)
             return DialogReply::Consumed(DialogAction::ExitElseClose);
+        if (purpose_ == Purpose::LeaveFullscreen) {
+            SetFullscreen(false);
+            return DialogReply::Consumed(DialogAction::Close);
+        }
         host_.SetLockInForce(WString());
         return DialogReply::Consumed(DialogAction::Close, WString("The parent lock has been removed."));
     }
     attempts.wrongCode(WallClockSeconds());
     host_.AttemptsChanged();
-    if (purpose_ == Purpose::Exit)
-        return DialogReply::Consumed(DialogAction::Close, WString("Invalid password!"));
-    return DialogReply::Consumed(DialogAction::Close, WString("Invalid password! The parent lock stays on."));
+    if (purpose_ != Purpose::RemoveLock)
+        return DialogReply::Consumed(DialogAction::Close, WString("That is not the code."));
+    return DialogReply::Consumed(DialogAction::Close, WString("That is not the code. The parent lock stays on."));
 }
 
 void EnterPasswordDialog::ShowWait()
@@ -100,7 +104,7 @@ DialogReply EnterPasswordDialog::tick(int32_t now)
         return DialogReply::Consumed(DialogAction::Close);
     char seconds[16];
     std::snprintf(seconds, sizeof seconds, "%i", remaining / 1000);
-    countdown_->SetText(WString("Closing this dialog: ") + WString(seconds));
+    countdown_->SetText(WString("Closes in ") + WString(seconds) + WString(" s"));
     ShowWait();
     return DialogReply::Consumed();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The dialog that asks for the parent lock's code: before the program ends
-// (the right code writes the pages and ends it) or to remove the lock at
-// start-up (the right code removes it). A wrong code closes the dialog with
+// (the right code writes the pages and ends it), before the window leaves
+// full screen (the right code leaves it) or to remove the lock at start-up
+// (the right code removes it). A wrong code closes the dialog with
 // a message and the lock stays; after three wrong codes in a row the keypad
 // refuses input for a while (CodeAttempts), which the dialog counts down.
 // Untouched, it closes by itself after kTimeout milliseconds, counting the
@@ -19,7 +20,7 @@ class EnterPasswordDialog : public Dialog {
 public:
     static constexpr int32_t kTimeout = 8000;
 
-    enum class Purpose { Exit, RemoveLock };
+    enum class Purpose { Exit, LeaveFullscreen, RemoveLock };
 
     explicit EnterPasswordDialog(DialogHost& host, Purpose purpose = Purpose::Exit);
     ~EnterPasswordDialog() override;

@@ -10,9 +10,9 @@
 
 namespace {
 
-const char* const kExitMessage = "Are you sure you want to close Quillcase?\n\n"
-                                 "Tap <Parent Lock> if you want to set up parent lock password. "
-                                 "Quillcase will ask for password on next exit attempts.";
+const char* const kExitMessage = "Do you want to close Quillcase?\n\n"
+                                 "Tap Parent lock to choose a code: from then on Quillcase asks for it "
+                                 "each time it is closed.";
 
 } // namespace
 
@@ -24,7 +24,7 @@ void ExitConfirmationDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString("Please Confirm Exit"));
+    const int32_t top = frame_.show(kind(), WString("Close Quillcase"));
     const int32_t left = host_.DisplayWidth() / 2 - 120;
 
     frame_.showCancelBesideOk();

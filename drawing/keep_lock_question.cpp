@@ -13,7 +13,7 @@ KeepLockQuestion::Answer KeepLockQuestion::ask()
     // The lock is in force before the question is up, so that nothing that
     // happens while it waits (a close request) finds the program unlocked.
     host_.SetLockInForce(store_.passwordDigest());
-    if (askYesNo(WString("Parent lock password has been set. Do you want to activate parent lock?")))
+    if (askYesNo(WString("A parent lock code has been set. Do you want to keep the parent lock on?")))
         return Answer::Keep;
     return Answer::RemoveLock;
 }

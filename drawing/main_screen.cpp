@@ -49,6 +49,12 @@ std::string QuillcaseDataFolder()
     return home.empty() ? std::string() : home + "/Orvanta/Quillcase";
 }
 
+bool RunningCopyCameForward()
+{
+    const std::string folder = QuillcaseDataFolder();
+    return !InstanceLock::acquire(folder) && InstanceLock::askToComeForward(folder);
+}
+
 MainScreen::MainScreen() : Screen(0) { }
 
 MainScreen::~MainScreen() = default;
@@ -64,11 +70,15 @@ void MainScreen::load()
         displayHeight = display->Height();
     }
 
-    // A second copy would later overwrite the first one's pages and settings:
-    // it says so and ends at once, without writing anything. An orderly end
+    // A second copy would later overwrite the first one's pages and settings.
+    // It has asked the running copy to come forward before making a window
+    // (RunningCopyCameForward); when that failed, it says so over the title
+    // picture and ends at once, without writing anything. An orderly end
     // would store its settings at exit, over those of the running copy.
     if (!InstanceLock::acquire(QuillcaseDataFolder())) {
         anotherInstance = true;
+        textFont = GetFont(ImageId::TextFont);
+        ShowSplash();
         showMessage(WString("Quillcase is already running."));
         std::_Exit(0);
     }
@@ -180,12 +190,19 @@ void MainScreen::BuildToolbar()
 void MainScreen::BuildWorkingBox()
 {
     workingBox = new BoxWidget(displayWidth / 2, displayHeight / 2, Layer::WorkingBox, 200, 18, 0xEBDBD9, false, false);
-    workingBox->SetAlpha(240);
+    workingBox->SetAlpha(248);
     workingBox->borderRings = 1;
     workingBox->borderColour = 0xB0948F;
     workingBox->SetCaption(WString("Working, please wait!"), textFont, true);
     workingBox->SetAlignment(1, 1);
     addWidget(workingBox);
+
+    noticeBox = new BoxWidget(displayWidth / 2, displayHeight / 2, Layer::WorkingBox, 200, 20, 0xEBDBD9, false, false);
+    noticeBox->SetAlpha(248);
+    noticeBox->borderRings = 1;
+    noticeBox->borderColour = 0xB0948F;
+    noticeBox->SetAlignment(1, 1);
+    addWidget(noticeBox);
 }
 
 // ---------------------------------------------------------------------------
@@ -212,6 +229,8 @@ void MainScreen::activate()
     activePencil = store.activePencil;
     SelectPencil(activePencil);
     activeEraser = store.activeEraser != 0;
+    if (activeEraser)
+        RaiseEraserIcon();
 
     ShowCurrentPage();
     ShowPenSize();
@@ -285,6 +304,13 @@ void MainScreen::ResetEraserIcon()
     activeEraser = false;
     if (eraserButton)
         eraserButton->SetPosition(178, (toolbar ? toolbar->y : displayHeight) + 6);
+}
+
+// The selected eraser stands 5 pixels higher, as a selected pencil does.
+void MainScreen::RaiseEraserIcon()
+{
+    if (eraserButton)
+        eraserButton->SetPosition(178, (toolbar ? toolbar->y : displayHeight) + kEraserRaisedY);
 }
 
 void MainScreen::BuildPencilIcon(int32_t index, RgbColor colour)

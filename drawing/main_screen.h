@@ -34,6 +34,7 @@
 #include "foundation/wstring.h"
 #include "raster/raster.h"
 #include "ui/screen.h"
+#include "ui/timed_effects.h"
 
 class BackgroundImageWriter;
 class BoxWidget;
@@ -66,8 +67,10 @@ public:
     // is the toolbar's or the canvas's.
     void widgetTapped(Widget* widget, int32_t x, int32_t y) override;
     void buttonDown(int32_t key) override;
-    // Ctrl+Z and the Right key undo, Ctrl+Shift+Z and Ctrl+Y redo; the rest
-    // goes to the base.
+    // F11 switches full screen. With a dialog open, Escape, Enter, letters,
+    // digits and Backspace act as its buttons and keys; with none, Ctrl+Z
+    // and the Right key undo, Ctrl+Shift+Z and Ctrl+Y redo. The rest goes to
+    // the base. No key draws.
     void keyDown(const KeyPress& key) override;
     // A second finger landed on a young stroke: its marks are taken back and
     // it leaves no undo step.
@@ -87,6 +90,9 @@ public:
     // Toolbar state.
     void SelectPencil(int32_t index);
     void ResetEraserIcon();
+    // The eraser button's place while the eraser is selected.
+    void RaiseEraserIcon();
+    static constexpr int32_t kEraserRaisedY = 1;
     // The toolbar's picture of pencil index, in that colour.
     void BuildPencilIcon(int32_t index, RgbColor colour);
     void ShowPageNumber();
@@ -196,6 +202,10 @@ public:
     // "Working, please wait!" while pages or a picture are written; hidden
     // otherwise.
     BoxWidget* workingBox = nullptr;
+    // A short notice such as "Saved as CAT.BMP" in the same place, hidden
+    // again by noticeTimer without a tap.
+    BoxWidget* noticeBox = nullptr;
+    Ref<HideLaterEffect> noticeTimer;
 
     // The digest of the parent lock's code in force; empty when unlocked.
     WString lockPassword;
@@ -229,6 +239,9 @@ private:
     const Surface* CurrentPage() const override { return pages[page].get(); }
     void ShowWorkingBox(const WString& caption) override;
     void HideWorkingBox() override;
+    void ShowNotice(const WString& text) override;
+    void HideNotice();
+    bool PutPictureOnPage(const Surface& picture) override;
     const WString& LockInForce() const override { return lockPassword; }
     void SetLockInForce(const WString& digest) override { lockPassword = digest; }
     CodeAttempts& Attempts() override { return attempts_; }
@@ -245,6 +258,12 @@ private:
     void TakeUpPendingClose();
     void ShowCurrentPage();
     void ToggleToolbar();
+    // A key for the open dialog, as a tap on the widget it stands for; true
+    // when the key is one of those the dialogs take.
+    bool DialogKey(const KeyPress& key);
+    // The visible, tappable widget with that id, or null.
+    Widget* VisibleWidget(int32_t id) const;
+    void ToggleFullscreen();
     void BuildUndoButton();
     // Where the undo button stands for a toolbar at toolbarY.
     int32_t UndoButtonY(int32_t toolbarY) const;
@@ -293,3 +312,10 @@ private:
 // Where the page files are kept: $XDG_DATA_HOME/Orvanta/Quillcase (by default
 // ~/.local/share/Orvanta/Quillcase); empty when no home folder is known.
 std::string QuillcaseDataFolder();
+
+// For the start of the program, before it makes a window: true when another
+// copy of this user holds the data folder and has answered that it comes
+// forward, so that this one ends without a window of its own. Otherwise this
+// copy holds the folder from now on, or the main screen says at load that
+// another copy runs.
+bool RunningCopyCameForward();

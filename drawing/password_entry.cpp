@@ -22,12 +22,13 @@ void PasswordEntry::add(Screen& screen, int32_t left, int32_t top)
     keypad_ = std::make_unique<OnScreenKeyboard>();
     keypad_->buildKeypad(rows, 4, ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 50, top + 54, Layer::DialogContents,
                          15, 1);
-    keypad_->deleteCode = 120; // the "x" key deletes
+    keypad_->deleteCode = kDeleteKeyCharacter;
     field_ = keypad_->addEntryField(ImageId::TextFont, 0x787878, left + 110, top + 47, Layer::DialogContents, 80, 20,
                                     WString(), kCodeLength);
     field_->masked = true;
+    field_->setBackground(0xFFFFFF, 0x787878);
     focusedEntryField = field_;
-    field_->setCaret(true, 0xDCDCDC, 6, 2);
+    field_->setCaret(true, 0x808080, 6, 2);
 }
 
 // The field is in the keypad's list, so destroyKeyboard removes it as well.

@@ -37,7 +37,7 @@ public:
     // The text above the keypad (kPrompt when added).
     void setMessage(const WString& text);
 
-    static constexpr const char* kPrompt = "Please enter 4-digit password.";
+    static constexpr const char* kPrompt = "Please enter the 4-digit code.";
 
     TextEntryField* field() const { return field_; }
     TextBlock* message() const { return message_; }

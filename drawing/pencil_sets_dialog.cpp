@@ -19,10 +19,10 @@ constexpr RgbColor kHighlightFill = 0xFAFAFA;
 constexpr RgbColor kHighlightBorder = 0xFF6464; // a light blue
 constexpr uint32_t kDimmedAlpha = 100;
 
-const char* const kSetsHelp = "First, select a slot to the left. Then you will be able to:\n\n"
-                              "*Save* main Quillcase into the selected slot;\n"
-                              "*Load* main Quillcase from the selected slot;\n"
-                              "*Exchange* your main Quillcase with the selected slot.";
+const char* const kSetsHelp = "First tap a slot on the left. Then:\n\n"
+                              "Save: keep your pencils in the slot you chose.\n\n"
+                              "Load: take the pencils of the slot you chose.\n\n"
+                              "Exchange: swap your pencils with the slot you chose.";
 
 } // namespace
 
@@ -34,7 +34,7 @@ void PencilSetsDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
     frame_.addButtons(false);
-    const int32_t top = frame_.show(kind(), WString("Quillcase Manager"));
+    const int32_t top = frame_.show(kind(), WString("Pencil sets"));
     const int32_t left = host_.DisplayWidth() / 2 - 106;
     const SettingsStore& store = theSettings();
     const Surface* pencilBase = GetImage(ImageId::PencilBase);

@@ -12,6 +12,7 @@
 #include "platform/atomic_file.h"
 #include "platform/image_file.h"
 #include "platform/user_dirs.h"
+#include "raster/font.h"
 #include "ui/dialog_builder.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
@@ -24,9 +25,15 @@ namespace {
 constexpr int32_t kLastProposal = 99999;
 constexpr int32_t kMaxNameLength = 30;
 
-const char* const kInstructions =
-    "File name is auto-generated. You can change it using the keyboard below. Tap OK when you are ready. "
-    "File will be placed in <My Documents> folder.";
+// The instructions end in where the picture goes: the documents folder by
+// its own name, such as "the Documents folder".
+const char* const kInstructions = "The picture gets the name below. Change it with the keys if you like, then tap "
+                                  "Ok. It goes into ";
+const char* const kAnyDocumentsFolder = "your documents folder";
+// The instructions stand above the name field in at most four lines, wrapped
+// to end before the panel's ring.
+constexpr int32_t kInstructionLines = 4;
+constexpr int32_t kInstructionWidth = 226;
 
 // ---------------------------------------------------------------------------
 // File names
@@ -91,6 +98,41 @@ std::string PictureFileNameFor(const WString& fieldText)
     return PicturePath(folder, name);
 }
 
+// The folder's last path component, when the font has every character of
+// it; otherwise empty.
+WString FolderName(const std::string& folder, const Font& font)
+{
+    const size_t slash = folder.find_last_of('/');
+    const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+    if (name.empty())
+        return {};
+    for (const char c : name) {
+        const auto code = static_cast<unsigned char>(c);
+        // Bytes of a multi-byte character are 0x80 and above: no glyph.
+        if (code < 0x20 || code > 0x7E || font.glyph(code).width == 0)
+            return {};
+    }
+    return WString(name.c_str());
+}
+
+// "Saved as NAME.BMP", the name shortened with ".." to fit one line of the
+// given width.
+WString SavedNotice(const std::string& path, const Font& font, int32_t width)
+{
+    const size_t slash = path.find_last_of('/');
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string extension = ".BMP";
+    if (name.size() >= extension.size() &&
+        name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
+        name.resize(name.size() - extension.size());
+    WString text = WString("Saved as ") + WString(name.c_str()) + WString(extension.c_str());
+    while (TextWidth(font, text) > width && !name.empty()) {
+        name.pop_back();
+        text = WString("Saved as ") + WString(name.c_str()) + WString("..") + WString(extension.c_str());
+    }
+    return text;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -104,7 +146,7 @@ void SavePictureDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString("Save picture as.."));
+    const int32_t top = frame_.show(kind(), WString("Save the picture"));
     const int32_t left = host_.DisplayWidth() / 2 - 120;
 
     const WString proposal = ProposedPictureName(UserDocumentsFolder());
@@ -113,17 +155,37 @@ void SavePictureDialog::open(Screen& screen)
     keyboard_ = std::make_unique<OnScreenKeyboard>();
     keyboard_->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 10, top + 120, Layer::DialogContents, 15,
                              1);
-    keyboard_->deleteCode = 120; // "x", drawn as an arrow in the key font
+    keyboard_->deleteCode = kDeleteKeyCharacter;
     fileNameField_ = keyboard_->addEntryField(ImageId::TextFont, 0x787878, left + 10, top + 84, Layer::DialogContents,
                                               219, 20, proposal, kMaxNameLength);
+    // A light field: the name stays readable over any drawing.
+    fileNameField_->setBackground(0xFFFFFF, 0x787878);
     focusedEntryField = fileNameField_;
-    fileNameField_->setCaret(true, 0xDCDCDC, 6, 2);
+    fileNameField_->setCaret(true, 0x808080, 6, 2);
 
-    instructions_ = new TextBlock(WString(kInstructions), GetFont(ImageId::TextFont), left + 10, top + 23,
-                                  Layer::DialogContents, 230, 200, true, false);
+    Font* font = GetFont(ImageId::TextFont);
+    instructions_ = new TextBlock(WString(), font, left + 10, top + 23, Layer::DialogContents, kInstructionWidth, 200,
+                                  true, false);
     screen.addWidget(instructions_);
+    // The folder by its name where that fits; by what it is where not.
+    const WString name = FolderName(UserDocumentsFolder(), *font);
+    if (!name.empty())
+        instructions_->SetText(WString(kInstructions) + WString("the ") + name + WString(" folder."));
+    const TextSize needed = instructions_->GetSize();
+    if (name.empty() || needed.width > kInstructionWidth || needed.height > kInstructionLines * TextHeight(*font))
+        instructions_->SetText(WString(kInstructions) + WString(kAnyDocumentsFolder) + WString("."));
 
     frame_.showCancelAboveOk();
+
+    // "Open" right-aligned directly above "Cancel", 2 pixels apart, beside
+    // the short top rows of the keyboard.
+    const CaptionButton* cancel = frame_.cancel();
+    openButton_ = DialogFrame::NewButton(0, 0, WString("Open"), true);
+    openButton_->id = IdOpenPicture;
+    const int32_t faceHeight = openButton_->normalFace ? openButton_->normalFace->height
+                                                       : openButton_->GetBounds().height();
+    openButton_->SetPosition(cancel->GetBounds().right - openButton_->GetBounds().width(), cancel->y - 2 - faceHeight);
+    screen.addWidget(openButton_);
 }
 
 void SavePictureDialog::close()
@@ -136,6 +198,8 @@ void SavePictureDialog::close()
     frame_.remove();
     screen->removeWidget(instructions_);
     instructions_ = nullptr;
+    screen->removeWidget(openButton_);
+    openButton_ = nullptr;
     // The keyboard's list holds the name field too, so this removes it.
     if (focusedEntryField == fileNameField_)
         focusedEntryField = nullptr;
@@ -153,6 +217,7 @@ DialogReply SavePictureDialog::widgetTapped(Widget& widget, int32_t, int32_t)
     switch (widget.id) {
     case IdOk: return Save();
     case IdCancel: return DialogReply::Consumed(DialogAction::Close);
+    case IdOpenPicture: return DialogReply::Consumed(DialogAction::CloseThenOpenPicture);
     default: return DialogReply::Ignored();
     }
 }
@@ -175,7 +240,7 @@ DialogReply SavePictureDialog::Save()
         return DialogReply::Consumed();
     Screen& screen = *frame_.screen();
     close();
-    host_.ShowWorkingBox(WString("Saving canvas..."));
+    host_.ShowWorkingBox(WString("Saving the picture..."));
     screen.modalWait(50, {.stopOnTap = true});
 
     bool saved = false;
@@ -191,8 +256,10 @@ DialogReply SavePictureDialog::Save()
 
     screen.modalWait(50, {.stopOnTap = true});
     host_.HideWorkingBox();
-    if (saved)
+    if (saved) {
+        host_.ShowNotice(SavedNotice(pictureFileName_, *GetFont(ImageId::TextFont), host_.DisplayWidth() - 28));
         return DialogReply::Consumed(DialogAction::Close);
+    }
     std::fprintf(stderr, "quillcase: the picture was not saved: %s\n", reason.c_str());
     return DialogReply::Consumed(DialogAction::Close, WString("The picture could not be saved."));
 }

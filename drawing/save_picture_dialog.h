@@ -3,7 +3,7 @@
 // The save picture dialog: a proposed file name, edited on the on-screen
 // keyboard, and on "Ok" the writing of the current page under that name into
 // the user's documents folder. An existing picture is only replaced when the
-// child says so.
+// child says so. "Open" leads to the open picture dialog instead.
 
 #include <memory>
 
@@ -11,6 +11,7 @@
 #include "drawing/dialog_frame.h"
 #include "foundation/wstring.h"
 
+class CaptionButton;
 class DialogHost;
 struct OnScreenKeyboard;
 class TextBlock;
@@ -30,6 +31,7 @@ public:
     const DialogFrame& frame() const { return frame_; }
     TextEntryField* fileNameField() const { return fileNameField_; }
     TextBlock* instructions() const { return instructions_; }
+    CaptionButton* openButton() const { return openButton_; }
 
 private:
     DialogReply Save();
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<OnScreenKeyboard> keyboard_;
     TextEntryField* fileNameField_ = nullptr;
     TextBlock* instructions_ = nullptr;
+    CaptionButton* openButton_ = nullptr;
     // The full path of the picture: the proposal at opening, what the name
     // field says at closing; empty when the name is refused.
     std::string pictureFileName_;

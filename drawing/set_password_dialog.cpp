@@ -13,7 +13,7 @@ void SetPasswordDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString("Set password for parent lock"));
+    const int32_t top = frame_.show(kind(), WString("Choose a parent lock code"));
     const int32_t left = host_.DisplayWidth() / 2 - 120;
     frame_.showCancelBesideOk();
     entry_.add(screen, left, top);
@@ -58,16 +58,17 @@ DialogReply SetPasswordDialog::Accept()
     close();
     if (!same)
         return DialogReply::Consumed(DialogAction::Close,
-                                     WString("The two codes were not the same. No password has been set."));
+                                     WString("The two codes were not the same. No code has been set."));
     if (digest.empty()) {
         // No digest could be made (the library failed): the program stays
         // unlocked rather than holding a lock nobody can open.
-        return DialogReply::Consumed(DialogAction::Close, WString("The password could not be set."));
+        return DialogReply::Consumed(DialogAction::Close, WString("The code could not be set."));
     }
     host_.SetLockInForce(digest);
     if (!host_.LockCanBeKept())
         return DialogReply::Consumed(DialogAction::Close,
-                                     WString("Password has been set for this run only: the settings cannot be saved."));
+                                     WString("The parent lock is on for this run only: the settings cannot be saved."));
     return DialogReply::Consumed(
-        DialogAction::Close, WString("Password has been set. To exit Quillcase you will have to enter the password: "));
+        DialogAction::Close,
+        WString("The parent lock is on. Quillcase will ask for this code each time it is closed."));
 }

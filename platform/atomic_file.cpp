@@ -146,12 +146,16 @@ bool EnsureDirectory(const std::string& path, mode_t mode)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-ReadOutcome ReadRegularFile(const std::string& path, std::string& contents, size_t maxBytes)
+namespace {
+
+// Opens a regular file of at most maxBytes for reading: fd is then its
+// descriptor, in blocking mode, and size its size; on any other outcome no
+// descriptor is left open.
+ReadOutcome OpenRegularFile(const std::string& path, size_t maxBytes, int& fd, uint64_t& size)
 {
-    contents.clear();
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
     // writer, for ever and deaf to signals (their handler restarts the call).
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         // ENOTDIR: a part of the path is a file, so nothing can be there.
         if (errno == ENOENT || errno == ENOTDIR)
@@ -159,21 +163,39 @@ ReadOutcome ReadRegularFile(const std::string& path, std::string& contents, size
         // A socket (or a device without its driver) cannot even be opened.
         return errno == ENXIO ? ReadOutcome::NotRegular : ReadOutcome::Failed;
     }
-    auto finish = [fd](ReadOutcome outcome) {
+    auto fail = [&fd](ReadOutcome outcome) {
         close(fd);
+        fd = -1;
         return outcome;
     };
     struct stat st { };
     if (fstat(fd, &st) != 0)
-        return finish(ReadOutcome::Failed);
+        return fail(ReadOutcome::Failed);
     if (!S_ISREG(st.st_mode))
-        return finish(ReadOutcome::NotRegular);
+        return fail(ReadOutcome::NotRegular);
     if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes)
-        return finish(ReadOutcome::TooLarge);
+        return fail(ReadOutcome::TooLarge);
     // A regular file: from here on the descriptor is used as usual.
     const int flags = fcntl(fd, F_GETFL);
     if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
-        return finish(ReadOutcome::Failed);
+        return fail(ReadOutcome::Failed);
+    size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    return ReadOutcome::Read;
+}
+
+} // namespace
+
+ReadOutcome ReadRegularFile(const std::string& path, std::string& contents, size_t maxBytes)
+{
+    contents.clear();
+    int fd = -1;
+    uint64_t size = 0;
+    if (const ReadOutcome opened = OpenRegularFile(path, maxBytes, fd, size); opened != ReadOutcome::Read)
+        return opened;
+    auto finish = [fd](ReadOutcome outcome) {
+        close(fd);
+        return outcome;
+    };
     char chunk[65536];
     for (;;) {
         const ssize_t n = read(fd, chunk, sizeof chunk);
@@ -193,6 +215,34 @@ ReadOutcome ReadRegularFile(const std::string& path, std::string& contents, size
         contents.append(chunk, static_cast<size_t>(n));
     }
     return finish(ReadOutcome::Read);
+}
+
+ReadOutcome ReadRegularFileStart(const std::string& path, std::string& contents, size_t count, size_t maxBytes,
+                                 uint64_t& fileBytes)
+{
+    contents.clear();
+    fileBytes = 0;
+    int fd = -1;
+    if (const ReadOutcome opened = OpenRegularFile(path, maxBytes, fd, fileBytes); opened != ReadOutcome::Read)
+        return opened;
+    contents.resize(count);
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = read(fd, contents.data() + got, count - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            contents.clear();
+            return ReadOutcome::Failed;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    contents.resize(got);
+    return ReadOutcome::Read;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes)

@@ -54,5 +54,11 @@ enum class ReadOutcome {
 // program nor feed it endless bytes.
 ReadOutcome ReadRegularFile(const std::string& path, std::string& contents, size_t maxBytes);
 
+// The first bytes of a regular file, at most count of them, opened and
+// checked as ReadRegularFile does; fileBytes is the file's size then. A file
+// of more than maxBytes is TooLarge and nothing of it is read.
+ReadOutcome ReadRegularFileStart(const std::string& path, std::string& contents, size_t count, size_t maxBytes,
+                                 uint64_t& fileBytes);
+
 // ReadRegularFile that only says whether the file was read.
 bool ReadWholeFile(const std::string& path, std::string& contents, size_t maxBytes);

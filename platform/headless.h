@@ -52,8 +52,9 @@ enum class HeadlessInput {
     Suspend,
 };
 
-// Forgets every queued input, any display and any hook, and sets the clock
-// back to kHeadlessStartTick.
+// Forgets every queued input, any display and any hook, the full-screen
+// state and the requests counted, and sets the clock back to
+// kHeadlessStartTick.
 void HeadlessReset();
 
 int32_t HeadlessTime();
@@ -109,6 +110,10 @@ void HeadlessDeliverDue();
 // so that a part drawn but left out of the present ends the process with a
 // message. HeadlessReset keeps the setting.
 void HeadlessSetPresentCheck(bool on);
+
+// The requests of second copies to come forward taken by the message pump
+// (there is no window to raise).
+int32_t HeadlessComeForwardRequests();
 
 // Called at the start of every message pump, before due input is delivered,
 // with the current tick. The scenario runner plays its script from here.

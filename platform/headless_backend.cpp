@@ -14,6 +14,7 @@
 #include "platform/background_image_writer.h"
 #include "platform/game.h"
 #include "platform/headless.h"
+#include "platform/instance_lock.h"
 #include "platform/system.h"
 
 namespace {
@@ -40,6 +41,10 @@ struct HeadlessState {
     std::vector<PendingInput> inputs;
     uint64_t nextOrder = 0;
     std::function<void(int32_t)> pumpHook;
+    // Full screen changes nothing of the display here; it is only kept.
+    bool startFullscreen = false;
+    bool fullscreen = false;
+    int32_t comeForwardRequests = 0;
     bool presentCheck = false;
 };
 
@@ -170,6 +175,8 @@ void PumpMessages()
         const auto hook = s.pumpHook;
         hook(s.now);
     }
+    if (InstanceLock::takeComeForwardRequests())
+        ++s.comeForwardRequests;
     HeadlessDeliverDue();
 }
 
@@ -179,6 +186,16 @@ void HeadlessDeliverDue()
     PendingInput input;
     while (s.game && s.display && takeDueInput(input))
         deliver(*s.game, input);
+}
+
+void SetStartFullscreen(bool fullscreen) { state().startFullscreen = fullscreen; }
+
+bool IsFullscreen() { return state().fullscreen; }
+
+void SetFullscreen(bool fullscreen)
+{
+    if (state().display)
+        state().fullscreen = fullscreen;
 }
 
 void RegisterAtExit(void (*function)()) { std::atexit(function); }
@@ -228,7 +245,12 @@ void HeadlessReset()
     s.presentedThisTurn = false;
     s.inputs.clear();
     s.pumpHook = nullptr;
+    s.startFullscreen = false;
+    s.fullscreen = false;
+    s.comeForwardRequests = 0;
 }
+
+int32_t HeadlessComeForwardRequests() { return state().comeForwardRequests; }
 
 int32_t HeadlessTime() { return state().now; }
 
@@ -295,6 +317,7 @@ void HeadlessQueueFingerTap(int32_t fingers, int32_t x, int32_t y, int32_t tick)
 bool HeadlessStart(Game& game)
 {
     HeadlessState& s = state();
+    s.fullscreen = s.startFullscreen;
     BackgroundImageWriter::SetDefaultMode(BackgroundImageWriter::Mode::Inline);
     s.game = &game;
     s.display = std::make_unique<HeadlessDisplay>();

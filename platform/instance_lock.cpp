@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -17,6 +18,12 @@ namespace {
 
 int lockFd = -1;
 int socketFd = -1;
+
+// The request a second copy sends and the holder's answer, one byte each.
+constexpr char kComeForward = 'F';
+constexpr char kComingForward = 'Y';
+// How long the holder waits for the request of a connection of its own user.
+constexpr int kRequestMs = 200;
 
 // The address of an abstract name: sun_path starts with a zero byte and the
 // name is the rest, not terminated; the length says where it ends.
@@ -35,7 +42,8 @@ SocketLock takeSocketLock(const std::string& folder)
 {
     sockaddr_un address;
     const socklen_t size = abstractAddress(InstanceLock::socketName(folder), address);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not blocking, so that the holder's pump can look for requests.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd == -1)
         return SocketLock::Unavailable;
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0 && ::listen(fd, 8) == 0) {
@@ -57,6 +65,37 @@ SocketLock takeSocketLock(const std::string& folder)
     }
     ::close(probe);
     return result;
+}
+
+bool sameUser(int fd)
+{
+    ucred peer{};
+    socklen_t peerSize = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) == 0 && peer.uid == ::getuid();
+}
+
+// Waits up to ms for the descriptor to become readable, then reads one byte;
+// 0 when none came.
+char readByte(int fd, int ms)
+{
+    pollfd ready{fd, POLLIN, 0};
+    int result;
+    do {
+        result = ::poll(&ready, 1, ms);
+    } while (result == -1 && errno == EINTR);
+    char byte = 0;
+    if (result != 1 || ::read(fd, &byte, 1) != 1)
+        return 0;
+    return byte;
+}
+
+bool writeByte(int fd, char byte)
+{
+    ssize_t written;
+    do {
+        written = ::send(fd, &byte, 1, MSG_NOSIGNAL);
+    } while (written == -1 && errno == EINTR);
+    return written == 1;
 }
 
 // True when the flock is held or cannot be had for want of a place; false
@@ -122,3 +161,37 @@ void InstanceLock::release()
 }
 
 bool InstanceLock::held() { return lockFd != -1 || socketFd != -1; }
+
+bool InstanceLock::askToComeForward(const std::string& folder)
+{
+    sockaddr_un address;
+    const socklen_t size = abstractAddress(socketName(folder), address);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd == -1)
+        return false;
+    const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0 && sameUser(fd) &&
+                          writeByte(fd, kComeForward) && readByte(fd, kAnswerMs) == kComingForward;
+    ::close(fd);
+    return answered;
+}
+
+bool InstanceLock::takeComeForwardRequests()
+{
+    if (socketFd == -1)
+        return false;
+    bool asked = false;
+    for (;;) {
+        const int fd = ::accept4(socketFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd == -1) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            break; // none waiting (EAGAIN), or the socket failed
+        }
+        // Another user's connection is closed unread; the probe of a copy
+        // that only checks the lock closes without a request.
+        if (sameUser(fd) && readByte(fd, kRequestMs) == kComeForward && writeByte(fd, kComingForward))
+            asked = true;
+        ::close(fd);
+    }
+    return asked;
+}

@@ -14,6 +14,10 @@
 //   bind an abstract name, so a copy that finds the name taken connects and
 //   believes it only when the holder is the same user (SO_PEERCRED); a name
 //   held by another user is ignored.
+//
+// The socket is also the channel by which a second copy asks the running one
+// to bring its window forward. Both ends check the other's user: only the
+// same user may ask, and only the same user's copy is believed.
 class InstanceLock {
 public:
     // Takes the locks for the rest of the process. True when this process
@@ -28,6 +32,19 @@ public:
 
     // Whether this process holds at least one of the locks.
     static bool held();
+
+    // The second copy's side: asks the copy of this user that holds the
+    // folder's socket to come forward. True once it has answered that it
+    // will (it has kAnswerMs to do so); false when nobody of this user holds
+    // the socket, or the holder does not answer.
+    static bool askToComeForward(const std::string& folder);
+
+    // The holder's side, called at every message pump: takes the requests
+    // waiting on the socket, without blocking when there are none. True when
+    // one of them came from this user, answered yes.
+    static bool takeComeForwardRequests();
+
+    static constexpr int kAnswerMs = 2000;
 
     // The lock file's name inside the folder.
     static constexpr const char* kFileName = "Quillcase.lock";

@@ -1,5 +1,5 @@
-// The desktop backend on SDL2: one resizable window showing the 240 x 320
-// display at a whole-number scale, letterboxed; mouse, touch and pen as the
+// The desktop backend on SDL2: one resizable window (or full screen) showing
+// the 240 x 320 display at a whole-number scale, letterboxed; mouse, touch and pen as the
 // stylus, with finger taps on a touch screen; every key of the keyboard (the
 // kit passes the arrow keys on as the hardware buttons).
 //
@@ -26,11 +26,13 @@
 #include <unordered_map>
 
 #include "platform/game.h"
+#include "platform/instance_lock.h"
 #include "platform/key_press.h"
 #include "platform/system.h"
 #include "platform/touch_gestures.h"
 #include "platform/window_placement.h"
 #include "platform/window_upscale.h"
+#include "raster/icon_image.h"
 
 namespace {
 
@@ -57,6 +59,11 @@ struct SdlState {
     // reported alike even when the modifiers changed meanwhile.
     std::unordered_map<SDL_Keycode, KeyPress> keysHeld;
     bool presentedThisTurn = false;
+    // Full screen: the wish for the window to come, the window's state, and
+    // its place and size to go back to.
+    bool startFullscreen = false;
+    bool fullscreen = false;
+    SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth, kDisplayHeight};
 };
 
 SdlState& state()
@@ -401,6 +408,20 @@ void handleEvent(const SDL_Event& event)
     }
 }
 
+// A second copy asked for this window. Where the desktop refuses the focus
+// (focus-stealing prevention, Wayland) the raise does nothing visible, so the
+// window also asks for attention until it has the focus.
+void comeForward()
+{
+    SDL_Window* window = state().window;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS))
+        SDL_FlashWindow(window, SDL_FLASH_UNTIL_FOCUSED);
+    std::fprintf(stderr, "quillcase: another copy was started; this window comes forward\n");
+}
+
 void installSignalHandlers()
 {
     struct sigaction action { };
@@ -409,6 +430,22 @@ void installSignalHandlers()
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
+}
+
+// The icon task bars and window lists show: the same pencil box as the
+// desktop's icon, made from the title picture built into the program.
+void setWindowIcon(SDL_Window* window)
+{
+    const IconImage icon = IconImage::fromTitlePicture(64);
+    if (icon.empty())
+        return;
+    std::vector<uint8_t> pixels = icon.rgba();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), icon.size(), icon.size(), 32,
+                                                              icon.size() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(window, surface); // SDL keeps its own copy
+    SDL_FreeSurface(surface);
 }
 
 void destroyWindow()
@@ -449,6 +486,8 @@ void PumpMessages()
     SDL_Event event;
     while (s.window && SDL_PollEvent(&event))
         handleEvent(event);
+    if (s.window && InstanceLock::takeComeForwardRequests())
+        comeForward();
     if (s.display && terminateSignal) {
         terminateSignal = 0;
         s.game->OnTerminateRequest();
@@ -457,6 +496,42 @@ void PumpMessages()
         s.closeRequested = false;
         s.game->OnCloseRequest();
     }
+}
+
+void SetStartFullscreen(bool fullscreen) { state().startFullscreen = fullscreen; }
+
+bool IsFullscreen() { return state().fullscreen; }
+
+// Without a window manager nobody makes a full-screen window cover the
+// screen, so the window is first moved over the whole screen itself; going
+// back, it takes its old place and size again.
+void SetFullscreen(bool fullscreen)
+{
+    SdlState& s = state();
+    if (!s.window || fullscreen == s.fullscreen)
+        return;
+    if (fullscreen) {
+        SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+        SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &bounds) == 0) {
+            SDL_SetWindowPosition(s.window, bounds.x, bounds.y);
+            SDL_SetWindowSize(s.window, bounds.w, bounds.h);
+        }
+        if (SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            std::fprintf(stderr, "quillcase: no full screen: %s\n", SDL_GetError());
+            SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
+            SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+            return;
+        }
+    } else {
+        SDL_SetWindowFullscreen(s.window, 0);
+        SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
+        SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+    }
+    s.fullscreen = fullscreen;
+    if (s.display)
+        s.display->windowChanged();
 }
 
 void RegisterAtExit(void (*function)()) { std::atexit(function); }
@@ -503,11 +578,21 @@ void RunLoop(Game& game)
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         scale = std::max(1, std::min(usable.w / kDisplayWidth, usable.h / kDisplayHeight));
-    s.window = SDL_CreateWindow(game.config.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kDisplayWidth * scale, kDisplayHeight * scale, SDL_WINDOW_RESIZABLE);
+    s.windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth * scale, kDisplayHeight * scale};
+    // Full screen from the start: the window is made over the whole screen
+    // (see SetFullscreen), and leaving full screen gives it the usual size.
+    SDL_Rect place = s.windowed;
+    SDL_Rect bounds;
+    s.fullscreen = s.startFullscreen && SDL_GetDisplayBounds(0, &bounds) == 0;
+    if (s.fullscreen)
+        place = bounds;
+    s.window = SDL_CreateWindow(game.config.title, place.x, place.y, place.w, place.h,
+                                static_cast<Uint32>(SDL_WINDOW_RESIZABLE) |
+                                    static_cast<Uint32>(s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!s.window || !SDL_GetWindowSurface(s.window))
         FatalError("Window creation failed");
     SDL_SetWindowMinimumSize(s.window, kDisplayWidth, kDisplayHeight);
+    setWindowIcon(s.window);
     s.game = &game;
     s.display = std::make_unique<SdlDisplay>();
     s.touches = std::make_unique<TouchGestures>(game);
@@ -533,5 +618,6 @@ void RunLoop(Game& game)
     s.touches.reset();
     s.keysHeld.clear();
     s.game = nullptr;
+    s.fullscreen = false;
     SDL_Quit();
 }

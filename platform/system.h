@@ -28,8 +28,18 @@ void SleepMs(int32_t milliseconds);
 int64_t WallClockSeconds();
 
 // Takes and dispatches every pending window message without blocking: stylus
-// events are queued on the current screen, buttons reach it at once.
+// events are queued on the current screen, buttons reach it at once. A
+// request of a second copy to come forward (InstanceLock) is taken here: the
+// window is raised, or asks for attention where it may not take the focus.
 void PumpMessages();
+
+// Full screen: the picture stays at the largest whole-number scale that
+// fits, centred, the rest black. SetStartFullscreen is the wish for the
+// window the run creates (call it before the run); SetFullscreen switches the
+// window there and back, and IsFullscreen says where it is.
+void SetStartFullscreen(bool fullscreen);
+bool IsFullscreen();
+void SetFullscreen(bool fullscreen);
 
 // Registers a function to run at normal program exit.
 void RegisterAtExit(void (*function)());

@@ -69,48 +69,59 @@ std::vector<uint8_t> EncodeBitmap(const Surface& surface)
 
 // ---- Decoding ---------------------------------------------------------------
 
-SurfacePtr DecodeBitmap(std::span<const uint8_t> data)
+std::optional<BitmapShape> ReadBitmapShape(std::span<const uint8_t> start)
 {
-    if (data.size() < kHeadersSize)
-        return nullptr;
-    const uint8_t* p = data.data();
+    if (start.size() < kHeadersSize)
+        return std::nullopt;
+    const uint8_t* p = start.data();
     if (p[0] != 'B' || p[1] != 'M')
-        return nullptr;
+        return std::nullopt;
     const uint64_t fileSize = Get32(p + 2), offset = Get32(p + 10), infoSize = Get32(p + 14);
-    if (!KnownInfoHeader(static_cast<uint32_t>(infoSize)) || kFileHeaderSize + infoSize > data.size())
-        return nullptr;
+    if (!KnownInfoHeader(static_cast<uint32_t>(infoSize)) || kFileHeaderSize + infoSize > start.size())
+        return std::nullopt;
     const int32_t width = static_cast<int32_t>(Get32(p + 18)), rawHeight = static_cast<int32_t>(Get32(p + 22));
     const uint32_t planes = Get16(p + 26), bits = Get16(p + 28), compression = Get32(p + 30);
     const uint64_t imageSize = Get32(p + 34);
     if (planes != 1 || bits != 24 || compression != 0)
-        return nullptr;
+        return std::nullopt;
     if (width <= 0 || width > kMaxBitmapSide || rawHeight == 0 || rawHeight < -kMaxBitmapSide ||
         rawHeight > kMaxBitmapSide)
-        return nullptr;
-    const bool topDown = rawHeight < 0;
-    const int32_t height = topDown ? -rawHeight : rawHeight;
+        return std::nullopt;
+    BitmapShape shape;
+    shape.width = width;
+    shape.topDown = rawHeight < 0;
+    shape.height = shape.topDown ? -rawHeight : rawHeight;
 
     // Rows are padded to four bytes, except in the files this program writes,
     // which say so by giving exactly width x height x 3 as the data size.
     const uint64_t tight = static_cast<uint64_t>(width) * 3, padded = (tight + 3) & ~uint64_t(3);
-    const uint64_t stride = imageSize == tight * height ? tight : padded;
-    const uint64_t needed = stride * height;
+    shape.stride = imageSize == tight * shape.height ? tight : padded;
+    const uint64_t needed = shape.stride * shape.height;
     if (imageSize != 0 && imageSize < needed)
-        return nullptr;
-    // The headers must not overlap the pixels, and neither the pixels nor the
-    // file size may claim more than there is.
-    if (offset < kFileHeaderSize + infoSize || offset + needed > data.size())
-        return nullptr;
-    if (fileSize > data.size() || fileSize < offset + needed)
-        return nullptr;
+        return std::nullopt;
+    // The headers must not overlap the pixels, and the file size the headers
+    // claim must hold all the rows.
+    if (offset < kFileHeaderSize + infoSize || fileSize < offset + needed)
+        return std::nullopt;
+    shape.pixelOffset = offset;
+    shape.fileBytes = fileSize;
+    return shape;
+}
 
-    SurfacePtr surface = CreateSurface(width, height);
+SurfacePtr DecodeBitmap(std::span<const uint8_t> data)
+{
+    // Neither the pixels nor the file size may claim more than there is.
+    const std::optional<BitmapShape> shape = ReadBitmapShape(data);
+    if (!shape || shape->fileBytes > data.size())
+        return nullptr;
+    SurfacePtr surface = CreateSurface(shape->width, shape->height);
     if (!surface)
         return nullptr;
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* in = p + offset + stride * static_cast<uint64_t>(y);
-        Pixel565* out = surface->row(topDown ? y : height - 1 - y);
-        for (int32_t x = 0; x < width; ++x, in += 3)
+    const uint8_t* p = data.data();
+    for (int32_t y = 0; y < shape->height; ++y) {
+        const uint8_t* in = p + shape->pixelOffset + shape->stride * static_cast<uint64_t>(y);
+        Pixel565* out = surface->row(shape->topDown ? y : shape->height - 1 - y);
+        for (int32_t x = 0; x < shape->width; ++x, in += 3)
             out[x] = ToRgb565(in[2] | in[1] << 8 | in[0] << 16);
     }
     return surface;

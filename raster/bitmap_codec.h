@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,6 +27,27 @@ constexpr int32_t kMaxBitmapSide = 4096;
 
 // The file's bytes for the whole surface.
 std::vector<uint8_t> EncodeBitmap(const Surface& surface);
+
+// The most a bitmap's headers take: the file header and the largest info
+// header the reader knows.
+constexpr size_t kBitmapHeadersMaxSize = 14 + 124;
+
+// What the headers of a bitmap say of the image and the bytes it needs.
+struct BitmapShape {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool topDown = false;
+    uint64_t pixelOffset = 0;
+    uint64_t stride = 0;
+    // The size the file claims, which holds the headers and all the rows.
+    uint64_t fileBytes = 0;
+};
+
+// The shape when start (a file's first bytes, kBitmapHeadersMaxSize are
+// always enough) holds the headers of a bitmap that DecodeBitmap takes once
+// the file has fileBytes bytes; none when no file of any length would be
+// taken. Lets a caller judge a file by its headers before reading it all.
+std::optional<BitmapShape> ReadBitmapShape(std::span<const uint8_t> start);
 
 // None unless data is a whole, sound 24-bit bitmap; never reads past data
 // and allocates nothing before the data has proved large enough.

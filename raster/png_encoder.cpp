@@ -73,18 +73,26 @@ std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw)
     return out;
 }
 
-} // namespace
-
-std::vector<uint8_t> EncodePng(const Surface& surface)
+// The whole file around the rows of raw (each row: filter type 0, then the
+// pixels); colourType is 2 for RGB, 6 for RGBA.
+std::vector<uint8_t> pngFile(int32_t width, int32_t height, uint8_t colourType, const std::vector<uint8_t>& raw)
 {
     std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
     std::vector<uint8_t> header;
-    putU32(header, static_cast<uint32_t>(surface.width));
-    putU32(header, static_cast<uint32_t>(surface.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, no filter, no interlace
+    putU32(header, static_cast<uint32_t>(width));
+    putU32(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, colourType, 0, 0, 0}); // 8 bits, deflate, no filter, no interlace
     putChunk(out, "IHDR", header);
+    putChunk(out, "IDAT", zlibStored(raw));
+    putChunk(out, "IEND", {});
+    return out;
+}
 
+} // namespace
+
+std::vector<uint8_t> EncodePng(const Surface& surface)
+{
     // Each row: filter type 0, then R, G, B per pixel.
     std::vector<uint8_t> raw;
     raw.reserve(static_cast<size_t>(surface.height) * (1 + 3 * static_cast<size_t>(surface.width)));
@@ -98,7 +106,20 @@ std::vector<uint8_t> EncodePng(const Surface& surface)
             raw.push_back(static_cast<uint8_t>(c >> 16));
         }
     }
-    putChunk(out, "IDAT", zlibStored(raw));
-    putChunk(out, "IEND", {});
-    return out;
+    return pngFile(surface.width, surface.height, 2, raw);
+}
+
+std::vector<uint8_t> EncodePngRgba(int32_t width, int32_t height, const std::vector<uint8_t>& rgba)
+{
+    const size_t rowBytes = 4 * static_cast<size_t>(width);
+    if (width < 1 || height < 1 || rgba.size() != rowBytes * static_cast<size_t>(height))
+        return {};
+    std::vector<uint8_t> raw;
+    raw.reserve(static_cast<size_t>(height) * (1 + rowBytes));
+    for (int32_t y = 0; y < height; ++y) {
+        raw.push_back(0);
+        const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(y));
+        raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
+    }
+    return pngFile(width, height, 6, raw);
 }

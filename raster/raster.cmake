@@ -35,7 +35,9 @@ add_library(qc_raster STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/font.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/image_decoder.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/bitmap_codec.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/box_filter.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/png_encoder.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/icon_image.cpp
     ${qc_raster_kernel_objects})
 if(qc_raster_avx2)
     target_compile_definitions(qc_raster PRIVATE QC_HAVE_AVX2_KERNELS)

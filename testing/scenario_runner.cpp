@@ -97,6 +97,8 @@ bool tickBefore(int32_t a, int32_t b) { return TickDiff(a, b) < 0; }
 
 } // namespace
 
+bool ScenarioRunner::parseKey(const std::string& name, KeyPress& out) { return parseKeyPress(name, out); }
+
 bool ScenarioRunner::parse(const std::string& text, const std::string& scriptName, std::string& error)
 {
     scriptName_ = scriptName;

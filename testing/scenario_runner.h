@@ -29,6 +29,10 @@ public:
     // (empty when passed).
     int statusAfterProgramEnded(std::string& message);
 
+    // A key by its name in a script ("a", "shift+a", "escape", "f11"...), as
+    // the keyboard reports it; false for a name that is none.
+    static bool parseKey(const std::string& name, KeyPress& out);
+
     // Exposed for tests: what a line expands to.
     enum class Op { Input, Run, Shot, ExpectExit };
     struct Action {

@@ -1,4 +1,5 @@
-# Quillcase used from the outside: installing it, the real window driven by
+# Quillcase used from the outside: installing it (also as a Debian package,
+# label package), its options, the real window driven by
 # X input (label window), faults of the machine and of its files survived,
 # and a whole session under valgrind (label valgrind). The scripts live in
 # tests/acceptance/; each gets the programs' paths and makes its own HOME.
@@ -7,13 +8,36 @@ if(NOT QC_TESTS)
 endif()
 set(qc_acceptance ${CMAKE_CURRENT_LIST_DIR}/acceptance)
 
-add_test(NAME install_tree COMMAND bash ${qc_acceptance}/install_test.sh ${PROJECT_BINARY_DIR})
+add_test(NAME install_tree COMMAND bash ${qc_acceptance}/install_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_VERSION})
 set_tests_properties(install_tree PROPERTIES LABELS "install")
+
+# The Debian package built from a copy of the sources, checked by lintian
+# and unpacked (label package: slow, and the sanitizer pass leaves it out).
+add_test(NAME debian_package
+         COMMAND bash ${qc_acceptance}/package_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
+set_tests_properties(debian_package PROPERTIES LABELS "package" TIMEOUT 900)
+
+# --help, --version and wrong options, with no display and an untouched home.
+add_test(NAME command_line
+         COMMAND bash ${qc_acceptance}/command_line_test.sh $<TARGET_FILE:quillcase> ${PROJECT_VERSION})
+set_tests_properties(command_line PROPERTIES LABELS "install")
 
 # The real window, driven through X: drawing, saving, exit, parent lock.
 add_test(NAME window_acceptance
          COMMAND bash ${qc_acceptance}/window_acceptance.sh $<TARGET_FILE:quillcase> $<TARGET_FILE:quillcase-headless>)
 set_tests_properties(window_acceptance PROPERTIES LABELS "window" TIMEOUT 300)
+
+# Full screen in the real window: --fullscreen, F11, and the code it takes
+# with a parent lock.
+add_test(NAME window_fullscreen
+         COMMAND bash ${qc_acceptance}/fullscreen_window.sh $<TARGET_FILE:quillcase> $<TARGET_FILE:quillcase-headless>)
+set_tests_properties(window_fullscreen PROPERTIES LABELS "window" TIMEOUT 300)
+
+# The window's own icon, as task bars read it.
+add_test(NAME window_icon
+         COMMAND bash ${qc_acceptance}/window_icon_test.sh $<TARGET_FILE:quillcase>
+                 ${PROJECT_BINARY_DIR}/icons/64x64/quillcase.png)
+set_tests_properties(window_icon PROPERTIES LABELS "window" TIMEOUT 120)
 
 # Faults survived: one case per test, the table is faults.sh's. Cases that
 # need the real window carry the label window; a case that cannot be set up
@@ -22,7 +46,7 @@ set(qc_fault_cases
     readonly_documents
     settings_garbage settings_empty settings_truncated settings_out_of_range settings_huge settings_folder
     page_truncated page_header_only page_other_size page_other_format page_zero home_not_utf8
-    leftover_temporaries
+    leftover_temporaries open_bad_pictures
     sigkill_writes sigkill_autosave)
 set(qc_window_fault_cases readonly_data full_disk sigterm sigterm_in_dialog second_copy forgotten_code
     special_fifo special_folder special_socket special_zero special_random)

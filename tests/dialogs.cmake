@@ -1,13 +1,17 @@
 # Tests of the main screen's dialogs (frame and pickers, pencil set manager,
-# save picture, exit confirmation and parent lock), in whole sessions on the
-# headless backend.
+# Tests of the main screen's dialogs (frame and pickers, pencil set manager,
+# save picture, open picture, exit confirmation and parent lock, the physical
+# keyboard), in whole sessions on the headless backend.
 qc_add_gtest(dialogs_test
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/pickers_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/pencil_sets_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/save_picture_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/dialogs/open_picture_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/parent_lock_test.cpp
-    LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
+        ${CMAKE_CURRENT_LIST_DIR}/dialogs/keyboard_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/dialogs/legibility_test.cpp
+    LIBS qc_drawing qc_testing qc_settings_test_instance qc_backend_headless)
 
 # The parent lock across real runs of the program (quillcase-headless).
 if(QC_TESTS)

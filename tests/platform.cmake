@@ -1,6 +1,8 @@
 # Tests of the platform layer between real processes.
 qc_add_gtest(platform_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/instance_lock_test.cpp
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/platform/instance_lock_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/platform/command_line_test.cpp
     LIBS qc_platform)
 
 # Keys and touch fingers as the backends report them; the game that receives
@@ -19,4 +21,9 @@ qc_add_gtest(window_upscale_test
 # The background image writer with a real worker thread.
 qc_add_gtest(background_image_writer_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/background_image_writer_test.cpp
+    LIBS qc_platform)
+
+# The pictures of a folder that can go onto a page.
+qc_add_gtest(picture_folder_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/picture_folder_test.cpp
     LIBS qc_platform)

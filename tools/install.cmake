@@ -1,18 +1,23 @@
-# What `cmake --install` puts in place so that Quillcase appears in the
-# desktop's menu: the program, its desktop entry and its icon, the icon made
-# at build time from the pencil box of the title picture (assets/168.gif).
+# What `cmake --install` puts in place, as a Linux program is installed:
 #
 #   <prefix>/bin/quillcase
 #   <prefix>/share/applications/quillcase.desktop
+#   <prefix>/share/metainfo/invalid.quillcase.quillcase.metainfo.xml
 #   <prefix>/share/icons/hicolor/<size>x<size>/apps/quillcase.png
+#   <prefix>/share/man/man1/quillcase.1
+#
+# The icons are made at build time by tools/make_icon.cpp (the pencil box of
+# the title picture on a transparent square); the metainfo and the manual
+# page take the version from project() in CMakeLists.txt. Everything here is
+# a dependency of the program's target, so building only `quillcase` (as
+# run.sh does) is enough for the install.
+
+set(QC_METAINFO_ID invalid.quillcase.quillcase)
 
 add_executable(quillcase-make-icon ${PROJECT_SOURCE_DIR}/tools/make_icon.cpp)
-target_link_libraries(quillcase-make-icon PRIVATE qc_raster qc_platform qc_platform)
+target_link_libraries(quillcase-make-icon PRIVATE qc_raster qc_platform)
 
-# The pencil box: 192 x 90 pixels from (24, 210) of the 240 x 320 picture.
-set(QC_ICON_SOURCE ${PROJECT_SOURCE_DIR}/assets/168.gif)
-set(QC_ICON_RECT 24 210 192 90)
-set(QC_ICON_SIZES 48 64 128)
+set(QC_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(QC_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
 
 set(qc_icon_files)
@@ -21,13 +26,25 @@ foreach(size IN LISTS QC_ICON_SIZES)
     add_custom_command(
         OUTPUT ${icon}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${QC_ICON_DIR}/${size}x${size}
-        COMMAND quillcase-make-icon ${QC_ICON_SOURCE} ${QC_ICON_RECT} ${size} ${icon}
-        DEPENDS quillcase-make-icon ${QC_ICON_SOURCE}
+        COMMAND quillcase-make-icon ${size} ${icon}
+        DEPENDS quillcase-make-icon
         COMMENT "Making the ${size}x${size} icon")
     list(APPEND qc_icon_files ${icon})
     install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-add_custom_target(quillcase_icons ALL DEPENDS ${qc_icon_files})
+
+# The release date of this version, for the metainfo and the manual page.
+set(QC_RELEASE_DATE 2026-12-22)
+set(QC_RELEASE_MONTH "December 2026")
+set(QC_METAINFO ${PROJECT_BINARY_DIR}/${QC_METAINFO_ID}.metainfo.xml)
+set(QC_MAN_PAGE ${PROJECT_BINARY_DIR}/quillcase.1)
+configure_file(${PROJECT_SOURCE_DIR}/assets/quillcase.metainfo.xml.in ${QC_METAINFO} @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/assets/quillcase.1.in ${QC_MAN_PAGE} @ONLY)
+
+add_custom_target(quillcase_icons DEPENDS ${qc_icon_files})
+add_dependencies(quillcase quillcase_icons)
 
 install(TARGETS quillcase RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/quillcase.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QC_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${QC_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -3,7 +3,7 @@
 
 Usage:  /usr/bin/python3 tools/make_artwork.py [--check]
 
-Without arguments it writes the 56 GIFs into assets/ and the contact sheet
+Without arguments it writes every GIF into assets/ and the contact sheet
 docs/assets.png. With --check it only builds everything in memory and
 compares it with the committed files (exit status 1 when they differ).
 
@@ -514,6 +514,27 @@ def button_face(top, bottom, edge, w=27, h=15, radius=4):
     return flat_colour(face, edge)
 
 
+SYMBOL_SIZE = 9  # the tick and the cross beside the captions of the answer buttons
+TICK_GREEN = (24, 128, 48)
+CROSS_RED = (196, 32, 32)
+
+
+def tick_symbol():
+    """A bold tick, for the buttons that say yes (Ok, Yes)."""
+    def draw(d, s):
+        d.line([(1.2 * s, 4.6 * s), (3.6 * s, 7.2 * s), (7.9 * s, 1.4 * s)], fill=TICK_GREEN + (255,),
+               width=int(2.1 * s), joint="curve")
+    return supersampled(SYMBOL_SIZE, SYMBOL_SIZE, draw)
+
+
+def cross_symbol():
+    """A bold cross, for the buttons that say no (No, Cancel)."""
+    def draw(d, s):
+        for a, b in (((1.5, 1.5), (7.5, 7.5)), ((7.5, 1.5), (1.5, 7.5))):
+            d.line([(a[0] * s, a[1] * s), (b[0] * s, b[1] * s)], fill=CROSS_RED + (255,), width=int(2.1 * s))
+    return supersampled(SYMBOL_SIZE, SYMBOL_SIZE, draw)
+
+
 def rounded_mask(w, h, radius):
     return mask_from_alpha(supersampled(w, h, lambda d, s: d.rounded_rectangle(
         [0, 0, w * s - 1, h * s - 1], radius=radius * s, fill=(255, 255, 255, 255))))
@@ -659,7 +680,7 @@ def all_images():
     images[157] = glyph_strip("helvR10", 96, 1220, (79, 88, 117), (255, 0, 255), space=4, tight=True,
                               drawn={"*": BIG_ASTERISK})
     images[189] = glyph_strip("helvB10", 96, 1215, (33, 52, 111), (255, 0, 255), arrow_at_x=True)
-    images[226] = glyph_strip("helvB10", 95, 907, (81, 78, 96), (205, 207, 221))
+    images[226] = glyph_strip("helvB10", 95, 907, (52, 48, 68), (205, 207, 221))
     for id_, rows in STAMP_MASKS.items():
         images[id_] = grey_image(rows)
     for id_, (w, h) in {164: (5, 5), 174: (5, 5), 175: (3, 3), 176: (3, 3), 177: (5, 5)}.items():
@@ -669,7 +690,8 @@ def all_images():
     for image_id, mask_id, rgba, fill in [
             (154, 213, eraser_icon(), INK), (162, 220, page_icon(), INK), (163, 214, close_icon(), (150, 20, 25)),
             (216, 222, cup_icon(), (150, 70, 30)), (158, 205, round_icon("i"), (34, 52, 110)),
-            (161, 207, round_icon("?"), (34, 52, 110))]:
+            (161, 207, round_icon("?"), (34, 52, 110)), (230, 231, tick_symbol(), TICK_GREEN),
+            (232, 233, cross_symbol(), CROSS_RED)]:
         images[image_id] = flat_colour(rgba, fill)
         images[mask_id] = mask_from_alpha(rgba)
     images[166], images[165], images[208] = pencil_parts()
@@ -752,7 +774,7 @@ def contact_sheet(images):
         draw_text(sheet, label_strip, tx, ty, str(id_))
     y = strip_y
     samples = {
-        157: "Are you sure you want to close Quillcase? Version 3.3 - 0123456789 _",
+        157: "Do you want to close Quillcase? Version 3.3 - 0123456789 _",
         189: "QWERTYUIOP ASDFGHJKL ZXCVBNM 0123456789 (x = arrow: x)",
         226: "Ok  Cancel  Yes  No  Save  Load  Exchange  Parent lock",
     }
@@ -780,7 +802,6 @@ def main():
             print("missing %s (see docs/artwork.md)" % needed)
             return SKIPPED if check else 2
     images = all_images()
-    assert len(images) == 56, len(images)
     outputs = {os.path.join(ROOT, "assets", "%d.gif" % id_): to_gif(im) for id_, im in images.items()}
     sheet = io.BytesIO()
     contact_sheet(images).save(sheet, "PNG", optimize=True)

@@ -227,7 +227,9 @@ void DialogBuilder::show()
                               backgroundColour, true, false);
         panel->borderRings = 1;
         panel->borderColour = 0xB0948F;
-        panel->SetAlpha(200);
+        // As opaque as the dialogs' panels: a busy drawing under the message
+        // never takes the text's contrast below 4.5 : 1.
+        panel->SetAlpha(248);
         panel->borderAlpha = 230;
         put(panel);
     }
@@ -263,11 +265,20 @@ int32_t DialogBuilder::run()
     if (!screen)
         return -1;
     show();
+    // A box shown while another waits (a nested command) takes the keys
+    // until it is answered, then gives them back.
+    KeyAnswers keys{escapeResult, enterResult, -1};
+    KeyAnswers* const outerKeys = screen->keyAnswers;
+    screen->keyAnswers = &keys;
     int32_t result = -1;
     while (result == -1) {
         if (screen->finished)
             break;
         screen->modalWait(10000, {.stopOnTap = true, .acceptInput = true});
+        if (keys.given != -1) {
+            result = keys.given;
+            break;
+        }
         while (screen->hasEvents()) {
             const EventRecord event = screen->popEvent();
             if (event.type != EventRecord::Down)
@@ -285,6 +296,7 @@ int32_t DialogBuilder::run()
             }
         }
     }
+    screen->keyAnswers = outerKeys;
     hide();
     return result;
 }
@@ -308,16 +320,29 @@ int32_t runMessageBox(const WString& text, ImageId iconId, ImageId iconMaskId, b
     DialogBuilder dialog(screen, kMessageBoxColour, -1, -1);
     dialog.setMessage(text, kMessageFont);
     dialog.setIcon(iconId, iconMaskId);
+    auto addAnswer = [&dialog](const char* caption, AnswerSymbol symbol, int32_t resultId) {
+        dialog.addCaptionButton(WString(caption), kButtonFont, kButtonFace, kButtonPressedFace, kButtonMask, resultId);
+        SetAnswerSymbol(*static_cast<CaptionButton*>(dialog.buttons[dialog.buttons.count() - 1]), symbol);
+    };
     if (withNo) {
-        dialog.addCaptionButton(WString("Yes"), kButtonFont, kButtonFace, kButtonPressedFace, kButtonMask, 1);
-        dialog.addCaptionButton(WString("No"), kButtonFont, kButtonFace, kButtonPressedFace, kButtonMask, 2);
+        addAnswer("Yes", AnswerSymbol::Tick, 1);
+        addAnswer("No", AnswerSymbol::Cross, 2);
     } else {
-        dialog.addCaptionButton(WString("Ok"), kButtonFont, kButtonFace, kButtonPressedFace, kButtonMask, 1);
+        addAnswer("Ok", AnswerSymbol::Tick, 1);
     }
+    dialog.enterResult = 1;
+    dialog.escapeResult = withNo ? 2 : 1;
     return dialog.run();
 }
 
 } // namespace
+
+void SetAnswerSymbol(CaptionButton& button, AnswerSymbol symbol)
+{
+    const bool tick = symbol == AnswerSymbol::Tick;
+    button.SetSymbol(GetImage(tick ? ImageId::TickSymbol : ImageId::CrossSymbol),
+                     GetImage(tick ? ImageId::TickSymbolMask : ImageId::CrossSymbolMask));
+}
 
 bool askYesNo(const WString& text)
 {

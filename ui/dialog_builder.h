@@ -18,6 +18,7 @@
 #include "ui/image_id.h"
 
 class BoxWidget;
+class CaptionButton;
 class ImageWidget;
 class Screen;
 class TextBlock;
@@ -38,6 +39,8 @@ public:
     virtual void hide();
     // show, wait for a tap on a button, hide. The tapped button's id; 0 for
     // any stylus-down when there are no buttons; -1 when the screen finished.
+    // Escape and Enter answer escapeResult and enterResult where those are
+    // set; every other key does nothing while the box waits.
     virtual int32_t run();
     // rect = a w x h area centred on the display.
     virtual void centre(int32_t w, int32_t h);
@@ -58,6 +61,9 @@ public:
     virtual void addTextButton(const WString& caption, int32_t resultId);
 
     Rect rect;
+    // The results Escape and Enter stand for; -1 leaves the key unanswered.
+    int32_t escapeResult = -1;
+    int32_t enterResult = -1;
     int32_t requestedWidth;
     int32_t requestedHeight;
     Screen* screen;
@@ -76,7 +82,14 @@ private:
     bool everShown_ = false;
 };
 
-// "Yes" (1) and "No" (2) under a question icon; true for "Yes".
+// The symbol that tells a yes (Ok, Yes: a tick) from a no (Cancel, No: a
+// cross) to a child who cannot read the caption.
+enum class AnswerSymbol { Tick, Cross };
+void SetAnswerSymbol(CaptionButton& button, AnswerSymbol symbol);
+
+// "Yes" (1) and "No" (2) under a question icon; true for "Yes". Enter
+// answers "Yes", Escape "No".
 bool askYesNo(const WString& text);
-// "Ok" (1) under an information icon; true when acknowledged.
+// "Ok" (1) under an information icon; true when acknowledged. Enter and
+// Escape both answer "Ok".
 bool showMessage(const WString& text);

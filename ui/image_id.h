@@ -62,7 +62,11 @@ enum class ImageId : int32_t {
     ButtonFont = 226,        // glyph strip of caption buttons and dialog titles
     ButtonFacePressed = 227, // pressed face of caption buttons
     TitleFaceMask = 228,
-    TitleFace = 229, // face of the dialog title
+    TitleFace = 229,  // face of the dialog title
+    TickSymbol = 230, // tick beside the caption of Ok and Yes
+    TickSymbolMask = 231,
+    CrossSymbol = 232, // cross beside the caption of Cancel and No
+    CrossSymbolMask = 233,
 };
 
 // The colour stamps, the stamp shapes and the paper textures in index order.

@@ -225,9 +225,20 @@ int32_t CaptionButton::faceWidth() const { return normalFace ? normalFace->width
 
 int32_t CaptionButton::faceHeight() const { return normalFace ? normalFace->height : 0; }
 
+namespace {
+constexpr int32_t kSymbolGap = 3; // between the symbol and the caption
+}
+
+// The symbol, its gap and the caption, as they stand side by side.
+int32_t CaptionButton::contentWidth() const
+{
+    const int32_t text = fontWidth(font, caption);
+    return symbol ? symbol->width + kSymbolGap + text : text;
+}
+
 void CaptionButton::computeWidth()
 {
-    const int32_t natural = std::max(fontWidth(font, caption) + 2 * captionMargin, faceWidth());
+    const int32_t natural = std::max(contentWidth() + 2 * captionMargin, faceWidth());
     width = std::max(natural, minWidth_);
 }
 
@@ -275,9 +286,13 @@ void CaptionButton::Draw(Surface& target)
     const Rect rightHalf{half, 0, fw, fh};
     context.BlitMasked(L + half + extra, T, *face, *faceMask, &rightHalf);
 
+    int32_t textLeft = L + width / 2 - contentWidth() / 2;
+    if (symbol && symbolMask) {
+        context.BlitMasked(textLeft, T + (fh - symbol->height) / 2, *symbol, *symbolMask, nullptr);
+        textLeft += symbol->width + kSymbolGap;
+    }
     if (font)
-        DrawText(*font, target, L + width / 2 - TextWidth(*font, caption) / 2, T + fh / 2 - TextHeight(*font) / 2 + 1,
-                 caption, alpha);
+        DrawText(*font, target, textLeft, T + fh / 2 - TextHeight(*font) / 2 + 1, caption, alpha);
 }
 
 bool CaptionButton::Tap(int32_t px, int32_t py)
@@ -313,6 +328,13 @@ void CaptionButton::SurfaceChanges(DamageList& damage) const
 void CaptionButton::SetCaption(const WString& text)
 {
     caption = text;
+    computeWidth();
+}
+
+void CaptionButton::SetSymbol(Surface* image, Surface* mask)
+{
+    symbol = image;
+    symbolMask = image ? mask : nullptr;
     computeWidth();
 }
 

@@ -94,7 +94,8 @@ public:
 };
 
 // A caption on a face stretched in three slices: the left half, ten-column
-// middle tiles, the right half. Always tappable.
+// middle tiles, the right half. An optional symbol (a masked image) stands
+// left of the caption, and the face grows to hold it. Always tappable.
 class CaptionButton : public Widget {
 public:
     CaptionButton(int32_t x, int32_t y, int32_t layer, const WString& caption, Surface* normalFace,
@@ -112,6 +113,8 @@ public:
     void SurfaceChanges(DamageList& damage) const override;
 
     void SetCaption(const WString& text);
+    // The symbol before the caption; a null image takes it away.
+    void SetSymbol(Surface* image, Surface* mask);
     void SetMinWidth(int32_t w);
     void SetAlignCodes(int32_t h, int32_t v);
 
@@ -120,6 +123,8 @@ public:
     Surface* faceMask;
     Font* font;
     WString caption;
+    Surface* symbol = nullptr;
+    Surface* symbolMask = nullptr;
     int32_t width = 0;
     int32_t captionMargin = 10;
     bool pressed = false;
@@ -129,6 +134,7 @@ public:
 
 private:
     void computeWidth();
+    int32_t contentWidth() const;
     int32_t faceWidth() const;
     int32_t faceHeight() const;
 

@@ -361,6 +361,8 @@ void Screen::modalWait(int32_t duration, WaitOptions options)
         }
         if (options.stopOnTap && hasQueuedTap())
             break;
+        if (keyAnswers && keyAnswers->given != -1)
+            break;
     }
     if (inputBlocked && hasQueuedTap())
         eventQueue.clear();
@@ -418,6 +420,19 @@ void Screen::keyDown(const KeyPress& key)
 {
     if (key.isHardwareButton())
         buttonDown(key.code);
+}
+
+bool Screen::answerByKey(const KeyPress& key)
+{
+    if (!keyAnswers)
+        return false;
+    if (keyAnswers->given != -1 || (key.modifiers & (KeyPress::Ctrl | KeyPress::Alt)))
+        return true;
+    if (key.code == KeyPress::Escape)
+        keyAnswers->given = keyAnswers->escape;
+    else if (key.code == KeyPress::Return)
+        keyAnswers->given = keyAnswers->enter;
+    return true;
 }
 
 void Screen::keyUp(const KeyPress& key)

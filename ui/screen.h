@@ -44,6 +44,15 @@ struct WaitOptions {
     bool acceptInput = false;
 };
 
+// What Escape and Enter answer in a message box that waits for an answer
+// (DialogBuilder::run): the result ids they stand for (-1: none), and the
+// answer once a key has given one (-1 until then).
+struct KeyAnswers {
+    int32_t escape = -1;
+    int32_t enter = -1;
+    int32_t given = -1;
+};
+
 // A full-screen page: owns its widgets (sorted by layer) and effects through
 // one reference each, queues stylus events and hands them to its handlers.
 //
@@ -75,6 +84,9 @@ public:
     // to buttonDown / buttonUp.
     virtual void keyDown(const KeyPress& key);
     virtual void keyUp(const KeyPress& key);
+    // While a message box waits, every key is its own: Escape and Enter
+    // answer it and the rest do nothing. True when a box took the key.
+    bool answerByKey(const KeyPress& key);
     // Queued like the stylus events, in their order.
     virtual void stylusCancel() { }
     virtual void fingerTap(int32_t, int32_t, int32_t) { }
@@ -159,6 +171,9 @@ public:
     PtrList<Widget> widgets;
     PtrList<TimedEffect> effects;
     bool inputBlocked = false;
+    // The message box waiting for an answer, if any; a modal wait ends once
+    // a key has answered it.
+    KeyAnswers* keyAnswers = nullptr;
     int32_t lastStylusTime = 0;
     int32_t id;
     bool loaded = false;

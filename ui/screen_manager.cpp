@@ -157,7 +157,7 @@ void forwardButtonUp(int32_t key)
 
 void forwardKeyDown(const KeyPress& key)
 {
-    if (current)
+    if (current && !current->answerByKey(key))
         current->keyDown(key);
 }
 

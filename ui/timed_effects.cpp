@@ -43,6 +43,25 @@ void MoveEffect::step(int32_t now)
     widget->SetPosition(static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
+HideLaterEffect::HideLaterEffect(Widget* widget_, int32_t duration_) : widget(widget_), duration(duration_)
+{
+    widget->addRef();
+}
+
+HideLaterEffect::~HideLaterEffect() { widget->release(); }
+
+void HideLaterEffect::finish()
+{
+    finished = true;
+    widget->Hide();
+}
+
+void HideLaterEffect::step(int32_t now)
+{
+    if (TickDiff(now, startTime) >= duration)
+        finish();
+}
+
 PulseEffect::PulseEffect(IntensityTarget* target_) : target(target_) { }
 
 void PulseEffect::finish() { finished = true; }

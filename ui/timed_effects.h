@@ -37,6 +37,20 @@ public:
     int32_t fromX, fromY, toX, toY;
 };
 
+// Shows a widget for a while and then hides it; holds one reference on it.
+// Finishing early hides it at once.
+class HideLaterEffect : public TimedEffect {
+public:
+    HideLaterEffect(Widget* widget, int32_t duration);
+    ~HideLaterEffect() override;
+
+    void finish() override;
+    void step(int32_t now) override;
+
+    Widget* widget;
+    int32_t duration;
+};
+
 // What a PulseEffect drives: one intensity 1..255.
 class IntensityTarget {
 public:

@@ -25,8 +25,11 @@
 #                       last line) 1.5 s and 2.5 s later, a real SIGKILL
 #                       of a run that goes on drawing, and a 7 s stroke cut
 #                       off: what autosave wrote is on disk, whole
-#   second_copy         a second copy while one runs (window): it says so,
-#                       ends and changes no file; the first goes on
+#   second_copy         a second copy while one runs (window): it asks the
+#                       first to come forward and ends without a window,
+#                       changing no file; the first goes on. Where nobody
+#                       answers (the lock file held by another process) it
+#                       says so over the title picture and ends
 #   forgotten_code      a locked program ended from outside keeps the
 #                       drawing; deleting the "pass" and "passwordActive"
 #                       lines of the settings file removes the lock (window)
@@ -35,6 +38,12 @@
 #   leftover_temporaries  the temporary files of cut-off writes in the
 #                       data, settings and documents folders are removed
 #                       at the next start, and nothing else
+#   open_bad_pictures   a documents folder full of things that are not a
+#                       picture to open (FIFOs, sockets, device links, a
+#                       huge file, damaged and other-sized bitmaps), all
+#                       newer than the one picture there: the open picture
+#                       dialog comes up at once, offers that picture alone,
+#                       puts it onto the page and changes none of the rest
 #   special_*           a FIFO, folder, socket or device link where a page,
 #                       the settings or user-dirs.dirs belong: the program
 #                       starts at once and SIGTERM still ends it (window)
@@ -584,18 +593,39 @@ case_sigkill_autosave() {
 case_second_copy() {
     clean_start_picture
     new_home user
-    # The notice the second copy shows, as a headless copy shows it while the
-    # lock is held.
+    # The notice a copy shows when the running copy cannot be asked to come
+    # forward: here the lock file is held by another process, and nobody
+    # listens on the socket. A headless copy shows it so first.
     mkdir -p "$(data_folder)"
     : >"$(data_folder)/Quillcase.lock"
     { start_lines; echo "shot $qc_tmp/notice.png"; } >"$qc_tmp/notice.txt"
     in_home flock -n "$(data_folder)/Quillcase.lock" "$QUILLCASE_HEADLESS" "$qc_tmp/notice.txt" >/dev/null 2>&1 ||
         fail "the headless copy did not run beside the lock"
-    rm -f "$(data_folder)/Quillcase.lock"
+    # Over the title picture, not on black: the corners of the display are
+    # the picture's.
+    (($(differing "$qc_tmp/notice.png" "$qc_tmp/clean_start.png" 0 0 240 40) > 2000)) ||
+        fail "the notice is not drawn over the title picture"
 
     start_xvfb
+    # The holder keeps the lock on its descriptor 9 until it is killed.
+    (
+        exec 9>"$(data_folder)/Quillcase.lock"
+        flock -n 9 || exit 1
+        exec sleep 120
+    ) &
+    local holder=$!
+    local before
+    before=$(files_state)
     start_app
-    local first_pid=$qc_app_pid first_wid=$qc_wid
+    wait_for "the notice that Quillcase is already running" 20 matches "$qc_tmp/notice.png" 0 0 240 320 400
+    tap 119 196
+    expect_exit_status 10 0
+    kill "$holder"
+    wait "$holder" 2>/dev/null || true
+    [[ $(files_state) == "$before" ]] || fail "the copy that showed the notice changed a file"
+
+    start_app
+    local first_pid=$qc_app_pid first_wid=$qc_wid first_log=$qc_app_log
     wait_for "the toolbar" 20 matches "$qc_tmp/clean_start.png" 0 292 240 28
     drag 20 262 220 282 20
     wait_for "the stroke" 10 differs "$qc_tmp/clean_start.png" 0 250 240 40 20
@@ -603,15 +633,39 @@ case_second_copy() {
     # second copy may not change is the state after that.
     poll_for 10 is_page_bitmap "$(page_file 1)" || fail "the first copy did not save the stroke by itself"
     sleep 0.5
-    local before
     before=$(files_state)
 
-    # The second copy: its own window, the notice, "Ok", the end.
-    start_app "$first_wid"
-    wait_for "the notice that Quillcase is already running" 20 matches "$qc_tmp/notice.png" 56 112 128 96
-    tap 119 196
-    expect_exit_status 10 0
-    [[ $(files_state) == "$before" ]] || fail "the second copy changed a file"
+    # A second copy asks the first to come forward and ends at once, without
+    # a window of its own; the first says that it was asked. Coming forward
+    # may take the focus from the first copy and give it back, and the
+    # first writes its settings on such a change: what no second copy may
+    # change is the state after one has come and gone.
+    ask_first_copy() {
+        local log=$qc_tmp/second-$1.log second status=0 i windows requests
+        requests=$(grep -c "another copy was started; this window comes forward" "$first_log" || true)
+        qc_env
+        "${qc_env_cmd[@]}" "$QUILLCASE" >"$log" 2>&1 &
+        second=$!
+        for ((i = 0; i < 200; ++i)); do
+            kill -0 "$second" 2>/dev/null || break
+            windows=$(xdotool search --name '^Quillcase$' 2>/dev/null | grep -cvx "$first_wid" || true)
+            ((windows == 0)) || fail "the second copy opened a window"
+            sleep 0.05
+        done
+        kill -0 "$second" 2>/dev/null && fail "the second copy did not end within 10 s"
+        wait "$second" || status=$?
+        ((status == 0)) || fail "the second copy ended with status $status"
+        (($(grep -c "another copy was started; this window comes forward" "$first_log" || true) == requests + 1)) ||
+            fail "the first copy did not receive the request to come forward"
+    }
+    ask_first_copy 1
+    sleep 1
+    before=$(files_state)
+    ask_first_copy 2
+    sleep 1
+    local after
+    after=$(files_state)
+    [[ $after == "$before" ]] || fail "the second copy changed a file: $(diff <(echo "$before") <(echo "$after"))"
 
     # The first copy goes on: it draws and saves as before.
     qc_app_pid=$first_pid
@@ -754,6 +808,68 @@ case_special_folder() { special_files folder; }
 case_special_socket() { special_files socket; }
 case_special_zero() { special_files zero; }
 case_special_random() { special_files random; }
+
+# ---------------------------------------------------------------------------
+# Opening a picture from a folder of things that are none
+
+case_open_bad_pictures() {
+    new_home user
+    local documents=$qc_home/Documents
+    mkdir -p "$documents"
+    # The one picture: a stroke, saved as QUILLCASE1; the pages of that run
+    # are dropped, so the next start shows a white page.
+    {
+        start_lines
+        stroke_lines "20 262 220 282"
+        printf 'tap 199 306\nwait 400\ntap 215 232\nwait 800\n'
+    } | expect_scenario picture
+    local picture=$documents/QUILLCASE1.BMP
+    is_page_bitmap "$picture" || fail "the picture was not saved"
+    rm -rf "$(data_folder)"
+    touch -d '1 hour ago' "$picture"
+
+    make_special fifo "$documents/PIPE.BMP"
+    make_special socket "$documents/SOCKET.BMP"
+    make_special zero "$documents/ZERO.BMP"
+    make_special random "$documents/RANDOM.BMP"
+    make_special folder "$documents/FOLDER.BMP"
+    ln -s "$documents/PIPE.BMP" "$documents/TOPIPE.BMP"
+    { head -c 54 "$picture"; } >"$documents/HUGE.BMP"
+    truncate -s 64M "$documents/HUGE.BMP"
+    head -c 100000 "$picture" >"$documents/CUT.BMP"
+    head -c 230454 /dev/urandom >"$documents/NOISE.BMP"
+    head -c 230454 /dev/urandom >"$documents/"$'\xff\xfe.BMP'
+    convert -size 320x240 xc:red "BMP3:$documents/WIDE.BMP"
+    convert -size 240x320 xc:red "BMP3:$documents/DEEP.BMP" 2>/dev/null
+    convert "$documents/DEEP.BMP" -define bmp:subtype=RGB565 "$documents/DEEP.BMP"
+    local before
+    before=$(files_state)
+
+    # The grid, a tap where a second picture would be (nothing there), then
+    # the first one; the exit writes the page.
+    {
+        start_lines
+        printf 'tap 199 306\nwait 400\ntap 209 198\nwait 400\n'
+        echo "shot $qc_tmp/grid.png"
+        printf 'tap 92 68\nwait 400\n'
+        echo "shot $qc_tmp/second.png"
+        printf 'tap 36 68\nwait 400\n'
+        echo "shot $qc_tmp/opened.png"
+        exit_lines
+    } | expect_scenario open
+    (($(differing "$qc_tmp/grid.png" "$qc_tmp/second.png" 0 0 240 292 0) == 0)) ||
+        fail "a second thing was offered as a picture"
+    (($(differing "$qc_tmp/grid.png" "$qc_tmp/opened.png" 0 0 240 292 0) > 1000)) ||
+        fail "the grid did not close when the picture was tapped"
+    is_page_bitmap "$(page_file 1)" || fail "page 1 was not written"
+    [[ $(compare -metric AE "$(page_file 1)" "$picture" null: 2>&1) == 0 ]] ||
+        fail "page 1 is not the picture opened"
+    [[ $(files_state | grep -v -e '/.local/' -e '/.config/') == $(echo "$before" | grep -v -e '/.local/' -e '/.config/') ]] ||
+        fail "a file in the documents folder changed"
+    for f in PIPE.BMP SOCKET.BMP FOLDER.BMP; do
+        [[ -e $documents/$f ]] || fail "$f is gone"
+    done
+}
 
 declare -F "case_$case_name" >/dev/null || fail "no case $case_name"
 step "case $case_name"

@@ -101,6 +101,8 @@ in_home() {
 }
 
 qc_runs=0
+# The program's arguments for the runs that follow (such as --fullscreen).
+qc_app_args=()
 # start_app [OTHER_WINDOW]: starts the desktop program and waits for its
 # window (one other than OTHER_WINDOW, when another copy already shows one).
 start_app() {
@@ -108,7 +110,7 @@ start_app() {
     qc_runs=$((qc_runs + 1))
     qc_app_log=$qc_tmp/app-$qc_runs.log
     qc_env
-    "${qc_env_cmd[@]}" "$QUILLCASE" >"$qc_app_log" 2>&1 &
+    "${qc_env_cmd[@]}" "$QUILLCASE" "${qc_app_args[@]}" >"$qc_app_log" 2>&1 &
     qc_app_pid=$!
     qc_wid=
     # A loaded machine (the sanitizer build beside, two cores) can take a

@@ -5,8 +5,9 @@
 //
 // Message boxes are answered from the backend's message pump: every box that
 // appears is recorded (its text in `messages`) and answered with the next
-// planned result id, or, when none is planned, with "No" (or "Ok" where that
-// is its only button), so that no test can hang on an unexpected box.
+// planned keys (each box's keys pressed in turn), else the next planned
+// result id, or, when none is planned, with "No" (or "Ok" where that is its
+// only button), so that no test can hang on an unexpected box.
 
 #include <deque>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "drawing/command_id.h"
+#include "testing/scenario_runner.h"
 #include "tests/support/headless_session.h"
 #include "ui/image_widgets.h"
 #include "ui/text_entry.h"
@@ -79,11 +81,34 @@ protected:
         }
     }
 
+    // Presses the keys named as in scenario scripts ("a", "shift+a",
+    // "return"...), one after the other.
+    void Keys(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            KeyPress key;
+            ASSERT_TRUE(ScenarioRunner::parseKey(name, key)) << name;
+            HeadlessQueueKeyPress(key, HeadlessTime() + 1);
+            Run(150);
+        }
+    }
+
     void TapOk() { Tap(WidgetWithId(IdOk)); }
     void TapCancel() { Tap(WidgetWithId(IdCancel)); }
 
     // The next message boxes get these answers, in order.
     void Answer(std::initializer_list<int32_t> ids) { answers.insert(answers.end(), ids); }
+    // The next message box is answered with these keys (named as in Keys).
+    void AnswerWithKeys(std::initializer_list<const char*> names)
+    {
+        std::vector<KeyPress> keys;
+        for (const char* name : names) {
+            KeyPress key;
+            EXPECT_TRUE(ScenarioRunner::parseKey(name, key)) << name;
+            keys.push_back(key);
+        }
+        keyAnswers.push_back(keys);
+    }
 
     // A short stroke on the canvas of the current page.
     void Stroke(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
@@ -119,6 +144,7 @@ protected:
 
     std::string documents;
     std::deque<int32_t> answers;
+    std::deque<std::vector<KeyPress>> keyAnswers;
     std::vector<std::string> messages;
     // Called with the text of each message box as it appears, before it is
     // answered.
@@ -154,6 +180,16 @@ private:
             messages.push_back(text ? text->GetText().toUtf8() : std::string());
             if (onMessage)
                 onMessage(messages.back());
+            waitingGone_ = true;
+            if (!keyAnswers.empty()) {
+                int32_t at = now + 40;
+                for (const KeyPress& key : keyAnswers.front()) {
+                    HeadlessQueueKeyPress(key, at);
+                    at += 40;
+                }
+                keyAnswers.pop_front();
+                return;
+            }
             int32_t wanted = kNo;
             if (!answers.empty()) {
                 wanted = answers.front();
@@ -165,7 +201,6 @@ private:
                     chosen = button;
             const Rect r = chosen->GetBounds();
             HeadlessQueueTap(r.left + r.width() / 2, r.top + r.height() / 2, now + 40);
-            waitingGone_ = true;
         });
     }
 };

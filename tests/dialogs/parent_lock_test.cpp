@@ -15,8 +15,8 @@
 namespace dialogs_test {
 namespace {
 
-const char* const kAskKeep = "Parent lock password has been set. Do you want to activate parent lock?";
-const char* const kPasswordSet = "Password has been set. To exit Quillcase you will have to enter the password: ";
+const char* const kAskKeep = "A parent lock code has been set. Do you want to keep the parent lock on?";
+const char* const kPasswordSet = "The parent lock is on. Quillcase will ask for this code each time it is closed.";
 
 class ParentLock : public DialogSession {
 protected:
@@ -102,7 +102,7 @@ TEST_F(ParentLock, ExitConfirmationOffersOkCancelAndParentLock)
     const auto* exit = Open<ExitConfirmationDialog>();
     ASSERT_NE(exit, nullptr);
     const DialogFrame& frame = exit->frame();
-    EXPECT_EQ(frame.title()->caption.toUtf8(), "Please Confirm Exit");
+    EXPECT_EQ(frame.title()->caption.toUtf8(), "Close Quillcase");
     EXPECT_TRUE(frame.ok()->visible);
     EXPECT_TRUE(frame.cancel()->visible);
     ASSERT_NE(exit->parentLockButton(), nullptr);
@@ -143,7 +143,7 @@ TEST_F(ParentLock, KeypadTakesFourDigitsDeletesAndMasks)
     const auto* dialog = Open<SetPasswordDialog>();
     ASSERT_NE(dialog, nullptr);
     TextEntryField* field = dialog->entry().field();
-    EXPECT_EQ(dialog->frame().title()->caption.toUtf8(), "Set password for parent lock");
+    EXPECT_EQ(dialog->frame().title()->caption.toUtf8(), "Choose a parent lock code");
     EXPECT_TRUE(field->masked);
     EXPECT_EQ(field->GetBounds(), (Rect{110, 118, 190, 138}));
     EXPECT_EQ(focusedEntryField, field);
@@ -203,12 +203,12 @@ TEST_F(ParentLock, LockHoldsAcrossRunsAsTheAnswerAtStartSays)
     Run(300);
     EXPECT_EQ(Kind(), DialogKind::EnterPassword);
     ASSERT_NE(Open<EnterPasswordDialog>(), nullptr);
-    EXPECT_EQ(Open<EnterPasswordDialog>()->frame().title()->caption.toUtf8(), "Enter password:");
+    EXPECT_EQ(Open<EnterPasswordDialog>()->frame().title()->caption.toUtf8(), "Enter the parent lock code");
     EXPECT_TRUE(PasswordField()->masked);
     EXPECT_EQ(WidgetWithId(IdCancel), nullptr);
     Type("1111");
     TapOk();
-    EXPECT_EQ(messages.back(), "Invalid password!");
+    EXPECT_EQ(messages.back(), "That is not the code.");
     EXPECT_EQ(Kind(), DialogKind::None);
     ASSERT_TRUE(Running());
     ASSERT_TRUE(Unlock("2580"));
@@ -236,9 +236,9 @@ TEST_F(ParentLock, LockHoldsAcrossRunsAsTheAnswerAtStartSays)
     Restart();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_FALSE(screen->lockPassword.empty());
-    EXPECT_EQ(Open<EnterPasswordDialog>()->frame().title()->caption.toUtf8(), "Remove parent lock");
+    EXPECT_EQ(Open<EnterPasswordDialog>()->frame().title()->caption.toUtf8(), "Remove the parent lock");
     RemoveLock("1111");
-    EXPECT_EQ(messages.back(), "Invalid password! The parent lock stays on.");
+    EXPECT_EQ(messages.back(), "That is not the code. The parent lock stays on.");
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_FALSE(screen->lockPassword.empty());
     ASSERT_TRUE(Unlock("2580"));
@@ -296,7 +296,7 @@ TEST_F(ParentLock, TwoDifferentCodesSetNothing)
     Type("1243");
     Answer({kOk});
     TapOk();
-    EXPECT_EQ(messages.back(), "The two codes were not the same. No password has been set.");
+    EXPECT_EQ(messages.back(), "The two codes were not the same. No code has been set.");
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_TRUE(screen->lockPassword.empty());
     TapClose();
@@ -315,7 +315,7 @@ TEST_F(ParentLock, WrongCodesInARowEarnAWaitThatOutlastsARestart)
         TapClose();
         Type("1111");
         TapOk();
-        ASSERT_EQ(messages.back(), "Invalid password!");
+        ASSERT_EQ(messages.back(), "That is not the code.");
     }
     auto prompt = [this] {
         const auto* dialog = Open<EnterPasswordDialog>();
@@ -395,22 +395,22 @@ TEST_F(ParentLock, CountdownStartsAtEightAndClosesTheDialogAfterEightSeconds)
     ASSERT_EQ(Kind(), DialogKind::EnterPassword);
     auto label = [this] { return Open<EnterPasswordDialog>()->countdown(); };
     const int32_t opened = Open<EnterPasswordDialog>()->openedAt();
-    EXPECT_EQ(label()->GetText().toUtf8(), "Closing this dialog: 8");
+    EXPECT_EQ(label()->GetText().toUtf8(), "Closes in 8 s");
     HeadlessRunUntil(*app, opened + 100);
-    EXPECT_EQ(label()->GetText().toUtf8(), "Closing this dialog: 7");
+    EXPECT_EQ(label()->GetText().toUtf8(), "Closes in 7 s");
     EXPECT_EQ(label()->x, 25);
     EXPECT_EQ(label()->y, 196);
     HeadlessRunUntil(*app, opened + 4100);
-    EXPECT_EQ(label()->GetText().toUtf8(), "Closing this dialog: 3");
+    EXPECT_EQ(label()->GetText().toUtf8(), "Closes in 3 s");
     HeadlessRunUntil(*app, opened + 7950);
     ASSERT_EQ(Kind(), DialogKind::EnterPassword);
-    EXPECT_EQ(label()->GetText().toUtf8(), "Closing this dialog: 0");
+    EXPECT_EQ(label()->GetText().toUtf8(), "Closes in 0 s");
     HeadlessRunUntil(*app, opened + 8100);
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(screen->OpenDialog(), nullptr);
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
     EXPECT_TRUE(Running());
-    EXPECT_EQ(messages.size(), 1u); // only "Password has been set."
+    EXPECT_EQ(messages.size(), 1u); // only "The parent lock is on. ..."
 }
 
 // The wrong code's message runs while the Ok handler of the closed dialog is
@@ -426,7 +426,7 @@ TEST_F(ParentLock, ADialogOpenedDuringTheMessageOfAClosedOneStaysOpen)
     const int32_t widgetsOfTheDialog = screen->widgets.count() - widgetsBefore;
     Type("1111");
     onMessage = [this](const std::string& text) {
-        if (text == "Invalid password!") {
+        if (text == "That is not the code.") {
             EXPECT_EQ(Kind(), DialogKind::None);
             TapDuringMessage(screen->closeButton);
             EXPECT_EQ(Kind(), DialogKind::EnterPassword);
@@ -434,7 +434,7 @@ TEST_F(ParentLock, ADialogOpenedDuringTheMessageOfAClosedOneStaysOpen)
     };
     TapOk();
     onMessage = nullptr;
-    EXPECT_EQ(messages.back(), "Invalid password!");
+    EXPECT_EQ(messages.back(), "That is not the code.");
     EXPECT_EQ(Kind(), DialogKind::EnterPassword);
     EXPECT_EQ(screen->widgets.count(), widgetsBefore + widgetsOfTheDialog);
     EXPECT_EQ(focusedEntryField, PasswordField());

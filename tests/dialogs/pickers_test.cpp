@@ -1,8 +1,11 @@
 // The dialog frame and the colour and paper pickers in whole sessions: the
-// frame's geometry for every dialog, what a pick reads from the colour grid
-// and what it changes, and the paper picker's highlight.
+// frame's geometry for every dialog, which swatch a pick takes, the ring
+// around it and what the pick changes, and the paper picker's highlight.
 
 #include "tests/dialogs/dialog_session.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "drawing/colour_picker_dialog.h"
 #include "drawing/dialog_frame.h"
@@ -34,6 +37,7 @@ TEST_F(Pickers, FrameSizeAndPlaceForEveryDialog)
         {DialogKind::Paper, 56, {15, 72, 225, 236}},         {DialogKind::SavePicture, 46, {2, 62, 238, 246}},
         {DialogKind::ConfirmExit, 56, {10, 72, 230, 236}},   {DialogKind::SetPassword, 71, {20, 87, 220, 221}},
         {DialogKind::EnterPassword, 71, {20, 87, 220, 221}}, {DialogKind::PencilSets, 11, {2, 27, 238, 281}},
+        {DialogKind::OpenPicture, 2, {2, 18, 238, 290}},
     };
     const int32_t widgetsBefore = screen->widgets.count();
     for (const Case& c : cases) {
@@ -57,14 +61,9 @@ TEST_F(Pickers, FrameSizeAndPlaceForEveryDialog)
     }
 }
 
-TEST_F(Pickers, GridCornerReadsTheFirstPixelAndTheMarkerContrasts)
+TEST_F(Pickers, ATapPicksTheColourOfItsSwatchAndRingsTheWholeSwatch)
 {
     Start();
-    // Pure red of the 16-bit format in the grid's first pixel.
-    Surface* grid = GetImage(ImageId::ColourGrid);
-    const Pixel565 saved = grid->row(0)[0];
-    grid->row(0)[0] = 0xF800;
-
     const int32_t widgetsBefore = screen->widgets.count();
     Tap(screen->pencilWidgets[0]); // the selected pencil: opens the picker
     ASSERT_EQ(Kind(), DialogKind::PencilColour);
@@ -74,13 +73,30 @@ TEST_F(Pickers, GridCornerReadsTheFirstPixelAndTheMarkerContrasts)
     EXPECT_EQ(picker->frame().ok()->GetBounds().top, 269);
     EXPECT_FALSE(picker->marker()->visible);
 
-    theSettings().pencilColours[0] = 0x123456;
-    Tap(22, 24);
-    grid->row(0)[0] = saved;
-    EXPECT_EQ(theSettings().pencilColours[0], 0x0000F8u);
-    EXPECT_TRUE(picker->marker()->visible);
-    EXPECT_EQ(picker->marker()->borderColour, 0x228807u);
-    EXPECT_EQ(picker->marker()->GetBounds(), (Rect{20, 24, 25, 29}));
+    // Points of the grid image and the swatch (column, row) they pick: inside
+    // a swatch, on its rounded corner, in the gaps on either side of the
+    // middle between two swatches, and in the grid's outer margins.
+    struct Case {
+        int32_t px, py;
+        int32_t column, row;
+    };
+    const Case cases[] = {
+        {12, 12, 0, 0}, {2, 3, 0, 0},   {0, 0, 0, 0},     {24, 12, 0, 0},   {25, 12, 1, 0},
+        {12, 24, 0, 0}, {12, 25, 0, 1}, {196, 236, 7, 9}, {100, 100, 4, 4},
+    };
+    Surface* grid = GetImage(ImageId::ColourGrid);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "grid point " << c.px << ", " << c.py);
+        const int32_t left = 2 + 24 * c.column, top = 3 + 23 * c.row;
+        const Pixel565 middle = grid->row(top + 10)[left + 11];
+        theSettings().pencilColours[0] = 0x123456;
+        Tap(22 + c.px, 24 + c.py);
+        EXPECT_EQ(theSettings().pencilColours[0], FromRgb565(middle));
+        EXPECT_TRUE(picker->marker()->visible && picker->markerEdge()->visible);
+        // Two dark rings in the gap around the swatch, a light one on its edge.
+        EXPECT_EQ(picker->marker()->GetBounds(), (Rect{20 + left, 22 + top, 20 + left + 26, 22 + top + 25}));
+        EXPECT_EQ(picker->markerEdge()->GetBounds(), (Rect{22 + left, 24 + top, 22 + left + 22, 24 + top + 21}));
+    }
     EXPECT_EQ(Kind(), DialogKind::PencilColour); // the picker stays open
 
     TapOk();
@@ -89,16 +105,71 @@ TEST_F(Pickers, GridCornerReadsTheFirstPixelAndTheMarkerContrasts)
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
 }
 
+TEST_F(Pickers, TheRingStandsOutAroundLightAndDarkSwatches)
+{
+    // Contrast of two colours as the WCAG relative luminance defines it.
+    auto luminance = [](Pixel565 p) {
+        auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        const RgbColor c = FromRgb565(p);
+        return 0.2126 * channel((c & 0xFF) / 255.0) + 0.7152 * channel(((c >> 8) & 0xFF) / 255.0) +
+               0.0722 * channel(((c >> 16) & 0xFF) / 255.0);
+    };
+    auto contrast = [&](Pixel565 a, Pixel565 b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+
+    Start();
+    Tap(screen->pencilWidgets[0]);
+    ASSERT_NE(Picker(), nullptr);
+    // White and black of the grey row, a pale pastel, a deep blue and a
+    // bright yellow.
+    const std::pair<int32_t, int32_t> swatches[] = {{0, 8}, {7, 8}, {2, 3}, {6, 9}, {2, 0}};
+    Surface* grid = GetImage(ImageId::ColourGrid);
+    for (const auto& [column, row] : swatches) {
+        SCOPED_TRACE(::testing::Message() << "swatch " << column << ", " << row);
+        const int32_t left = 22 + 2 + 24 * column, top = 24 + 3 + 23 * row;
+        const Pixel565 swatch = grid->row(top - 24 + 10)[left - 22 + 11];
+        Tap(left + 11, top + 10);
+        const Surface& shown = *HeadlessPresented();
+        // Along every side, the ring has a colour of 3 : 1 or more against
+        // the swatch and one of 3 : 1 or more against the grid around it.
+        const Pixel565 around = grid->row(0)[0];
+        // From (x0, y0) along (dx, dy); (ox, oy) points outwards, across the
+        // light ring on the swatch's edge and the two dark ones.
+        auto sideStandsOut = [&](int32_t x0, int32_t y0, int32_t dx, int32_t dy, int32_t ox, int32_t oy) {
+            const int32_t length = dx != 0 ? 22 : 21;
+            for (int32_t i = 0; i < length; ++i) {
+                const int32_t x = x0 + dx * i, y = y0 + dy * i;
+                double bestSwatch = 0, bestAround = 0;
+                for (int32_t k = 0; k < 3; ++k) {
+                    const Pixel565 ring = shown.row(y + oy * k)[x + ox * k];
+                    bestSwatch = std::max(bestSwatch, contrast(ring, swatch));
+                    bestAround = std::max(bestAround, contrast(ring, around));
+                }
+                if (bestSwatch < 3 || bestAround < 3)
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(sideStandsOut(left, top, 1, 0, 0, -1)) << "top";
+        EXPECT_TRUE(sideStandsOut(left, top + 20, 1, 0, 0, 1)) << "bottom";
+        EXPECT_TRUE(sideStandsOut(left, top, 0, 1, -1, 0)) << "left";
+        EXPECT_TRUE(sideStandsOut(left + 21, top, 0, 1, 1, 0)) << "right";
+    }
+}
+
 TEST_F(Pickers, RecolouredPencilDrawsItsNewColour)
 {
     Start();
-    // Pure blue somewhere in the grid; the default pencil 0 is red.
+    // Pure blue in the middle of a swatch; the default pencil 0 is red.
     Surface* grid = GetImage(ImageId::ColourGrid);
-    const Pixel565 saved = grid->row(100)[100];
-    grid->row(100)[100] = 0x001F;
+    const int32_t mx = 2 + 24 * 4 + 11, my = 3 + 23 * 4 + 10;
+    const Pixel565 saved = grid->row(my)[mx];
+    grid->row(my)[mx] = 0x001F;
     Tap(screen->pencilWidgets[0]);
     Tap(22 + 100, 24 + 100);
-    grid->row(100)[100] = saved;
+    grid->row(my)[mx] = saved;
     EXPECT_EQ(theSettings().pencilColours[0], 0xF80000u);
     TapOk();
 
@@ -141,7 +212,7 @@ TEST_F(Pickers, CanvasPickRefillsThePageAndFollowsAPageSwitch)
     Answer({kYes});
     Tap(screen->clearButton);
     ASSERT_EQ(Kind(), DialogKind::PageColour);
-    EXPECT_EQ(messages.back(), "Do you really want to clear canvas?");
+    EXPECT_EQ(messages.back(), "Do you really want to clear the page?");
     // The page turned white at once.
     for (int32_t x = 30; x < 90; ++x)
         ASSERT_EQ(screen->pages[0]->row(30)[x], 0xFFFF);

@@ -10,6 +10,7 @@
 
 #include "drawing/save_picture_dialog.h"
 #include "platform/image_file.h"
+#include "raster/font.h"
 
 namespace dialogs_test {
 namespace {
@@ -120,6 +121,23 @@ TEST_F(SavePicture, CancelWritesNothing)
     EXPECT_TRUE(messages.empty());
 }
 
+// The keyboard takes every id from its first key on; a toolbar control in
+// that range would type into the name (the undo button once typed an
+// invisible character, and the picture could then not be saved).
+TEST_F(SavePicture, ControlsBesideTheKeyboardTypeNothing)
+{
+    Start();
+    Stroke(20, 20, 100, 100);
+    OpenSave();
+    Type("xxxxxxxxxxCAT");
+    Tap(screen->undoButton);
+    EXPECT_EQ(Kind(), DialogKind::SavePicture);
+    EXPECT_EQ(FieldText(), "CAT");
+    TapOk();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(PicturesAnywhere(), std::vector<std::string>{PicturePath("CAT")});
+}
+
 TEST_F(SavePicture, TypedNameGivesThatBitmapInTheDocumentsFolder)
 {
     Start();
@@ -222,7 +240,84 @@ TEST_F(SavePicture, AFailedWriteIsReported)
     EXPECT_EQ(messages[0], "The picture could not be saved.");
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_FALSE(screen->workingBox->visible);
+    EXPECT_FALSE(screen->noticeBox->visible) << "no \"Saved as\" for a picture that was not saved";
     EXPECT_EQ(ReadBytes(documents), "not a folder");
+}
+
+TEST_F(SavePicture, TheInstructionsNameTheDocumentsFolderWhereTheFontsCan)
+{
+    // The documents folder as the desktop's user-dirs.dirs names it; the
+    // instructions end in its last path component, or in "your documents
+    // folder" where that has a character the fonts lack or does not fit.
+    struct Case {
+        std::string folder;
+        std::string ending;
+    };
+    const Case cases[] = {
+        {"Documents", "It goes into the Documents folder."},
+        {"Dokumente", "It goes into the Dokumente folder."},
+        {"My pictures_2", "It goes into the My pictures_2 folder."},
+        {"Files/Drawings", "It goes into the Drawings folder."},
+        {"Dokument\xC3\xA9", "It goes into your documents folder."},
+        {std::string(60, 'W'), "It goes into your documents folder."},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::filesystem::create_directories(root + "/config");
+        std::ofstream(root + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/" << c.folder << "\"\n";
+        OpenSave();
+        const std::string text = dialog->instructions()->GetText().toUtf8();
+        ASSERT_GE(text.size(), c.ending.size());
+        EXPECT_EQ(text.substr(text.size() - c.ending.size()), c.ending);
+        EXPECT_EQ(text.find('<'), std::string::npos);
+        EXPECT_LE(dialog->instructions()->lines.count(), 4);
+        TapCancel();
+    }
+}
+
+TEST_F(SavePicture, ASavedPictureIsConfirmedByANoticeThatGoesByItself)
+{
+    struct Case {
+        std::string typed;
+        std::string start, end;
+    };
+    // Thirty wide capitals do not fit one line: the name is cut short.
+    const Case cases[] = {
+        {"CAT", "Saved as CAT.BMP", ""},
+        {std::string(30, 'W'), "Saved as WWWWWWWWWW", "W...BMP"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OpenSave();
+        Type(std::string(12, 'x') + c.typed);
+        TapOk();
+        ASSERT_EQ(Kind(), DialogKind::None);
+        ASSERT_TRUE(std::filesystem::exists(PicturePath(c.typed)));
+        BoxWidget* notice = screen->noticeBox;
+        EXPECT_TRUE(notice->visible);
+        const std::string caption = notice->caption.toUtf8();
+        EXPECT_EQ(caption.substr(0, c.start.size()), c.start);
+        EXPECT_EQ(caption.substr(caption.size() - c.end.size()), c.end);
+        EXPECT_LE(notice->GetBounds().width(), 240 - 8);
+        EXPECT_LE(TextWidth(*notice->captionFont, notice->caption) + 2, notice->GetBounds().width());
+        // Still there a second later, gone within two seconds, with no tap.
+        Run(1000);
+        EXPECT_TRUE(notice->visible);
+        Run(1000);
+        EXPECT_FALSE(notice->visible);
+        EXPECT_TRUE(messages.empty());
+    }
+
+    // A dialog opened while the notice is up takes its place.
+    OpenSave();
+    Type("xxxxxxxxxxxxDOG");
+    TapOk();
+    ASSERT_TRUE(screen->noticeBox->visible);
+    OpenSave();
+    EXPECT_FALSE(screen->noticeBox->visible);
+    TapCancel();
 }
 
 TEST_F(SavePicture, NamesNoKeyboardCanTypeAreRefused)

@@ -5,7 +5,7 @@
 set -eu
 build=${1:?usage: $0 BUILD_DIR [OUT_DIR]}
 out=${2:-$(dirname "$0")/../../docs}
-program="$build/quillcase-headless"
+program="$(cd "$build" && pwd)/quillcase-headless"
 work=$(mktemp -d /tmp/qc-shots-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
@@ -67,6 +67,38 @@ wait 300"
 shoot save-picture "$start
 tap 199 306
 wait 400"
+
+# Fourteen pictures saved by the program, two grid pages, each with a
+# stroke more than the one before, given fixed times so that the grid's
+# order does not hang on the clock; the pages and settings of that run are
+# dropped.
+saves=$start
+n=1
+while [ $n -le 14 ]; do
+    saves="$saves
+tap $((46 + 10 * (n % 8))) 310
+drag $((10 + 15 * n)) 30 $((220 - 12 * n)) 280 12
+wait 100
+tap 199 306
+wait 400
+tap 215 232
+wait 600"
+    n=$((n + 1))
+done
+# The preparation is run by shoot's eval, which expands it there.
+# shellcheck disable=SC2016
+shoot open-picture "$start
+tap 199 306
+wait 400
+tap 209 198
+wait 400" 'printf "%s\n" "$saves" > saves.txt
+HOME="$PWD" XDG_CONFIG_HOME="" XDG_DATA_HOME="" "$program" saves.txt
+rm -rf .local .config saves.txt
+n=1
+while [ $n -le 14 ]; do
+    touch -d "2026-01-01 12:$((10 + n)):00" "Documents/QUILLCASE$n.BMP"
+    n=$((n + 1))
+done'
 
 shoot replace-picture "$start
 drag 40 60 200 200 12

@@ -385,8 +385,9 @@ TEST_F(MainScreenSession, EraserWigglesAndAPencilStopsIt)
     EXPECT_EQ(screen->activePencil, -1);
     for (int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(screen->pencilWidgets[i]->y, 302);
-    // Watched at every frame: the button shifts between x 177 and 178, a
-    // little more than 400 ms apart.
+    // Watched at every frame: the button stands raised by as much as a
+    // selected pencil (302 - 297) and shifts between x 177 and 178, a little
+    // more than 400 ms apart.
     std::set<int32_t> places;
     std::vector<int32_t> moveTimes;
     int32_t lastX = screen->eraserButton->x;
@@ -396,7 +397,7 @@ TEST_F(MainScreenSession, EraserWigglesAndAPencilStopsIt)
         if (screen->eraserButton->x != lastX)
             moveTimes.push_back(HeadlessTime());
         lastX = screen->eraserButton->x;
-        EXPECT_EQ(screen->eraserButton->y, 298);
+        EXPECT_EQ(screen->eraserButton->y, 298 - 5);
     }
     EXPECT_EQ(places, (std::set<int32_t>{177, 178}));
     ASSERT_GE(moveTimes.size(), 5u);
@@ -408,6 +409,7 @@ TEST_F(MainScreenSession, EraserWigglesAndAPencilStopsIt)
     Tap(screen->pencilWidgets[4]);
     EXPECT_FALSE(screen->activeEraser);
     EXPECT_EQ(screen->eraserButton->x, 178);
+    EXPECT_EQ(screen->eraserButton->y, 298);
     EXPECT_EQ(screen->pencilWidgets[4]->y, 297);
     Run(1000);
     EXPECT_EQ(screen->eraserButton->x, 178);
@@ -424,6 +426,7 @@ TEST_F(MainScreenSession, StoredEraserStartsWithTheEraserSelectedAndAllPencilsLo
     EXPECT_EQ(screen->activePencil, -1);
     for (int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(screen->pencilWidgets[i]->y, 302) << "pencil " << i;
+    EXPECT_EQ(screen->eraserButton->y, 298 - 5) << "the eraser stands raised";
     EXPECT_EQ(screen->page, 3);
     EXPECT_EQ(screen->pageNumber->srcX, 40);
     EXPECT_EQ(screen->penSizeButton->srcX, 30);

@@ -1,6 +1,6 @@
 // The real program across runs, each in a home folder of its own: the
 // scenario runner quillcase-headless for drawing, closing and starting again,
-// and a second copy started while the first holds the data folder.
+// the notice after a save, and a second copy started while the first holds the data folder.
 
 #include <fcntl.h>
 #include <filesystem>
@@ -88,6 +88,22 @@ TEST_F(ProgramRuns, OnlyTheDrawnPageIsWrittenAndTheNextRunShowsIt)
     ASSERT_EQ(RunScript("wait 1700\nkey left\nwait 400\nshot " + second + "\n"), 0);
     EXPECT_EQ(ReadBytes(second), ReadBytes(first));
     EXPECT_EQ(ReadBytes(PagePath(3)), bytes);
+}
+
+TEST_F(ProgramRuns, TheSavedNoticeAppearsAndGoesByItself)
+{
+    // Save the drawing under the proposed name ("Ok" of the save picture
+    // dialog at its bottom right); no tap after that.
+    const std::string before = folder.string() + "/before.png";
+    const std::string during = folder.string() + "/during.png";
+    const std::string after = folder.string() + "/after.png";
+    ASSERT_EQ(RunScript("wait 1700\ndrag 30 40 200 250 24\nwait 100\nshot " + before +
+                        "\ntap 199 306\nwait 400\ntap 207 232\nwait 300\nshot " + during + "\nwait 1600\nshot " +
+                        after + "\n"),
+              0);
+    EXPECT_TRUE(fs::exists(folder / "Documents/QUILLCASE1.BMP"));
+    EXPECT_NE(ReadBytes(during), ReadBytes(before)) << "no notice after the save";
+    EXPECT_EQ(ReadBytes(after), ReadBytes(before)) << "the notice is still up two seconds after the save";
 }
 
 TEST_F(ProgramRuns, ASecondCopyShowsANoticeAndChangesNoFile)

@@ -101,6 +101,13 @@ std::string Narrow(const std::u16string& text) { return std::string(text.begin()
 // Width of a caption button with the 27-pixel faces and margins of 10.
 int32_t ButtonWidth(const Font& font, const std::u16string& caption) { return std::max(Width(font, caption) + 20, 27); }
 
+// The same for Ok, Cancel, Yes and No, whose 9-pixel tick or cross stands 3
+// pixels before the caption.
+int32_t AnswerWidth(const Font& font, const std::u16string& caption)
+{
+    return std::max(9 + 3 + Width(font, caption) + 20, 27);
+}
+
 class TextFit : public testing::Test {
 protected:
     void SetUp() override
@@ -136,15 +143,20 @@ TEST_F(TextFit, MessageBoxesFitBeforeReachingTheWholeDisplay)
     // The box grows from 128 x 96 by 16 x 12; the message gets the width
     // beside the 45-pixel icon and the height above the 15-pixel buttons.
     const std::u16string messages[] = {
-        u"Do you really want to clear canvas?",
-        u"Parent lock password has been set. Do you want to activate parent lock?",
-        u"Password has been set. To exit Quillcase you will have to enter the password: ",
+        u"Do you really want to clear the page?",
+        u"A parent lock code has been set. Do you want to keep the parent lock on?",
+        u"The parent lock is on. Quillcase will ask for this code each time it is closed.",
         u"Please enter 4 digits!",
-        u"Invalid password!",
-        u"Invalid password! The parent lock stays on.",
+        u"That is not the code.",
+        u"That is not the code. The parent lock stays on.",
         u"The parent lock has been removed.",
-        u"The two codes were not the same. No password has been set.",
-        u"Password has been set for this run only: the settings cannot be saved.",
+        u"The two codes were not the same. No code has been set.",
+        u"The code could not be set.",
+        u"The parent lock is on for this run only: the settings cannot be saved.",
+        u"A picture with this name already exists. Do you want to replace it?",
+        u"The picture could not be saved.",
+        u"Page 6 could not be saved. Close anyway?",
+        u"This picture could not be opened.",
     };
     for (const std::u16string& message : messages) {
         int32_t w = 128, h = 96;
@@ -161,7 +173,7 @@ TEST_F(TextFit, MessageBoxesFitBeforeReachingTheWholeDisplay)
         EXPECT_TRUE(fits) << Narrow(message);
         EXPECT_LE(w, 208) << "the box of \"" << Narrow(message) << "\" fills the display";
         // The two buttons with their gaps fit the box.
-        EXPECT_LT(ButtonWidth(*buttons, u"Yes") + ButtonWidth(*buttons, u"No"), w);
+        EXPECT_LT(AnswerWidth(*buttons, u"Yes") + AnswerWidth(*buttons, u"No"), w);
     }
 }
 
@@ -172,13 +184,13 @@ TEST_F(TextFit, ExitConfirmationTextAndButtons)
     const int32_t top = 56, panelRight = 230, buttonTop = top + 180 - 6 - 15;
     const Wrapped message = Wrap(
         *text,
-        u"Are you sure you want to close Quillcase?\n\nTap <Parent Lock> if you want to set up parent lock password. "
-        u"Quillcase will ask for password on next exit attempts.",
+        u"Do you want to close Quillcase?\n\nTap Parent lock to choose a code: from then on Quillcase asks for it "
+        u"each time it is closed.",
         180);
     EXPECT_LE(message.width, 180);
     EXPECT_LE(top + 22 + message.height, buttonTop) << message.lines.size() << " lines";
-    const int32_t okLeft = panelRight - 8 - ButtonWidth(*buttons, u"Ok");
-    const int32_t cancelLeft = okLeft - 2 - ButtonWidth(*buttons, u"Cancel");
+    const int32_t okLeft = panelRight - 8 - AnswerWidth(*buttons, u"Ok");
+    const int32_t cancelLeft = okLeft - 2 - AnswerWidth(*buttons, u"Cancel");
     const int32_t lockRight = 18 + ButtonWidth(*buttons, u"Parent lock");
     EXPECT_LT(lockRight, cancelLeft) << "\"Parent lock\" runs into \"Cancel\"";
 }
@@ -189,32 +201,36 @@ TEST_F(TextFit, PasswordDialogs)
     // field, whose tops are at top + 47; the countdown stays left of "Ok".
     const int32_t top = 71;
     for (const char16_t* prompt :
-         {u"Please enter 4-digit password.", u"Please enter the same code again.", u"Wait 900 s, then try again."}) {
+         {u"Please enter the 4-digit code.", u"Please enter the same code again.", u"Wait 900 s, then try again."}) {
         const Wrapped message = Wrap(*text, prompt, 180);
         EXPECT_LE(message.width, 180) << Narrow(prompt);
         EXPECT_LE(top + 22 + message.height, top + 47) << Narrow(prompt);
     }
-    const int32_t okLeft = 220 - 8 - ButtonWidth(*buttons, u"Ok");
-    EXPECT_LT(25 + Width(*text, u"Closing this dialog: 8"), okLeft);
+    const int32_t okLeft = 220 - 8 - AnswerWidth(*buttons, u"Ok");
+    EXPECT_LT(25 + Width(*text, u"Closes in 8 s"), okLeft);
     // Four stars and the caret in the 80-pixel field.
     EXPECT_LE(Width(*text, u"****") + 6 + 2, 80);
 }
 
 TEST_F(TextFit, SavePictureInstructionsTakeAtMostFourLines)
 {
-    const Wrapped message = Wrap(
-        *text,
-        u"File name is auto-generated. You can change it using the keyboard below. Tap OK when you are ready. "
-        u"File will be placed in <My Documents> folder.",
-        230);
-    EXPECT_LE(message.width, 230);
-    // The 230-pixel box from x 10 reaches past the panel (x 2..237, its ring
-    // at 237), so the lines themselves must end before the ring.
-    EXPECT_LT(10 + message.width, 237);
-    EXPECT_LE(message.lines.size(), 4u);
-    EXPECT_LE(69 + message.height, 130) << "the text reaches the file name field";
+    // The instructions end in the documents folder's own name, or in "your
+    // documents folder" (the dialog falls back to it when a name does not fit).
+    const std::u16string start = u"The picture gets the name below. Change it with the keys if you like, then tap Ok. "
+                                 u"It goes into ";
+    for (const char16_t* folder : {u"your documents folder", u"the Documents folder", u"the Dokumente folder"}) {
+        // Wrapped in 226 pixels from x 10, so that the lines end before the
+        // panel's ring at x 237.
+        const Wrapped message = Wrap(*text, start + folder + u".", 226);
+        SCOPED_TRACE(Narrow(folder));
+        EXPECT_LT(10 + message.width, 237);
+        EXPECT_LE(message.lines.size(), 4u);
+        EXPECT_LE(69 + message.height, 130) << "the text reaches the file name field";
+    }
     // The proposed names fit the field (219 wide, less the caret and its gap).
     EXPECT_LE(Width(*text, u"QUILLCASE99999"), 219 - 6 - 2);
+    // The notice of a proposed name fits one line of the notice box.
+    EXPECT_LE(Width(*text, u"Saved as QUILLCASE99999.BMP"), kDisplayWidth - 28);
 }
 
 TEST_F(TextFit, PencilSetHelpAndButtons)
@@ -223,30 +239,55 @@ TEST_F(TextFit, PencilSetHelpAndButtons)
     // buttons in the bottom row start at 281 - 6 - 15.
     const Wrapped help = Wrap(
         *text,
-        u"First, select a slot to the left. Then you will be able to:\n\n*Save* main Quillcase into the selected slot;\n"
-        u"*Load* main Quillcase from the selected slot;\n*Exchange* your main Quillcase with the selected slot.",
+        u"First tap a slot on the left. Then:\n\nSave: keep your pencils in the slot you chose.\n\n"
+        u"Load: take the pencils of the slot you chose.\n\nExchange: swap your pencils with the slot you chose.",
         100);
     EXPECT_LE(help.width, 100);
     EXPECT_LE(43 + help.height, 281 - 6 - 15);
-    const int32_t okLeft = 2 + 236 - 8 - ButtonWidth(*buttons, u"Ok");
+    const int32_t okLeft = 2 + 236 - 8 - AnswerWidth(*buttons, u"Ok");
     int32_t left = okLeft;
     for (const char16_t* caption : {u"Exchange", u"Load", u"Save"})
         left -= 4 + ButtonWidth(*buttons, caption);
     EXPECT_GE(left, 2 + 4) << "\"Save\" leaves the panel";
 }
 
+TEST_F(TextFit, OpenPictureButtonsAndNotice)
+{
+    // In save picture, "Open" stands right-aligned at 230 above "Cancel",
+    // from y 191 to 206, beside the keyboard rows 1 and 2 that end at x 170
+    // and 161.
+    EXPECT_GT(230 - ButtonWidth(*buttons, u"Open"), 170);
+    // The open picture dialog (frame 236 x 288 at top 2): the notice of an
+    // empty folder in the grid's 216 pixels, above the bottom row at 269;
+    // "<" at 12 and ">" at 100 with the widest page label between them,
+    // clear of "Cancel".
+    const Wrapped notice = Wrap(*text, u"There are no saved pictures yet. The pictures you save will be shown here.",
+                                216);
+    EXPECT_LE(notice.width, 216);
+    EXPECT_LE(36 + notice.height, 269);
+    EXPECT_LE(Width(*text, u"20 / 20"), 100 - (12 + ButtonWidth(*buttons, u"<")) - 4);
+    EXPECT_LT(100 + ButtonWidth(*buttons, u">"), 230 - ButtonWidth(*buttons, u"Cancel"));
+}
+
 TEST_F(TextFit, TitlesNoticesAndKeys)
 {
     // Titles sit on a tab as wide as the frame.
     const std::pair<const char16_t*, int32_t> titles[] = {
-        {u"Select a color:", 210},   {u"Select a color for canvas:", 210}, {u"Select a paper texture:", 210},
-        {u"Save picture as..", 236}, {u"Please Confirm Exit", 220},        {u"Set password for parent lock", 200},
-        {u"Enter password:", 200},   {u"Quillcase Manager", 236},
+        {u"Select a color for the pencil:", 210},
+        {u"Select a color for the page:", 210},
+        {u"Select a paper texture:", 210},
+        {u"Save the picture", 236},
+        {u"Close Quillcase", 220},
+        {u"Choose a parent lock code", 200},
+        {u"Enter the parent lock code", 200},
+        {u"Remove the parent lock", 200},
+        {u"Pencil sets", 236},
+        {u"Open a picture", 236},
     };
     for (const auto& [title, frame] : titles)
         EXPECT_LE(Width(*buttons, title) + 20, frame) << Narrow(title);
     // The working notice is 200 x 18 with one border ring.
-    for (const char16_t* notice : {u"Working, please wait!", u"Saving page 6", u"Saving canvas..."})
+    for (const char16_t* notice : {u"Working, please wait!", u"Saving page 6", u"Saving the picture..."})
         EXPECT_LE(Width(*text, notice), 198) << Narrow(notice);
     EXPECT_LE(Width(*text, u"Version 3.3"), kDisplayWidth);
     // Keyboard keys are 15 pixels square.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
@@ -282,6 +283,14 @@ TEST_F(BitmapFileTest, ReadsPlainBitmapsOfOtherPrograms)
             for (int32_t x = 0; x < c.f.width; ++x)
                 EXPECT_EQ(s->row(y)[x], ToRgb565(200 | (4 * y + 16) << 8 | (8 * x) << 16))
                     << c.name << " at " << x << "," << y;
+        // The headers alone tell the same size and the bytes the file needs.
+        const std::vector<uint8_t> bytes = MakeForeign(c.f);
+        const std::optional<BitmapShape> shape = ReadBitmapShape(
+            std::span(bytes).first(std::min(bytes.size(), kBitmapHeadersMaxSize)));
+        ASSERT_TRUE(shape) << c.name;
+        EXPECT_EQ(shape->width, c.f.width) << c.name;
+        EXPECT_EQ(shape->height, h) << c.name;
+        EXPECT_EQ(shape->fileBytes, bytes.size()) << c.name;
     }
 }
 
@@ -349,6 +358,14 @@ TEST_F(BitmapFileTest, DamagedAndForeignFilesGiveNone)
         EXPECT_FALSE(LoadImageFile(Path("x.bmp"))) << c.name;
     }
     EXPECT_FALSE(LoadImageFile(Path("missing.bmp")));
+
+    // Judged by the headers and the length alone, as a listing does without
+    // reading the rows, every one is refused too.
+    for (const Case& c : cases) {
+        const std::optional<BitmapShape> shape = ReadBitmapShape(
+            std::span(c.bytes).first(std::min(c.bytes.size(), kBitmapHeadersMaxSize)));
+        EXPECT_FALSE(shape && shape->fileBytes <= c.bytes.size()) << c.name;
+    }
     EXPECT_FALSE(LoadImageFile(folder.string()));
 }
 

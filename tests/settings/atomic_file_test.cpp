@@ -62,24 +62,42 @@ TEST_F(AtomicFileTest, OnlyARegularFileIsRead)
         EXPECT_EQ(ReadRegularFile(path(name), contents, 1000), ReadOutcome::NotRegular) << name;
         EXPECT_EQ(contents, "") << name;
         EXPECT_FALSE(ReadWholeFile(path(name), contents, 1000)) << name;
+        uint64_t size = 7;
+        contents = "old";
+        EXPECT_EQ(ReadRegularFileStart(path(name), contents, 3, 1000, size), ReadOutcome::NotRegular) << name;
+        EXPECT_EQ(contents, "") << name;
+        EXPECT_EQ(size, 0u) << name;
     }
 
+    // The start of a file: its first three bytes, and the whole size.
     struct Case {
         const char* name;
         ReadOutcome outcome;
         const char* contents;
+        const char* start;
+        uint64_t size;
     };
     const Case cases[] = {
-        {"page", ReadOutcome::Read, "pixels"}, {"link", ReadOutcome::Read, "pixels"},
-        {"missing", ReadOutcome::Missing, ""}, {"page/below", ReadOutcome::Missing, ""},
-        {"big", ReadOutcome::TooLarge, ""},
+        {"page", ReadOutcome::Read, "pixels", "pix", 6}, {"link", ReadOutcome::Read, "pixels", "pix", 6},
+        {"missing", ReadOutcome::Missing, "", "", 0},    {"page/below", ReadOutcome::Missing, "", "", 0},
+        {"big", ReadOutcome::TooLarge, "", "", 0},
     };
     for (const Case& c : cases) {
         std::string contents = "old";
         EXPECT_EQ(ReadRegularFile(path(c.name), contents, 1000), c.outcome) << c.name;
         EXPECT_EQ(contents, c.contents) << c.name;
         EXPECT_EQ(ReadWholeFile(path(c.name), contents, 1000), c.outcome == ReadOutcome::Read) << c.name;
+        uint64_t size = 7;
+        contents = "old";
+        EXPECT_EQ(ReadRegularFileStart(path(c.name), contents, 3, 1000, size), c.outcome) << c.name;
+        EXPECT_EQ(contents, c.start) << c.name;
+        EXPECT_EQ(size, c.size) << c.name;
     }
+    // A file shorter than asked for is read whole.
+    std::string contents;
+    uint64_t size = 0;
+    EXPECT_EQ(ReadRegularFileStart(path("page"), contents, 100, 1000, size), ReadOutcome::Read);
+    EXPECT_EQ(contents, "pixels");
 }
 
 TEST_F(AtomicFileTest, SharedFilesFollowTheUmaskAndPrivateOnesDoNot)

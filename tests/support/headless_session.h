@@ -29,8 +29,8 @@ constexpr int32_t kStartUp = 1600; // start-up picture, toolbar slide and a litt
 // Failed expectations name the dialog kind rather than show its bytes.
 inline void PrintTo(DialogKind kind, std::ostream* out)
 {
-    static const char* const names[] = {"None",        "PencilColour", "PageColour",    "Paper",     "SavePicture",
-                                        "ConfirmExit", "SetPassword",  "EnterPassword", "PencilSets"};
+    static const char* const names[] = {"None",        "PencilColour", "PageColour",    "Paper",      "SavePicture",
+                                        "ConfirmExit", "SetPassword",  "EnterPassword", "PencilSets", "OpenPicture"};
     const auto index = static_cast<size_t>(kind);
     *out << (index < std::size(names) ? names[index] : "?");
 }

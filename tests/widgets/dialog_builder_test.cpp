@@ -47,20 +47,19 @@ TEST_F(DialogBuilderTest, ShortMessageKeepsTheStartingSizeCentred)
 TEST_F(DialogBuilderTest, LongerMessagesGrowTheDialogIn16By12Steps)
 {
     const char* texts[] = {
-        "Do you really want to clear canvas?",
-        "File name is auto-generated. You can change it using the keyboard below. Tap OK when you are "
-        "ready. File will be placed in <My Documents> folder.",
-        "File name is auto-generated. You can change it using the keyboard below. Tap OK when you are "
-        "ready. File will be placed in <My Documents> folder. File name is auto-generated. You can "
-        "change it using the keyboard below. Tap OK when you are ready.",
+        "Do you really want to clear the page?",
+        "The picture gets the name below. Change it with the keys if you like, then tap Ok. It goes into "
+        "the Documents folder.",
+        "The picture gets the name below. Change it with the keys if you like, then tap Ok. It goes into "
+        "the Documents folder. The picture gets the name below. Change it with the keys if you like, then "
+        "tap Ok.",
         // Wide enough to reach the display's width; from then on only the height grows.
-        "File name is auto-generated. You can change it using the keyboard below. Tap OK when you are "
-        "ready. File will be placed in <My Documents> folder. File name is auto-generated. You can "
-        "change it using the keyboard below. Tap OK when you are ready. File will be placed in <My "
-        "Documents> folder. File name is auto-generated. You can change it using the keyboard below. "
-        "Tap OK when you are ready. File will be placed in <My Documents> folder.",
-        "Parent lock password has been set. Do you want to activate parent lock?",
-        "Password has been set. To exit Quillcase you will have to enter the password: ",
+        "The picture gets the name below. Change it with the keys if you like, then tap Ok. It goes into "
+        "the Documents folder. The picture gets the name below. Change it with the keys if you like, then "
+        "tap Ok. It goes into the Documents folder. The picture gets the name below. Change it with the "
+        "keys if you like, then tap Ok. It goes into the Documents folder.",
+        "A parent lock code has been set. Do you want to keep the parent lock on?",
+        "The parent lock is on. Quillcase will ask for this code each time it is closed.",
     };
     for (const char* text : texts) {
         DialogBuilder dialog(screen, 0xEBDBD9, -1, -1);
@@ -136,8 +135,8 @@ TEST_F(DialogBuilderTest, MessageBoxesAnswerWithTheTappedButton)
     for (const Answer& a : {Answer{"yes", true, 1, true}, Answer{"no", true, 2, false}, Answer{"ok", false, 1, true}}) {
         DialogScript script;
         script.tapButton(200, a.tapId);
-        const bool result = a.yesNo ? askYesNo(WString("Do you really want to clear canvas?"))
-                                    : showMessage(WString("Invalid password!"));
+        const bool result = a.yesNo ? askYesNo(WString("Do you really want to clear the page?"))
+                                    : showMessage(WString("That is not the code."));
         EXPECT_EQ(result, a.result) << a.name;
         EXPECT_TRUE(script.done()) << a.name;
         EXPECT_EQ(screen->widgets.count(), 0) << a.name << ": every dialog widget is gone";
@@ -152,7 +151,7 @@ TEST_F(DialogBuilderTest, TapsOutsideTheButtonsDoNothing)
     script.tapAt(300, 5, 5);     // outside the dialog
     script.tapButton(400, 2);
     DialogBuilder dialog(screen, 0xEBDBD9, -1, -1);
-    buildMessageBox(dialog, "Do you really want to clear canvas?");
+    buildMessageBox(dialog, "Do you really want to clear the page?");
     EXPECT_EQ(dialog.run(), 2);
     EXPECT_TRUE(script.done());
     EXPECT_GE(HeadlessTime(), kHeadlessStartTick + 400) << "the dialog stayed up until No";
@@ -169,7 +168,7 @@ TEST_F(DialogBuilderTest, FinishedScreenEndsTheDialogWithoutAnAnswer)
 
     // Already finished: no wait at all.
     const int32_t before = HeadlessTime();
-    EXPECT_FALSE(showMessage(WString("Invalid password!")));
+    EXPECT_FALSE(showMessage(WString("That is not the code.")));
     EXPECT_EQ(HeadlessTime(), before);
 }
 

@@ -134,7 +134,7 @@ protected:
         const int32_t top = (320 - h) / 2 - 14;
         auto* panel = new BoxWidget(120, top + 16, 4, w, h - 16, 0xEBDBD9, true, false);
         panel->SetAlignment(1, 0);
-        panel->SetAlpha(200);
+        panel->SetAlpha(248);
         panel->borderRings = 1;
         panel->borderColour = 0xB0948F;
         screen->addWidget(panel);
@@ -149,6 +149,7 @@ protected:
         auto* ok = new CaptionButton(0, 0, 5, WString("Ok"), GetImage(ImageId::ButtonFace),
                                      GetImage(ImageId::ButtonFacePressed), GetImage(ImageId::ButtonFaceMask),
                                      buttonFont, true);
+        SetAnswerSymbol(*ok, AnswerSymbol::Tick);
         ok->SetPosition(bounds.right - 8 - ok->width, bounds.bottom - 6 - 15);
         ok->id = kOkId;
         screen->addWidget(ok);
@@ -195,14 +196,14 @@ protected:
 TEST_F(GalleryTest, MessageBoxesWithShortAndLongTexts)
 {
     const MessageScene scenes[] = {
-        {"ask-short", true, "Do you really want to clear canvas?", 2},
+        {"ask-short", true, "Do you really want to clear the page?", 2},
         {"ask-long", true,
-         "Are you sure you want to close Quillcase?\n\nTap <Parent Lock> if you want to set up parent lock "
-         "password. Quillcase will ask for password on next exit attempts.",
+         "Do you want to close Quillcase?\n\nTap Parent lock to choose a code: from then on Quillcase asks for "
+         "it each time it is closed.",
          1},
-        {"message-short", false, "Invalid password!", 1},
+        {"message-short", false, "That is not the code.", 1},
         {"message-long", false,
-         "Password has been set. To exit Quillcase you will have to enter the password: Your parent lock "
+         "The parent lock is on. Quillcase will ask for this code each time it is closed. Your parent lock "
          "now protects the drawings. Keep the four digits somewhere safe.",
          1},
     };
@@ -212,9 +213,9 @@ TEST_F(GalleryTest, MessageBoxesWithShortAndLongTexts)
 
 TEST_F(GalleryTest, KeypadWithAMaskedField)
 {
-    const Rect panel = openFrame("Set password for parent lock", 200, 150);
+    const Rect panel = openFrame("Choose a parent lock code", 200, 150);
     const int32_t top = panel.top - 16;
-    auto* message = new TextBlock(WString("Please enter 4-digit password."), GetFont(ImageId::TextFont), 25, top + 22,
+    auto* message = new TextBlock(WString("Please enter the 4-digit code."), GetFont(ImageId::TextFont), 25, top + 22,
                                   5, 180, 200, true, false);
     screen->addWidget(message);
     const char* const rows[] = {"123", "456", "789", "0x"};
@@ -222,9 +223,10 @@ TEST_F(GalleryTest, KeypadWithAMaskedField)
     pad->buildKeypad(rows, 4, ImageId::EntryFont, 0xA0A0A0, kBaseId, 50, top + 54, 5, 15, 1);
     pad->deleteCode = 120;
     TextEntryField* field = pad->addEntryField(ImageId::TextFont, 0x787878, 110, top + 47, 5, 80, 20, WString(), 4);
+    field->setBackground(0xFFFFFF, 0x787878);
     field->masked = true;
     focusedEntryField = field;
-    field->setCaret(true, 0xDCDCDC, 6, 2);
+    field->setCaret(true, 0x808080, 6, 2);
     screen->keyboard = pad.get();
 
     typeOnScreen(*pad, "1293x");
@@ -252,10 +254,10 @@ TEST_F(GalleryTest, KeypadWithAMaskedField)
 
 TEST_F(GalleryTest, LetterKeyboardWithAField)
 {
-    const Rect panel = openFrame("Save picture", 236, 200);
+    const Rect panel = openFrame("Save the picture", 236, 200);
     const int32_t top = panel.top - 16;
-    auto* message = new TextBlock(WString("File name is auto-generated. You can change it using the keyboard below. "
-                                          "Tap OK when you are ready."),
+    auto* message = new TextBlock(WString("The picture gets the name below. Change it with the keys if you like, "
+                                          "then tap Ok."),
                                   GetFont(ImageId::TextFont), 10, top + 23, 5, 216, 200, true, false);
     screen->addWidget(message);
     auto keyboard = std::make_unique<OnScreenKeyboard>();
@@ -263,8 +265,9 @@ TEST_F(GalleryTest, LetterKeyboardWithAField)
     keyboard->deleteCode = 120;
     TextEntryField* field = keyboard->addEntryField(ImageId::TextFont, 0x787878, 10, top + 84, 5, 219, 20,
                                                     WString("QUILLCASE1"), 30);
+    field->setBackground(0xFFFFFF, 0x787878);
     focusedEntryField = field;
-    field->setCaret(true, 0xDCDCDC, 6, 2);
+    field->setCaret(true, 0x808080, 6, 2);
     screen->keyboard = keyboard.get();
 
     typeOnScreen(*keyboard, "x2CATSx");

@@ -1,0 +1,318 @@
+// The open picture dialog in whole sessions: reached from the save picture
+// dialog, the grid of the documents folder's pictures a page at a time,
+// putting one onto the page as an undo step that the autosave writes, and
+// the folder that has none, thousands or one gone bad.
+
+#include "tests/dialogs/dialog_session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "drawing/open_picture_dialog.h"
+#include "drawing/save_picture_dialog.h"
+#include "platform/image_file.h"
+#include "platform/picture_folder.h"
+#include "raster/bitmap_codec.h"
+
+namespace dialogs_test {
+namespace {
+
+constexpr Pixel565 kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F, kYellow = 0xFFE0;
+
+// A 240 x 320 picture in four quarters of their own colour.
+SurfacePtr Quarters(Pixel565 topLeft, Pixel565 topRight, Pixel565 bottomLeft, Pixel565 bottomRight)
+{
+    SurfacePtr s = CreateSurface(240, 320);
+    for (int32_t y = 0; y < 320; ++y)
+        for (int32_t x = 0; x < 240; ++x)
+            s->row(y)[x] = y < 160 ? (x < 120 ? topLeft : topRight) : (x < 120 ? bottomLeft : bottomRight);
+    return s;
+}
+
+bool SamePixels(const Surface& a, const Surface& b)
+{
+    return a.width == b.width && a.height == b.height &&
+           std::equal(a.pixels.get(), a.pixels.get() + static_cast<size_t>(a.width) * a.height, b.pixels.get());
+}
+
+SurfacePtr Copy(const Surface& s)
+{
+    SurfacePtr c = CreateSurface(s.width, s.height);
+    std::copy_n(s.pixels.get(), static_cast<size_t>(s.width) * s.height, c->pixels.get());
+    return c;
+}
+
+class OpenPicture : public DialogSession {
+protected:
+    void SetUp() override
+    {
+        DialogSession::SetUp();
+        std::filesystem::create_directories(documents);
+    }
+
+    // A picture in the documents folder, modified at the given second.
+    void Save(const std::string& name, const Surface& picture, time_t modified)
+    {
+        ASSERT_TRUE(SaveImageFile(picture, PicturePath(name)));
+        Age(name, modified);
+    }
+
+    void Age(const std::string& name, time_t modified)
+    {
+        const timespec times[2] = {{modified, 0}, {modified, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, PicturePath(name).c_str(), times, 0), 0);
+    }
+
+    // A black picture that takes no room on the disk.
+    void SaveSparse(const std::string& name, time_t modified)
+    {
+        const std::vector<uint8_t> bytes = EncodeBitmap(*CreateSurface(240, 320));
+        const int fd = open(PicturePath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, bytes.data(), kBitmapHeadersSize), static_cast<ssize_t>(kBitmapHeadersSize));
+        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(bytes.size())), 0);
+        close(fd);
+        Age(name, modified);
+    }
+
+    // Save picture, then its "Open".
+    void OpenTheGrid()
+    {
+        Tap(screen->saveButton);
+        auto* save = Open<SavePictureDialog>();
+        ASSERT_NE(save, nullptr);
+        Tap(save->openButton());
+        ASSERT_EQ(Kind(), DialogKind::OpenPicture);
+        dialog = Open<OpenPictureDialog>();
+        ASSERT_NE(dialog, nullptr);
+    }
+
+    const Surface& Page() const { return *screen->pages[screen->page]; }
+
+    std::vector<int32_t> VisibleCells() const
+    {
+        std::vector<int32_t> slots;
+        for (int32_t slot = 0; slot < kPicturesPerPage; ++slot)
+            if (dialog->thumbnailWidget(slot)->visible)
+                slots.push_back(slot);
+        return slots;
+    }
+
+    std::string Label() const { return dialog->pageLabel()->GetText().toUtf8(); }
+
+    // The open dialog; only valid until it closes.
+    OpenPictureDialog* dialog = nullptr;
+};
+
+TEST_F(OpenPicture, OpenStandsAboveCancelClearOfTheKeys)
+{
+    Start();
+    Tap(screen->saveButton);
+    auto* save = Open<SavePictureDialog>();
+    ASSERT_NE(save, nullptr);
+    const Rect open = save->openButton()->GetBounds();
+    const Rect cancel = save->frame().cancel()->GetBounds();
+    EXPECT_EQ(open.right, cancel.right);
+    EXPECT_EQ(open.top, cancel.top - 2 - 15);
+    for (Widget* widget : screen->widgets) {
+        if (widget->id < IdFirstKey || widget->id >= IdFirstKey + 500 || !widget->visible)
+            continue;
+        const Rect key = widget->GetBounds();
+        const bool apart = key.right <= open.left || open.right <= key.left || key.bottom <= open.top ||
+                           open.bottom <= key.top;
+        EXPECT_TRUE(apart) << "key " << static_cast<char>(widget->id - IdFirstKey);
+    }
+    // The rest of the layout stays as it was.
+    EXPECT_EQ(cancel.top, 208);
+    EXPECT_EQ(save->frame().ok()->GetBounds().top, 225);
+    EXPECT_EQ(save->fileNameField()->GetBounds(), (Rect{10, 130, 229, 150}));
+    TapCancel();
+}
+
+TEST_F(OpenPicture, AnEmptyFolderSaysSoAndCancelChangesNothing)
+{
+    Start();
+    Stroke(20, 20, 200, 200);
+    const SurfacePtr before = Copy(Page());
+    const size_t steps = screen->history.undoSteps(screen->page);
+    const int32_t widgetsBefore = screen->widgets.count();
+    std::filesystem::remove_all(documents);
+
+    OpenTheGrid();
+    // The save picture dialog is gone, keys and field with it.
+    EXPECT_EQ(WidgetWithId(IdFirstKey + 'Q'), nullptr);
+    EXPECT_EQ(focusedEntryField, nullptr);
+    EXPECT_TRUE(dialog->emptyNotice()->visible);
+    EXPECT_EQ(dialog->emptyNotice()->GetText().toUtf8(),
+              "There are no saved pictures yet. The pictures you save will be shown here.");
+    EXPECT_TRUE(VisibleCells().empty());
+    EXPECT_FALSE(dialog->previousButton()->visible || dialog->nextButton()->visible || dialog->pageLabel()->visible);
+    EXPECT_FALSE(dialog->frame().ok()->visible);
+    EXPECT_TRUE(dialog->frame().cancel()->visible);
+
+    TapCancel();
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_EQ(screen->widgets.count(), widgetsBefore);
+    EXPECT_TRUE(SamePixels(Page(), *before));
+    EXPECT_EQ(screen->history.undoSteps(screen->page), steps);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(OpenPicture, ATappedPictureGoesOntoThePageAsOneUndoStep)
+{
+    const SurfacePtr sun = Quarters(kRed, kGreen, kBlue, kYellow);
+    const SurfacePtr old = Quarters(kBlue, kBlue, kGreen, kGreen);
+    Save("OLD", *old, 1000);
+    Save("SUN", *sun, 2000);
+    // Not a page's size: never shown.
+    ASSERT_TRUE(SaveImageFile(*CreateSurface(320, 240), PicturePath("WIDE")));
+
+    Start();
+    Stroke(20, 20, 200, 200);
+    const SurfacePtr drawn = Copy(Page());
+    const size_t steps = screen->history.undoSteps(screen->page);
+    OpenTheGrid();
+
+    // Newest first, each as a 48 x 64 thumbnail in its cell.
+    EXPECT_EQ(VisibleCells(), (std::vector<int32_t>{0, 1}));
+    EXPECT_FALSE(dialog->emptyNotice()->visible);
+    EXPECT_FALSE(dialog->nextButton()->visible);
+    const Surface* first = dialog->thumbnail(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->width, 48);
+    ASSERT_EQ(first->height, 64);
+    struct Probe {
+        int32_t x, y;
+        Pixel565 colour;
+    };
+    for (const Probe& p :
+         {Probe{0, 0, kRed}, Probe{23, 31, kRed}, Probe{24, 0, kGreen}, Probe{0, 32, kBlue}, Probe{47, 63, kYellow}})
+        EXPECT_EQ(first->row(p.y)[p.x], p.colour) << p.x << ", " << p.y;
+    ASSERT_NE(dialog->thumbnail(1), nullptr);
+    EXPECT_EQ(dialog->thumbnail(1)->row(0)[0], kBlue);
+    EXPECT_EQ(dialog->thumbnailWidget(0)->GetBounds(), (Rect{12, 36, 60, 100}));
+    EXPECT_EQ(dialog->thumbnailWidget(1)->GetBounds(), (Rect{68, 36, 116, 100}));
+
+    Tap(dialog->thumbnailWidget(0));
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(SamePixels(Page(), *sun));
+    EXPECT_TRUE(screen->PageModified(screen->page));
+    EXPECT_EQ(screen->history.undoSteps(screen->page), steps + 1);
+
+    // Undo puts the drawing back, redo the picture again.
+    EXPECT_TRUE(screen->Undo());
+    EXPECT_TRUE(SamePixels(Page(), *drawn));
+    EXPECT_TRUE(screen->Redo());
+    EXPECT_TRUE(SamePixels(Page(), *sun));
+
+    // The autosave writes it as it writes a stroke.
+    Run(2500);
+    const SurfacePtr written = LoadImageFile(PagePath(1));
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(SamePixels(*written, *sun));
+    EXPECT_FALSE(screen->PageModified(screen->page));
+}
+
+// Thousands of pictures: the dialog opens within one tap, reads whole only
+// the twelve of the grid page it shows, and pages on and back.
+TEST_F(OpenPicture, ThousandsOfPicturesArePagedAndOnlyTheShownPageIsRead)
+{
+    for (int32_t i = 0; i < 3000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "P%04i", i);
+        SaveSparse(name, 10000 + i);
+    }
+    // The newest one in colour.
+    Save("NEWEST", *Quarters(kRed, kRed, kRed, kRed), 20000);
+
+    Start();
+    OpenTheGrid();
+    const PictureFolder::Limits limits;
+    EXPECT_EQ(dialog->folder()->pictures().size(), limits.listed);
+    EXPECT_EQ(dialog->gridPages(), 20);
+    EXPECT_EQ(dialog->folder()->work().loads, 12u);
+    EXPECT_EQ(dialog->folder()->work().headers, limits.listed);
+    EXPECT_EQ(VisibleCells().size(), 12u);
+    ASSERT_NE(dialog->thumbnail(0), nullptr);
+    EXPECT_EQ(dialog->thumbnail(0)->row(10)[10], kRed);
+    ASSERT_NE(dialog->thumbnail(1), nullptr);
+    EXPECT_EQ(dialog->thumbnail(1)->row(10)[10], 0);
+    EXPECT_EQ(Label(), "1 / 20");
+    EXPECT_TRUE(dialog->previousButton()->visible);
+    EXPECT_FALSE(dialog->previousButton()->tappable);
+    EXPECT_TRUE(dialog->nextButton()->tappable);
+
+    Tap(dialog->nextButton());
+    EXPECT_EQ(dialog->gridPage(), 1);
+    EXPECT_EQ(Label(), "2 / 20");
+    EXPECT_EQ(dialog->folder()->work().loads, 24u);
+    EXPECT_TRUE(dialog->previousButton()->tappable);
+    Tap(dialog->previousButton());
+    EXPECT_EQ(dialog->gridPage(), 0);
+    EXPECT_EQ(dialog->folder()->work().loads, 36u);
+
+    // To the last page, where "next" goes dim.
+    for (int32_t i = 0; i < 19; ++i)
+        Tap(dialog->nextButton());
+    EXPECT_EQ(Label(), "20 / 20");
+    EXPECT_FALSE(dialog->nextButton()->tappable);
+    EXPECT_EQ(dialog->folder()->work().loads, 36u + 19u * 12u);
+    TapCancel();
+    EXPECT_EQ(Kind(), DialogKind::None);
+}
+
+TEST_F(OpenPicture, TheLastGridPageShowsWhatIsLeft)
+{
+    for (int32_t i = 0; i < 14; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "P%i", 100 + i);
+        SaveSparse(name, 1000 + i);
+    }
+    Start();
+    OpenTheGrid();
+    EXPECT_EQ(dialog->gridPages(), 2);
+    Tap(dialog->nextButton());
+    EXPECT_EQ(VisibleCells(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(Label(), "2 / 2");
+    // The page key turns the page under the dialog: the picture goes onto
+    // the page shown when it is tapped, and only there.
+    Key(0x26);
+    ASSERT_EQ(screen->page, 1);
+    Tap(dialog->thumbnailWidget(1));
+    EXPECT_EQ(Kind(), DialogKind::None);
+    EXPECT_EQ(Page().row(0)[0], 0);
+    EXPECT_EQ(screen->pages[0]->row(0)[0], 0xFFFF);
+    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_TRUE(screen->Undo());
+    EXPECT_EQ(Page().row(0)[0], 0xFFFF);
+}
+
+TEST_F(OpenPicture, APictureSpoiledAfterListingIsReportedAndChangesNothing)
+{
+    Save("SUN", *Quarters(kRed, kGreen, kBlue, kYellow), 2000);
+    Start();
+    Stroke(20, 20, 200, 200);
+    const SurfacePtr drawn = Copy(Page());
+    const size_t steps = screen->history.undoSteps(screen->page);
+    OpenTheGrid();
+    ASSERT_EQ(VisibleCells(), std::vector<int32_t>{0});
+
+    // Another program cuts the file short while the grid is up.
+    ASSERT_EQ(truncate(PicturePath("SUN").c_str(), 5000), 0);
+    Tap(dialog->thumbnailWidget(0));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "This picture could not be opened.");
+    EXPECT_EQ(Kind(), DialogKind::OpenPicture);
+    EXPECT_TRUE(VisibleCells().empty()) << "its thumbnail is gone";
+    EXPECT_TRUE(SamePixels(Page(), *drawn));
+    EXPECT_EQ(screen->history.undoSteps(screen->page), steps);
+    TapCancel();
+    EXPECT_EQ(Kind(), DialogKind::None);
+}
+
+} // namespace
+} // namespace dialogs_test

@@ -1,0 +1,86 @@
+// What the program's arguments ask for: start (and how), answer on standard
+// output, or complain on standard error with status 2.
+
+#include "platform/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Outcome { Run, RunFullScreen, Usage, Version, Error };
+
+Outcome outcomeOf(const CommandLine& line)
+{
+    if (line.runs())
+        return line.options().fullScreen ? Outcome::RunFullScreen : Outcome::Run;
+    if (line.exitStatus() == CommandLine::kUsageError)
+        return Outcome::Error;
+    return line.answerText() == CommandLine::versionText() ? Outcome::Version : Outcome::Usage;
+}
+
+TEST(CommandLineTest, ArgumentListsAndWhatTheyAskFor)
+{
+    struct Case {
+        std::vector<const char*> args;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {{}, Outcome::Run},
+        {{"--fullscreen"}, Outcome::RunFullScreen},
+        {{"--fullscreen", "--fullscreen"}, Outcome::RunFullScreen},
+        {{"--help"}, Outcome::Usage},
+        {{"-h"}, Outcome::Usage},
+        {{"--version"}, Outcome::Version},
+        {{"--fullscreen", "--version"}, Outcome::Version},
+        // The first argument that answers by itself decides.
+        {{"--version", "--help"}, Outcome::Version},
+        {{"--help", "--bogus"}, Outcome::Usage},
+        {{"--bogus", "--help"}, Outcome::Error},
+        // Near misses are wrong, not guessed at.
+        {{"--Help"}, Outcome::Error},
+        {{"--fullscreen=yes"}, Outcome::Error},
+        {{"--full"}, Outcome::Error},
+        {{"-v"}, Outcome::Error},
+        {{"-"}, Outcome::Error},
+        {{""}, Outcome::Error},
+        {{"picture.bmp"}, Outcome::Error},
+        {{"--fullscreen", "page.bmp"}, Outcome::Error},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* a : c.args)
+            shown += std::string(" '") + a + "'";
+        const CommandLine line(c.args);
+        EXPECT_EQ(outcomeOf(line), c.outcome) << "arguments:" << shown;
+        // Only a wrong argument answers on standard error, and only it fails.
+        EXPECT_EQ(line.answersOnStandardError(), c.outcome == Outcome::Error) << "arguments:" << shown;
+        EXPECT_EQ(line.exitStatus(), c.outcome == Outcome::Error ? 2 : 0) << "arguments:" << shown;
+        EXPECT_EQ(line.runs(), line.answerText().empty()) << "arguments:" << shown;
+    }
+}
+
+TEST(CommandLineTest, AWrongArgumentIsNamedBeforeTheUsage)
+{
+    const std::vector<const char*> option{"--bogus"};
+    EXPECT_EQ(CommandLine(option).answerText(), "quillcase: unknown option '--bogus'\n" + CommandLine::usageText());
+    const std::vector<const char*> operand{"picture.bmp"};
+    EXPECT_EQ(CommandLine(operand).answerText(),
+              "quillcase: unexpected argument 'picture.bmp'\n" + CommandLine::usageText());
+}
+
+TEST(CommandLineTest, UsageListsEveryOptionAndTheFolders)
+{
+    const std::string usage = CommandLine::usageText();
+    for (const char* part : {"--fullscreen", "--help", "-h,", "--version", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                             "XDG_DOCUMENTS_DIR", "Quillcase.conf"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+    EXPECT_EQ(usage.back(), '\n');
+    EXPECT_TRUE(std::regex_match(CommandLine::versionText(), std::regex("Quillcase [0-9]+\\.[0-9]+\n")))
+        << CommandLine::versionText();
+}
+
+} // namespace
