@@ -3,8 +3,15 @@
 //   Stroke/penSize/N   the screen's pencil engine, drawSegment (0, 0) to
 //                      (239, 319) on page 1: 319 stamps of pen size N
 //                      (4 = the eraser) on plain paper and on grain
-//   Frame              paint, effects and every widget of the loaded main
-//                      screen with the toolbar shown, onto the back buffer
+//   Frame/unchanged    one frame of the loaded main screen with the toolbar
+//                      shown and nothing changed: paint, effects, the damage
+//                      collected from every widget, the repaint of none and
+//                      the present of nothing (goal: under 0.1x memcpy)
+//   Frame/segment      a frame whose stroke went on by a 20-stamp segment:
+//                      the stamps, the repaint of their rectangle and its
+//                      present (goal: under 0.3x memcpy)
+//   Frame/full         a frame that repaints and presents everything, as
+//                      every frame did before frames repainted only damage
 //   AutosaveHandOver   the UI thread's part of an autosave: the copy of page
 //                      1 and its hand-over to a writer with its own thread,
 //                      which encodes and writes the file meanwhile
@@ -80,17 +87,32 @@ BENCHMARK(Stroke)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 5}})
     ->Unit(benchmark::kMicrosecond);
 
-void Frame(benchmark::State& state)
+enum class FrameKind { Unchanged, Segment, Full };
+
+void Frame(benchmark::State& state, FrameKind kind)
 {
     MainScreen* screen = LoadedScreen();
     screen->SelectPencil(0);
     Surface* target = CurrentDisplay(*theApp)->BackBuffer();
+    StrokeTool tool;
+    tool.penSize = 2;
+    tool.pressure = screen->pressure;
+    tool.colour = theSettings().pencilColours[0];
+    screen->draw(*target);
+    screen->present();
     for (auto _ : state) {
+        if (kind == FrameKind::Segment)
+            screen->pencilEngine.drawSegment(*screen->pages[screen->page], tool, 100, 100, 120, 110);
+        else if (kind == FrameKind::Full)
+            screen->damageAll();
         screen->draw(*target);
+        screen->present();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Frame, unchanged, FrameKind::Unchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Frame, segment, FrameKind::Segment)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Frame, full, FrameKind::Full)->Unit(benchmark::kMicrosecond);
 
 void AutosaveHandOver(benchmark::State& state)
 {

@@ -4,7 +4,10 @@
 // to the yardstick and to the libraries.
 //
 // Benchmarks are named "<row>/<who>": who is ours (the kernels the CPU gets),
-// plain (the baseline kernels), pixman, sdl, memcpy or memset.
+// plain (the baseline kernels), loop (the keyed copy as the plainest loop,
+// built -O3 -march=native for the compiler to vectorise as it can), pixman,
+// sdl, memcpy or memset. Every buffer starts on a 64-byte boundary, the
+// libraries' as well as ours.
 //
 // Sections: fixtures; our operations; pixman; SDL; yardsticks; report.
 
@@ -21,9 +24,13 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
+
+// bench/plain_loop.cpp: d = s except where s is the key, as plain as it gets.
+void PlainKeyedCopyLoop(Pixel565* d, const Pixel565* s, int32_t n, Pixel565 key);
 
 namespace {
 
@@ -36,6 +43,21 @@ constexpr size_t kStampBytes = size_t{kStamps} * kStampSide * kStampSide * sizeo
 constexpr Pixel565 kKey = 0xF81F;
 constexpr uint32_t kMaskAlpha = 100;
 
+// std::vector storage on a 64-byte boundary, as our surfaces have.
+template <typename T>
+struct Aligned64 {
+    using value_type = T;
+    Aligned64() = default;
+    template <typename U>
+    explicit Aligned64(const Aligned64<U>&)
+    { }
+    T* allocate(size_t n) { return static_cast<T*>(::operator new (n * sizeof(T), std::align_val_t{64})); }
+    void deallocate(T* p, size_t) { ::operator delete (p, std::align_val_t{64}); }
+    bool operator==(const Aligned64&) const { return true; }
+};
+template <typename T>
+using AlignedVector = std::vector<T, Aligned64<T>>;
+
 struct Fixtures {
     SurfacePtr target = CreateSurface(kW, kH);
     SurfacePtr source = CreateSurface(kW, kH);
@@ -43,8 +65,8 @@ struct Fixtures {
     SurfacePtr mask = CreateSurface(kW, kH);  // grey weights 0..31
     SurfacePtr stampImage = CreateSurface(kStampSide, kStampSide);
     SurfacePtr stampMask = CreateSurface(kStampSide, kStampSide);
-    std::vector<uint8_t> keyAlpha, maskAlpha, maskAlphaScaled; // a8 masks for the libraries
-    std::vector<uint32_t> argb, argbStamp;                     // per-pixel alpha sources for SDL
+    AlignedVector<uint8_t> keyAlpha, maskAlpha, maskAlphaScaled; // a8 masks for the libraries
+    AlignedVector<uint32_t> argb, argbStamp;                     // per-pixel alpha sources for SDL
     std::vector<std::pair<int32_t, int32_t>> stampPlaces;
     std::vector<Pixel565> scratch = std::vector<Pixel565>(kPixels);
     std::vector<uint8_t> stampBytes = std::vector<uint8_t>(kStampBytes);
@@ -160,7 +182,7 @@ pixman_image_t* Pix565(Surface& s)
                                     s.width * 2);
 }
 
-pixman_image_t* PixA8(std::vector<uint8_t>& alpha, int w, int h)
+pixman_image_t* PixA8(AlignedVector<uint8_t>& alpha, int w, int h)
 {
     // a8 rows must be a multiple of four bytes: 240 and 5 -> copy into a padded buffer for 5.
     return pixman_image_create_bits(PIXMAN_a8, w, h, reinterpret_cast<uint32_t*>(alpha.data()), w);
@@ -246,7 +268,7 @@ SDL_Surface* Sdl565(Surface& s)
                                               SDL_PIXELFORMAT_RGB565);
 }
 
-SDL_Surface* SdlArgb(std::vector<uint32_t>& pixels, int w, int h)
+SDL_Surface* SdlArgb(AlignedVector<uint32_t>& pixels, int w, int h)
 {
     return SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
 }
@@ -310,6 +332,13 @@ void SdlStamps(benchmark::State& s)
 }
 
 // ---- Yardsticks ---------------------------------------------------------------
+
+void LoopKeyedCopy(benchmark::State& s)
+{
+    for (auto _ : s)
+        PlainKeyedCopyLoop(F().target->pixels.get(), F().keyed->pixels.get(), kPixels, kKey);
+    Touch(s, F().target->pixels.get());
+}
 
 void Memset(benchmark::State& s)
 {
@@ -396,8 +425,8 @@ void PrintTable(const RatioReporter& r)
     const double frameMemcpy = fastest("memcpy"), frameMemset = fastest("memset");
     std::printf("\nCPU kernels: %s\n\n", AvailableRasterKernels().back()->name);
     std::printf(
-        "| operation | ours µs | x yardstick (goal) | plain x yardstick | pixman x yardstick | SDL x yardstick | "
-        "ours vs best library |\n|---|---|---|---|---|---|---|\n");
+        "| operation | ours µs | x yardstick (goal) | plain x yardstick | loop -O3 native x yardstick | pixman x "
+        "yardstick | SDL x yardstick | ours vs best library |\n|---|---|---|---|---|---|---|---|\n");
     for (const Row& row : kRows) {
         const bool stamps = std::string(row.name) == "10000 stamps 5x5";
         const double ours = time(row.name, "ours");
@@ -405,12 +434,13 @@ void PrintTable(const RatioReporter& r)
                             : std::string(row.yardstick) == "memset" ? frameMemset
                                                                      : frameMemcpy;
         const double plain = time(row.name, "plain"), pixman = time(row.name, "pixman"), sdl = time(row.name, "sdl");
+        const double loop = time(row.name, "loop");
         if (ours == 0 || base == 0)
             continue;
         auto ratio = [&](double t) {
-            static char text[4][32];
+            static char text[8][32];
             static int slot = 0;
-            char* out = text[slot++ % 4];
+            char* out = text[slot++ % 8];
             if (t == 0)
                 std::snprintf(out, 32, "-");
             else
@@ -424,9 +454,9 @@ void PrintTable(const RatioReporter& r)
         char vs[32] = "-";
         if (best > 0)
             std::snprintf(vs, sizeof vs, "%.1fx faster", best / ours);
-        std::printf("| %s (%s %.2f µs) | %.2f | %s (%.1fx) %s | %s | %s | %s | %s |\n", row.name, row.yardstick,
+        std::printf("| %s (%s %.2f µs) | %.2f | %s (%.1fx) %s | %s | %s | %s | %s | %s |\n", row.name, row.yardstick,
                     base * 1e6, ours * 1e6, ratio(ours), row.goal, ours / base <= row.goal ? "met" : "MISSED",
-                    ratio(plain), ratio(pixman), ratio(sdl), vs);
+                    ratio(plain), ratio(loop), ratio(pixman), ratio(sdl), vs);
     }
 }
 
@@ -450,6 +480,7 @@ void Register()
         add("masked blit alpha 100" + who, [plain](benchmark::State& s) { OursMasked(s, plain, kMaskAlpha); });
         add("10000 stamps 5x5" + who, [plain](benchmark::State& s) { OursStamps(s, plain); });
     }
+    add("keyed copy/loop", LoopKeyedCopy);
 #ifdef QC_HAVE_PIXMAN
     add("fill/pixman", PixmanFill);
     add("copy/pixman", [](benchmark::State& s) { PixmanComposite(s, PIXMAN_OP_SRC, P().source, nullptr); });
@@ -480,7 +511,7 @@ void Register()
             add(name + "/memcpy", Memcpy);
     }
     for (const Row& row : kRows)
-        for (const char* who : {"memcpy", "memset", "ours", "plain", "pixman", "sdl"})
+        for (const char* who : {"memcpy", "memset", "ours", "plain", "loop", "pixman", "sdl"})
             for (const auto& [name, fn] : all)
                 if (name == std::string(row.name) + "/" + who)
                     benchmark::RegisterBenchmark(name.c_str(), [run = fn](benchmark::State& s) { run(s); });

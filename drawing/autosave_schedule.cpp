@@ -1,5 +1,7 @@
 #include "drawing/autosave_schedule.h"
 
+#include <algorithm>
+
 #include "platform/system.h"
 
 void AutosaveSchedule::changed(int32_t slot, int32_t now)
@@ -51,6 +53,21 @@ bool AutosaveSchedule::due(int32_t slot, int32_t now) const
     if (!s.timed)
         return false;
     return TickDiff(now, s.firstChange) >= kLongestMs || (s.quiet && TickDiff(now, s.quietSince) >= kQuietMs);
+}
+
+int32_t AutosaveSchedule::dueIn(int32_t slot, int32_t now) const
+{
+    const Slot& s = slots_[static_cast<size_t>(slot)];
+    if (!s.pending)
+        return -1;
+    if (s.urgent)
+        return 0;
+    if (!s.timed)
+        return -1;
+    int32_t in = std::max(kLongestMs - TickDiff(now, s.firstChange), 0);
+    if (s.quiet)
+        in = std::min(in, std::max(kQuietMs - TickDiff(now, s.quietSince), 0));
+    return in;
 }
 
 void AutosaveSchedule::handedOver(int32_t slot) { slots_[static_cast<size_t>(slot)] = Slot{}; }

@@ -32,6 +32,9 @@ public:
     void failed(int32_t slot);
 
     bool due(int32_t slot, int32_t now) const;
+    // Milliseconds from now until the slot is due (0 when it is), -1 while
+    // only a change, a page turn or a suspension can make it due.
+    int32_t dueIn(int32_t slot, int32_t now) const;
     // A copy of the page has been handed to the writer: the slot starts over.
     void handedOver(int32_t slot);
 

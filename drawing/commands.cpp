@@ -42,6 +42,8 @@ enum : int32_t {
 };
 
 constexpr int32_t kWigglePeriod = 400;
+// How often the answer of a background write is looked for.
+constexpr int32_t kWriteAnswerPollMs = 100;
 
 } // namespace
 
@@ -457,4 +459,26 @@ void MainScreen::paint(Surface&)
     TakeUpPendingClose();
     if (!finished)
         Autosave(now);
+}
+
+// What paint waits for: the eraser's next wiggle, an open dialog's tick (its
+// countdowns and blinks are its own, so it is asked as often as an idle
+// screen would be), the next autosave, and the answer of a write on its way.
+int32_t MainScreen::paintTimer(int32_t now)
+{
+    int32_t next = kNoTimer;
+    const auto sooner = [&next](int32_t ms) {
+        if (ms >= 0 && (next == kNoTimer || ms < next))
+            next = ms;
+    };
+    if (activeEraser && eraserButton)
+        sooner(std::max(kWigglePeriod + 1 - TickDiff(now, lastWiggle), 0));
+    if (OpenDialog())
+        sooner(kDefaultTimerMs);
+    for (int32_t i = 0; i < kPageCount; ++i) {
+        sooner(autosave_.dueIn(i, now));
+        if (handedOverVersion_[i] != 0 && handedOverVersion_[i] != savedVersion[i])
+            sooner(kWriteAnswerPollMs);
+    }
+    return next;
 }

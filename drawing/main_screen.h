@@ -59,6 +59,7 @@ public:
     void activate() override;
     void deactivate() override;
     void paint(Surface& target) override;
+    int32_t paintTimer(int32_t now) override;
     void stylusDown(int32_t x, int32_t y) override;
     void stylusUp(int32_t x, int32_t y) override;
     void stylusMove(int32_t x, int32_t y) override;

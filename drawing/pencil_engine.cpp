@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace {
@@ -26,6 +27,10 @@ constexpr int32_t kTexturePeriod = 30;
 constexpr int32_t kNoPoint = -1;
 
 int LibraryRand() { return std::rand(); }
+
+// The stamp's weights are kept in rows of at least eight, so that a row is
+// one vector step.
+constexpr int32_t WeightPitch(int32_t width) { return width < 8 ? 8 : width; }
 
 // Calls stampAt for every point of the segment: one per step along the
 // longer axis, the end of the range excluded. Slopes are single precision,
@@ -96,7 +101,9 @@ bool PencilEngine::attach(const Images& images)
         pen.colour = CreateSurface(w, w);
         pen.texture = CreateSurface(w, w);
         pen.shaped = CreateSurface(w, w);
-        made = made && pen.colour && pen.texture && pen.shaped;
+        pen.weights.reset(new (std::nothrow)
+                              uint8_t[static_cast<size_t>(kTexturePeriod * kTexturePeriod * w) * WeightPitch(w)]);
+        made = made && pen.colour && pen.texture && pen.shaped && pen.weights;
     }
     if (const Surface* shape = images.eraserShape) {
         eraserStamp_ = CreateSurface(shape->width, shape->height);
@@ -155,7 +162,8 @@ void PencilEngine::stamp(Surface& page, const StrokeTool& tool, int32_t x, int32
         if (readyEraser(tool.colour))
             erase(page, x, y);
     } else if (Pen* pen = readyPen(tool)) {
-        stampPencil(page, tool, *pen, x, y);
+        DrawContext onPage(page);
+        stampPencil(onPage, tool, *pen, x, y);
     }
 }
 
@@ -167,14 +175,23 @@ void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0
         if (readyEraser(tool.colour))
             ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) { erase(page, x, y); });
     } else if (Pen* pen = readyPen(tool)) {
-        ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) { stampPencil(page, tool, *pen, x, y); });
+        DrawContext onPage(page);
+        ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) { stampPencil(onPage, tool, *pen, x, y); });
     }
 }
 
 int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r)
 {
     const PenSize& size = kPenSizeTable[tool.penSize];
-    const int32_t a = (size.baseAlpha + r % size.alphaJitter) * (tool.pressure + 1);
+    // The table's divisors spelled out, so that no stamp waits for a division.
+    int32_t jitter = 0;
+    switch (size.alphaJitter) {
+    case 35: jitter = r % 35; break;
+    case 30: jitter = r % 30; break;
+    case 25: jitter = r % 25; break;
+    default: jitter = r % size.alphaJitter; break;
+    }
+    const int32_t a = (size.baseAlpha + jitter) * (tool.pressure + 1);
     return a >= 254 ? 254 : a;
 }
 
@@ -183,9 +200,11 @@ PencilEngine::Pen* PencilEngine::readyPen(const StrokeTool& tool)
     if (tool.penSize < 0 || tool.penSize >= kPenSizes || tool.paper < 0 || tool.paper >= kPaperCount)
         return nullptr;
     Pen& pen = pens_[tool.penSize];
-    if (!pen.colour || !pen.texture || !pen.shaped || !images_.stampShapes[tool.penSize] ||
+    if (!pen.colour || !pen.texture || !pen.shaped || !pen.weights || !images_.stampShapes[tool.penSize] ||
         !images_.paperTextures[tool.paper])
         return nullptr;
+    if (pen.weightsPaper != tool.paper)
+        makeWeights(tool, pen);
     // The stamp keeps its colour between strokes; it is filled again only
     // when the colour changes.
     const Pixel565 colour = ToRgb565(tool.colour);
@@ -208,12 +227,41 @@ bool PencilEngine::readyEraser(RgbColor colour)
     return true;
 }
 
-void PencilEngine::stampPencil(Surface& page, const StrokeTool& tool, Pen& pen, int32_t x, int32_t y)
+void PencilEngine::composeWeights(const StrokeTool& tool, Pen& pen, int32_t tx, int32_t ty)
 {
-    Surface& image = *pen.colour;
-    Surface& texture = *pen.texture;
-    Surface& shaped = *pen.shaped;
-    const int32_t w = image.width;
+    const int32_t w = pen.colour->width;
+    const Rect whole{0, 0, w, w};
+    const Rect piece{tx, ty, tx + w, ty + w};
+    DrawContext onTexture(*pen.texture);
+    onTexture.FillRect(whole, 0);
+    onTexture.Blit(0, 0, *images_.paperTextures[tool.paper], &piece);
+
+    // The piece faded towards black by the stamp's mask: the stamp's weights.
+    DrawContext onShape(*pen.shaped);
+    onShape.FillRect(whole, 0);
+    onShape.BlitMasked(0, 0, *pen.texture, *images_.stampShapes[tool.penSize]);
+}
+
+// The weights depend only on the paper and the texture offset (the point
+// modulo the period): all offsets are composed once when the paper changes,
+// so that a stamp is one pass over the page.
+void PencilEngine::makeWeights(const StrokeTool& tool, Pen& pen)
+{
+    const int32_t w = pen.colour->width;
+    uint8_t* out = pen.weights.get();
+    for (int32_t ty = 0; ty < kTexturePeriod; ++ty)
+        for (int32_t tx = 0; tx < kTexturePeriod; ++tx) {
+            composeWeights(tool, pen, tx, ty);
+            for (int32_t j = 0; j < w; ++j, out += WeightPitch(w))
+                for (int32_t i = 0; i < WeightPitch(w); ++i)
+                    out[i] = i < w ? MaskWeightOf(pen.shaped->row(j)[i]) : 0;
+        }
+    pen.weightsPaper = tool.paper;
+}
+
+void PencilEngine::stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x, int32_t y)
+{
+    const int32_t w = pen.colour->width;
     const int32_t a = stampAlpha(tool, jitter_());
 
     // The texture piece under the stamp, anchored to the page. Points left of
@@ -222,23 +270,20 @@ void PencilEngine::stampPencil(Surface& page, const StrokeTool& tool, Pen& pen, 
     // the texture.
     const int32_t tx = (x % kTexturePeriod + kTexturePeriod) % kTexturePeriod;
     const int32_t ty = (y % kTexturePeriod + kTexturePeriod) % kTexturePeriod;
-    const Rect whole{0, 0, w, w};
-    const Rect piece{tx, ty, tx + w, ty + w};
-    DrawContext onTexture(texture);
-    onTexture.FillRect(whole, 0);
-    onTexture.Blit(0, 0, *images_.paperTextures[tool.paper], &piece);
-
-    // The piece faded towards black by the stamp's mask: the stamp's weights.
-    DrawContext onShape(shaped);
-    onShape.FillRect(whole, 0);
-    onShape.BlitMasked(0, 0, texture, *images_.stampShapes[tool.penSize]);
 
     // a never reaches 252, so this blends: each page pixel moves towards the
-    // pencil colour by ((m * a) >> 8) / 32, m being the weight in the shape.
-    DrawContext onPage(page);
+    // pencil colour by ((m * a) >> 8) / 32, m being the weight of the piece
+    // under the shape.
     onPage.SetGlobalAlpha(static_cast<uint32_t>(a));
-    onPage.BlitMasked(x - w / 2, y - w / 2, image, shaped);
-    touch(page, x - w / 2, y - w / 2, w, w);
+    if (stepwise_) {
+        composeWeights(tool, pen, tx, ty);
+        onPage.BlitMasked(x - w / 2, y - w / 2, *pen.colour, *pen.shaped);
+    } else {
+        const uint8_t* weights = pen.weights.get() +
+                                 static_cast<ptrdiff_t>(ty * kTexturePeriod + tx) * w * WeightPitch(w);
+        onPage.FillWeighted(x - w / 2, y - w / 2, static_cast<Pixel565>(pen.fill), weights, WeightPitch(w), w, w);
+    }
+    touch(onPage.target(), x - w / 2, y - w / 2, w, w);
 }
 
 void PencilEngine::erase(Surface& page, int32_t x, int32_t y)

@@ -12,6 +12,7 @@
 // toolbar may change the pen during one.
 
 #include <cstdint>
+#include <memory>
 
 #include "drawing/stroke_tool.h"
 #include "raster/raster.h"
@@ -47,6 +48,11 @@ public:
     void detach();
 
     void setJitterSource(JitterSource source) { jitter_ = source; }
+    // On: every pencil stamp is composed step by step in the scratch
+    // surfaces (texture piece, its weights through the shape, the masked
+    // blend), the way the weights are made; the pixels are the same, so
+    // tests compare the one-pass stamps with it.
+    void setStepwiseStamps(bool on) { stepwise_ = on; }
 
     // The stylus came down at (x, y): the next segment of a stroke starts
     // there, whether this down begins a stroke or not.
@@ -74,13 +80,17 @@ public:
     static int32_t stampAlpha(const StrokeTool& tool, int32_t r);
 
 private:
-    // A pen size's colour stamp with the colour it holds, and the two
-    // scratch surfaces its stamps are composed in.
+    // A pen size's colour stamp with the colour it holds, the two scratch
+    // surfaces its stamps are composed in, and the stamp's weights on one
+    // paper for every texture offset.
     struct Pen {
         SurfacePtr colour;
         int32_t fill = -1; // the Pixel565 in colour, -1 before the first fill
         SurfacePtr texture;
         SurfacePtr shaped;
+        // kTexturePeriod x kTexturePeriod offsets of size x size weights.
+        std::unique_ptr<uint8_t[]> weights;
+        int32_t weightsPaper = -1; // the paper they are for, -1 before the first
     };
 
     // The pen of the tool, its colour stamp filled with the tool's colour;
@@ -88,7 +98,10 @@ private:
     Pen* readyPen(const StrokeTool& tool);
     // Whether the eraser can draw; its stamp is filled with the colour.
     bool readyEraser(RgbColor colour);
-    void stampPencil(Surface& page, const StrokeTool& tool, Pen& pen, int32_t x, int32_t y);
+    void stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x, int32_t y);
+    // The texture piece at (tx, ty) faded by the pen's shape, in pen.shaped.
+    void composeWeights(const StrokeTool& tool, Pen& pen, int32_t tx, int32_t ty);
+    void makeWeights(const StrokeTool& tool, Pen& pen);
     void erase(Surface& page, int32_t x, int32_t y);
     void touch(const Surface& page, int32_t left, int32_t top, int32_t width, int32_t height);
 
@@ -97,6 +110,7 @@ private:
     SurfacePtr eraserStamp_;
     int32_t eraserFill_ = -1;
     JitterSource jitter_;
+    bool stepwise_ = false;
 
     bool stroking_ = false;
     Rect touched_;

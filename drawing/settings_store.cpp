@@ -321,6 +321,9 @@ bool SettingsStore::isDigest(const char* text)
 {
     // The cost of checking a code is written in the digest itself, so only
     // the program's own parameters are believed: a digest from the file that
-    // asks for more work would freeze the screen for minutes.
-    return CodeDigest::hasOwnLimits(text);
+    // asks for more work would freeze the screen for minutes. The text must
+    // also be exactly the program's own encoding: libsodium reads a hash cut
+    // short by one character as a shorter hash when the bits it drops are
+    // zero, and no code would ever match it.
+    return CodeDigest::isOwnEncoding(text) && CodeDigest::hasOwnLimits(text);
 }

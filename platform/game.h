@@ -20,8 +20,11 @@ public:
     // The surface the next picture is drawn into; valid until Present. Its
     // pixels survive Present, so what is drawn next lands on the last picture.
     virtual Surface* BackBuffer() = 0;
-    // Shows the whole back buffer, paced to the display's refresh.
-    virtual void Present() = 0;
+    // Shows the parts of the back buffer in changed (count rectangles, none
+    // overlapping another), then waits: for the next refresh when it showed
+    // something, and for input or the game's next frame (Game::NextFrameIn)
+    // when nothing is due before. A display that cannot wait lets time pass.
+    virtual void Present(const Rect* changed, int32_t count) = 0;
 
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
@@ -70,6 +73,9 @@ public:
     virtual void OnStylusUp(int32_t, int32_t) { }
     virtual void OnSuspend() { }
     virtual void OnResume() { }
+    // Milliseconds until the game needs its next frame: 0 at the next
+    // refresh, -1 when only input can change what it shows.
+    virtual int32_t NextFrameIn() { return 0; }
     // The window manager asks to close the window. The kit's own answer is
     // to end the game; a game that holds unsaved work overrides it.
     virtual void OnCloseRequest();

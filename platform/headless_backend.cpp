@@ -45,6 +45,7 @@ struct HeadlessState {
     bool startFullscreen = false;
     bool fullscreen = false;
     int32_t comeForwardRequests = 0;
+    bool presentCheck = false;
 };
 
 HeadlessState& state()
@@ -61,19 +62,37 @@ public:
 
     Surface* BackBuffer() override { return &backBuffer_; }
 
-    // Keeps a copy of the picture (what a window would show) and lets one
-    // frame period pass on the virtual clock.
-    void Present() override
+    // Copies the changed parts into the picture (what a window would show)
+    // and lets one frame period pass on the virtual clock.
+    void Present(const Rect* changed, int32_t count) override
     {
         HeadlessState& s = state();
-        std::memcpy(s.presented->pixels.get(), backBuffer_.pixels.get(),
-                    sizeof(Pixel565) * static_cast<size_t>(Width()) * static_cast<size_t>(Height()));
+        for (int32_t i = 0; i < count; ++i) {
+            const Rect r = Intersect(changed[i], backBuffer_.bounds());
+            for (int32_t y = r.top; y < r.bottom; ++y)
+                std::memcpy(s.presented->row(y) + r.left, backBuffer_.row(y) + r.left,
+                            sizeof(Pixel565) * static_cast<size_t>(r.width()));
+        }
+        if (s.presentCheck)
+            checkPresented();
         ++s.presentCount;
         s.presentedThisTurn = true;
         s.now = TickAdd(s.now, kHeadlessFrameMs);
     }
 
 private:
+    // Whatever the back buffer holds must have reached the picture.
+    void checkPresented() const
+    {
+        const Surface& shown = *state().presented;
+        for (int32_t y = 0; y < Height(); ++y)
+            if (std::memcmp(shown.row(y), backBuffer_.row(y), sizeof(Pixel565) * static_cast<size_t>(Width())) != 0) {
+                std::fprintf(stderr, "present check: row %d of the back buffer was not shown (present %d)\n", y,
+                             state().presentCount + 1);
+                std::abort();
+            }
+    }
+
     Surface backBuffer_;
 };
 
@@ -358,3 +377,5 @@ const Surface* HeadlessPresented() { return state().presented.get(); }
 int32_t HeadlessPresentCount() { return state().presentCount; }
 
 void HeadlessSetPumpHook(std::function<void(int32_t now)> hook) { state().pumpHook = std::move(hook); }
+
+void HeadlessSetPresentCheck(bool on) { state().presentCheck = on; }

@@ -7,8 +7,9 @@
 // system services; the loop.
 //
 // The picture goes through the window surface with our own integer upscale:
-// far cheaper than a renderer under a software GL, and a present whose back
-// buffer has not changed since the last one uploads nothing.
+// far cheaper than a renderer under a software GL. A present uploads only
+// the rectangles the frame repainted, and with nothing to do the loop
+// sleeps until the game's next timer or the next event.
 
 #include <SDL.h>
 
@@ -20,9 +21,9 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/game.h"
 #include "platform/instance_lock.h"
@@ -30,12 +31,15 @@
 #include "platform/system.h"
 #include "platform/touch_gestures.h"
 #include "platform/window_placement.h"
+#include "platform/window_upscale.h"
 #include "raster/icon_image.h"
 
 namespace {
 
 constexpr int32_t kDisplayWidth = 240;
 constexpr int32_t kDisplayHeight = 320;
+// More rectangles than a frame's damage ever holds.
+constexpr int DamageRectsMax = 16;
 
 using Clock = std::chrono::steady_clock;
 
@@ -76,28 +80,26 @@ class SdlDisplay : public Display {
 public:
     SdlDisplay() : Display(kDisplayWidth, kDisplayHeight), backBuffer_(kDisplayWidth, kDisplayHeight)
     {
-        const size_t count = static_cast<size_t>(kDisplayWidth) * kDisplayHeight;
-        std::fill_n(backBuffer_.pixels.get(), count, Pixel565(0));
-        shown_.assign(count, 0);
         SDL_DisplayMode mode;
         int refresh = 60;
         if (SDL_GetWindowDisplayMode(state().window, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 240)
             refresh = mode.refresh_rate;
         period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / refresh));
-        nextPresent_ = Clock::now();
         windowChanged();
     }
 
     Surface* BackBuffer() override { return &backBuffer_; }
 
-    void Present() override
+    void Present(const Rect* changed, int32_t count) override
     {
-        if (upload())
-            unchangedPresents_ = 0;
-        else if (unchangedPresents_ < kIdleAfterPresents)
-            ++unchangedPresents_;
+        const Clock::time_point started = Clock::now();
+        const bool shown = upload(changed, count);
         state().presentedThisTurn = true;
-        pace();
+        // At most one picture per refresh: the next may follow a period after
+        // this one began.
+        if (shown)
+            std::this_thread::sleep_until(started + period_);
+        waitForWork();
     }
 
     // The window was resized, exposed or shown: the next present redraws all.
@@ -111,138 +113,107 @@ public:
 
     const WindowPlacement& placement() const { return placement_; }
 
-    // Waits for the next refresh slot. After a stall the schedule restarts
-    // from now instead of running frames back to back to catch up. Once the
-    // picture has stayed the same for a second the slots are 50 ms apart,
-    // but any window event (input above all) ends the wait at once.
-    void pace()
+    // Sleeps until the game's next frame is due (its next timer: an effect's
+    // step, the eraser's wiggle, a countdown) or an event arrives, whichever
+    // comes first. Without a timer the wait still ends after a second, so
+    // that a termination signal is taken up.
+    void waitForWork()
     {
-        const Clock::time_point now = Clock::now();
-        const bool idle = unchangedPresents_ >= kIdleAfterPresents;
-        nextPresent_ += idle ? kIdlePeriod : period_;
-        if (nextPresent_ + period_ < now)
-            nextPresent_ = now;
-        if (nextPresent_ <= now)
+        const SdlState& s = state();
+        const int32_t next = s.game ? s.game->NextFrameIn() : 0;
+        if (next == 0)
             return;
-        if (!idle) {
-            std::this_thread::sleep_until(nextPresent_);
-            return;
-        }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextPresent_ - now).count();
-        if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) == 1)
-            nextPresent_ = Clock::now();
+        SDL_WaitEventTimeout(nullptr, next < 0 ? kLongestWaitMs : std::min(next, kLongestWaitMs));
     }
 
 private:
-    static constexpr int32_t kIdleAfterPresents = 60;
-    static constexpr Clock::duration kIdlePeriod = std::chrono::milliseconds(50);
+    static constexpr int32_t kLongestWaitMs = 1000;
 
-    bool upload();
-    void drawRows(SDL_Surface* target, int32_t firstRow, int32_t endRow);
-    void buildLookup(const SDL_PixelFormat* format);
+    bool upload(const Rect* changed, int32_t count);
+    // The display rectangle r onto the window surface, scaled.
+    void drawRect(SDL_Surface* target, const Rect& r);
+    void chooseUpscale(const SDL_PixelFormat* format);
 
     Surface backBuffer_;
-    std::vector<Pixel565> shown_; // the picture last uploaded
     bool fullRedraw_ = true;
-    int32_t unchangedPresents_ = 0;
     WindowPlacement placement_;
     Clock::duration period_{};
-    Clock::time_point nextPresent_;
-    std::vector<uint32_t> lookup_; // Pixel565 -> window pixel, for 32-bit windows
-    uint32_t lookupFormat_ = 0;
-    std::vector<uint32_t> scaledRow_;
+    // The widening for the window's format, when it has 8-bit channels in 32
+    // bits; other formats go through SDL's own scaled blit.
+    std::optional<WindowUpscale> upscale_;
+    uint32_t upscaleFormat_ = 0;
 };
 
-void SdlDisplay::buildLookup(const SDL_PixelFormat* format)
+void SdlDisplay::chooseUpscale(const SDL_PixelFormat* format)
 {
-    if (lookupFormat_ == format->format && !lookup_.empty())
+    if (upscaleFormat_ == format->format)
         return;
-    lookup_.resize(65536);
-    // 5 and 6 bits widened by repeating their top bits, so white is white.
-    for (uint32_t p = 0; p < 65536; ++p) {
-        const uint32_t r = p >> 11 & 0x1F, g = p >> 5 & 0x3F, b = p & 0x1F;
-        lookup_[p] = SDL_MapRGB(format, static_cast<Uint8>(r << 3 | r >> 2), static_cast<Uint8>(g << 2 | g >> 4),
-                                static_cast<Uint8>(b << 3 | b >> 2));
-    }
-    lookupFormat_ = format->format;
+    upscaleFormat_ = format->format;
+    upscale_.reset();
+    const bool eightBits = format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
+                           format->Bloss == 0 && format->Rmask == 0xFFu << format->Rshift &&
+                           format->Gmask == 0xFFu << format->Gshift && format->Bmask == 0xFFu << format->Bshift;
+    // SDL_MapRGB gives a format with alpha an opaque pixel: all alpha bits set.
+    if (eightBits)
+        upscale_.emplace(format->Rshift, format->Gshift, format->Bshift, format->Amask);
 }
 
-// True when something reached the window.
-bool SdlDisplay::upload()
+// True when something reached the window: the changed rectangles, or all of
+// the picture after the window changed.
+bool SdlDisplay::upload(const Rect* changed, int32_t count)
 {
     SDL_Window* window = state().window;
     SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!target)
+    if (!target || (!fullRedraw_ && count == 0))
         return false;
-    const size_t rowBytes = sizeof(Pixel565) * kDisplayWidth;
-    const auto shownRow = [this](int32_t y) { return shown_.data() + static_cast<ptrdiff_t>(y) * kDisplayWidth; };
-
-    int32_t firstRow = 0, endRow = kDisplayHeight;
-    if (!fullRedraw_) {
-        // Only the band of rows that changed since the last upload.
-        while (firstRow < kDisplayHeight && std::memcmp(backBuffer_.row(firstRow), shownRow(firstRow), rowBytes) == 0)
-            ++firstRow;
-        if (firstRow == kDisplayHeight)
-            return false;
-        while (endRow > firstRow && std::memcmp(backBuffer_.row(endRow - 1), shownRow(endRow - 1), rowBytes) == 0)
-            --endRow;
-    }
-    std::memcpy(shownRow(firstRow), backBuffer_.row(firstRow), rowBytes * static_cast<size_t>(endRow - firstRow));
-
+    chooseUpscale(target->format);
+    const WindowPlacement& p = placement_;
     if (SDL_MUSTLOCK(target))
         SDL_LockSurface(target);
-    if (fullRedraw_)
+    if (fullRedraw_) {
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-    drawRows(target, firstRow, endRow);
+        drawRect(target, backBuffer_.bounds());
+    } else {
+        for (int32_t i = 0; i < count; ++i)
+            drawRect(target, changed[i]);
+    }
     if (SDL_MUSTLOCK(target))
         SDL_UnlockSurface(target);
 
-    const WindowPlacement& p = placement_;
-    SDL_Rect band{p.left, p.top + firstRow * p.scale, kDisplayWidth * p.scale, (endRow - firstRow) * p.scale};
-    if (fullRedraw_)
+    if (fullRedraw_) {
         SDL_UpdateWindowSurface(window);
-    else
-        SDL_UpdateWindowSurfaceRects(window, &band, 1);
-    fullRedraw_ = false;
-    return true;
+        fullRedraw_ = false;
+        return true;
+    }
+    SDL_Rect rects[DamageRectsMax];
+    int n = 0;
+    for (int32_t i = 0; i < count && n < DamageRectsMax; ++i) {
+        const Rect& r = changed[i];
+        const int32_t l = std::max(p.left + r.left * p.scale, 0), t = std::max(p.top + r.top * p.scale, 0);
+        const int32_t rr = std::min(p.left + r.right * p.scale, target->w);
+        const int32_t b = std::min(p.top + r.bottom * p.scale, target->h);
+        if (l < rr && t < b)
+            rects[n++] = SDL_Rect{l, t, rr - l, b - t};
+    }
+    if (n > 0)
+        SDL_UpdateWindowSurfaceRects(window, rects, n);
+    return n > 0;
 }
 
-// Rows [firstRow, endRow) of the back buffer, each pixel widened to a square
-// of scale x scale window pixels, clipped to the window surface.
-void SdlDisplay::drawRows(SDL_Surface* target, int32_t firstRow, int32_t endRow)
+void SdlDisplay::drawRect(SDL_Surface* target, const Rect& r)
 {
     const WindowPlacement& p = placement_;
-    const int32_t s = p.scale;
-    if (target->format->BytesPerPixel == 4) {
-        buildLookup(target->format);
-        const int32_t x0 = std::max(0, -p.left);
-        const int32_t x1 = std::min(kDisplayWidth * s, target->w - p.left);
-        if (x1 <= x0)
-            return;
-        scaledRow_.resize(static_cast<size_t>(kDisplayWidth) * s);
-        for (int32_t y = firstRow; y < endRow; ++y) {
-            const Pixel565* src = backBuffer_.row(y);
-            uint32_t* out = scaledRow_.data();
-            for (int32_t x = 0; x < kDisplayWidth; ++x, out += s)
-                std::fill_n(out, s, lookup_[src[x]]);
-            for (int32_t k = 0; k < s; ++k) {
-                const int32_t wy = p.top + y * s + k;
-                if (wy < 0 || wy >= target->h)
-                    continue;
-                auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
-                                                        static_cast<ptrdiff_t>(wy) * target->pitch);
-                std::memcpy(dst + p.left + x0, scaledRow_.data() + x0, sizeof(uint32_t) * static_cast<size_t>(x1 - x0));
-            }
-        }
+    if (upscale_) {
+        upscale_->draw(backBuffer_, r, target->pixels, target->pitch, target->w, target->h, p.left, p.top, p.scale);
         return;
     }
-    // Other window formats are rare; let SDL convert and scale the band.
+    // Other window formats are rare; let SDL convert and scale the rectangle.
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(backBuffer_.pixels.get(), kDisplayWidth, kDisplayHeight,
                                                              16, kDisplayWidth * 2, SDL_PIXELFORMAT_RGB565);
     if (!source)
         return;
-    SDL_Rect from{0, firstRow, kDisplayWidth, endRow - firstRow};
-    SDL_Rect to{p.left, p.top + firstRow * s, kDisplayWidth * s, (endRow - firstRow) * s};
+    SDL_Rect from{r.left, r.top, r.width(), r.height()};
+    SDL_Rect to{p.left + r.left * p.scale, p.top + r.top * p.scale, r.width() * p.scale, r.height() * p.scale};
     SDL_BlitScaled(source, &from, target, &to);
     SDL_FreeSurface(source);
 }
@@ -639,9 +610,9 @@ void RunLoop(Game& game)
         }
         s.presentedThisTurn = false;
         game.OnFrame();
-        // A frame that showed nothing still waits its refresh slot.
+        // A frame that presented nothing still waits for work.
         if (!s.presentedThisTurn && s.display)
-            s.display->pace();
+            s.display->waitForWork();
     }
     destroyWindow();
     s.touches.reset();

@@ -1,9 +1,14 @@
 #include "raster/raster.h"
 
+#include "raster/blend_kernels.h"
 #include "raster/raster_kernels.h"
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Sections: clipping; DrawContext.
 
@@ -18,11 +23,10 @@ struct Area {
     int32_t dx, dy, sx, sy, width, height;
 };
 
-// Intersects the destination {x, y, x + w, y + h} with the clip {0, 0, cw, ch}
-// and shifts the source origin by the amounts the left and top edges moved.
-// The source rectangle is cut to {0, 0, sourceWidth, sourceHeight} as well so
-// that no pixel outside the source is read.
-bool ClipArea(int64_t x, int64_t y, const Rect& src, int64_t sourceWidth, int64_t sourceHeight, int64_t cw, int64_t ch,
+// Intersects the destination {x, y, x + w, y + h} with the clip and shifts the source origin by the amounts the left
+// and top edges moved. The source rectangle is cut to {0, 0, sourceWidth, sourceHeight} as well so that no pixel
+// outside the source is read.
+bool ClipArea(int64_t x, int64_t y, const Rect& src, int64_t sourceWidth, int64_t sourceHeight, const Rect& clip,
               Area& out)
 {
     int64_t sl = src.left, st = src.top, sr = src.right, sb = src.bottom;
@@ -40,8 +44,8 @@ bool ClipArea(int64_t x, int64_t y, const Rect& src, int64_t sourceWidth, int64_
     if (sl >= sr || st >= sb)
         return false;
     int64_t l = x, t = y, r = x + (sr - sl), b = y + (sb - st);
-    const int64_t cl = std::max<int64_t>(l, 0), ct = std::max<int64_t>(t, 0);
-    const int64_t cr = std::min(r, cw), cb = std::min(b, ch);
+    const int64_t cl = std::max<int64_t>(l, clip.left), ct = std::max<int64_t>(t, clip.top);
+    const int64_t cr = std::min<int64_t>(r, clip.right), cb = std::min<int64_t>(b, clip.bottom);
     if (cl >= cr || ct >= cb)
         return false;
     out.dx = static_cast<int32_t>(cl);
@@ -68,13 +72,59 @@ bool BlendIsNoOp(uint32_t alpha) { return alpha < 4; }
 
 bool MaskedBlendIsNoOp(uint32_t alpha) { return !IsOpaque(alpha) && 31 * alpha < 256; }
 
+void NoteWritten(Surface& target, const Area& a)
+{
+    target.noteChanged(Rect{a.dx, a.dy, a.dx + a.width, a.dy + a.height});
+}
+
+// D + floor((C - D) * k / 32) on every channel, k = w or (w * A) >> 8.
+inline Pixel565 WeightedPixel(uint32_t c, Pixel565 d, uint32_t w, bool opaque, uint32_t alpha)
+{
+    return Fold(MixSpread(c, Spread(d), opaque ? w : w * alpha >> 8));
+}
+
+#if defined(__SSE2__)
+// The same on eight pixels, each channel in its 16-bit lanes: (C - D) * k
+// fits (63 * 31), and the arithmetic shift is the floor division.
+inline __m128i WeightedPixels8(__m128i d, __m128i k, __m128i cr, __m128i cg, __m128i cb)
+{
+    const __m128i m63 = _mm_set1_epi16(63), m31 = _mm_set1_epi16(31);
+    const __m128i dr = _mm_srli_epi16(d, 11);
+    const __m128i dg = _mm_and_si128(_mm_srli_epi16(d, 5), m63);
+    const __m128i db = _mm_and_si128(d, m31);
+    const __m128i r = _mm_add_epi16(dr, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(cr, dr), k), 5));
+    const __m128i g = _mm_add_epi16(dg, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(cg, dg), k), 5));
+    const __m128i b = _mm_add_epi16(db, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(cb, db), k), 5));
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+}
+
+// Rows of up to eight pixels, each done as eight: the lanes past the width
+// get weight 0 and so write back the pixels they read.
+void FillWeightedRows8(Pixel565* d, int32_t pitch, Pixel565 c, const uint8_t* w, int32_t wPitch, int32_t width,
+                       int32_t height, bool opaque, uint32_t alpha)
+{
+    const __m128i cr = _mm_set1_epi16(static_cast<int16_t>(c >> 11));
+    const __m128i cg = _mm_set1_epi16(static_cast<int16_t>((c >> 5) & 63));
+    const __m128i cb = _mm_set1_epi16(static_cast<int16_t>(c & 31));
+    const __m128i lanes = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<int16_t>(width)),
+                                          _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m128i a = _mm_set1_epi16(static_cast<int16_t>(opaque ? 256 : alpha));
+    const __m128i zero = _mm_setzero_si128();
+    for (int32_t j = 0; j < height; ++j, d += pitch, w += wPitch) {
+        __m128i k = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)), zero);
+        // k * 256 >> 8 is k: one path for both modes.
+        k = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(k, a), 8), lanes);
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), WeightedPixels8(px, k, cr, cg, cb));
+    }
+}
+#endif
+
 } // namespace
 
 // ---- DrawContext --------------------------------------------------------
 
-DrawContext::DrawContext(Surface& target) : target_(target), clip_{0, 0, target.width, target.height} { }
-
-void DrawContext::SetGlobalAlpha(uint32_t alpha) { alpha_ = alpha & 0xFF; }
+DrawContext::DrawContext(Surface& target) : target_(target), clip_(Intersect(target.clip, target.bounds())) { }
 
 void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* source_rect)
 {
@@ -82,8 +132,9 @@ void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* 
         return;
     const Rect whole{0, 0, source.width, source.height};
     Area a;
-    if (!ClipArea(x, y, source_rect ? *source_rect : whole, source.width, source.height, clip_.right, clip_.bottom, a))
+    if (!ClipArea(x, y, source_rect ? *source_rect : whole, source.width, source.height, clip_, a))
         return;
+    NoteWritten(target_, a);
     const bool keyed = source.colorKey != -1;
     const Pixel565 key = static_cast<Pixel565>(source.colorKey);
     if (IsOpaque(alpha_) && !keyed) {
@@ -122,8 +173,9 @@ void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const S
     // The mask is read at the image's coordinates; reading stays inside both.
     Area a;
     if (!ClipArea(x, y, source_rect ? *source_rect : whole, std::min(image.width, mask.width),
-                  std::min(image.height, mask.height), clip_.right, clip_.bottom, a))
+                  std::min(image.height, mask.height), clip_, a))
         return;
+    NoteWritten(target_, a);
     const RasterKernels& k = ActiveRasterKernels();
     RasterArea area{target_.row(a.dy) + a.dx,
                     target_.width,
@@ -141,6 +193,37 @@ void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const S
         k.maskBlend(area, alpha_);
 }
 
+// Stamps are a few pixels wide: one short scalar loop, no kernel call. Per
+// pixel, with w the weight times A / 256 in blend mode:
+//   D + floor((C - D) * w / 32) on every channel (MixSpread).
+void DrawContext::FillWeighted(int32_t x, int32_t y, Pixel565 color, const uint8_t* weights, int32_t pitch,
+                               int32_t width, int32_t height)
+{
+    if (MaskedBlendIsNoOp(alpha_))
+        return;
+    Area a{x, y, 0, 0, width, height};
+    // A stamp wholly inside the clip, the usual case, needs no clipping.
+    const bool inside = x >= clip_.left && y >= clip_.top && int64_t{x} + width <= clip_.right &&
+                        int64_t{y} + height <= clip_.bottom && width > 0 && height > 0;
+    if (!inside && !ClipArea(x, y, Rect{0, 0, width, height}, width, height, clip_, a))
+        return;
+    NoteWritten(target_, a);
+    Pixel565* d = target_.row(a.dy) + a.dx;
+    const uint8_t* w = weights + static_cast<ptrdiff_t>(a.sy) * pitch + a.sx;
+    const bool opaque = IsOpaque(alpha_);
+#if defined(__SSE2__)
+    // Eight weights and eight pixels readable from every row's start.
+    if (a.width <= 8 && pitch >= 8 && a.sx == 0 && a.dx + 8 <= target_.width) {
+        FillWeightedRows8(d, target_.width, color, w, pitch, a.width, a.height, opaque, alpha_);
+        return;
+    }
+#endif
+    const uint32_t c = Spread(color);
+    for (int32_t j = 0; j < a.height; ++j, d += target_.width, w += pitch)
+        for (int32_t i = 0; i < a.width; ++i)
+            d[i] = WeightedPixel(c, d[i], w[i], opaque, alpha_);
+}
+
 void DrawContext::FillRect(const Rect& rect, Pixel565 color)
 {
     if (BlendIsNoOp(alpha_))
@@ -150,6 +233,7 @@ void DrawContext::FillRect(const Rect& rect, Pixel565 color)
     if (l >= r || t >= b)
         return;
     const int32_t x = static_cast<int32_t>(l), w = static_cast<int32_t>(r - l);
+    target_.noteChanged(Rect{x, static_cast<int32_t>(t), static_cast<int32_t>(r), static_cast<int32_t>(b)});
     const RasterKernels& k = ActiveRasterKernels();
     RasterArea area{target_.row(static_cast<int32_t>(t)) + x,
                     target_.width,

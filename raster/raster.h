@@ -4,6 +4,7 @@
 // picture of the program is drawn through. The implementation is beside it
 // (surface.cpp, draw_context.cpp and the row kernels).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -19,6 +20,10 @@ constexpr Pixel565 ToRgb565(RgbColor color)
     const uint32_t r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
     return static_cast<Pixel565>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
 }
+
+// The weight (0..31) a mask pixel gives in masked blits: the top five bits
+// of its green field.
+constexpr uint8_t MaskWeightOf(Pixel565 m) { return static_cast<uint8_t>((m >> 6) & 31); }
 
 // The colour read back from a pixel: the low bits of each channel are zero.
 constexpr RgbColor FromRgb565(Pixel565 p)
@@ -38,8 +43,38 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// A 16-bit image, rows of width pixels one after the other. colorKey -1 means
-// no key; 0..0xFFFF is the pixel that keyed blits skip.
+// The overlap of two rectangles (empty when they do not meet), and the
+// smallest rectangle holding both (an empty one adds nothing).
+inline Rect Intersect(const Rect& a, const Rect& b)
+{
+    const Rect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                 a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+    return r.empty() ? Rect() : r;
+}
+
+inline Rect Union(const Rect& a, const Rect& b)
+{
+    if (a.empty())
+        return b.empty() ? Rect() : b;
+    if (b.empty())
+        return a;
+    return Rect{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right > b.right ? a.right : b.right,
+                a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+// Frees what AllocatePixels gave.
+struct PixelsFree {
+    void operator()(Pixel565* p) const;
+};
+using PixelBuffer = std::unique_ptr<Pixel565[], PixelsFree>;
+
+// Zeroed pixels starting on a 64-byte boundary (a cache line, and the widest
+// vector load); none when the count is 0 or memory is exhausted.
+PixelBuffer AllocatePixels(size_t count);
+
+// A 16-bit image, rows of width pixels one after the other from a 64-byte
+// boundary. colorKey -1 means no key; 0..0xFFFF is the pixel that keyed
+// blits skip.
 struct Surface {
     Surface(int32_t w, int32_t h);
     Surface(const Surface&) = delete;
@@ -48,10 +83,28 @@ struct Surface {
     Pixel565* row(int32_t y) { return pixels.get() + static_cast<intptr_t>(y) * width; }
     const Pixel565* row(int32_t y) const { return pixels.get() + static_cast<intptr_t>(y) * width; }
 
+    Rect bounds() const { return Rect{0, 0, width, height}; }
+    // Takes the rectangle changed since the last call and starts afresh.
+    Rect takeChanged()
+    {
+        const Rect r = changed;
+        changed = Rect();
+        return r;
+    }
+
     const int32_t width;
     const int32_t height;
     int32_t colorKey = -1;
-    std::unique_ptr<Pixel565[]> pixels;
+    PixelBuffer pixels;
+    // Drawing contexts made on the surface draw only inside clip: the whole
+    // surface, unless a repaint narrows it for its length.
+    Rect clip;
+    // The union of what drawing contexts wrote since takeChanged (writes
+    // through row() add nothing: whoever writes so reports it with
+    // noteChanged).
+    Rect changed;
+
+    void noteChanged(const Rect& r) { changed = Union(changed, r); }
 };
 
 using SurfacePtr = std::unique_ptr<Surface>;
@@ -68,13 +121,20 @@ class DrawContext {
 public:
     explicit DrawContext(Surface& target);
 
-    void SetGlobalAlpha(uint32_t alpha);
+    void SetGlobalAlpha(uint32_t alpha) { alpha_ = alpha & 0xFF; }
     uint32_t GlobalAlpha() const { return alpha_; }
 
     // source == nullptr: the whole source.
     void Blit(int32_t x, int32_t y, const Surface& source, const Rect* source_rect = nullptr);
     void BlitMasked(int32_t x, int32_t y, const Surface& image, const Surface& mask, const Rect* source_rect = nullptr);
     void FillRect(const Rect& rect, Pixel565 color);
+    // A solid colour through weights (0..31, width x height of them, rows
+    // pitch apart) with the top-left weight at (x, y): the pixels of a masked
+    // blit of a surface of that colour through a mask whose weights these
+    // are, in one pass. With a pitch of 8 or more, rows up to 8 wide go eight
+    // pixels at a time.
+    void FillWeighted(int32_t x, int32_t y, Pixel565 color, const uint8_t* weights, int32_t pitch, int32_t width,
+                      int32_t height);
     void DrawRect(const Rect& rect, Pixel565 color);
     Pixel565 GetPixel(int32_t x, int32_t y) const { return target_.row(y)[x]; }
 

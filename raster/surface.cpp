@@ -1,10 +1,34 @@
 #include "raster/raster.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <new>
+
+namespace {
+
+constexpr size_t kPixelAlignment = 64;
+
+} // namespace
+
+void PixelsFree::operator()(Pixel565* p) const { std::free(p); }
+
+PixelBuffer AllocatePixels(size_t count)
+{
+    if (count == 0 || count > SIZE_MAX / sizeof(Pixel565) - kPixelAlignment)
+        return nullptr;
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    const size_t bytes = (count * sizeof(Pixel565) + kPixelAlignment - 1) / kPixelAlignment * kPixelAlignment;
+    auto* p = static_cast<Pixel565*>(std::aligned_alloc(kPixelAlignment, bytes));
+    if (p)
+        std::memset(p, 0, bytes);
+    return PixelBuffer(p);
+}
 
 Surface::Surface(int32_t w, int32_t h)
     : width(w), height(h),
-      pixels(w > 0 && h > 0 ? new (std::nothrow) Pixel565[static_cast<size_t>(w) * static_cast<size_t>(h)]() : nullptr)
+      pixels(w > 0 && h > 0 ? AllocatePixels(static_cast<size_t>(w) * static_cast<size_t>(h)) : nullptr),
+      clip{0, 0, std::max(w, 0), std::max(h, 0)}
 { }
 
 SurfacePtr CreateSurface(int32_t width, int32_t height)

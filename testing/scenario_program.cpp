@@ -1,11 +1,15 @@
 #include "testing/scenario_program.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/headless.h"
 #include "testing/scenario_runner.h"
 #include "ui/app.h"
+#include "ui/screen.h"
 
 int RunScenarioProgram(int argc, char** argv)
 {
@@ -23,6 +27,12 @@ int RunScenarioProgram(int argc, char** argv)
     if (!runner.parse(text, argv[1], message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return ScenarioRunner::kFailed;
+    }
+    // QC_REPAINT_CHECK=1: every frame is compared with a full repaint and
+    // every present with the whole back buffer; a difference ends the run.
+    if (const char* check = std::getenv("QC_REPAINT_CHECK"); check && std::strcmp(check, "1") == 0) {
+        Screen::SetRepaintCheck(true);
+        HeadlessSetPresentCheck(true);
     }
     runner.install();
     RunApplication();

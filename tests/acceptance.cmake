@@ -74,6 +74,13 @@ add_test(NAME docs_screenshots
          COMMAND bash ${qc_acceptance}/docs_screenshots_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:widgets_tests>)
 set_tests_properties(docs_screenshots PROPERTIES LABELS "docs" TIMEOUT 300)
 
+# The same scenarios with every frame checked against a full repaint and
+# every present against the whole back buffer: a change that reached no
+# damage rectangle ends the run.
+add_test(NAME repaint_check
+         COMMAND bash ${qc_acceptance}/docs_screenshots_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:widgets_tests>)
+set_tests_properties(repaint_check PROPERTIES LABELS "docs" TIMEOUT 300 ENVIRONMENT "QC_REPAINT_CHECK=1")
+
 # The example of docs/scenarios.md runs as written.
 add_test(NAME scenario_docs_example
          COMMAND bash ${qc_acceptance}/docs_example_test.sh $<TARGET_FILE:quillcase-headless>)

@@ -5,6 +5,7 @@ qc_add_gtest(app_tests
         ${CMAKE_CURRENT_LIST_DIR}/app/screen_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/app/timed_effects_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/app/screen_manager_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/app/repaint_test.cpp
     LIBS qc_ui qc_backend_headless)
 
 qc_add_gtest(window_placement_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/app/window_placement_test.cpp

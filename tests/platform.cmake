@@ -13,6 +13,11 @@ qc_add_gtest(platform_input_tests
         ${CMAKE_CURRENT_LIST_DIR}/platform/touch_gestures_test.cpp
     LIBS qc_platform qc_backend_headless)
 
+# The window upload's loops per scale against its general path.
+qc_add_gtest(window_upscale_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/window_upscale_test.cpp
+    LIBS qc_platform)
+
 # The background image writer with a real worker thread.
 qc_add_gtest(background_image_writer_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/background_image_writer_test.cpp

@@ -39,6 +39,7 @@ void App::OnFrame()
         screen->loaded = true;
     }
     if (!screen->active) {
+        lastDrawn_ = nullptr;
         screen->finished = false;
         screen->activate();
         screen->active = true;
@@ -58,8 +59,21 @@ void App::OnFrame()
     Surface* backBuffer = display->BackBuffer();
     if (!backBuffer)
         return;
+    // Another screen than the last frame's draws all of its picture anew.
+    if (screen != lastDrawn_) {
+        screen->damageAll();
+        lastDrawn_ = screen;
+    }
     screen->draw(*backBuffer);
-    display->Present();
+    screen->present();
+}
+
+int32_t App::NextFrameIn()
+{
+    Screen* screen = currentScreen();
+    if (startupPending || !screen || !screen->loaded || !screen->active || screen->finished || screen != lastDrawn_)
+        return 0;
+    return screen->nextFrameIn(GetTickCount());
 }
 
 void App::OnButtonDown(int32_t key) { forwardButtonDown(key); }

@@ -2,6 +2,8 @@
 
 #include "platform/game.h"
 
+class Screen;
+
 // The application object: the kit calls it for every frame and input event
 // and it hands everything to the screen manager. It holds no state of its own.
 class App : public Game {
@@ -28,6 +30,11 @@ public:
     void OnTerminateRequest() override;
     // The window lost the focus or was minimised; the current screen is told.
     void OnSuspend() override;
+    int32_t NextFrameIn() override;
+
+private:
+    // The screen the last frame drew; a different one repaints everything.
+    const Screen* lastDrawn_ = nullptr;
 };
 
 // The application object while the loop runs; cleared when the last screen

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "raster/font.h"
+#include "ui/damage_list.h"
+#include "ui/look_digest.h"
 #include "ui/screen.h"
 #include "ui/screen_manager.h"
 
@@ -78,6 +80,32 @@ bool ImageWidget::Tap(int32_t px, int32_t py)
 void ImageWidget::GetBounds(Rect& out) const { out = anchoredBounds(*this, srcW, srcH); }
 
 void ImageWidget::SetAlpha(uint32_t newAlpha) { alpha = newAlpha; }
+
+uint64_t ImageWidget::Survey(Rect& bounds, DamageList& damage) const
+{
+    bounds = anchoredBounds(*this, srcW, srcH);
+    if ((image && !image->changed.empty()) || (masked && mask && !mask->changed.empty()))
+        ImageWidget::SurfaceChanges(damage);
+    return ImageWidget::Look();
+}
+
+uint64_t ImageWidget::Look() const
+{
+    LookDigest d;
+    d.add(image).add(mask).add(static_cast<uint64_t>(srcX)).add(static_cast<uint64_t>(srcY));
+    d.add(static_cast<uint64_t>(alpha)).add(static_cast<uint64_t>(masked));
+    return d.add(static_cast<uint64_t>(image ? image->colorKey : -1)).value();
+}
+
+void ImageWidget::SurfaceChanges(DamageList& damage) const
+{
+    const Rect source{srcX, srcY, srcX + srcW, srcY + srcH};
+    const int32_t dx = x - anchorX - srcX, dy = y - anchorY - srcY;
+    if (image && !image->changed.empty())
+        damage.addSurfaceChange(*image, source, dx, dy);
+    if (masked && mask && !mask->changed.empty())
+        damage.addSurfaceChange(*mask, source, dx, dy);
+}
 
 void ImageWidget::SetFrame(int32_t col, int32_t row)
 {
@@ -159,6 +187,15 @@ bool BoxWidget::Tap(int32_t px, int32_t py)
 void BoxWidget::GetBounds(Rect& out) const { out = anchoredBounds(*this, width, height); }
 
 void BoxWidget::SetAlpha(uint32_t newAlpha) { fillAlpha = newAlpha; }
+
+uint64_t BoxWidget::Look() const
+{
+    LookDigest d;
+    d.add(static_cast<uint64_t>(fillColour)).add(static_cast<uint64_t>(borderColour));
+    d.add(static_cast<uint64_t>(fillAlpha)).add(static_cast<uint64_t>(borderAlpha));
+    d.add(static_cast<uint64_t>(borderRings)).add(static_cast<uint64_t>(showCaption));
+    return d.add(captionFont).add(caption).value();
+}
 
 void BoxWidget::SetSize(int32_t w, int32_t h)
 {
@@ -271,6 +308,22 @@ bool CaptionButton::Tap(int32_t px, int32_t py)
 }
 
 void CaptionButton::SetAlpha(uint32_t newAlpha) { alpha = newAlpha; }
+
+uint64_t CaptionButton::Look() const
+{
+    LookDigest d;
+    d.add(normalFace).add(pressedFace).add(faceMask).add(font).add(static_cast<uint64_t>(pressed));
+    return d.add(static_cast<uint64_t>(alpha)).add(caption).value();
+}
+
+// The faces are drawn stretched: a change to one repaints the whole button.
+void CaptionButton::SurfaceChanges(DamageList& damage) const
+{
+    const Rect bounds = GetBounds();
+    for (Surface* face : {normalFace, pressedFace, faceMask})
+        if (face)
+            damage.addSurfaceChange(*face, face->bounds(), 0, 0, &bounds);
+}
 
 void CaptionButton::SetCaption(const WString& text)
 {

@@ -26,6 +26,9 @@ public:
     void GetBounds(Rect& out) const override;
     using Widget::GetBounds;
     void SetAlpha(uint32_t newAlpha) override;
+    uint64_t Look() const override;
+    void SurfaceChanges(DamageList& damage) const override;
+    uint64_t Survey(Rect& bounds, DamageList& damage) const override;
 
     // Cells of srcW x srcH: column col, row row.
     virtual void SetFrame(int32_t col, int32_t row);
@@ -72,6 +75,7 @@ public:
     using Widget::GetBounds;
     // The fill alpha; the border keeps borderAlpha.
     void SetAlpha(uint32_t newAlpha) override;
+    uint64_t Look() const override;
 
     void SetSize(int32_t w, int32_t h);
     void SetCaption(const WString& text, Font* font, bool show);
@@ -105,6 +109,8 @@ public:
     void GetBounds(Rect& out) const override;
     using Widget::GetBounds;
     void SetAlpha(uint32_t newAlpha) override;
+    uint64_t Look() const override;
+    void SurfaceChanges(DamageList& damage) const override;
 
     void SetCaption(const WString& text);
     // The symbol before the caption; a null image takes it away.

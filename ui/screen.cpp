@@ -2,10 +2,15 @@
 // and move coalescing, drawing, and the modal wait.
 //
 // Sections: construction; widgets and effects (with the operations that
-// make a widget and add it); drawing and effect sweep; event dispatch; modal
-// wait; queue.
+// make a widget and add it); drawing and effect sweep; repaint; event
+// dispatch; modal wait; queue.
 
 #include "ui/screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/game.h"
 #include "platform/system.h"
@@ -20,6 +25,12 @@ EventRecord::EventRecord() : type(None), x(0), y(0), time(GetTickCount()) { }
 
 EventRecord::EventRecord(int32_t type_, int32_t x_, int32_t y_, int32_t time_) : type(type_), x(x_), y(y_), time(time_)
 { }
+
+namespace {
+
+bool repaintCheck = false;
+
+} // namespace
 
 Screen::Screen(int32_t id_) : id(id_) { }
 
@@ -47,12 +58,18 @@ void Screen::addWidget(Widget* widget)
         ++index;
     widgets.insertAt(index, widget);
     widget->addRef();
+    // Drawn for the first time at the next repaint.
+    widget->drawnBounds = Rect();
+    widget->drawnLook = Widget::kRepaintAlways;
 }
 
 void Screen::removeWidget(Widget* widget)
 {
-    if (widgets.removeValue(widget))
+    if (widgets.removeValue(widget)) {
+        damage(widget->drawnBounds);
+        widget->drawnBounds = Rect();
         widget->release();
+    }
 }
 
 void Screen::addEffect(TimedEffect* effect)
@@ -124,7 +141,7 @@ void Screen::draw(Surface& target)
     paint(target);
     stepEffects();
     dispatchEvents();
-    drawWidgets(target);
+    repaint(target);
 }
 
 void Screen::stepEffects()
@@ -186,6 +203,131 @@ void Screen::drawWidgets(Surface& target)
             widget->Draw(target);
 }
 
+// ---- Repaint ----------------------------------------------------------------
+
+void Screen::SetRepaintCheck(bool on) { repaintCheck = on; }
+
+// A widget that moved, appeared, disappeared or looks different damages
+// where it was and where it is; one that stayed reports what was drawn into
+// its surfaces.
+void Screen::collectWidgetDamage(DamageList& frame)
+{
+    const Rect screen = frame.bounds();
+    for (Widget* widget : widgets) {
+        Rect now;
+        // Surface changes of a widget that moves or changes its look fall
+        // inside the bounds it damages anyway.
+        uint64_t look = 1;
+        if (widget->visible) {
+            look = widget->Survey(now, frame);
+            now = Intersect(now, screen);
+        }
+        if (now.empty())
+            look = 1;
+        if (now != widget->drawnBounds || look != widget->drawnLook || look == Widget::kRepaintAlways) {
+            frame.add(widget->drawnBounds);
+            frame.add(now);
+            widget->drawnBounds = now;
+            widget->drawnLook = look;
+        }
+    }
+    frame.forgetSurfaceChanges();
+}
+
+void Screen::repaint(Surface& target)
+{
+    if (repaintCheck)
+        checkRepaint(target, true);
+    frame_.setBounds(target.bounds());
+    frame_.clear();
+    if (repaintAll_)
+        frame_.addAll();
+    for (const Rect& r : pending_)
+        frame_.add(r);
+    pending_.clear();
+    repaintAll_ = false;
+    // Whatever was drawn straight onto the picture (paint) is covered again.
+    frame_.add(target.takeChanged());
+    collectWidgetDamage(frame_);
+
+    for (const Rect& r : frame_) {
+        target.clip = r;
+        for (Widget* widget : widgets)
+            if (!Intersect(widget->drawnBounds, r).empty())
+                widget->Draw(target);
+        repainted_.setBounds(target.bounds());
+        repainted_.add(r);
+    }
+    target.clip = target.bounds();
+    target.takeChanged();
+    if (repaintCheck)
+        checkRepaint(target, false);
+}
+
+// Called before a repaint and after it. Before, the kept picture takes over
+// what was drawn straight onto the target (all of it when the screen starts
+// afresh); after, it gets a full repaint, and the two must be the same.
+void Screen::checkRepaint(const Surface& target, bool before)
+{
+    const size_t bytes = sizeof(Pixel565) * static_cast<size_t>(target.width) * static_cast<size_t>(target.height);
+    if (before) {
+        if (repaintAll_ || !reference_ || reference_->width != target.width || reference_->height != target.height) {
+            reference_ = CreateSurface(target.width, target.height);
+            if (reference_)
+                std::memcpy(reference_->pixels.get(), target.pixels.get(), bytes);
+            return;
+        }
+        const Rect drawn = Intersect(target.changed, target.bounds());
+        for (int32_t y = drawn.top; y < drawn.bottom; ++y)
+            std::memcpy(reference_->row(y) + drawn.left, target.row(y) + drawn.left,
+                        sizeof(Pixel565) * static_cast<size_t>(drawn.width()));
+        return;
+    }
+    if (!reference_)
+        return;
+    drawWidgets(*reference_);
+    reference_->takeChanged();
+    if (std::memcmp(reference_->pixels.get(), target.pixels.get(), bytes) == 0)
+        return;
+    for (int32_t y = 0; y < target.height; ++y)
+        for (int32_t x = 0; x < target.width; ++x)
+            if (reference_->row(y)[x] != target.row(y)[x]) {
+                std::fprintf(stderr, "repaint check: pixel (%d, %d) is %04x, a full repaint gives %04x\n", x, y,
+                             target.row(y)[x], reference_->row(y)[x]);
+                std::abort();
+            }
+}
+
+void Screen::present()
+{
+    Display* display = theApp ? CurrentDisplay(*theApp) : nullptr;
+    if (display)
+        display->Present(repainted_.begin(), repainted_.count());
+    repainted_.clear();
+}
+
+int32_t Screen::nextFrameIn(int32_t now)
+{
+    if (repaintAll_ || !pending_.empty() || hasEvents())
+        return 0;
+    int32_t next = kNoTimer;
+    const auto sooner = [&next](int32_t ms) {
+        if (ms >= 0 && (next == kNoTimer || ms < next))
+            next = ms;
+    };
+    for (const TimedEffect* effect : effects) {
+        if (effect->finished || effect->startTime == -1)
+            continue;
+        // Stepped once the tick count is strictly past the start.
+        const int32_t untilStart = TickDiff(effect->startTime, now);
+        sooner(untilStart < 0 ? 0 : untilStart + 1);
+    }
+    if (waiting_)
+        sooner(std::max(TickDiff(waitEnd_, now), 0));
+    sooner(paintTimer(now));
+    return next;
+}
+
 // Pumps messages, steps effects and redraws the widgets over the last picture
 // until the time is up, a tap arrives (when asked) or the screen finishes.
 // Each turn presents, and Present is paced, so the wait does not spin a core.
@@ -199,6 +341,10 @@ void Screen::modalWait(int32_t duration, WaitOptions options)
     const bool outerBlocked = inputBlocked;
     inputBlocked = !options.acceptInput;
     const int32_t endTime = TickAdd(GetTickCount(), duration);
+    const bool outerWaiting = waiting_;
+    const int32_t outerEnd = waitEnd_;
+    waiting_ = true;
+    waitEnd_ = outerWaiting && TickDiff(outerEnd, endTime) < 0 ? outerEnd : endTime;
     while (TickDiff(GetTickCount(), endTime) < 0) {
         if (finished)
             break;
@@ -206,9 +352,9 @@ void Screen::modalWait(int32_t duration, WaitOptions options)
         stepEffects();
         Display* display = theApp ? CurrentDisplay(*theApp) : nullptr;
         if (display) {
-            display->Present();
+            present();
             if (Surface* backBuffer = display->BackBuffer())
-                drawWidgets(*backBuffer);
+                repaint(*backBuffer);
         } else {
             // No display to pace the loop (the game has ended): still let time pass.
             SleepMs(16);
@@ -221,6 +367,8 @@ void Screen::modalWait(int32_t duration, WaitOptions options)
     if (inputBlocked && hasQueuedTap())
         eventQueue.clear();
     inputBlocked = outerBlocked;
+    waiting_ = outerWaiting;
+    waitEnd_ = outerEnd;
 }
 
 bool Screen::hasQueuedTap()

@@ -6,6 +6,7 @@
 #include "foundation/wstring.h"
 #include "platform/key_press.h"
 #include "raster/raster.h"
+#include "ui/damage_list.h"
 
 class Font;
 enum class ImageId : int32_t;
@@ -54,6 +55,12 @@ struct KeyAnswers {
 
 // A full-screen page: owns its widgets (sorted by layer) and effects through
 // one reference each, queues stylus events and hands them to its handlers.
+//
+// A frame repaints only what changed: the rectangles reported with damage,
+// whatever was drawn straight onto the back buffer (paint), and what the
+// widgets themselves show changed (moves, showing, hiding, a new look, their
+// surfaces drawn into). Each damaged rectangle is drawn again from the
+// bottom widget up, clipped to it; the display uploads only those.
 class Screen {
 public:
     explicit Screen(int32_t id);
@@ -84,6 +91,10 @@ public:
     virtual void stylusCancel() { }
     virtual void fingerTap(int32_t, int32_t, int32_t) { }
     virtual void effectFinished(TimedEffect*) { }
+    // Milliseconds from now until paint has work to do of its own (a timer
+    // of the screen), kNoTimer when it has none. The base cannot know, so it
+    // asks again after kDefaultTimerMs.
+    virtual int32_t paintTimer(int32_t) { return kDefaultTimerMs; }
 
     // The window manager asks to close the window. The base finishes the screen.
     virtual void closeRequested() { finished = true; }
@@ -105,7 +116,31 @@ public:
     void stepEffects();
     // Hands every queued stylus event to the handlers and the hit widget.
     void dispatchEvents();
+    // Every visible widget, whatever changed: the picture a full repaint gives.
     void drawWidgets(Surface& target);
+    // Draws again what changed since the last repaint and adds it to what the
+    // next present shows.
+    void repaint(Surface& target);
+    // The rectangle (display pixels) is drawn again at the next repaint.
+    void damage(const Rect& r) { pending_.add(r); }
+    void damageAll() { repaintAll_ = true; }
+    // What the repaints since the last present drew: the parts of the back
+    // buffer the display must show. The caller clears it once shown.
+    DamageList& repainted() { return repainted_; }
+    // Presents what was repainted on the display of the app and forgets it.
+    void present();
+    // Milliseconds from now until the screen needs the next frame: 0 when
+    // something is due at once (damage, queued input, a running effect),
+    // kNoTimer when only input can change anything.
+    int32_t nextFrameIn(int32_t now);
+
+    static constexpr int32_t kNoTimer = -1;
+    static constexpr int32_t kDefaultTimerMs = 50;
+
+    // Every repaint is checked against a full repaint of a picture kept
+    // beside it; a difference (a change that was not reported) ends the
+    // process with a message. For tests of the headless program.
+    static void SetRepaintCheck(bool on);
     // The one place the program waits: pumps the platform's messages, steps
     // the effects and redraws the widgets over the last picture until the
     // time is up, a tap arrives (stopOnTap) or the screen finishes. Press
@@ -144,4 +179,18 @@ public:
     bool loaded = false;
     bool active = false;
     bool finished = false;
+
+private:
+    void collectWidgetDamage(DamageList& frame);
+    void checkRepaint(const Surface& target, bool before);
+
+    DamageList pending_{Rect{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30}};
+    DamageList frame_;
+    DamageList repainted_;
+    bool repaintAll_ = true;
+    // The end of the modal wait that runs, if any.
+    bool waiting_ = false;
+    int32_t waitEnd_ = 0;
+    // The full repaint's picture, in the repaint check only.
+    SurfacePtr reference_;
 };

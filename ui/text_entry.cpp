@@ -8,6 +8,7 @@
 #include "raster/font.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
+#include "ui/look_digest.h"
 #include "ui/screen.h"
 #include "ui/screen_manager.h"
 #include "ui/timed_effects.h"
@@ -107,6 +108,22 @@ void TextEntryField::Measure()
 {
     textWidth = font ? TextWidth(*font, text) : 0;
     textHeight = font ? TextHeight(*font) : 0;
+}
+
+uint64_t TextEntryField::Look() const
+{
+    LookDigest d;
+    d.add(font).add(text).add(static_cast<uint64_t>(masked)).add(static_cast<uint64_t>(alpha));
+    d.add(static_cast<uint64_t>(textWidth)).add(static_cast<uint64_t>(textHeight));
+    d.add(static_cast<uint64_t>(boxWidth)).add(static_cast<uint64_t>(maxLength));
+    d.add(static_cast<uint64_t>(fillColour)).add(static_cast<uint64_t>(fillAlpha));
+    d.add(static_cast<uint64_t>(borderColour));
+    // The caret shows only on the focused field while its blink runs.
+    if (blinkEffect && focusedEntryField == this) {
+        d.add(static_cast<uint64_t>(caretColour)).add(static_cast<uint64_t>(caretAlpha));
+        d.add(static_cast<uint64_t>(caretWidth)).add(static_cast<uint64_t>(caretHeight));
+    }
+    return d.value();
 }
 
 void TextEntryField::GetBounds(Rect& out) const { out = Rect{x, y, x + measuredWidth, y + measuredHeight}; }

@@ -39,6 +39,7 @@ public:
     using Widget::GetBounds;
     // Measures the text into textWidth and textHeight; the box stays.
     void Measure() override;
+    uint64_t Look() const override;
 
     // On starts a blink effect on the current screen; off stops and drops it.
     virtual void setCaret(bool on, RgbColor colour, int32_t width, int32_t height);

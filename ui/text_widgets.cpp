@@ -3,6 +3,7 @@
 #include "ui/text_widgets.h"
 
 #include "raster/font.h"
+#include "ui/look_digest.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ void TextWidget::GetBounds(Rect& out) const
 }
 
 void TextWidget::SetAlpha(uint32_t newAlpha) { alpha = newAlpha; }
+
+uint64_t TextWidget::Look() const { return LookDigest().add(font).add(static_cast<uint64_t>(alpha)).add(text).value(); }
 
 void TextWidget::SetText(const WString& newText)
 {
@@ -98,6 +101,15 @@ void TextBlock::Draw(Surface& target)
         return;
     for (int32_t i = 0; i < lines.count(); ++i)
         DrawText(*font, target, x, y + i * lineHeight, lines[i], alpha);
+}
+
+uint64_t TextBlock::Look() const
+{
+    LookDigest d;
+    d.add(font).add(static_cast<uint64_t>(alpha)).add(static_cast<uint64_t>(lineHeight));
+    for (const WString& line : lines)
+        d.add(line);
+    return d.value();
 }
 
 void TextBlock::SetText(const WString& newText)

@@ -33,6 +33,7 @@ public:
     void GetBounds(Rect& out) const override;
     using Widget::GetBounds;
     void SetAlpha(uint32_t newAlpha) override;
+    uint64_t Look() const override;
 
     virtual void SetText(const WString& newText);
     virtual WString GetText() const;
@@ -60,6 +61,7 @@ public:
               bool visible, bool tappable);
 
     void Draw(Surface& target) override;
+    uint64_t Look() const override;
     void SetText(const WString& newText) override;
     void SetFont(Font* newFont) override;
     void Measure() override;

@@ -5,9 +5,15 @@
 #include "foundation/ref_counted.h"
 #include "raster/raster.h"
 
+class DamageList;
+
 // Everything on screen is a widget: it knows its anchored position, layer,
 // command id and whether it is visible and tappable; each kind draws itself,
 // reports its bounds and answers taps. Widgets never own what they show.
+//
+// The screen repaints only what changed: a widget that moved, was shown or
+// hidden, or whose look changed, and the parts of its surfaces that were
+// drawn into. Draw must stay inside GetBounds.
 class Widget : public RefCounted {
 public:
     Widget(int32_t x, int32_t y, int32_t layer, bool visible, bool tappable);
@@ -25,6 +31,24 @@ public:
     virtual void SetAlpha(uint32_t alpha);
     virtual void Show();
     virtual void Hide();
+    // A digest (LookDigest) of every field Draw reads apart from the position
+    // and the pixels of its surfaces; kRepaintAlways, the answer of a kind
+    // that does not say, repaints it every frame.
+    virtual uint64_t Look() const { return kRepaintAlways; }
+    // Adds the parts of the widget whose surfaces were drawn into since the
+    // last frame to damage.
+    virtual void SurfaceChanges(DamageList&) const { }
+    // All three at once, as the screen asks every frame: the bounds, the
+    // surfaces' changes and the look. A kind with many widgets on screen
+    // answers in one call.
+    virtual uint64_t Survey(Rect& bounds, DamageList& damage) const
+    {
+        GetBounds(bounds);
+        SurfaceChanges(damage);
+        return Look();
+    }
+
+    static constexpr uint64_t kRepaintAlways = 0;
 
     Rect GetBounds() const
     {
@@ -41,4 +65,9 @@ public:
     int32_t anchorY = 0;
     bool visible;
     bool tappable;
+
+    // What the screen drew of the widget the last time: its bounds (empty
+    // while hidden) and look. Kept by the screen.
+    Rect drawnBounds;
+    uint64_t drawnLook = kRepaintAlways;
 };

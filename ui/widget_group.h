@@ -18,6 +18,7 @@ public:
     // Moves every child by the same amount and makes each one visible.
     void SetPosition(int32_t nx, int32_t ny) override;
     void Draw(Surface&) override { }
+    uint64_t Look() const override { return 1; }
     bool Tap(int32_t, int32_t) override { return false; }
     void GetBounds(Rect& out) const override { out = groupBounds; }
     using Widget::GetBounds;

@@ -60,6 +60,8 @@ public:
                     Pixel565(0xFFFF));
         for (const Mark& m : marks_)
             target.row(m.y)[m.x] = m.color;
+        // Written straight into the pixels: the repaint is told.
+        target.noteChanged(target.bounds());
     }
 
     void stylusDown(int32_t x, int32_t y) override

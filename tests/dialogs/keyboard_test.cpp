@@ -5,6 +5,7 @@
 
 #include "tests/dialogs/dialog_session.h"
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -308,8 +309,12 @@ TEST_F(Keyboard, ASecondCopyIsAnsweredByTheRunningOne)
         InstanceLock::release();
         _exit(RunningCopyCameForward() ? 0 : 1);
     }
+    // The loop's turns take next to no real time (a frame with nothing
+    // changed draws nothing), so the wait for the child is bounded in real
+    // time, not in turns.
     int status = -1;
-    for (int i = 0; i < 50 && waitpid(second, &status, WNOHANG) == 0; ++i)
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waitpid(second, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < limit)
         Run(100);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(HeadlessComeForwardRequests(), 1);

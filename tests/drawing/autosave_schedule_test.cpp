@@ -76,9 +76,13 @@ TEST(AutosaveScheduleTest, AChangedPageIsDueAtTheRightTick)
         c.events(schedule);
         if (c.notDueAt != 0) {
             EXPECT_FALSE(schedule.due(0, c.notDueAt));
+            // What the loop sleeps for: exactly until the first due tick.
+            EXPECT_EQ(schedule.dueIn(0, c.notDueAt), c.dueAt - c.notDueAt);
         }
         EXPECT_TRUE(schedule.due(0, c.dueAt));
+        EXPECT_EQ(schedule.dueIn(0, c.dueAt), 0);
         EXPECT_FALSE(schedule.due(1, c.dueAt)) << "the other page changed not";
+        EXPECT_EQ(schedule.dueIn(1, c.dueAt), -1) << "the other page changed not";
     }
 }
 
@@ -88,8 +92,10 @@ TEST(AutosaveScheduleTest, UnchangedPagesAreNeverDue)
     schedule.settled(0, kStart);
     schedule.left(1);
     schedule.suspended();
-    for (int32_t slot = 0; slot < 3; ++slot)
+    for (int32_t slot = 0; slot < 3; ++slot) {
         EXPECT_FALSE(schedule.due(slot, kStart + 60000)) << slot;
+        EXPECT_EQ(schedule.dueIn(slot, kStart + 60000), -1) << slot;
+    }
 }
 
 TEST(AutosaveScheduleTest, AHandOverStartsThePageOver)

@@ -350,6 +350,33 @@ TEST_F(MainScreenSession, LeftKeyHidesAndShowsTheToolbar)
     EXPECT_EQ(screen->pencilWidgets[0]->y, 297);
 }
 
+// The desktop loop sleeps until the screen's next frame is due: with a
+// pencil and nothing to write, only input can change anything; the eraser
+// wants its next wiggle; a finished stroke wants its autosave 2 s after the
+// stylus up.
+TEST_F(MainScreenSession, TheNextFrameIsDueOnlyWhenATimerIs)
+{
+    Start();
+    Run(6000);
+    EXPECT_EQ(screen->nextFrameIn(HeadlessTime()), Screen::kNoTimer);
+
+    Tap(screen->eraserButton);
+    Run(100);
+    const int32_t wiggle = screen->nextFrameIn(HeadlessTime());
+    EXPECT_GT(wiggle, 0);
+    EXPECT_LE(wiggle, 401);
+
+    Tap(screen->pencilWidgets[2]);
+    Run(6000);
+    HeadlessQueue(HeadlessInput::StylusDown, 60, 60, HeadlessTime());
+    HeadlessQueue(HeadlessInput::StylusMove, 90, 80, HeadlessTime() + 20);
+    HeadlessQueue(HeadlessInput::StylusUp, 90, 80, HeadlessTime() + 40);
+    Run(100);
+    const int32_t autosave = screen->nextFrameIn(HeadlessTime());
+    EXPECT_GT(autosave, 1800);
+    EXPECT_LE(autosave, 2000);
+}
+
 TEST_F(MainScreenSession, EraserWigglesAndAPencilStopsIt)
 {
     Start();

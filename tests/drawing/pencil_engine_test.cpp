@@ -301,6 +301,45 @@ TEST_F(PencilEngineTest, StampBlendsThePencilColourThroughMaskTextureAndAlpha)
     EXPECT_EQ(page->row(100)[102], 0);
 }
 
+// The one-pass stamps against the stamps composed step by step in the
+// scratch surfaces, on a page of random pixels: random strokes of every pen
+// size, with blended and opaque alphas (pressure 5 reaches 254), on the
+// fixture's papers and on a small keyed paper that a piece runs off, in the
+// middle and across every edge of the page.
+TEST_F(PencilEngineTest, OnePassStampsMatchTheStepwiseComposition)
+{
+    std::srand(7);
+    SurfacePtr keyed = CreateSurface(20, 20);
+    for (int32_t i = 0; i < 400; ++i)
+        keyed->pixels[i] = static_cast<Pixel565>(std::rand() % 4 == 0 ? 0x1234 : std::rand());
+    keyed->colorKey = 0x1234;
+    images.paperTextures[2] = keyed.get();
+    ASSERT_TRUE(engine.attach(images));
+    PencilEngine stepwise;
+    ASSERT_TRUE(stepwise.attach(images));
+    stepwise.setJitterSource(ScriptedJitter);
+    stepwise.setStepwiseStamps(true);
+
+    for (int32_t i = 0; i < 240 * 320; ++i)
+        page->pixels[i] = static_cast<Pixel565>(std::rand());
+    SurfacePtr reference = CopyOf(*page);
+    scriptedJitter.clear();
+    for (int32_t i = 0; i < 64; ++i)
+        scriptedJitter.push_back(std::rand());
+    for (int32_t stroke = 0; stroke < 48; ++stroke) {
+        const StrokeTool tool = Pencil(stroke % 4, stroke % 6, static_cast<RgbColor>(std::rand() & 0xFFFFFF),
+                                       stroke % 3);
+        const int32_t x0 = std::rand() % 250 - 5, y0 = std::rand() % 330 - 5;
+        const int32_t x1 = std::rand() % 250 - 5, y1 = std::rand() % 330 - 5;
+        jitterCalls = static_cast<size_t>(stroke);
+        engine.drawSegment(*page, tool, x0, y0, x1, y1);
+        jitterCalls = static_cast<size_t>(stroke);
+        stepwise.drawSegment(*reference, tool, x0, y0, x1, y1);
+        ASSERT_TRUE(SamePixels(*page, *reference))
+            << "stroke " << stroke << " from (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+    }
+}
+
 TEST_F(PencilEngineTest, EraserSetsItsInnerBlockExactlyToTheCanvasColour)
 {
     const RgbColor canvas = 0x3C64C8;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +50,90 @@ TEST(SurfaceTest, CreateRefusesEmptyAndNegativeSizes)
     EXPECT_FALSE(CreateSurface(0, 5));
     EXPECT_FALSE(CreateSurface(5, 0));
     EXPECT_FALSE(CreateSurface(-1, 5));
+}
+
+TEST(SurfaceTest, PixelsStartOnA64ByteBoundary)
+{
+    for (const auto& [w, h] : {std::pair{1, 1}, {3, 3}, {7, 13}, {240, 320}}) {
+        const SurfacePtr s = CreateSurface(w, h);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(s->pixels.get()) % 64, 0u) << w << " x " << h;
+    }
+}
+
+// Every operation draws only inside the surface's clip and adds what it
+// wrote, clipped, to the surface's changed rectangle.
+TEST(DrawContextTest, OperationsKeepToTheClipAndReportWhatTheyWrote)
+{
+    const SurfacePtr image = Numbered(6, 6);
+    const SurfacePtr mask = Filled(6, 6, 31 << 6);
+    const std::vector<uint8_t> weights(36, 31);
+    struct Case {
+        const char* what;
+        void (*draw)(DrawContext&, const Surface&, const Surface&, const std::vector<uint8_t>&);
+    };
+    const Case cases[] = {
+        {"fill",
+         [](DrawContext& c, const Surface&, const Surface&, const std::vector<uint8_t>&) {
+             c.FillRect(Rect{1, 1, 7, 7}, kWhite);
+         }},
+        {"blit",
+         [](DrawContext& c, const Surface& i, const Surface&, const std::vector<uint8_t>&) { c.Blit(1, 1, i); }},
+        {"masked blit", [](DrawContext& c, const Surface& i, const Surface& m,
+                           const std::vector<uint8_t>&) { c.BlitMasked(1, 1, i, m); }},
+        {"weighted fill", [](DrawContext& c, const Surface&, const Surface&,
+                             const std::vector<uint8_t>& w) { c.FillWeighted(1, 1, kWhite, w.data(), 6, 6, 6); }},
+    };
+    for (const Case& c : cases) {
+        const SurfacePtr target = Filled(10, 10, kBlack);
+        target->clip = Rect{3, 2, 10, 5};
+        DrawContext context(*target);
+        c.draw(context, *image, *mask, weights);
+        EXPECT_EQ(target->takeChanged(), (Rect{3, 2, 7, 5})) << c.what;
+        EXPECT_TRUE(target->changed.empty()) << c.what;
+        for (int32_t y = 0; y < 10; ++y)
+            for (int32_t x = 0; x < 10; ++x) {
+                if (!Rect{3, 2, 7, 5}.contains(x, y)) {
+                    EXPECT_EQ(target->row(y)[x], kBlack) << c.what << " at (" << x << ", " << y << ")";
+                }
+            }
+    }
+}
+
+// A weighted fill is a masked blit of a surface of its colour through a
+// mask of its weights: random pages and weights, widths 1 to 9 (the vector
+// rows and the scalar ones), stamps across every edge, blended and opaque.
+TEST(DrawContextTest, WeightedFillEqualsTheMaskedBlitOfItsColour)
+{
+    std::srand(11);
+    for (int32_t width = 1; width <= 9; ++width)
+        for (const uint32_t alpha : {255u, 254u, 100u, 9u})
+            for (int32_t trial = 0; trial < 40; ++trial) {
+                const SurfacePtr page = CreateSurface(24, 16);
+                for (int32_t i = 0; i < 24 * 16; ++i)
+                    page->pixels[i] = static_cast<Pixel565>(std::rand());
+                const SurfacePtr reference = CreateSurface(24, 16);
+                std::copy_n(page->pixels.get(), 24 * 16, reference->pixels.get());
+                const int32_t height = 1 + std::rand() % 6, pitch = std::max(width, 8);
+                std::vector<uint8_t> weights(static_cast<size_t>(pitch * height), 0);
+                const SurfacePtr mask = CreateSurface(width, height);
+                for (int32_t j = 0; j < height; ++j)
+                    for (int32_t i = 0; i < width; ++i) {
+                        const auto w = static_cast<uint8_t>(std::rand() % 32);
+                        weights[static_cast<size_t>(j) * static_cast<size_t>(pitch) + static_cast<size_t>(i)] = w;
+                        mask->row(j)[i] = static_cast<Pixel565>(w << 6);
+                    }
+                const auto colour = static_cast<Pixel565>(std::rand());
+                const SurfacePtr solid = Filled(width, height, colour);
+                const int32_t x = std::rand() % 30 - 4, y = std::rand() % 22 - 4;
+                DrawContext onPage(*page), onReference(*reference);
+                onPage.SetGlobalAlpha(alpha);
+                onReference.SetGlobalAlpha(alpha);
+                onPage.FillWeighted(x, y, colour, weights.data(), pitch, width, height);
+                onReference.BlitMasked(x, y, *solid, *mask);
+                ASSERT_TRUE(std::equal(page->pixels.get(), page->pixels.get() + 24 * 16, reference->pixels.get()))
+                    << width << " x " << height << " at (" << x << ", " << y << "), alpha " << alpha;
+            }
 }
 
 TEST(ColourTest, ConversionTruncates)

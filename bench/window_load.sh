@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The real window under Xvfb, measured from the kernel's own counters: idle
+# CPU with a pencil and with the eraser selected, wake-ups a second, CPU while
+# drawing at 100 moves a second, and peak resident memory. Run by hand:
+#
+#     bench/window_load.sh build/release/quillcase [IDLE_SECONDS]
+#
+# CPU is the scheduler's run time of every thread (/proc/PID/task/*/schedstat,
+# nanoseconds), not tick counts; wake-ups are the voluntary and involuntary
+# context switches of every thread (/proc/PID/task/*/status). Xvfb and
+# xdotool are needed.
+
+set -euo pipefail
+
+program=$(realpath "${1:?usage: window_load.sh QUILLCASE [IDLE_SECONDS]}")
+idle_seconds=${2:-30}
+draw_seconds=10
+
+tmp=$(mktemp -d /tmp/qc-load-XXXXXX)
+xvfb_pid=
+app_pid=
+cleanup() {
+    if [[ -n $app_pid ]]; then kill -KILL "$app_pid" 2>/dev/null || true; fi
+    if [[ -n $xvfb_pid ]]; then kill -TERM "$xvfb_pid" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 200; ++i)); do
+    [[ -s $tmp/display ]] && break
+    sleep 0.05
+done
+[[ -s $tmp/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+DISPLAY=":$(head -n 1 "$tmp/display")"
+export DISPLAY
+
+mkdir -p "$tmp/home"
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u XDG_RUNTIME_DIR \
+    HOME="$tmp/home" "$program" >"$tmp/app.log" 2>&1 &
+app_pid=$!
+wid=
+for ((i = 0; i < 600; ++i)); do
+    wid=$(xdotool search --onlyvisible --name '^Quillcase$' 2>/dev/null | head -n 1 || true)
+    [[ -n $wid ]] && break
+    sleep 0.05
+done
+[[ -n $wid ]] || { echo "no window" >&2; cat "$tmp/app.log" >&2; exit 1; }
+
+info=$(xwininfo -id "$wid")
+wx=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+wy=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+ww=$(sed -n 's/^ *Width: *//p' <<<"$info")
+wh=$(sed -n 's/^ *Height: *//p' <<<"$info")
+scale=$((ww / 240 < wh / 320 ? ww / 240 : wh / 320))
+left=$(((ww - 240 * scale) / 2))
+top=$(((wh - 320 * scale) / 2))
+root_x() { echo $((wx + left + $1 * scale + scale / 2)); }
+root_y() { echo $((wy + top + $1 * scale + scale / 2)); }
+
+# Run time in nanoseconds and context switches of every thread.
+cpu_ns() { awk '{ sum += $1 } END { printf "%d", sum }' /proc/"$app_pid"/task/*/schedstat; }
+switches() {
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { sum += $2 } END { printf "%d", sum }' \
+        /proc/"$app_pid"/task/*/status
+}
+# measure SECONDS [COMMAND...]: prints "cpu% wakeups/s" over the interval.
+measure() {
+    local seconds=$1
+    shift
+    local c0 s0 t0 c1 s1 t1
+    c0=$(cpu_ns) s0=$(switches) t0=$(date +%s%N)
+    if (($# > 0)); then "$@"; else sleep "$seconds"; fi
+    c1=$(cpu_ns) s1=$(switches) t1=$(date +%s%N)
+    awk -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) \
+        'BEGIN { printf "%.3f%% %.1f\n", 100 * c / t, s / (t / 1e9) }'
+}
+
+# A stroke back and forth across the page, 100 moves a second.
+draw() {
+    local moves=$((draw_seconds * 100)) i x y
+    local -a args=(mousemove "$(root_x 20)" "$(root_y 40)" mousedown 1)
+    for ((i = 0; i < moves; ++i)); do
+        x=$((20 + (i * 7) % 200))
+        y=$((40 + (i * 3) % 220))
+        args+=(sleep 0.01 mousemove "$(root_x "$x")" "$(root_y "$y")")
+    done
+    args+=(mouseup 1)
+    xdotool "${args[@]}"
+}
+
+sleep 3 # start-up done, first autosave of settings behind us
+read -r idle_pencil wake_pencil < <(measure "$idle_seconds")
+xdotool mousemove "$(root_x 186)" "$(root_y 304)" click 1
+sleep 1
+read -r idle_eraser wake_eraser < <(measure "$idle_seconds")
+xdotool mousemove "$(root_x 46)" "$(root_y 310)" click 1 # back to the first pencil
+sleep 1
+read -r drawing wake_drawing < <(measure "$draw_seconds" draw)
+hwm=$(awk '/^VmHWM:/ { print $2 }' /proc/"$app_pid"/status)
+
+printf '| measure | figure |\n|---|---|\n'
+printf '| window scale | %d |\n' "$scale"
+printf '| idle CPU, pencil selected (%d s) | %s of a core |\n' "$idle_seconds" "$idle_pencil"
+printf '| wake-ups a second, pencil selected | %s |\n' "$wake_pencil"
+printf '| idle CPU, eraser selected (%d s) | %s of a core |\n' "$idle_seconds" "$idle_eraser"
+printf '| wake-ups a second, eraser selected | %s |\n' "$wake_eraser"
+printf '| CPU while drawing, 100 moves a second (%d s) | %s of a core |\n' "$draw_seconds" "$drawing"
+printf '| wake-ups a second while drawing | %s |\n' "$wake_drawing"
+printf '| peak resident memory (VmHWM) | %s MB |\n' "$(awk -v k="$hwm" 'BEGIN { printf "%.1f", k / 1024 }')"

@@ -1,0 +1,199 @@
+#include "platform/window_upscale.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+WindowUpscale::WindowUpscale(uint32_t redShift, uint32_t greenShift, uint32_t blueShift, uint32_t fixedBits)
+    : redShift_(redShift), greenShift_(greenShift), blueShift_(blueShift), fixedBits_(fixedBits)
+{ }
+
+namespace {
+
+#if defined(__SSE2__)
+// The pshufd control that gives lanes 4q..4q+3 of a run of Scale copies of
+// each of four pixels: lane l takes pixel ((4q + l) / Scale) mod 4.
+template <int32_t Scale, int32_t Q>
+constexpr int Spread4()
+{
+    int control = 0;
+    for (int lane = 0; lane < 4; ++lane)
+        control |= (((4 * Q + lane) / Scale) % 4) << (2 * lane);
+    return control;
+}
+
+// Four window pixels, each written Scale times: Scale stores of four.
+template <int32_t Scale, int32_t... Q>
+inline void StoreRepeated(uint32_t* out, __m128i v, std::integer_sequence<int32_t, Q...>)
+{
+    (_mm_storeu_si128(reinterpret_cast<__m128i*>(out + ptrdiff_t{4} * Q), _mm_shuffle_epi32(v, (Spread4<Scale, Q>()))),
+     ...);
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QC_UPSCALE_AVX2 1
+#include <immintrin.h>
+
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+// The 0xAARRGGBB widening sixteen pixels a step where the CPU has AVX2;
+// the pixels up to the returned count are done. The unpacks work within
+// each 128-bit half, so the four groups of four pixels are stored from
+// their halves.
+template <int32_t Scale>
+__attribute__((target("avx2"))) int32_t WidenXrgbAvx2(const Pixel565* src, uint32_t* out, int32_t n, uint32_t fixed)
+{
+    const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
+    const __m256i m33 = _mm256_set1_epi16(33), m65 = _mm256_set1_epi16(65);
+    const __m256i fixedHigh = _mm256_set1_epi16(static_cast<int16_t>(fixed >> 16));
+    int32_t x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        const __m256i r8 = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p, 11), m33), 2);
+        const __m256i g8 = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(p, 5), m63), m65),
+                                             4);
+        const __m256i b8 = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, m31), m33), 2);
+        const __m256i gb = _mm256_or_si256(_mm256_slli_epi16(g8, 8), b8);
+        const __m256i xr = _mm256_or_si256(r8, fixedHigh);
+        const __m256i low = _mm256_unpacklo_epi16(gb, xr), high = _mm256_unpackhi_epi16(gb, xr);
+        const __m128i groups[4] = {_mm256_castsi256_si128(low), _mm256_castsi256_si128(high),
+                                   _mm256_extracti128_si256(low, 1), _mm256_extracti128_si256(high, 1)};
+        for (int32_t g = 0; g < 4; ++g)
+            StoreRepeated<Scale>(out + static_cast<ptrdiff_t>(x + 4 * g) * Scale, groups[g],
+                                 std::make_integer_sequence<int32_t, Scale>());
+    }
+    return x;
+}
+#endif
+
+} // namespace
+
+// One display row makes the first of its Scale window rows, each pixel
+// written Scale times; the other Scale - 1 rows are copies of that one, read
+// back from the cache.
+template <int32_t Scale>
+void WindowUpscale::drawScaled(const Surface& source, const Rect& r, uint8_t* origin, int32_t pitch) const
+{
+    const size_t rowBytes = sizeof(uint32_t) * static_cast<size_t>(r.width()) * Scale;
+    // Copied out, so that the stores cannot be taken to change them.
+    const uint32_t rs = redShift_, gs = greenShift_, bs = blueShift_, fixed = fixedBits_;
+#if defined(__SSE2__)
+    // Eight pixels a step: each channel widened in 16-bit lanes (top bits
+    // repeated), moved to its place in 32-bit lanes by the format's shifts.
+    const __m128i zero = _mm_setzero_si128(), m63 = _mm_set1_epi16(63), m31 = _mm_set1_epi16(31);
+    const __m128i m33 = _mm_set1_epi16(33), m65 = _mm_set1_epi16(65);
+    const __m128i fixedBits = _mm_set1_epi32(static_cast<int32_t>(fixed));
+    const __m128i rShift = _mm_cvtsi32_si128(static_cast<int32_t>(rs));
+    const __m128i gShift = _mm_cvtsi32_si128(static_cast<int32_t>(gs));
+    const __m128i bShift = _mm_cvtsi32_si128(static_cast<int32_t>(bs));
+    // The usual X11 layout, 0x00RRGGBB with alpha or padding above.
+    const bool xrgb = rs == 16 && gs == 8 && bs == 0 && (fixed & 0xFFFFFF) == 0;
+    const __m128i fixedHigh = _mm_set1_epi16(static_cast<int16_t>(fixed >> 16));
+#endif
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        const Pixel565* __restrict src = source.row(y) + r.left;
+        uint8_t* first = origin + static_cast<ptrdiff_t>(y) * Scale * pitch;
+        auto* __restrict out = reinterpret_cast<uint32_t*>(first) + static_cast<ptrdiff_t>(r.left) * Scale;
+        const int32_t n = r.width();
+        int32_t x = 0;
+#if defined(QC_UPSCALE_AVX2)
+        if (xrgb && HasAvx2())
+            x = WidenXrgbAvx2<Scale>(src, out, n, fixed);
+#endif
+#if defined(__SSE2__)
+        for (; x + 8 <= n; x += 8) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            const __m128i red = _mm_srli_epi16(p, 11);
+            const __m128i green = _mm_and_si128(_mm_srli_epi16(p, 5), m63);
+            const __m128i blue = _mm_and_si128(p, m31);
+            // v * 33 is v << 5 | v for 5 bits, v * 65 is v << 6 | v for 6.
+            const __m128i r8 = _mm_srli_epi16(_mm_mullo_epi16(red, m33), 2);
+            const __m128i g8 = _mm_srli_epi16(_mm_mullo_epi16(green, m65), 4);
+            const __m128i b8 = _mm_srli_epi16(_mm_mullo_epi16(blue, m33), 2);
+            __m128i low, high;
+            if (xrgb) {
+                // Green and blue make the low halves, red and the fixed bits the high.
+                const __m128i gb = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);
+                const __m128i xr = _mm_or_si128(r8, fixedHigh);
+                low = _mm_unpacklo_epi16(gb, xr);
+                high = _mm_unpackhi_epi16(gb, xr);
+            } else {
+                const auto place = [&](__m128i (*unpack)(__m128i, __m128i)) {
+                    return _mm_or_si128(
+                        _mm_or_si128(_mm_sll_epi32(unpack(r8, zero), rShift), _mm_sll_epi32(unpack(g8, zero), gShift)),
+                        _mm_or_si128(_mm_sll_epi32(unpack(b8, zero), bShift), fixedBits));
+                };
+                low = place(_mm_unpacklo_epi16);
+                high = place(_mm_unpackhi_epi16);
+            }
+            StoreRepeated<Scale>(out + static_cast<ptrdiff_t>(x) * Scale, low,
+                                 std::make_integer_sequence<int32_t, Scale>());
+            StoreRepeated<Scale>(out + static_cast<ptrdiff_t>(x + 4) * Scale, high,
+                                 std::make_integer_sequence<int32_t, Scale>());
+        }
+#endif
+        for (; x < n; ++x) {
+            const uint32_t p = src[x];
+            const uint32_t red = p >> 11, green = p >> 5 & 0x3F, blue = p & 0x1F;
+            const uint32_t v = (red << 3 | red >> 2) << rs | (green << 2 | green >> 4) << gs |
+                               (blue << 3 | blue >> 2) << bs | fixed;
+            for (int32_t k = 0; k < Scale; ++k)
+                out[x * Scale + k] = v;
+        }
+        for (int32_t k = 1; k < Scale; ++k)
+            std::memcpy(first + static_cast<ptrdiff_t>(k) * pitch + sizeof(uint32_t) * r.left * Scale,
+                        reinterpret_cast<const uint8_t*>(out), rowBytes);
+    }
+}
+
+void WindowUpscale::draw(const Surface& source, const Rect& area, void* pixels, int32_t pitch, int32_t width,
+                         int32_t height, int32_t left, int32_t top, int32_t scale) const
+{
+    const Rect r = Intersect(area, source.bounds());
+    if (r.empty())
+        return;
+    const bool inside = left + r.left * scale >= 0 && top + r.top * scale >= 0 && left + r.right * scale <= width &&
+                        top + r.bottom * scale <= height;
+    if (!inside || scale < 1 || scale > kFastestScale) {
+        drawGeneral(source, r, pixels, pitch, width, height, left, top, scale);
+        return;
+    }
+    // The window pixel of display pixel (0, 0); only pixels inside are touched.
+    uint8_t* origin = static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(top) * pitch +
+                      static_cast<ptrdiff_t>(left) * static_cast<ptrdiff_t>(sizeof(uint32_t));
+    switch (scale) {
+    case 1: drawScaled<1>(source, r, origin, pitch); break;
+    case 2: drawScaled<2>(source, r, origin, pitch); break;
+    case 3: drawScaled<3>(source, r, origin, pitch); break;
+    case 4: drawScaled<4>(source, r, origin, pitch); break;
+    default: drawScaled<5>(source, r, origin, pitch); break;
+    }
+}
+
+void WindowUpscale::drawGeneral(const Surface& source, const Rect& area, void* pixels, int32_t pitch, int32_t width,
+                                int32_t height, int32_t left, int32_t top, int32_t scale) const
+{
+    const Rect r = Intersect(area, source.bounds());
+    if (r.empty() || scale < 1)
+        return;
+    const int32_t x0 = std::max(left + r.left * scale, 0), x1 = std::min(left + r.right * scale, width);
+    const int32_t y0 = std::max(top + r.top * scale, 0), y1 = std::min(top + r.bottom * scale, height);
+    for (int32_t wy = y0; wy < y1; ++wy) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(wy) * pitch);
+        const Pixel565* src = source.row((wy - top) / scale);
+        for (int32_t wx = x0; wx < x1; ++wx)
+            out[wx] = widen(src[(wx - left) / scale]);
+    }
+}
