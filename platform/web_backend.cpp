@@ -55,7 +55,7 @@ EM_JS(void, qcJsPlaceCanvas, (int32_t left, int32_t top, int32_t width, int32_t 
       { Module.qcScreen.place(left, top, width, height); });
 EM_JS(void, qcJsUpload, (const uint8_t* rgba, int32_t width, int32_t height, int32_t firstRow, int32_t rows),
       { Module.qcScreen.upload(rgba, width, height, firstRow, rows); });
-EM_ASYNC_JS(void, qcJsWaitFrame, (int32_t idle), { await Module.qcFrames.wait(idle != 0); });
+EM_ASYNC_JS(void, qcJsWaitFrame, (int32_t idleMs), { await Module.qcFrames.wait(idleMs); });
 EM_JS(void, qcJsWake, (int32_t now), { Module.qcFrames.wake(now != 0); });
 EM_JS(void, qcJsShowFatalError, (const char* text), { Module.qcScreen.fatal(UTF8ToString(text)); });
 EM_JS(void, qcJsOfferRestart, (), { Module.qcScreen.offerRestart(); });
@@ -122,14 +122,13 @@ public:
 
     Surface* BackBuffer() override { return &backBuffer_; }
 
-    void Present() override
+    void Present(const Rect*, int32_t) override
     {
-        if (upload())
-            unchangedPresents_ = 0;
-        else if (unchangedPresents_ < kIdleAfterPresents)
-            ++unchangedPresents_;
+        // The canvas takes the band of rows that differ from what it shows,
+        // which covers every changed rectangle.
+        const bool shown = upload();
         state().presentedThisTurn = true;
-        pace();
+        pace(shown);
     }
 
     // The page was resized or zoomed: the canvas moves, the picture stays.
@@ -144,11 +143,17 @@ public:
 
     const WindowPlacement& placement() const { return placement_; }
 
-    // Waits for the browser's next animation frame. Once the picture has
-    // stayed the same for a second, the turns are 50 ms apart instead and
-    // ask the browser for no frame, but any input ends that wait at the next
-    // frame. A hidden tab gets no turn until it is shown.
-    void pace() { qcJsWaitFrame(unchangedPresents_ >= kIdleAfterPresents ? 1 : 0); }
+    // Waits for the browser's next animation frame when something was shown
+    // or the game wants its next frame at once; otherwise until the game's
+    // next timer (at most a second), asking the browser for no frame, though
+    // any input ends that wait at the next frame. A hidden tab gets no turn
+    // until it is shown.
+    void pace(bool shown = false)
+    {
+        const WebState& s = state();
+        const int32_t next = shown || !s.game ? 0 : s.game->NextFrameIn();
+        qcJsWaitFrame(next < 0 ? kLongestWaitMs : std::min(next, kLongestWaitMs));
+    }
 
     // Shows a picture that no game draws any more (the last one of a run).
     void showStill(const Surface& picture)
@@ -161,14 +166,13 @@ public:
     }
 
 private:
-    static constexpr int32_t kIdleAfterPresents = 60;
+    static constexpr int32_t kLongestWaitMs = 1000;
 
     bool upload();
 
     Surface backBuffer_;
     std::vector<Pixel565> shown_; // the picture last uploaded
     bool firstUpload_ = true;
-    int32_t unchangedPresents_ = 0;
     WindowPlacement placement_;
     std::vector<uint32_t> rgba_;   // the canvas's pixels
     std::vector<uint32_t> lookup_; // Pixel565 -> canvas pixel

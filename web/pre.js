@@ -67,7 +67,9 @@ Module.qcScreen = {
 Module.qcFrames = {
   waiting: null,
   turns: 0, // the waits so far, one a turn of the program's loop or a nested wait
-  wait: function (idle) {
+  // Waits for the next animation frame, or with idleMs > 0 that long
+  // without asking for a frame.
+  wait: function (idleMs) {
     Module.qcFrames.turns++;
     return new Promise(function (resolve) {
       var w = { timer: 0, frame: 0 };
@@ -91,8 +93,8 @@ Module.qcFrames = {
       Module.qcFrames.waiting = w;
       if (document.hidden)
         document.addEventListener('visibilitychange', w.shown);
-      else if (idle)
-        w.timer = setTimeout(w.done, 50);
+      else if (idleMs > 0)
+        w.timer = setTimeout(w.done, idleMs);
       else
         w.next();
     });
