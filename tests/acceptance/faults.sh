@@ -691,16 +691,7 @@ case_forgotten_code() {
     new_home user
     {
         start_lines
-        printf 'tap 232 307\nwait 400\ntap 56 222\nwait 400\n'
-        printf 'tap %s\nwait 150\n' "48 124" "64 140" "80 156" "64 172"
-        printf 'tap 194 207\nwait 400\n'
-        # The same code once more.
-        printf 'tap %s\nwait 150\n' "48 124" "64 140" "80 156" "64 172"
-        printf 'tap 194 207\nwait 400\ntap 119 208\nwait 400\n'
-        # The lock is set; the password dialog closes the program.
-        printf 'tap 232 307\nwait 400\n'
-        printf 'tap %s\nwait 150\n' "48 124" "64 140" "80 156" "64 172"
-        printf 'tap 194 207\nexpect-exit 5000\n'
+        lock_1590_lines
     } | expect_scenario lock
     grep -qx 'passwordActive=4' "$(settings_file)" || fail "the lock was not stored"
     { start_lines; echo "shot $qc_tmp/question.png"; } | expect_scenario question

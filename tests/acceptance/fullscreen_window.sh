@@ -77,14 +77,8 @@ expect_exit_status 10 0
 step "2. with a parent lock, leaving full screen takes the code"
 # The lock 1590, set and stored by a headless run, which the code then ends.
 {
-    printf 'wait 1600\ntap 232 307\nwait 400\ntap 56 222\nwait 400\n'
-    printf 'tap %s\nwait 150\n' "48 124" "64 140" "80 156" "64 172"
-    printf 'tap 194 207\nwait 400\n'
-    printf 'tap %s\nwait 150\n' "48 124" "64 140" "80 156" "64 172"
-    printf 'tap 194 207\nwait 400\ntap 119 208\nwait 400\n'
-    printf 'tap 232 307\nwait 400\n'
-    printf 'tap %s\nwait 150\n' "48 124" "64 140" "80 156" "64 172"
-    printf 'tap 194 207\nexpect-exit 5000\n'
+    echo "wait 1600"
+    lock_1590_lines
 } | expect_scenario lock
 grep -qx 'passwordActive=4' "$qc_home/.config/Orvanta/Quillcase.conf" || fail "the lock was not stored"
 printf 'wait 1600\nshot %s\n' "$qc_tmp/question.png" | expect_scenario question

@@ -270,3 +270,19 @@ matches() {
 differs() {
     (($(differing "$1" "$qc_tmp/last.png" "$2" "$3" "$4" "$5") >= $6))
 }
+
+# Scenario lines that set the parent lock to 1590 (typed twice, kept with
+# "Yes") and then close the program with it; run right after the start-up
+# picture.
+lock_1590_lines() {
+    printf 'tap 232 307\nwait 400\ntap 56 222\nwait 400\n'
+    printf 'tap %s\nwait 150\n' "48 124" "64 140" "80 156" "64 172"
+    printf 'tap 194 207\nwait 400\n'
+    # The same code once more.
+    printf 'tap %s\nwait 150\n' "48 124" "64 140" "80 156" "64 172"
+    printf 'tap 194 207\nwait 400\ntap 119 208\nwait 400\n'
+    # The lock is set; the code dialog closes the program.
+    printf 'tap 232 307\nwait 400\n'
+    printf 'tap %s\nwait 150\n' "48 124" "64 140" "80 156" "64 172"
+    printf 'tap 194 207\nexpect-exit 5000\n'
+}
