@@ -59,9 +59,10 @@ Module.qcScreen = {
   ended: false,
 };
 
-// Frames: the program's loop waits here for the next animation frame. While
-// the picture stays the same it waits for input or 50 ms instead, without an
-// animation frame (each one would make the browser draw the page anew). A
+// Frames: the program's loop waits here for the next animation frame. When
+// nothing is due before the game's next timer it waits for input or that
+// timer instead, without an animation frame (each one would make the browser
+// draw the page anew). A
 // hidden tab gets no animation frames and no such turns: its program waits
 // until the tab is shown again.
 Module.qcFrames = {
