@@ -28,6 +28,14 @@ constexpr int32_t kNoPoint = -1;
 
 int LibraryRand() { return std::rand(); }
 
+// The texture offset of a page coordinate. Points left of or above the page
+// (a script, a stylus dragged off the display) take the remainder that the
+// period continues with.
+inline int32_t TextureOffset(int32_t v)
+{
+    return v >= 0 ? v % kTexturePeriod : (v % kTexturePeriod + kTexturePeriod) % kTexturePeriod;
+}
+
 // The stamp's weights are kept in rows of at least eight, so that a row is
 // one vector step.
 constexpr int32_t WeightPitch(int32_t width) { return width < 8 ? 8 : width; }
@@ -176,8 +184,57 @@ void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0
             ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) { erase(page, x, y); });
     } else if (Pen* pen = readyPen(tool)) {
         DrawContext onPage(page);
-        ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) { stampPencil(onPage, tool, *pen, x, y); });
+        if (stepwise_)
+            ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) { stampPencil(onPage, tool, *pen, x, y); });
+        else
+            drawPencilSegment(onPage, tool, *pen, x0, y0, x1, y1);
     }
+}
+
+// The one-pass stamps of a segment, gathered into runs for FillWeightedRun.
+// The jitter is drawn stamp by stamp in the segment's order, as one stamp at
+// a time would draw it.
+void PencilEngine::drawPencilSegment(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0,
+                                     int32_t x1, int32_t y1)
+{
+    constexpr int32_t kRun = 64;
+    DrawContext::WeightedStamp run[kRun];
+    int32_t n = 0;
+    const int32_t w = pen.colour->width;
+    const int32_t pitch = WeightPitch(w);
+    const ptrdiff_t offsetSize = static_cast<ptrdiff_t>(w) * pitch;
+    const uint8_t* weights = pen.weights.get();
+    const Pixel565 colour = static_cast<Pixel565>(pen.fill);
+    const JitterSource jitter = jitter_;
+    Surface& page = onPage.target();
+    // The union of the stamps' rectangles clipped to the page, as touch
+    // keeps it, in locals for the segment.
+    Rect touched = touched_;
+    auto flush = [&] {
+        onPage.FillWeightedRun(colour, run, n, pitch, w, w);
+        n = 0;
+    };
+    ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+        const int32_t a = stampAlpha(tool, jitter == LibraryRand ? std::rand() : jitter());
+        const int32_t tx = TextureOffset(x);
+        const int32_t ty = TextureOffset(y);
+        const int32_t left = x - w / 2;
+        const int32_t top = y - w / 2;
+        run[n++] = DrawContext::WeightedStamp{left, top, weights + (ty * kTexturePeriod + tx) * offsetSize,
+                                              static_cast<uint32_t>(a)};
+        if (n == kRun)
+            flush();
+        const Rect r{std::max(left, 0), std::max(top, 0), std::min(left + w, page.width),
+                     std::min(top + w, page.height)};
+        if (r.empty())
+            return;
+        touched = touched.empty() ? r
+                                  : Rect{std::min(touched.left, r.left), std::min(touched.top, r.top),
+                                         std::max(touched.right, r.right), std::max(touched.bottom, r.bottom)};
+    });
+    if (n > 0)
+        flush();
+    touched_ = touched;
 }
 
 int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r)
@@ -268,8 +325,8 @@ void PencilEngine::stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen&
     // or above the page (a script, a stylus dragged off the display) take the
     // remainder that the period continues with, so the piece always lies in
     // the texture.
-    const int32_t tx = (x % kTexturePeriod + kTexturePeriod) % kTexturePeriod;
-    const int32_t ty = (y % kTexturePeriod + kTexturePeriod) % kTexturePeriod;
+    const int32_t tx = TextureOffset(x);
+    const int32_t ty = TextureOffset(y);
 
     // a never reaches 252, so this blends: each page pixel moves towards the
     // pencil colour by ((m * a) >> 8) / 32, m being the weight of the piece

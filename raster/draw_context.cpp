@@ -224,6 +224,59 @@ void DrawContext::FillWeighted(int32_t x, int32_t y, Pixel565 color, const uint8
             d[i] = WeightedPixel(c, d[i], w[i], opaque, alpha_);
 }
 
+void DrawContext::FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, int32_t count, int32_t pitch,
+                                  int32_t width, int32_t height)
+{
+    const uint32_t alpha = alpha_;
+#if defined(__SSE2__)
+    if (width > 0 && width <= 8 && height > 0 && pitch >= 8) {
+        const __m128i cr = _mm_set1_epi16(static_cast<int16_t>(color >> 11));
+        const __m128i cg = _mm_set1_epi16(static_cast<int16_t>((color >> 5) & 63));
+        const __m128i cb = _mm_set1_epi16(static_cast<int16_t>(color & 31));
+        const __m128i lanes = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<int16_t>(width)),
+                                              _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m128i zero = _mm_setzero_si128();
+        // The stamps wholly inside the clip whose eight lanes stay in their
+        // rows, the usual case; the others take FillWeighted.
+        const int64_t right = std::min(clip_.right, target_.width - 8 + width);
+        int32_t left = INT32_MAX, top = INT32_MAX, lastLeft = INT32_MIN, lastTop = INT32_MIN;
+        for (const WeightedStamp* s = stamps; s != stamps + count; ++s) {
+            const uint32_t sa = s->alpha & 0xFF;
+            const bool inside = s->x >= clip_.left && s->y >= clip_.top && int64_t{s->x} + width <= right &&
+                                int64_t{s->y} + height <= clip_.bottom;
+            if (!inside || MaskedBlendIsNoOp(sa)) {
+                alpha_ = sa;
+                FillWeighted(s->x, s->y, color, s->weights, pitch, width, height);
+                continue;
+            }
+            left = std::min(left, s->x);
+            top = std::min(top, s->y);
+            lastLeft = std::max(lastLeft, s->x);
+            lastTop = std::max(lastTop, s->y);
+            // As FillWeightedRows8: k = w * A >> 8, or w when opaque.
+            const __m128i a = _mm_set1_epi16(static_cast<int16_t>(IsOpaque(sa) ? 256 : sa));
+            Pixel565* d = target_.row(s->y) + s->x;
+            const uint8_t* w = s->weights;
+            for (int32_t j = 0; j < height; ++j, d += target_.width, w += pitch) {
+                __m128i k = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)), zero);
+                k = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(k, a), 8), lanes);
+                const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), WeightedPixels8(px, k, cr, cg, cb));
+            }
+        }
+        if (left != INT32_MAX)
+            target_.noteChanged(Rect{left, top, lastLeft + width, lastTop + height});
+        alpha_ = alpha;
+        return;
+    }
+#endif
+    for (const WeightedStamp* s = stamps; s != stamps + count; ++s) {
+        alpha_ = s->alpha & 0xFF;
+        FillWeighted(s->x, s->y, color, s->weights, pitch, width, height);
+    }
+    alpha_ = alpha;
+}
+
 void DrawContext::FillRect(const Rect& rect, Pixel565 color)
 {
     if (BlendIsNoOp(alpha_))

@@ -135,6 +135,19 @@ public:
     // pixels at a time.
     void FillWeighted(int32_t x, int32_t y, Pixel565 color, const uint8_t* weights, int32_t pitch, int32_t width,
                       int32_t height);
+    // One stamp of a run: its top-left corner, its weights and its alpha.
+    struct WeightedStamp {
+        int32_t x;
+        int32_t y;
+        const uint8_t* weights;
+        uint32_t alpha;
+    };
+    // FillWeighted of each stamp in turn, each with its own alpha, all of one
+    // colour, size and pitch: the same pixels, with the work of a call (the
+    // colour's lanes, the changed rectangle) done once for the run. The
+    // context's alpha is left as it was.
+    void FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, int32_t count, int32_t pitch, int32_t width,
+                         int32_t height);
     void DrawRect(const Rect& rect, Pixel565 color);
     Pixel565 GetPixel(int32_t x, int32_t y) const { return target_.row(y)[x]; }
 

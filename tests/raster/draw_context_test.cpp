@@ -136,6 +136,49 @@ TEST(DrawContextTest, WeightedFillEqualsTheMaskedBlitOfItsColour)
             }
 }
 
+// A run of weighted stamps is the same stamps one call each: random pages
+// with a clip, stamps inside, across every edge and outside, alphas that
+// blend, copy and draw nothing. The pixels, the changed rectangle and the
+// context's alpha afterwards are those of the single calls.
+TEST(DrawContextTest, WeightedRunEqualsItsStampsOneByOne)
+{
+    std::srand(12);
+    for (int32_t width = 1; width <= 9; ++width)
+        for (int32_t trial = 0; trial < 30; ++trial) {
+            const int32_t height = 1 + std::rand() % 6, pitch = std::max(width, 8);
+            const SurfacePtr page = CreateSurface(24, 16);
+            for (int32_t i = 0; i < 24 * 16; ++i)
+                page->pixels[i] = static_cast<Pixel565>(std::rand());
+            page->clip = trial % 2 ? Rect{2, 1, 21, 15} : page->bounds();
+            const SurfacePtr reference = CreateSurface(24, 16);
+            std::copy_n(page->pixels.get(), 24 * 16, reference->pixels.get());
+            reference->clip = page->clip;
+            std::vector<uint8_t> weights(static_cast<size_t>(pitch * height * 4), 0);
+            for (uint8_t& w : weights)
+                w = static_cast<uint8_t>(std::rand() % 32);
+            std::vector<DrawContext::WeightedStamp> stamps;
+            for (int32_t i = 0; i < 12; ++i) {
+                const uint32_t alphas[] = {100u, 254u, 255u, 8u, 0x1F0u, 30u};
+                stamps.push_back(DrawContext::WeightedStamp{
+                    std::rand() % (28 + width) - width - 2, std::rand() % (20 + height) - height - 2,
+                    weights.data() + static_cast<ptrdiff_t>(std::rand() % 4) * pitch * height,
+                    alphas[std::rand() % 6]});
+            }
+            const auto colour = static_cast<Pixel565>(std::rand());
+            DrawContext onPage(*page), onReference(*reference);
+            onPage.SetGlobalAlpha(77);
+            onPage.FillWeightedRun(colour, stamps.data(), static_cast<int32_t>(stamps.size()), pitch, width, height);
+            for (const DrawContext::WeightedStamp& s : stamps) {
+                onReference.SetGlobalAlpha(s.alpha);
+                onReference.FillWeighted(s.x, s.y, colour, s.weights, pitch, width, height);
+            }
+            ASSERT_TRUE(std::equal(page->pixels.get(), page->pixels.get() + 24 * 16, reference->pixels.get()))
+                << width << " x " << height << ", trial " << trial;
+            EXPECT_EQ(page->changed, reference->changed) << width << " x " << height << ", trial " << trial;
+            EXPECT_EQ(onPage.GlobalAlpha(), 77u);
+        }
+}
+
 TEST(ColourTest, ConversionTruncates)
 {
     EXPECT_EQ(ToRgb565(0xFFFFFF), 0xFFFF);
