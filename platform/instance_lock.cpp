@@ -179,6 +179,12 @@ bool InstanceLock::takeComeForwardRequests()
 {
     if (socketFd == -1)
         return false;
+    // Asked every turn of the loop, and almost always with nobody waiting:
+    // a poll answers that cheaply, where even a refused accept makes and
+    // frees a socket in the kernel.
+    pollfd waiting{socketFd, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) != 1)
+        return false;
     bool asked = false;
     for (;;) {
         const int fd = ::accept4(socketFd, nullptr, nullptr, SOCK_CLOEXEC);
