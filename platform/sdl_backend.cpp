@@ -484,7 +484,12 @@ void PumpMessages()
 {
     SdlState& s = state();
     SDL_Event event;
-    while (s.window && SDL_PollEvent(&event))
+    // One pump reads what the window system sent; the queue is then emptied
+    // without asking the display again for every event, as SDL_PollEvent
+    // would.
+    if (s.window)
+        SDL_PumpEvents();
+    while (s.window && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         handleEvent(event);
     if (s.window && InstanceLock::takeComeForwardRequests())
         comeForward();
