@@ -197,6 +197,22 @@ void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0
 void PencilEngine::drawPencilSegment(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0,
                                      int32_t x1, int32_t y1)
 {
+    // The table's divisors spelled out, so that no stamp waits for a division.
+    const PenSize& size = kPenSizeTable[tool.penSize];
+    switch (size.alphaJitter) {
+    case 35: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, [](int r) { return r % 35; }); break;
+    case 30: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, [](int r) { return r % 30; }); break;
+    case 25: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, [](int r) { return r % 25; }); break;
+    default:
+        drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, [&size](int r) { return r % size.alphaJitter; });
+        break;
+    }
+}
+
+template <typename JitterOf>
+void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0,
+                                    int32_t x1, int32_t y1, JitterOf jitterOf)
+{
     constexpr int32_t kRun = 64;
     DrawContext::WeightedStamp run[kRun];
     int32_t n = 0;
@@ -206,34 +222,42 @@ void PencilEngine::drawPencilSegment(DrawContext& onPage, const StrokeTool& tool
     const uint8_t* weights = pen.weights.get();
     const Pixel565 colour = static_cast<Pixel565>(pen.fill);
     const JitterSource jitter = jitter_;
-    Surface& page = onPage.target();
+    // stampAlpha, its pen size's part taken once.
+    const int32_t base = kPenSizeTable[tool.penSize].baseAlpha;
+    const int32_t weight = tool.pressure + 1;
+    const Surface& page = onPage.target();
     // The union of the stamps' rectangles clipped to the page, as touch
-    // keeps it, in locals for the segment.
+    // keeps it: the stamps wholly on the page, the usual case, as the range
+    // of their corners, the others clipped one by one.
     Rect touched = touched_;
-    auto flush = [&] {
-        onPage.FillWeightedRun(colour, run, n, pitch, w, w);
-        n = 0;
-    };
+    int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxLeft = INT32_MIN, maxTop = INT32_MIN;
     ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
-        const int32_t a = stampAlpha(tool, jitter == LibraryRand ? std::rand() : jitter());
-        const int32_t tx = TextureOffset(x);
-        const int32_t ty = TextureOffset(y);
+        const int32_t a = (base + jitterOf(jitter == LibraryRand ? std::rand() : jitter())) * weight;
         const int32_t left = x - w / 2;
         const int32_t top = y - w / 2;
-        run[n++] = DrawContext::WeightedStamp{left, top, weights + (ty * kTexturePeriod + tx) * offsetSize,
-                                              static_cast<uint32_t>(a)};
-        if (n == kRun)
-            flush();
+        run[n++] = DrawContext::WeightedStamp{
+            left, top, weights + (TextureOffset(y) * kTexturePeriod + TextureOffset(x)) * offsetSize,
+            static_cast<uint32_t>(a >= 254 ? 254 : a)};
+        if (n == kRun) {
+            onPage.FillWeightedRun(colour, run, n, pitch, w, w);
+            n = 0;
+        }
+        if (left >= 0 && top >= 0 && left + w <= page.width && top + w <= page.height) {
+            minLeft = std::min(minLeft, left);
+            minTop = std::min(minTop, top);
+            maxLeft = std::max(maxLeft, left);
+            maxTop = std::max(maxTop, top);
+            return;
+        }
         const Rect r{std::max(left, 0), std::max(top, 0), std::min(left + w, page.width),
                      std::min(top + w, page.height)};
-        if (r.empty())
-            return;
-        touched = touched.empty() ? r
-                                  : Rect{std::min(touched.left, r.left), std::min(touched.top, r.top),
-                                         std::max(touched.right, r.right), std::max(touched.bottom, r.bottom)};
+        if (!r.empty())
+            touched = Union(touched, r);
     });
     if (n > 0)
-        flush();
+        onPage.FillWeightedRun(colour, run, n, pitch, w, w);
+    if (minLeft != INT32_MAX)
+        touched = Union(touched, Rect{minLeft, minTop, maxLeft + w, maxTop + w});
     touched_ = touched;
 }
 

@@ -337,6 +337,7 @@ TEST_F(PencilEngineTest, OnePassStampsMatchTheStepwiseComposition)
         stepwise.drawSegment(*reference, tool, x0, y0, x1, y1);
         ASSERT_TRUE(SamePixels(*page, *reference))
             << "stroke " << stroke << " from (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+        ASSERT_EQ(engine.touched(), stepwise.touched()) << "stroke " << stroke;
     }
 }
 
