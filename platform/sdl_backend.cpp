@@ -484,12 +484,7 @@ void PumpMessages()
 {
     SdlState& s = state();
     SDL_Event event;
-    // One pump reads what the window system sent; the queue is then emptied
-    // without asking the display again for every event, as SDL_PollEvent
-    // would.
-    if (s.window)
-        SDL_PumpEvents();
-    while (s.window && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    while (s.window && SDL_PollEvent(&event))
         handleEvent(event);
     if (s.window && InstanceLock::takeComeForwardRequests())
         comeForward();
