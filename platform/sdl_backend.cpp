@@ -28,6 +28,7 @@
 #include "platform/game.h"
 #include "platform/instance_lock.h"
 #include "platform/key_press.h"
+#include "platform/suspension.h"
 #include "platform/system.h"
 #include "platform/touch_gestures.h"
 #include "platform/window_placement.h"
@@ -49,9 +50,7 @@ struct SdlState {
     Game* game = nullptr;
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlDisplay> display;
-    bool hidden = false;
-    bool unfocused = false;
-    bool suspended = false;
+    Suspension suspension;
     bool closeRequested = false;
     bool mousePressed = false;
     std::unique_ptr<TouchGestures> touches;
@@ -331,47 +330,22 @@ void finger(const SDL_TouchFingerEvent& event)
         s.touches->fingerUp(event.fingerId, x, y, tick);
 }
 
-// The game is suspended while its window is hidden, minimised or without the
-// keyboard focus, and resumed when none of these holds any more.
-void updateSuspended()
-{
-    SdlState& s = state();
-    const bool suspended = s.hidden || s.unfocused;
-    if (suspended == s.suspended)
-        return;
-    s.suspended = suspended;
-    if (suspended)
-        s.game->OnSuspend();
-    else
-        s.game->OnResume();
-}
-
 void handleWindowEvent(const SDL_WindowEvent& event)
 {
     SdlState& s = state();
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: s.closeRequested = true; break;
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
-        s.hidden = true;
-        updateSuspended();
-        break;
+    case SDL_WINDOWEVENT_HIDDEN: s.suspension.setHidden(true, *s.game); break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        s.hidden = false;
-        updateSuspended();
+        s.suspension.setHidden(false, *s.game);
         if (s.display)
             s.display->windowChanged();
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        s.unfocused = true;
-        updateSuspended();
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        s.unfocused = false;
-        updateSuspended();
-        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: s.suspension.setUnfocused(true, *s.game); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: s.suspension.setUnfocused(false, *s.game); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (s.display)
@@ -603,7 +577,7 @@ void RunLoop(Game& game)
         PumpMessages();
         if (!s.display)
             break;
-        if (s.hidden) {
+        if (s.suspension.hidden()) {
             // No frames while minimised or hidden; wake for events or signals.
             SDL_WaitEventTimeout(nullptr, 100);
             continue;

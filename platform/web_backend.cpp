@@ -34,6 +34,7 @@
 #include "platform/background_image_writer.h"
 #include "platform/game.h"
 #include "platform/key_press.h"
+#include "platform/suspension.h"
 #include "platform/system.h"
 #include "platform/touch_gestures.h"
 #include "platform/web.h"
@@ -88,9 +89,7 @@ struct WebState {
     Game* game = nullptr;
     std::unique_ptr<WebDisplay> display;
     std::deque<WebEvent> events;
-    bool hidden = false;
-    bool unfocused = false;
-    bool suspended = false;
+    Suspension suspension;
     bool mousePressed = false;
     std::unique_ptr<TouchGestures> touches;
     std::unordered_map<int32_t, KeyPress> keysHeld;
@@ -364,21 +363,6 @@ void listen(bool on)
     emscripten_set_resize_callback(window, nullptr, EM_TRUE, on ? onResize : nullptr);
 }
 
-// The game is suspended while its tab is hidden or without the keyboard
-// focus, and resumed when neither holds any more.
-void updateSuspended()
-{
-    WebState& s = state();
-    const bool suspended = s.hidden || s.unfocused;
-    if (suspended == s.suspended)
-        return;
-    s.suspended = suspended;
-    if (suspended)
-        s.game->OnSuspend();
-    else
-        s.game->OnResume();
-}
-
 void mouse(const WebEvent& event)
 {
     WebState& s = state();
@@ -457,8 +441,12 @@ void handleEvent(const WebEvent& event)
     case WebEvent::KeyUp: key(event); break;
     case WebEvent::Suspend:
     case WebEvent::Resume:
-        (event.ofFocus ? s.unfocused : s.hidden) = event.kind == WebEvent::Suspend;
-        updateSuspended();
+        // The game is suspended while its tab is hidden or without the
+        // keyboard focus, and resumed when neither holds any more.
+        if (event.ofFocus)
+            s.suspension.setUnfocused(event.kind == WebEvent::Suspend, *s.game);
+        else
+            s.suspension.setHidden(event.kind == WebEvent::Suspend, *s.game);
         break;
     }
 }
