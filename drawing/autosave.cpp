@@ -97,11 +97,10 @@ void MainScreen::WriteSettingsIfChanged(bool retryFailed)
     SettingsStore& store = theSettings();
     if (!settingsWritten_ || !store.canBeSaved())
         return;
-    SettingsSnapshot now(store);
-    if (now == *settingsWritten_ && !(retryFailed && settingsUnsaved_))
+    if (settingsWritten_->matches(store) && !(retryFailed && settingsUnsaved_))
         return;
     // A failed write is not tried again at every frame: the values count
     // as taken up until they change again or the next page turn.
+    settingsWritten_ = SettingsSnapshot(store);
     settingsUnsaved_ = !store.saveToRegistry();
-    settingsWritten_ = now;
 }

@@ -13,6 +13,9 @@ public:
     explicit SettingsSnapshot(const SettingsStore& store);
 
     bool operator==(const SettingsSnapshot&) const = default;
+    // Whether the store still holds these values; asked at every frame, so
+    // it compares in place instead of taking a new snapshot.
+    bool matches(const SettingsStore& store) const;
 
 private:
     std::array<RgbColor, 8> pencilColours_{};

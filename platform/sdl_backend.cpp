@@ -43,6 +43,7 @@ constexpr int32_t kDisplayHeight = 320;
 constexpr int DamageRectsMax = 16;
 
 using Clock = std::chrono::steady_clock;
+constexpr auto kComeForwardCheckPeriod = std::chrono::milliseconds(250);
 
 class SdlDisplay;
 
@@ -58,6 +59,7 @@ struct SdlState {
     // reported alike even when the modifiers changed meanwhile.
     std::unordered_map<SDL_Keycode, KeyPress> keysHeld;
     bool presentedThisTurn = false;
+    Clock::time_point nextComeForwardCheck{};
     // Full screen: the wish for the window to come, the window's state, and
     // its place and size to go back to.
     bool startFullscreen = false;
@@ -460,8 +462,15 @@ void PumpMessages()
     SDL_Event event;
     while (s.window && SDL_PollEvent(&event))
         handleEvent(event);
-    if (s.window && InstanceLock::takeComeForwardRequests())
-        comeForward();
+    // A second copy waits up to two seconds for an answer; asking the
+    // socket four times a second, not at every frame, spares a system call
+    // per picture while drawing.
+    const Clock::time_point now = Clock::now();
+    if (s.window && now >= s.nextComeForwardCheck) {
+        s.nextComeForwardCheck = now + kComeForwardCheckPeriod;
+        if (InstanceLock::takeComeForwardRequests())
+            comeForward();
+    }
     if (s.display && terminateSignal) {
         terminateSignal = 0;
         s.game->OnTerminateRequest();

@@ -36,3 +36,6 @@ endif()
 qc_add_gtest(undo_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/undo_test.cpp
     LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
+qc_add_gtest(settings_snapshot_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/settings_snapshot_test.cpp
+    LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
