@@ -8,7 +8,10 @@
 # CPU is the scheduler's run time of every thread (/proc/PID/task/*/schedstat,
 # nanoseconds), not tick counts; wake-ups are the voluntary and involuntary
 # context switches of every thread (/proc/PID/task/*/status). Xvfb and
-# xdotool are needed.
+# xdotool are needed. The drawing is measured three times, and then once
+# more on bench_window_floor beside the program (QC_WINDOW_FLOOR names
+# another), the least any program on SDL's window surface costs at one
+# picture a refresh: the yardstick of the drawing figure in the same run.
 
 set -euo pipefail
 
@@ -37,26 +40,40 @@ done
 DISPLAY=":$(head -n 1 "$tmp/display")"
 export DISPLAY
 
-mkdir -p "$tmp/home"
-env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u XDG_RUNTIME_DIR \
-    HOME="$tmp/home" "$program" >"$tmp/app.log" 2>&1 &
-app_pid=$!
-wid=
-for ((i = 0; i < 600; ++i)); do
-    wid=$(xdotool search --onlyvisible --name '^Quillcase$' 2>/dev/null | head -n 1 || true)
-    [[ -n $wid ]] && break
-    sleep 0.05
-done
-[[ -n $wid ]] || { echo "no window" >&2; cat "$tmp/app.log" >&2; exit 1; }
+# start_app PROGRAM WINDOW_NAME: starts PROGRAM with a fresh home and waits
+# for its window; sets app_pid and wid.
+start_app() {
+    rm -rf "${tmp:?}/home"
+    mkdir -p "$tmp/home"
+    env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u XDG_RUNTIME_DIR \
+        HOME="$tmp/home" "$1" >"$tmp/app.log" 2>&1 &
+    app_pid=$!
+    wid=
+    for ((i = 0; i < 600; ++i)); do
+        wid=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -n 1 || true)
+        [[ -n $wid ]] && break
+        sleep 0.05
+    done
+    [[ -n $wid ]] || { echo "no window" >&2; cat "$tmp/app.log" >&2; exit 1; }
+}
+stop_app() {
+    kill -KILL "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+}
 
-info=$(xwininfo -id "$wid")
-wx=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-wy=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
-ww=$(sed -n 's/^ *Width: *//p' <<<"$info")
-wh=$(sed -n 's/^ *Height: *//p' <<<"$info")
-scale=$((ww / 240 < wh / 320 ? ww / 240 : wh / 320))
-left=$(((ww - 240 * scale) / 2))
-top=$(((wh - 320 * scale) / 2))
+# The window's place and scale, and the root coordinates of a display pixel.
+place_window() {
+    local info
+    info=$(xwininfo -id "$wid")
+    wx=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    wy=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    ww=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    wh=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    scale=$((ww / 240 < wh / 320 ? ww / 240 : wh / 320))
+    left=$(((ww - 240 * scale) / 2))
+    top=$(((wh - 320 * scale) / 2))
+}
 root_x() { echo $((wx + left + $1 * scale + scale / 2)); }
 root_y() { echo $((wy + top + $1 * scale + scale / 2)); }
 
@@ -91,6 +108,21 @@ draw() {
     xdotool "${args[@]}"
 }
 
+# draw_runs: three drawing measurements; prints "median low high
+# wake-ups-of-the-median".
+draw_runs() {
+    local -a runs=()
+    local cpu wake
+    for _ in 1 2 3; do
+        read -r cpu wake < <(measure "$draw_seconds" draw)
+        runs+=("${cpu%\%} $wake")
+        sleep 1
+    done
+    printf '%s\n' "${runs[@]}" | sort -n | awk '{ c[NR] = $1; w[NR] = $2 } END { printf "%.3f%% %.3f%% %.3f%% %.1f\n", c[2], c[1], c[3], w[2] }'
+}
+
+start_app "$program" Quillcase
+place_window
 sleep 3 # start-up done, first autosave of settings behind us
 read -r idle_pencil wake_pencil < <(measure "$idle_seconds")
 xdotool mousemove "$(root_x 186)" "$(root_y 304)" click 1
@@ -98,8 +130,19 @@ sleep 1
 read -r idle_eraser wake_eraser < <(measure "$idle_seconds")
 xdotool mousemove "$(root_x 46)" "$(root_y 310)" click 1 # back to the first pencil
 sleep 1
-read -r drawing wake_drawing < <(measure "$draw_seconds" draw)
+read -r drawing drawing_low drawing_high wake_drawing < <(draw_runs)
 hwm=$(awk '/^VmHWM:/ { print $2 }' /proc/"$app_pid"/status)
+stop_app
+
+# The yardstick in the same run: SDL's own least cost of a picture a refresh.
+floor=${QC_WINDOW_FLOOR:-$(dirname "$program")/bench/bench_window_floor}
+if [[ -x $floor ]]; then
+    start_app "$floor" "Quillcase window floor"
+    place_window
+    sleep 1
+    read -r floor_drawing floor_low floor_high floor_wake < <(draw_runs)
+    stop_app
+fi
 
 printf '| measure | figure |\n|---|---|\n'
 printf '| window scale | %d |\n' "$scale"
@@ -107,6 +150,14 @@ printf '| idle CPU, pencil selected (%d s) | %s of a core |\n' "$idle_seconds" "
 printf '| wake-ups a second, pencil selected | %s |\n' "$wake_pencil"
 printf '| idle CPU, eraser selected (%d s) | %s of a core |\n' "$idle_seconds" "$idle_eraser"
 printf '| wake-ups a second, eraser selected | %s |\n' "$wake_eraser"
-printf '| CPU while drawing, 100 moves a second (%d s) | %s of a core |\n' "$draw_seconds" "$drawing"
+printf '| CPU while drawing, 100 moves a second (median of three %d s runs) | %s of a core (%s to %s) |\n' \
+    "$draw_seconds" "$drawing" "$drawing_low" "$drawing_high"
 printf '| wake-ups a second while drawing | %s |\n' "$wake_drawing"
+if [[ -n ${floor_drawing:-} ]]; then
+    printf '| the same drawing on bench_window_floor (SDL alone, one upload a refresh) | %s of a core (%s to %s) |\n' \
+        "$floor_drawing" "$floor_low" "$floor_high"
+    printf '| wake-ups a second, bench_window_floor | %s |\n' "$floor_wake"
+    printf '| drawing against the floor | %s |\n' \
+        "$(awk -v a="${drawing%\%}" -v b="${floor_drawing%\%}" 'BEGIN { printf "%.2fx", a / b }')"
+fi
 printf '| peak resident memory (VmHWM) | %s MB |\n' "$(awk -v k="$hwm" 'BEGIN { printf "%.1f", k / 1024 }')"
