@@ -275,6 +275,56 @@ void MaskBlendAreaV(const RasterArea& a, uint32_t alpha)
     });
 }
 
+// The weighted run, two rows of a stamp a step: each 128-bit half holds one
+// row's eight pixels and their k, and WeightedPixels16 is WeightedPixels8's
+// D + floor((C - D) * k / 32) per channel on both halves at once. An odd
+// last row is one 128-bit step.
+inline __m256i WeightedPixels16(__m256i d, __m256i k, __m256i cr, __m256i cg, __m256i cb)
+{
+    const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
+    const __m256i dr = _mm256_srli_epi16(d, 11);
+    const __m256i dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), m63);
+    const __m256i db = _mm256_and_si256(d, m31);
+    const __m256i r = _mm256_add_epi16(dr, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(cr, dr), k), 5));
+    const __m256i g = _mm256_add_epi16(dg, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(cg, dg), k), 5));
+    const __m256i b = _mm256_add_epi16(db, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(cb, db), k), 5));
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+}
+
+void FillWeightedRunV(const WeightedRun& run)
+{
+    const __m256i cr = _mm256_set1_epi16(static_cast<int16_t>(run.color >> 11));
+    const __m256i cg = _mm256_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
+    const __m256i cb = _mm256_set1_epi16(static_cast<int16_t>(run.color & 31));
+    const __m128i lanes8 = WidthLanes8(run.width);
+    const __m256i lanes = _mm256_broadcastsi128_si256(lanes8);
+    const intptr_t pitch = run.pitch, wPitch = run.weightPitch;
+    for (const DrawContext::WeightedStamp* s = run.stamps; s != run.stamps + run.count; ++s) {
+        const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(WeightFactor(s->alpha & 0xFF)));
+        Pixel565* d = run.target + s->y * pitch + s->x;
+        const uint8_t* w = s->weights;
+        int32_t j = 0;
+        for (; j + 2 <= run.height; j += 2, d += 2 * pitch, w += 2 * wPitch) {
+            const __m128i w2 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)),
+                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + wPitch)));
+            const __m256i k = _mm256_and_si256(
+                _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(w2), factor), 8), lanes);
+            const __m256i px = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pitch)),
+                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+            const __m256i r = WeightedPixels16(px, k, cr, cg, cb);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(r));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + pitch), _mm256_extracti128_si256(r, 1));
+        }
+        if (j < run.height) {
+            const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            const __m128i k = Weights8(w, _mm256_castsi256_si128(factor), lanes8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                             WeightedPixels8(px, k, _mm256_castsi256_si128(cr), _mm256_castsi256_si128(cg),
+                                             _mm256_castsi256_si128(cb)));
+        }
+    }
+}
+
 #define QC_FILL_ROW FillRowOpaqueV
 #define QC_AREA(name) name##V
 #else
@@ -340,6 +390,39 @@ void MaskBlendArea(const RasterArea& a, uint32_t alpha)
                      a.m + static_cast<intptr_t>(y) * a.mPitch, a.width, alpha);
 }
 
+// Each row of a stamp as eight pixels (Weights8, WeightedPixels8); without
+// SSE2 the formula pixel by pixel.
+void FillWeightedRun(const WeightedRun& run)
+{
+    const intptr_t pitch = run.pitch;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(static_cast<int16_t>(run.color >> 11));
+    const __m128i cg = _mm_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
+    const __m128i cb = _mm_set1_epi16(static_cast<int16_t>(run.color & 31));
+    const __m128i lanes = WidthLanes8(run.width);
+    for (const DrawContext::WeightedStamp* s = run.stamps; s != run.stamps + run.count; ++s) {
+        const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(WeightFactor(s->alpha & 0xFF)));
+        Pixel565* d = run.target + s->y * pitch + s->x;
+        const uint8_t* w = s->weights;
+        for (int32_t j = 0; j < run.height; ++j, d += pitch, w += run.weightPitch) {
+            const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                             WeightedPixels8(px, Weights8(w, factor, lanes), cr, cg, cb));
+        }
+    }
+#else
+    const uint32_t c = Spread(run.color);
+    for (const DrawContext::WeightedStamp* s = run.stamps; s != run.stamps + run.count; ++s) {
+        const uint32_t factor = WeightFactor(s->alpha & 0xFF);
+        Pixel565* d = run.target + s->y * pitch + s->x;
+        const uint8_t* w = s->weights;
+        for (int32_t j = 0; j < run.height; ++j, d += pitch, w += run.weightPitch)
+            for (int32_t i = 0; i < run.width; ++i)
+                d[i] = Fold(MixSpread(c, Spread(d[i]), w[i] * factor >> 8));
+    }
+#endif
+}
+
 #endif
 
 } // namespace
@@ -356,6 +439,7 @@ const RasterKernels& QC_KERNEL_SET()
         QC_AREA(CopyKeyedArea),      QC_AREA(FillBlendArea),
         QC_AREA(BlendArea),          QC_AREA(BlendKeyedArea),
         QC_AREA(MaskOpaqueArea),     QC_AREA(MaskBlendArea),
+        QC_AREA(FillWeightedRun),
     };
     return kernels;
 }

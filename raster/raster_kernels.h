@@ -25,6 +25,21 @@ struct RasterArea {
     int32_t width, height;
 };
 
+// A stretch of DrawContext::FillWeightedRun whose stamps need no clipping:
+// each lies inside the target with the eight pixels from the start of each
+// of its rows in that row, its eight weights from every row's start are
+// readable (weightPitch >= 8), and its alpha draws something. The stamps
+// are drawn in order, each one whole before the next: they overlap.
+struct WeightedRun {
+    Pixel565* target; // the target's pixel (0, 0)
+    int32_t pitch;
+    Pixel565 color;
+    const DrawContext::WeightedStamp* stamps;
+    int32_t count;
+    int32_t weightPitch;
+    int32_t width, height; // width 1..8
+};
+
 struct RasterKernels {
     const char* name;
     void (*fill)(const RasterArea& a, Pixel565 color);
@@ -34,6 +49,7 @@ struct RasterKernels {
     void (*blendKeyed)(const RasterArea& a, Pixel565 key, uint32_t alpha);
     void (*maskOpaque)(const RasterArea& a);
     void (*maskBlend)(const RasterArea& a, uint32_t alpha);
+    void (*fillWeightedRun)(const WeightedRun& run);
 };
 
 // The baseline set, always there.
