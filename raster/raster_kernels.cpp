@@ -275,10 +275,17 @@ void MaskBlendAreaV(const RasterArea& a, uint32_t alpha)
     });
 }
 
-// The weighted run, two rows of a stamp a step: each 128-bit half holds one
-// row's eight pixels and their k, and WeightedPixels16 is WeightedPixels8's
-// D + floor((C - D) * k / 32) per channel on both halves at once. An odd
-// last row is one 128-bit step.
+// The weighted run, two rows of a stamp a step, each 128-bit half one row
+// of eight pixels and their k; an odd last row is one 128-bit step.
+// WeightedPixels16 is WeightedPixels8's D + floor((C - D) * k / 32) per
+// channel on both halves at once.
+//
+// Consecutive stamps overlap, so each stamp waits for the pixels of the
+// last, and the wait is short only where a load reads exactly what one
+// store wrote. So a stamp's eight pixels start at x & ~3 wherever the stamp
+// still fits in them (every stamp up to five wide), its weights moved up by
+// x & 3 lanes: a stamp one pixel on in the same column of four, or one row
+// down, loads the rows just where the last one stored them.
 inline __m256i WeightedPixels16(__m256i d, __m256i k, __m256i cr, __m256i cg, __m256i cb)
 {
     const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
@@ -291,36 +298,52 @@ inline __m256i WeightedPixels16(__m256i d, __m256i k, __m256i cr, __m256i cg, __
     return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
 }
 
+// Byte shuffles that move the 16-bit lanes of each half up by o = 0..3
+// lanes, zeros coming in (0x80).
+struct LaneShifts {
+    alignas(32) uint8_t up[4][32];
+    constexpr LaneShifts() : up()
+    {
+        for (int o = 0; o < 4; ++o)
+            for (int b = 0; b < 32; ++b)
+                up[o][b] = b % 16 >= 2 * o ? static_cast<uint8_t>(b % 16 - 2 * o) : 0x80;
+    }
+};
+
+inline __m128i Load128(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+
+inline void Store128(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+
 void FillWeightedRunV(const WeightedRun& run)
 {
+    static constexpr LaneShifts kShifts;
     const __m256i cr = _mm256_set1_epi16(static_cast<int16_t>(run.color >> 11));
     const __m256i cg = _mm256_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
     const __m256i cb = _mm256_set1_epi16(static_cast<int16_t>(run.color & 31));
-    const __m128i lanes8 = WidthLanes8(run.width);
-    const __m256i lanes = _mm256_broadcastsi128_si256(lanes8);
+    const __m256i lanes = _mm256_broadcastsi128_si256(WidthLanes8(run.width));
     const intptr_t pitch = run.pitch, wPitch = run.weightPitch;
+    const int32_t height = run.height, pairs = run.height / 2;
     for (const DrawContext::WeightedStamp* s = run.stamps; s != run.stamps + run.count; ++s) {
         const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(WeightFactor(s->alpha & 0xFF)));
-        Pixel565* d = run.target + s->y * pitch + s->x;
+        const int32_t o = (s->x & 3) + run.width <= 8 ? s->x & 3 : 0;
+        const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(kShifts.up[o]));
+        Pixel565* d = run.target + s->y * pitch + (s->x - o);
         const uint8_t* w = s->weights;
-        int32_t j = 0;
-        for (; j + 2 <= run.height; j += 2, d += 2 * pitch, w += 2 * wPitch) {
+        for (int32_t j = 0; j < pairs; ++j, d += 2 * pitch, w += 2 * wPitch) {
             const __m128i w2 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)),
                                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + wPitch)));
-            const __m256i k = _mm256_and_si256(
-                _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(w2), factor), 8), lanes);
-            const __m256i px = _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + pitch)),
-                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
-            const __m256i r = WeightedPixels16(px, k, cr, cg, cb);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(r));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + pitch), _mm256_extracti128_si256(r, 1));
+            const __m256i k = _mm256_shuffle_epi8(
+                _mm256_and_si256(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(w2), factor), 8), lanes),
+                up);
+            const __m256i r = WeightedPixels16(_mm256_set_m128i(Load128(d + pitch), Load128(d)), k, cr, cg, cb);
+            Store128(d, _mm256_castsi256_si128(r));
+            Store128(d + pitch, _mm256_extracti128_si256(r, 1));
         }
-        if (j < run.height) {
-            const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-            const __m128i k = Weights8(w, _mm256_castsi256_si128(factor), lanes8);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                             WeightedPixels8(px, k, _mm256_castsi256_si128(cr), _mm256_castsi256_si128(cg),
-                                             _mm256_castsi256_si128(cb)));
+        if (height % 2 != 0) {
+            const __m128i k = _mm_shuffle_epi8(
+                Weights8(w, _mm256_castsi256_si128(factor), _mm256_castsi256_si128(lanes)), _mm256_castsi256_si128(up));
+            Store128(d, WeightedPixels8(Load128(d), k, _mm256_castsi256_si128(cr), _mm256_castsi256_si128(cg),
+                                        _mm256_castsi256_si128(cb)));
         }
     }
 }
