@@ -206,36 +206,25 @@ void DrawContext::FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, i
     const uint32_t alpha = alpha_;
     const WeightedStamp* const end = stamps + count;
     if (width > 0 && width <= 8 && height > 0 && pitch >= 8) {
-        // The stamps wholly inside the clip whose eight lanes stay in their
-        // rows, the usual case, go to the kernel in stretches; the others
-        // take FillWeighted in between, so that the order stays.
-        WeightedRun run{target_.row(0), target_.width, color, stamps, 0, pitch, width, height};
+        // The kernel takes the stamps wholly inside the clip whose eight
+        // lanes stay in their rows, the usual case, and stops at any other,
+        // which takes FillWeighted; then it goes on after it.
+        const int32_t lastX = std::min(clip_.right - width, target_.width - 8), lastY = clip_.bottom - height;
+        WeightedRun run{target_.row(0), target_.width, color,
+                        stamps,         count,         pitch,
+                        width,          height,        Rect{clip_.left, clip_.top, lastX + 1, lastY + 1},
+                        INT32_MAX,      INT32_MAX,     INT32_MIN,
+                        INT32_MIN};
         const RasterKernels& kernels = ActiveRasterKernels();
-        const int64_t right = std::min(clip_.right, target_.width - 8 + width);
-        int32_t left = INT32_MAX, top = INT32_MAX, lastLeft = INT32_MIN, lastTop = INT32_MIN;
-        for (const WeightedStamp* s = stamps; s != end; ++s) {
-            const uint32_t sa = s->alpha & 0xFF;
-            const bool inside = s->x >= clip_.left && s->y >= clip_.top && int64_t{s->x} + width <= right &&
-                                int64_t{s->y} + height <= clip_.bottom;
-            if (inside && !MaskedBlendIsNoOp(sa)) {
-                left = std::min(left, s->x);
-                top = std::min(top, s->y);
-                lastLeft = std::max(lastLeft, s->x);
-                lastTop = std::max(lastTop, s->y);
-                continue;
-            }
-            run.count = static_cast<int32_t>(s - run.stamps);
-            if (run.count > 0)
-                kernels.fillWeightedRun(run);
-            run.stamps = s + 1;
-            alpha_ = sa;
-            FillWeighted(s->x, s->y, color, s->weights, pitch, width, height);
+        for (int32_t done; (done = kernels.fillWeightedRun(run)) < run.count;) {
+            const WeightedStamp& s = run.stamps[done];
+            alpha_ = s.alpha & 0xFF;
+            FillWeighted(s.x, s.y, color, s.weights, pitch, width, height);
+            run.stamps += done + 1;
+            run.count -= done + 1;
         }
-        run.count = static_cast<int32_t>(end - run.stamps);
-        if (run.count > 0)
-            kernels.fillWeightedRun(run);
-        if (left != INT32_MAX)
-            target_.noteChanged(Rect{left, top, lastLeft + width, lastTop + height});
+        if (run.minX <= run.maxX)
+            target_.noteChanged(Rect{run.minX, run.minY, run.maxX + width, run.maxY + height});
         alpha_ = alpha;
         return;
     }

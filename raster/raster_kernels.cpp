@@ -5,11 +5,13 @@
 // otherwise the scalar loops of blend_kernels.h do all the work (the
 // compiler vectorises them for the baseline instruction set).
 //
-// Sections: AVX2 rows; areas; the table.
+// Sections: weighted runs; AVX2 rows; areas; the table.
 
 #include "raster/raster_kernels.h"
 
 #include "raster/blend_kernels.h"
+
+#include <algorithm>
 
 #if defined(__AVX2__)
 #include <immintrin.h>
@@ -20,6 +22,36 @@
 #endif
 
 namespace {
+
+// ---- Weighted runs ------------------------------------------------------------
+//
+// Every set walks a run the same way (WeightedRun); draw(stamp, factor)
+// puts one stamp on the target, k = w * factor >> 8 (WeightFactor).
+template <typename Draw>
+inline int32_t WalkWeightedRun(WeightedRun& run, Draw draw)
+{
+    const Rect corners = run.corners;
+    int32_t minX = run.minX, minY = run.minY, maxX = run.maxX, maxY = run.maxY;
+    const DrawContext::WeightedStamp* s = run.stamps;
+    for (const DrawContext::WeightedStamp* const end = s + run.count; s != end; ++s) {
+        const uint32_t factor = WeightFactor(s->alpha & 0xFF);
+        // 31 * factor >> 8 = 0: every k is 0.
+        if (31 * factor < 256)
+            continue;
+        if (s->x < corners.left || s->x >= corners.right || s->y < corners.top || s->y >= corners.bottom)
+            break;
+        minX = std::min(minX, s->x);
+        minY = std::min(minY, s->y);
+        maxX = std::max(maxX, s->x);
+        maxY = std::max(maxY, s->y);
+        draw(*s, factor);
+    }
+    run.minX = minX;
+    run.minY = minY;
+    run.maxX = maxX;
+    run.maxY = maxY;
+    return static_cast<int32_t>(s - run.stamps);
+}
 
 // ---- AVX2 rows ----------------------------------------------------------------
 //
@@ -314,7 +346,7 @@ inline __m128i Load128(const void* p) { return _mm_loadu_si128(static_cast<const
 
 inline void Store128(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
-void FillWeightedRunV(const WeightedRun& run)
+int32_t FillWeightedRunV(WeightedRun& run)
 {
     static constexpr LaneShifts kShifts;
     const __m256i cr = _mm256_set1_epi16(static_cast<int16_t>(run.color >> 11));
@@ -323,12 +355,14 @@ void FillWeightedRunV(const WeightedRun& run)
     const __m256i lanes = _mm256_broadcastsi128_si256(WidthLanes8(run.width));
     const intptr_t pitch = run.pitch, wPitch = run.weightPitch;
     const int32_t height = run.height, pairs = run.height / 2;
-    for (const DrawContext::WeightedStamp* s = run.stamps; s != run.stamps + run.count; ++s) {
-        const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(WeightFactor(s->alpha & 0xFF)));
-        const int32_t o = (s->x & 3) + run.width <= 8 ? s->x & 3 : 0;
+    Pixel565* const target = run.target;
+    const int32_t width = run.width;
+    return WalkWeightedRun(run, [&](const DrawContext::WeightedStamp& s, uint32_t f) {
+        const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(f));
+        const int32_t o = (s.x & 3) + width <= 8 ? s.x & 3 : 0;
         const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(kShifts.up[o]));
-        Pixel565* d = run.target + s->y * pitch + (s->x - o);
-        const uint8_t* w = s->weights;
+        Pixel565* d = target + s.y * pitch + (s.x - o);
+        const uint8_t* w = s.weights;
         for (int32_t j = 0; j < pairs; ++j, d += 2 * pitch, w += 2 * wPitch) {
             const __m128i w2 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)),
                                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + wPitch)));
@@ -345,7 +379,7 @@ void FillWeightedRunV(const WeightedRun& run)
             Store128(d, WeightedPixels8(Load128(d), k, _mm256_castsi256_si128(cr), _mm256_castsi256_si128(cg),
                                         _mm256_castsi256_si128(cb)));
         }
-    }
+    });
 }
 
 #define QC_FILL_ROW FillRowOpaqueV
@@ -415,34 +449,35 @@ void MaskBlendArea(const RasterArea& a, uint32_t alpha)
 
 // Each row of a stamp as eight pixels (Weights8, WeightedPixels8); without
 // SSE2 the formula pixel by pixel.
-void FillWeightedRun(const WeightedRun& run)
+int32_t FillWeightedRun(WeightedRun& run)
 {
-    const intptr_t pitch = run.pitch;
+    Pixel565* const target = run.target;
+    const intptr_t pitch = run.pitch, wPitch = run.weightPitch;
+    const int32_t width = run.width, height = run.height;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi16(static_cast<int16_t>(run.color >> 11));
     const __m128i cg = _mm_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
     const __m128i cb = _mm_set1_epi16(static_cast<int16_t>(run.color & 31));
-    const __m128i lanes = WidthLanes8(run.width);
-    for (const DrawContext::WeightedStamp* s = run.stamps; s != run.stamps + run.count; ++s) {
-        const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(WeightFactor(s->alpha & 0xFF)));
-        Pixel565* d = run.target + s->y * pitch + s->x;
-        const uint8_t* w = s->weights;
-        for (int32_t j = 0; j < run.height; ++j, d += pitch, w += run.weightPitch) {
+    const __m128i lanes = WidthLanes8(width);
+    return WalkWeightedRun(run, [&](const DrawContext::WeightedStamp& s, uint32_t f) {
+        const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(f));
+        Pixel565* d = target + s.y * pitch + s.x;
+        const uint8_t* w = s.weights;
+        for (int32_t j = 0; j < height; ++j, d += pitch, w += wPitch) {
             const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
                              WeightedPixels8(px, Weights8(w, factor, lanes), cr, cg, cb));
         }
-    }
+    });
 #else
     const uint32_t c = Spread(run.color);
-    for (const DrawContext::WeightedStamp* s = run.stamps; s != run.stamps + run.count; ++s) {
-        const uint32_t factor = WeightFactor(s->alpha & 0xFF);
-        Pixel565* d = run.target + s->y * pitch + s->x;
-        const uint8_t* w = s->weights;
-        for (int32_t j = 0; j < run.height; ++j, d += pitch, w += run.weightPitch)
-            for (int32_t i = 0; i < run.width; ++i)
+    return WalkWeightedRun(run, [&](const DrawContext::WeightedStamp& s, uint32_t factor) {
+        Pixel565* d = target + s.y * pitch + s.x;
+        const uint8_t* w = s.weights;
+        for (int32_t j = 0; j < height; ++j, d += pitch, w += wPitch)
+            for (int32_t i = 0; i < width; ++i)
                 d[i] = Fold(MixSpread(c, Spread(d[i]), w[i] * factor >> 8));
-    }
+    });
 #endif
 }
 

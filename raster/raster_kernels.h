@@ -25,11 +25,15 @@ struct RasterArea {
     int32_t width, height;
 };
 
-// A stretch of DrawContext::FillWeightedRun whose stamps need no clipping:
-// each lies inside the target with the eight pixels from the start of each
-// of its rows in that row, its eight weights from every row's start are
-// readable (weightPitch >= 8), and its alpha draws something. The stamps
-// are drawn in order, each one whole before the next: they overlap.
+// A weighted run (DrawContext::FillWeightedRun) as the kernels take it.
+// From the first stamp on, a kernel passes over the stamps whose alpha
+// draws nothing, draws those whose top-left corner lies in corners, each
+// one whole before the next (they overlap), widens minX..maxY by their
+// corners, and stops at the first stamp outside corners, which the caller
+// draws with clipping; it returns how many stamps it went through. A stamp
+// in corners lies inside the target with the eight pixels from the start of
+// each of its rows in that row; eight weights from every row's start are
+// readable (weightPitch >= 8).
 struct WeightedRun {
     Pixel565* target; // the target's pixel (0, 0)
     int32_t pitch;
@@ -38,6 +42,8 @@ struct WeightedRun {
     int32_t count;
     int32_t weightPitch;
     int32_t width, height; // width 1..8
+    Rect corners;
+    int32_t minX, minY, maxX, maxY;
 };
 
 struct RasterKernels {
@@ -49,7 +55,7 @@ struct RasterKernels {
     void (*blendKeyed)(const RasterArea& a, Pixel565 key, uint32_t alpha);
     void (*maskOpaque)(const RasterArea& a);
     void (*maskBlend)(const RasterArea& a, uint32_t alpha);
-    void (*fillWeightedRun)(const WeightedRun& run);
+    int32_t (*fillWeightedRun)(WeightedRun& run);
 };
 
 // The baseline set, always there.
