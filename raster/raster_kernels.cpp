@@ -309,8 +309,11 @@ void MaskBlendAreaV(const RasterArea& a, uint32_t alpha)
 
 // The weighted run, two rows of a stamp a step, each 128-bit half one row
 // of eight pixels and their k; an odd last row is one 128-bit step.
-// WeightedPixels16 is WeightedPixels8's D + floor((C - D) * k / 32) per
-// channel on both halves at once.
+// WeightedPixels16 gives WeightedPixels8's D + floor((C - D) * k / 32) per
+// channel on both halves at once, added to D in place: with x = (C - D) * k,
+// floor(x / 32) << 11 is (x << 6) & 0xF800 and floor(x / 32) << 5 is
+// x & ~31, and as every channel's result stays in its field the sum is the
+// packed result.
 //
 // Consecutive stamps overlap, so each stamp waits for the pixels of the
 // last, and the wait is short only where a load reads exactly what one
@@ -320,14 +323,15 @@ void MaskBlendAreaV(const RasterArea& a, uint32_t alpha)
 // down, loads the rows just where the last one stored them.
 inline __m256i WeightedPixels16(__m256i d, __m256i k, __m256i cr, __m256i cg, __m256i cb)
 {
-    const __m256i m63 = _mm256_set1_epi16(63), m31 = _mm256_set1_epi16(31);
     const __m256i dr = _mm256_srli_epi16(d, 11);
-    const __m256i dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), m63);
-    const __m256i db = _mm256_and_si256(d, m31);
-    const __m256i r = _mm256_add_epi16(dr, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(cr, dr), k), 5));
-    const __m256i g = _mm256_add_epi16(dg, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(cg, dg), k), 5));
-    const __m256i b = _mm256_add_epi16(db, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(cb, db), k), 5));
-    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, 11), _mm256_slli_epi16(g, 5)), b);
+    const __m256i dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), _mm256_set1_epi16(63));
+    const __m256i db = _mm256_and_si256(d, _mm256_set1_epi16(31));
+    const __m256i xr = _mm256_mullo_epi16(_mm256_sub_epi16(cr, dr), k);
+    const __m256i xg = _mm256_mullo_epi16(_mm256_sub_epi16(cg, dg), k);
+    const __m256i xb = _mm256_mullo_epi16(_mm256_sub_epi16(cb, db), k);
+    const __m256i red = _mm256_and_si256(_mm256_slli_epi16(xr, 6), _mm256_set1_epi16(static_cast<int16_t>(0xF800)));
+    const __m256i green = _mm256_andnot_si256(_mm256_set1_epi16(31), xg);
+    return _mm256_add_epi16(_mm256_add_epi16(d, red), _mm256_add_epi16(green, _mm256_srai_epi16(xb, 5)));
 }
 
 // Byte shuffles that move the 16-bit lanes of each half up by o = 0..3
