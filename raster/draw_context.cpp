@@ -210,11 +210,19 @@ void DrawContext::FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, i
         // lanes stay in their rows, the usual case, and stops at any other,
         // which takes FillWeighted; then it goes on after it.
         const int32_t lastX = std::min(clip_.right - width, target_.width - 8), lastY = clip_.bottom - height;
-        WeightedRun run{target_.row(0), target_.width, color,
-                        stamps,         count,         pitch,
-                        width,          height,        Rect{clip_.left, clip_.top, lastX + 1, lastY + 1},
-                        INT32_MAX,      INT32_MAX,     INT32_MIN,
-                        INT32_MIN};
+        WeightedRun run{.target = target_.row(0),
+                        .pitch = target_.width,
+                        .color = color,
+                        .stamps = stamps,
+                        .count = count,
+                        .weightPitch = pitch,
+                        .width = width,
+                        .height = height,
+                        .corners = Rect{clip_.left, clip_.top, lastX + 1, lastY + 1},
+                        .minX = INT32_MAX,
+                        .minY = INT32_MAX,
+                        .maxX = INT32_MIN,
+                        .maxY = INT32_MIN};
         const RasterKernels& kernels = ActiveRasterKernels();
         for (int32_t done; (done = kernels.fillWeightedRun(run)) < run.count;) {
             const WeightedStamp& s = run.stamps[done];

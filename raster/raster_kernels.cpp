@@ -35,7 +35,7 @@ inline int32_t WalkWeightedRun(WeightedRun& run, Draw draw)
     const DrawContext::WeightedStamp* s = run.stamps;
     for (const DrawContext::WeightedStamp* const end = s + run.count; s != end; ++s) {
         const uint32_t factor = WeightFactor(s->alpha & 0xFF);
-        // 31 * factor >> 8 = 0: every k is 0.
+        // Every k is 0 (31 * factor < 256): the stamp draws nothing, as in FillWeighted.
         if (31 * factor < 256)
             continue;
         if (s->x < corners.left || s->x >= corners.right || s->y < corners.top || s->y >= corners.bottom)
