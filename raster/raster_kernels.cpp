@@ -368,8 +368,11 @@ int32_t FillWeightedRunV(WeightedRun& run)
         Pixel565* d = target + s.y * pitch + (s.x - o);
         const uint8_t* w = s.weights;
         for (int32_t j = 0; j < pairs; ++j, d += 2 * pitch, w += 2 * wPitch) {
-            const __m128i w2 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)),
-                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + wPitch)));
+            // Rows of eight weights lie one after the other: one load.
+            const __m128i w2 = wPitch == 8
+                                   ? Load128(w)
+                                   : _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)),
+                                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + wPitch)));
             const __m256i k = _mm256_shuffle_epi8(
                 _mm256_and_si256(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(w2), factor), 8), lanes),
                 up);
