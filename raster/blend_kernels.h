@@ -8,11 +8,16 @@
 // compiled once per instruction set and each copy must keep its own loops
 // (a shared inline copy could be the vector one, and fault on older CPUs).
 //
-// Sections: pixel formulas; opaque rows; blended rows; masked rows.
+// Sections: pixel formulas; opaque rows; blended rows; masked rows;
+// weighted rows.
 
 #include "raster/raster.h"
 
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -135,5 +140,43 @@ inline void MaskRowBlend(Pixel565* __restrict d, const Pixel565* __restrict s, c
     for (int32_t i = 0; i < n; ++i)
         d[i] = Fold(MixSpread(Spread(s[i]), Spread(d[i]), MaskWeight(m[i]) * alpha >> 8));
 }
+
+// ---- Weighted rows -------------------------------------------------------
+//
+// A solid colour C through weights w (0..31) with alpha A, every channel:
+//   D + floor((C - D) * k / 32), k = w * A >> 8, or w when opaque.
+// With the factor 256 for opaque alphas, k = w * factor >> 8 in both modes.
+
+inline uint32_t WeightFactor(uint32_t alpha) { return (alpha | 3) == 255 ? 256 : alpha; }
+
+#if defined(__SSE2__)
+// Eight weights of a row as k in 16-bit lanes (w * factor fits them);
+// lanes is all ones where a lane lies inside the stamp's width, and the
+// lanes past it get k = 0, which writes back the pixels they read.
+inline __m128i Weights8(const uint8_t* w, __m128i factor, __m128i lanes)
+{
+    const __m128i k = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)), _mm_setzero_si128());
+    return _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(k, factor), 8), lanes);
+}
+
+inline __m128i WidthLanes8(int32_t width)
+{
+    return _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<int16_t>(width)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The formula on eight pixels, each channel in its 16-bit lanes: (C - D) * k
+// fits (63 * 31), and the arithmetic shift is the floor division.
+inline __m128i WeightedPixels8(__m128i d, __m128i k, __m128i cr, __m128i cg, __m128i cb)
+{
+    const __m128i m63 = _mm_set1_epi16(63), m31 = _mm_set1_epi16(31);
+    const __m128i dr = _mm_srli_epi16(d, 11);
+    const __m128i dg = _mm_and_si128(_mm_srli_epi16(d, 5), m63);
+    const __m128i db = _mm_and_si128(d, m31);
+    const __m128i r = _mm_add_epi16(dr, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(cr, dr), k), 5));
+    const __m128i g = _mm_add_epi16(dg, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(cg, dg), k), 5));
+    const __m128i b = _mm_add_epi16(db, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(cb, db), k), 5));
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+}
+#endif
 
 } // namespace

@@ -6,10 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 // Sections: clipping; DrawContext.
 
 namespace {
@@ -84,38 +80,18 @@ inline Pixel565 WeightedPixel(uint32_t c, Pixel565 d, uint32_t w, bool opaque, u
 }
 
 #if defined(__SSE2__)
-// The same on eight pixels, each channel in its 16-bit lanes: (C - D) * k
-// fits (63 * 31), and the arithmetic shift is the floor division.
-inline __m128i WeightedPixels8(__m128i d, __m128i k, __m128i cr, __m128i cg, __m128i cb)
-{
-    const __m128i m63 = _mm_set1_epi16(63), m31 = _mm_set1_epi16(31);
-    const __m128i dr = _mm_srli_epi16(d, 11);
-    const __m128i dg = _mm_and_si128(_mm_srli_epi16(d, 5), m63);
-    const __m128i db = _mm_and_si128(d, m31);
-    const __m128i r = _mm_add_epi16(dr, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(cr, dr), k), 5));
-    const __m128i g = _mm_add_epi16(dg, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(cg, dg), k), 5));
-    const __m128i b = _mm_add_epi16(db, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(cb, db), k), 5));
-    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
-}
-
-// Rows of up to eight pixels, each done as eight: the lanes past the width
-// get weight 0 and so write back the pixels they read.
+// Rows of up to eight pixels, each done as eight (Weights8, WeightedPixels8).
 void FillWeightedRows8(Pixel565* d, int32_t pitch, Pixel565 c, const uint8_t* w, int32_t wPitch, int32_t width,
-                       int32_t height, bool opaque, uint32_t alpha)
+                       int32_t height, uint32_t alpha)
 {
     const __m128i cr = _mm_set1_epi16(static_cast<int16_t>(c >> 11));
     const __m128i cg = _mm_set1_epi16(static_cast<int16_t>((c >> 5) & 63));
     const __m128i cb = _mm_set1_epi16(static_cast<int16_t>(c & 31));
-    const __m128i lanes = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<int16_t>(width)),
-                                          _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m128i a = _mm_set1_epi16(static_cast<int16_t>(opaque ? 256 : alpha));
-    const __m128i zero = _mm_setzero_si128();
+    const __m128i lanes = WidthLanes8(width);
+    const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(WeightFactor(alpha)));
     for (int32_t j = 0; j < height; ++j, d += pitch, w += wPitch) {
-        __m128i k = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)), zero);
-        // k * 256 >> 8 is k: one path for both modes.
-        k = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(k, a), 8), lanes);
         const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), WeightedPixels8(px, k, cr, cg, cb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), WeightedPixels8(px, Weights8(w, factor, lanes), cr, cg, cb));
     }
 }
 #endif
@@ -214,7 +190,7 @@ void DrawContext::FillWeighted(int32_t x, int32_t y, Pixel565 color, const uint8
 #if defined(__SSE2__)
     // Eight weights and eight pixels readable from every row's start.
     if (a.width <= 8 && pitch >= 8 && a.sx == 0 && a.dx + 8 <= target_.width) {
-        FillWeightedRows8(d, target_.width, color, w, pitch, a.width, a.height, opaque, alpha_);
+        FillWeightedRows8(d, target_.width, color, w, pitch, a.width, a.height, alpha_);
         return;
     }
 #endif
@@ -228,49 +204,39 @@ void DrawContext::FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, i
                                   int32_t width, int32_t height)
 {
     const uint32_t alpha = alpha_;
-#if defined(__SSE2__)
+    const WeightedStamp* const end = stamps + count;
     if (width > 0 && width <= 8 && height > 0 && pitch >= 8) {
-        const __m128i cr = _mm_set1_epi16(static_cast<int16_t>(color >> 11));
-        const __m128i cg = _mm_set1_epi16(static_cast<int16_t>((color >> 5) & 63));
-        const __m128i cb = _mm_set1_epi16(static_cast<int16_t>(color & 31));
-        const __m128i lanes = _mm_cmpgt_epi16(_mm_set1_epi16(static_cast<int16_t>(width)),
-                                              _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
-        const __m128i zero = _mm_setzero_si128();
-        // The stamps wholly inside the clip whose eight lanes stay in their
-        // rows, the usual case; the others take FillWeighted.
-        const int64_t right = std::min(clip_.right, target_.width - 8 + width);
-        int32_t left = INT32_MAX, top = INT32_MAX, lastLeft = INT32_MIN, lastTop = INT32_MIN;
-        for (const WeightedStamp* s = stamps; s != stamps + count; ++s) {
-            const uint32_t sa = s->alpha & 0xFF;
-            const bool inside = s->x >= clip_.left && s->y >= clip_.top && int64_t{s->x} + width <= right &&
-                                int64_t{s->y} + height <= clip_.bottom;
-            if (!inside || MaskedBlendIsNoOp(sa)) {
-                alpha_ = sa;
-                FillWeighted(s->x, s->y, color, s->weights, pitch, width, height);
-                continue;
-            }
-            left = std::min(left, s->x);
-            top = std::min(top, s->y);
-            lastLeft = std::max(lastLeft, s->x);
-            lastTop = std::max(lastTop, s->y);
-            // As FillWeightedRows8: k = w * A >> 8, or w when opaque.
-            const __m128i a = _mm_set1_epi16(static_cast<int16_t>(IsOpaque(sa) ? 256 : sa));
-            Pixel565* d = target_.row(s->y) + s->x;
-            const uint8_t* w = s->weights;
-            for (int32_t j = 0; j < height; ++j, d += target_.width, w += pitch) {
-                __m128i k = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)), zero);
-                k = _mm_and_si128(_mm_srli_epi16(_mm_mullo_epi16(k, a), 8), lanes);
-                const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d), WeightedPixels8(px, k, cr, cg, cb));
-            }
+        // The kernel takes the stamps wholly inside the clip whose eight
+        // lanes stay in their rows, the usual case, and stops at any other,
+        // which takes FillWeighted; then it goes on after it.
+        const int32_t lastX = std::min(clip_.right - width, target_.width - 8), lastY = clip_.bottom - height;
+        WeightedRun run{.target = target_.row(0),
+                        .pitch = target_.width,
+                        .color = color,
+                        .stamps = stamps,
+                        .count = count,
+                        .weightPitch = pitch,
+                        .width = width,
+                        .height = height,
+                        .corners = Rect{clip_.left, clip_.top, lastX + 1, lastY + 1},
+                        .minX = INT32_MAX,
+                        .minY = INT32_MAX,
+                        .maxX = INT32_MIN,
+                        .maxY = INT32_MIN};
+        const RasterKernels& kernels = ActiveRasterKernels();
+        for (int32_t done; (done = kernels.fillWeightedRun(run)) < run.count;) {
+            const WeightedStamp& s = run.stamps[done];
+            alpha_ = s.alpha & 0xFF;
+            FillWeighted(s.x, s.y, color, s.weights, pitch, width, height);
+            run.stamps += done + 1;
+            run.count -= done + 1;
         }
-        if (left != INT32_MAX)
-            target_.noteChanged(Rect{left, top, lastLeft + width, lastTop + height});
+        if (run.minX <= run.maxX)
+            target_.noteChanged(Rect{run.minX, run.minY, run.maxX + width, run.maxY + height});
         alpha_ = alpha;
         return;
     }
-#endif
-    for (const WeightedStamp* s = stamps; s != stamps + count; ++s) {
+    for (const WeightedStamp* s = stamps; s != end; ++s) {
         alpha_ = s->alpha & 0xFF;
         FillWeighted(s->x, s->y, color, s->weights, pitch, width, height);
     }

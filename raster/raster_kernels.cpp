@@ -5,11 +5,13 @@
 // otherwise the scalar loops of blend_kernels.h do all the work (the
 // compiler vectorises them for the baseline instruction set).
 //
-// Sections: AVX2 rows; areas; the table.
+// Sections: weighted runs; AVX2 rows; areas; the table.
 
 #include "raster/raster_kernels.h"
 
 #include "raster/blend_kernels.h"
+
+#include <algorithm>
 
 #if defined(__AVX2__)
 #include <immintrin.h>
@@ -20,6 +22,36 @@
 #endif
 
 namespace {
+
+// ---- Weighted runs ------------------------------------------------------------
+//
+// Every set walks a run the same way (WeightedRun); draw(stamp, factor)
+// puts one stamp on the target, k = w * factor >> 8 (WeightFactor).
+template <typename Draw>
+inline int32_t WalkWeightedRun(WeightedRun& run, Draw draw)
+{
+    const Rect corners = run.corners;
+    int32_t minX = run.minX, minY = run.minY, maxX = run.maxX, maxY = run.maxY;
+    const DrawContext::WeightedStamp* s = run.stamps;
+    for (const DrawContext::WeightedStamp* const end = s + run.count; s != end; ++s) {
+        const uint32_t factor = WeightFactor(s->alpha & 0xFF);
+        // Every k is 0 (31 * factor < 256): the stamp draws nothing, as in FillWeighted.
+        if (31 * factor < 256)
+            continue;
+        if (s->x < corners.left || s->x >= corners.right || s->y < corners.top || s->y >= corners.bottom)
+            break;
+        minX = std::min(minX, s->x);
+        minY = std::min(minY, s->y);
+        maxX = std::max(maxX, s->x);
+        maxY = std::max(maxY, s->y);
+        draw(*s, factor);
+    }
+    run.minX = minX;
+    run.minY = minY;
+    run.maxX = maxX;
+    run.maxY = maxY;
+    return static_cast<int32_t>(s - run.stamps);
+}
 
 // ---- AVX2 rows ----------------------------------------------------------------
 //
@@ -275,6 +307,88 @@ void MaskBlendAreaV(const RasterArea& a, uint32_t alpha)
     });
 }
 
+// The weighted run, two rows of a stamp a step, each 128-bit half one row
+// of eight pixels and their k; an odd last row is one 128-bit step.
+// WeightedPixels16 gives WeightedPixels8's D + floor((C - D) * k / 32) per
+// channel on both halves at once, added to D in place: with x = (C - D) * k,
+// floor(x / 32) << 11 is (x << 6) & 0xF800 and floor(x / 32) << 5 is
+// x & ~31, and as every channel's result stays in its field the sum is the
+// packed result.
+//
+// Consecutive stamps overlap, so each stamp waits for the pixels of the
+// last, and the wait is short only where a load reads exactly what one
+// store wrote. So a stamp's eight pixels start at x & ~3 wherever the stamp
+// still fits in them (every stamp up to five wide), its weights moved up by
+// x & 3 lanes: a stamp one pixel on in the same column of four, or one row
+// down, loads the rows just where the last one stored them.
+inline __m256i WeightedPixels16(__m256i d, __m256i k, __m256i cr, __m256i cg, __m256i cb)
+{
+    const __m256i dr = _mm256_srli_epi16(d, 11);
+    const __m256i dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), _mm256_set1_epi16(63));
+    const __m256i db = _mm256_and_si256(d, _mm256_set1_epi16(31));
+    const __m256i xr = _mm256_mullo_epi16(_mm256_sub_epi16(cr, dr), k);
+    const __m256i xg = _mm256_mullo_epi16(_mm256_sub_epi16(cg, dg), k);
+    const __m256i xb = _mm256_mullo_epi16(_mm256_sub_epi16(cb, db), k);
+    const __m256i red = _mm256_and_si256(_mm256_slli_epi16(xr, 6), _mm256_set1_epi16(static_cast<int16_t>(0xF800)));
+    const __m256i green = _mm256_andnot_si256(_mm256_set1_epi16(31), xg);
+    return _mm256_add_epi16(_mm256_add_epi16(d, red), _mm256_add_epi16(green, _mm256_srai_epi16(xb, 5)));
+}
+
+// Byte shuffles that move the 16-bit lanes of each half up by o = 0..3
+// lanes, zeros coming in (0x80).
+struct LaneShifts {
+    alignas(32) uint8_t up[4][32];
+    constexpr LaneShifts() : up()
+    {
+        for (int o = 0; o < 4; ++o)
+            for (int b = 0; b < 32; ++b)
+                up[o][b] = b % 16 >= 2 * o ? static_cast<uint8_t>(b % 16 - 2 * o) : 0x80;
+    }
+};
+
+inline __m128i Load128(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+
+inline void Store128(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+
+int32_t FillWeightedRunV(WeightedRun& run)
+{
+    static constexpr LaneShifts kShifts;
+    const __m256i cr = _mm256_set1_epi16(static_cast<int16_t>(run.color >> 11));
+    const __m256i cg = _mm256_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
+    const __m256i cb = _mm256_set1_epi16(static_cast<int16_t>(run.color & 31));
+    const __m256i lanes = _mm256_broadcastsi128_si256(WidthLanes8(run.width));
+    const intptr_t pitch = run.pitch, wPitch = run.weightPitch;
+    const int32_t height = run.height, pairs = run.height / 2;
+    Pixel565* const target = run.target;
+    const int32_t width = run.width;
+    return WalkWeightedRun(run, [&](const DrawContext::WeightedStamp& s, uint32_t f) {
+        const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(f));
+        const int32_t o = (s.x & 3) + width <= 8 ? s.x & 3 : 0;
+        const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(kShifts.up[o]));
+        Pixel565* d = target + s.y * pitch + (s.x - o);
+        const uint8_t* w = s.weights;
+        for (int32_t j = 0; j < pairs; ++j, d += 2 * pitch, w += 2 * wPitch) {
+            // Rows of eight weights lie one after the other: one load.
+            const __m128i w2 = wPitch == 8
+                                   ? Load128(w)
+                                   : _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w)),
+                                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + wPitch)));
+            const __m256i k = _mm256_shuffle_epi8(
+                _mm256_and_si256(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(w2), factor), 8), lanes),
+                up);
+            const __m256i r = WeightedPixels16(_mm256_set_m128i(Load128(d + pitch), Load128(d)), k, cr, cg, cb);
+            Store128(d, _mm256_castsi256_si128(r));
+            Store128(d + pitch, _mm256_extracti128_si256(r, 1));
+        }
+        if (height % 2 != 0) {
+            const __m128i k = _mm_shuffle_epi8(
+                Weights8(w, _mm256_castsi256_si128(factor), _mm256_castsi256_si128(lanes)), _mm256_castsi256_si128(up));
+            Store128(d, WeightedPixels8(Load128(d), k, _mm256_castsi256_si128(cr), _mm256_castsi256_si128(cg),
+                                        _mm256_castsi256_si128(cb)));
+        }
+    });
+}
+
 #define QC_FILL_ROW FillRowOpaqueV
 #define QC_AREA(name) name##V
 #else
@@ -340,6 +454,40 @@ void MaskBlendArea(const RasterArea& a, uint32_t alpha)
                      a.m + static_cast<intptr_t>(y) * a.mPitch, a.width, alpha);
 }
 
+// Each row of a stamp as eight pixels (Weights8, WeightedPixels8); without
+// SSE2 the formula pixel by pixel.
+int32_t FillWeightedRun(WeightedRun& run)
+{
+    Pixel565* const target = run.target;
+    const intptr_t pitch = run.pitch, wPitch = run.weightPitch;
+    const int32_t width = run.width, height = run.height;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(static_cast<int16_t>(run.color >> 11));
+    const __m128i cg = _mm_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
+    const __m128i cb = _mm_set1_epi16(static_cast<int16_t>(run.color & 31));
+    const __m128i lanes = WidthLanes8(width);
+    return WalkWeightedRun(run, [&](const DrawContext::WeightedStamp& s, uint32_t f) {
+        const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(f));
+        Pixel565* d = target + s.y * pitch + s.x;
+        const uint8_t* w = s.weights;
+        for (int32_t j = 0; j < height; ++j, d += pitch, w += wPitch) {
+            const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                             WeightedPixels8(px, Weights8(w, factor, lanes), cr, cg, cb));
+        }
+    });
+#else
+    const uint32_t c = Spread(run.color);
+    return WalkWeightedRun(run, [&](const DrawContext::WeightedStamp& s, uint32_t factor) {
+        Pixel565* d = target + s.y * pitch + s.x;
+        const uint8_t* w = s.weights;
+        for (int32_t j = 0; j < height; ++j, d += pitch, w += wPitch)
+            for (int32_t i = 0; i < width; ++i)
+                d[i] = Fold(MixSpread(c, Spread(d[i]), w[i] * factor >> 8));
+    });
+#endif
+}
+
 #endif
 
 } // namespace
@@ -356,6 +504,7 @@ const RasterKernels& QC_KERNEL_SET()
         QC_AREA(CopyKeyedArea),      QC_AREA(FillBlendArea),
         QC_AREA(BlendArea),          QC_AREA(BlendKeyedArea),
         QC_AREA(MaskOpaqueArea),     QC_AREA(MaskBlendArea),
+        QC_AREA(FillWeightedRun),
     };
     return kernels;
 }

@@ -6,9 +6,9 @@
 // chosen; tests and benchmarks may choose another to check or measure it.
 // Every set gives exactly the same pixels.
 //
-// Each loop covers a whole clipped area of width x height pixels; pitches
-// are in pixels. One call per operation keeps small blits (the pencil's 5 x 5
-// stamps) cheap.
+// Each area loop covers a whole clipped area of width x height pixels;
+// pitches are in pixels. One call per operation keeps small blits (the
+// pencil's 5 x 5 stamps) cheap.
 
 #include "raster/raster.h"
 
@@ -25,6 +25,27 @@ struct RasterArea {
     int32_t width, height;
 };
 
+// A weighted run (DrawContext::FillWeightedRun) as the kernels take it.
+// From the first stamp on, a kernel passes over the stamps whose alpha
+// draws nothing, draws those whose top-left corner lies in corners, each
+// one whole before the next (they overlap), widens the range of the corners
+// drawn (minX..maxX, minY..maxY) by theirs, and stops at the first stamp
+// outside corners, which the caller draws with clipping; it returns how
+// many stamps it went through. A stamp in corners lies inside the target
+// with the eight pixels from the start of each of its rows in that row;
+// eight weights from every row's start are readable (weightPitch >= 8).
+struct WeightedRun {
+    Pixel565* target; // the target's pixel (0, 0)
+    int32_t pitch;
+    Pixel565 color;
+    const DrawContext::WeightedStamp* stamps;
+    int32_t count;
+    int32_t weightPitch;
+    int32_t width, height; // width 1..8
+    Rect corners;
+    int32_t minX, minY, maxX, maxY;
+};
+
 struct RasterKernels {
     const char* name;
     void (*fill)(const RasterArea& a, Pixel565 color);
@@ -34,6 +55,7 @@ struct RasterKernels {
     void (*blendKeyed)(const RasterArea& a, Pixel565 key, uint32_t alpha);
     void (*maskOpaque)(const RasterArea& a);
     void (*maskBlend)(const RasterArea& a, uint32_t alpha);
+    int32_t (*fillWeightedRun)(WeightedRun& run);
 };
 
 // The baseline set, always there.
