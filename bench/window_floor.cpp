@@ -16,8 +16,8 @@ int main(int, char**)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
-    SDL_Window* window = SDL_CreateWindow("Quillcase window floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          720, 960, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow("Quillcase window floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720,
+                                          960, SDL_WINDOW_RESIZABLE);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
     if (!surface)
         return 1;
