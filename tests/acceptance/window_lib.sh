@@ -59,11 +59,14 @@ step() { echo "--- [${SECONDS}s] $*"; }
 
 # ---------------------------------------------------------------------------
 # Xvfb, on a display number of its own choosing, so tests run side by side.
+# -noreset: by default the server starts over when its last client leaves,
+# and a program that connects while it does can be left with a window the
+# server no longer has (seen about once in forty starts on a loaded machine).
 
 start_xvfb() {
     { command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; } ||
         fail "Xvfb, xdotool and ImageMagick are needed"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$qc_tmp/display" 2>"$qc_tmp/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$qc_tmp/display" 2>"$qc_tmp/xvfb.log" &
     qc_xvfb_pid=$!
     local i
     for ((i = 0; i < 200; ++i)); do

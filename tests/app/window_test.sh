@@ -25,7 +25,7 @@ fail() { echo "FAIL: $*" >&2; [[ -s "$work/stderr" ]] && sed 's/^/  program: /' 
 # A display number nobody uses; Xvfb's own lock settles races with others.
 for n in $(seq 90 250); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     for _ in $(seq 50); do
         [[ -e /tmp/.X11-unix/X$n ]] && break

@@ -59,8 +59,8 @@ protected:
         home = MakeTempFolder("qc-window");
         ASSERT_FALSE(home.empty());
         display = std::string(":") + std::to_string(140 + getpid() % 500);
-        xvfb = SpawnProgram({"Xvfb", display, "-screen", "0", "1024x1100x24", "-nolisten", "tcp"}, ChildEnvironment({}),
-                            true);
+        xvfb = SpawnProgram({"Xvfb", display, "-screen", "0", "1024x1100x24", "-nolisten", "tcp", "-noreset"},
+                            ChildEnvironment({}), true);
         ASSERT_GT(xvfb, 0);
         std::this_thread::sleep_for(500ms);
     }
