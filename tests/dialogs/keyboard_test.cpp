@@ -31,21 +31,7 @@ protected:
     }
 
     // A new run with no lock stored, as the fixture's first.
-    void Fresh()
-    {
-        HeadlessStop(*app);
-        destroyAllScreens();
-        app.reset();
-        theApp = nullptr;
-        InstanceLock::release();
-        SettingsStore& store = theSettings();
-        store.resetToDefaults();
-        store.paper = 0;
-        store.passwordActive = 0;
-        store.password[0] = 0;
-        HeadlessReset();
-        Start();
-    }
+    void Fresh() { Restart(true); }
 
     // The lock set through the exit confirmation with the keyboard alone.
     void SetLockByKeys()

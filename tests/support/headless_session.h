@@ -52,12 +52,18 @@ protected:
         setenv("HOME", root.c_str(), 1);
         setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        FirstRunSettings();
+        HeadlessReset();
+    }
+
+    // The settings of a first run: the defaults, plain paper, no lock stored.
+    static void FirstRunSettings()
+    {
         SettingsStore& store = theSettings();
         store.resetToDefaults();
         store.paper = 0;
         store.passwordActive = 0;
         store.password[0] = 0;
-        HeadlessReset();
     }
 
     void TearDown() override
@@ -90,14 +96,17 @@ protected:
     }
 
     // Ends the run as the program's end does (deactivate stores the state)
-    // and starts the next one.
-    void Restart()
+    // and starts the next one; with firstRun, from the settings of a first
+    // run instead of those the last run left.
+    void Restart(bool firstRun = false)
     {
         HeadlessStop(*app);
         destroyAllScreens();
         app.reset();
         theApp = nullptr;
         InstanceLock::release();
+        if (firstRun)
+            FirstRunSettings();
         HeadlessReset();
         Start();
     }
