@@ -15,8 +15,10 @@
 #include "platform/background_image_writer.h"
 #include "platform/system.h"
 
-void MainScreen::PageChanged(int32_t index)
+void MainScreen::PageChanged(int32_t index, const Rect& area)
 {
+    if (pages[index])
+        pages[index]->noteChanged(Intersect(area, pages[index]->bounds()));
     pageVersion[index] = ++lastVersion_;
     const int32_t now = GetTickCount();
     autosave_.changed(index, now);
@@ -24,8 +26,10 @@ void MainScreen::PageChanged(int32_t index)
         autosave_.settled(index, now);
 }
 
-void MainScreen::PageRestored(int32_t index, uint64_t version)
+void MainScreen::PageRestored(int32_t index, uint64_t version, const Rect& area)
 {
+    if (pages[index])
+        pages[index]->noteChanged(Intersect(area, pages[index]->bounds()));
     pageVersion[index] = version;
     const int32_t now = GetTickCount();
     autosave_.changed(index, now);

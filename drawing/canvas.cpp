@@ -22,11 +22,12 @@ void MainScreen::stylusMove(int32_t x, int32_t y)
         return;
     // The page keys act at once, also in the middle of a stroke: the page the
     // stroke goes on with must be written at the end too.
-    PageChanged(page);
+    Rect laid;
     if (Surface* sheet = pages[page].get())
-        pencilEngine.moveTo(*sheet, CurrentTool(), x, y);
+        laid = pencilEngine.moveTo(*sheet, CurrentTool(), x, y);
     else
         pencilEngine.notePoint(x, y);
+    PageChanged(page, laid);
 }
 
 void MainScreen::stylusUp(int32_t, int32_t)
@@ -43,7 +44,7 @@ void MainScreen::stylusCancel()
     const int32_t drawn = strokePage_;
     if (drawn >= 0 && pages[drawn] && history.trackedPage() == drawn) {
         history.revertChange(*pages[drawn], pencilEngine.touched());
-        PageRestored(drawn, strokeVersion_);
+        PageRestored(drawn, strokeVersion_, pencilEngine.touched());
     }
     strokePage_ = -1;
     pencilEngine.endStroke();
@@ -57,14 +58,15 @@ void MainScreen::BeginStroke(int32_t x, int32_t y)
     // A down during a stroke begins a new one: the part before is a step.
     EndStrokeStep();
     const uint64_t before = pageVersion[page];
+    Rect laid;
     if (Surface* sheet = pages[page].get()) {
         strokePage_ = page;
         strokeVersion_ = before;
-        pencilEngine.beginStroke(*sheet, CurrentTool(), x, y);
+        laid = pencilEngine.beginStroke(*sheet, CurrentTool(), x, y);
     }
     // The stroke is on before the change is noted, so the quiet time that
     // autosave waits for starts at the stylus up.
-    PageChanged(page);
+    PageChanged(page, laid);
 }
 
 void MainScreen::EndStrokeStep()
@@ -77,7 +79,7 @@ void MainScreen::EndStrokeStep()
     // the page as it was, so it keeps its version and is not written again.
     if (pages[drawn] &&
         !history.recordChange(drawn, *pages[drawn], pencilEngine.touched(), strokeVersion_, pageVersion[drawn]))
-        PageRestored(drawn, strokeVersion_);
+        PageRestored(drawn, strokeVersion_, Rect());
     ShowUndoState();
 }
 
@@ -107,7 +109,7 @@ void MainScreen::ClearPage(RgbColor colour, bool joinLast)
     const RgbColor oldColour = store.canvasColours[page];
     const uint64_t before = pageVersion[page];
     FillPage(page, colour);
-    PageChanged(page);
+    PageChanged(page, Rect{0, 0, displayWidth, displayHeight});
     store.canvasColours[page] = colour;
     if (pages[page])
         history.recordFill(page, *pages[page], oldColour, colour, before, pageVersion[page], joinLast);
@@ -125,9 +127,10 @@ bool MainScreen::PutPictureOnPage(const Surface& picture)
     const uint64_t before = pageVersion[page];
     std::copy_n(picture.pixels.get(), static_cast<size_t>(sheet->width) * static_cast<size_t>(sheet->height),
                 sheet->pixels.get());
-    PageChanged(page);
-    if (!history.recordChange(page, *sheet, Rect{0, 0, sheet->width, sheet->height}, before, pageVersion[page]))
-        PageRestored(page, before);
+    PageChanged(page, sheet->bounds());
+    // A picture equal to the page changed no pixel.
+    if (!history.recordChange(page, *sheet, sheet->bounds(), before, pageVersion[page]))
+        PageRestored(page, before, Rect());
     ShowUndoState();
     return true;
 }

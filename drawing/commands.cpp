@@ -430,7 +430,7 @@ bool MainScreen::TakeHistoryStep(bool redo)
     const std::optional<PageHistory::Restored> restored = redo ? history.redo(page, sheet) : history.undo(page, sheet);
     if (!restored)
         return false;
-    PageRestored(page, restored->version);
+    PageRestored(page, restored->version, restored->area);
     if (restored->setsColour)
         theSettings().canvasColours[page] = restored->colour;
     ShowUndoState();

@@ -147,12 +147,16 @@ public:
     // is modified while the two differ.
     uint64_t pageVersion[kPageCount] = {};
     uint64_t savedVersion[kPageCount] = {};
-    // Also tells the autosave schedule; a change made outside a stroke is
-    // complete at once.
-    void PageChanged(int32_t index);
+    // Every change of a page's pixels passes here with the rectangle it
+    // changed, whatever made it (a stroke, a fill, a picture, an undo): the
+    // page gets a new version, the autosave schedule hears of it (a change
+    // made outside a stroke is complete at once), and the rectangle is noted
+    // on the page, so the canvas shows it at the next frame.
+    void PageChanged(int32_t index, const Rect& area);
     // An undo, a redo or a stroke taken back puts the page at a version it
-    // had before (and the writer takes that up as any change).
-    void PageRestored(int32_t index, uint64_t version);
+    // had before, its pixels changed within area (and the writer takes that
+    // up as any change).
+    void PageRestored(int32_t index, uint64_t version, const Rect& area);
     bool PageModified(int32_t index) const { return pageVersion[index] != savedVersion[index]; }
     ImageWidget* canvasWidget = nullptr;
     Font* textFont = nullptr;

@@ -58,6 +58,7 @@ bool PageHistory::recordChange(int32_t page, const Surface& sheet, const Rect& t
         return false;
     runScratch_.clear();
     pixelScratch_.clear();
+    Rect area;
     for (int32_t y = r.top; y < r.bottom; ++y) {
         const Pixel565* now = sheet.row(y);
         const Pixel565* was = shadow_->row(y);
@@ -80,6 +81,7 @@ bool PageHistory::recordChange(int32_t page, const Surface& sheet, const Rect& t
             runScratch_.push_back(
                 Run{static_cast<uint32_t>(y * sheet.width + start), static_cast<uint32_t>(end - start)});
             pixelScratch_.insert(pixelScratch_.end(), was + start, was + end);
+            area = Union(area, Rect{start, y, end, y + 1});
             std::memcpy(shadow_->row(y) + start, now + start, static_cast<size_t>(end - start) * sizeof(Pixel565));
             x = end;
         }
@@ -90,6 +92,7 @@ bool PageHistory::recordChange(int32_t page, const Surface& sheet, const Rect& t
     step.versionBefore = versionBefore;
     step.versionAfter = versionAfter;
     step.runs.assign(runScratch_.begin(), runScratch_.end());
+    step.area = area;
     step.pixels.assign(pixelScratch_.begin(), pixelScratch_.end());
     push(page, std::move(step));
     return true;
@@ -149,7 +152,7 @@ std::optional<PageHistory::Restored> PageHistory::undo(int32_t page, Surface& sh
         return std::nullopt;
     Step step = std::move(undo_[page].back());
     undo_[page].pop_back();
-    Restored restored{step.versionBefore, step.fill, step.oldColour};
+    Restored restored{step.versionBefore, step.fill, step.oldColour, step.fill ? sheet.bounds() : step.area};
     if (step.fill)
         decodePage(step, sheet);
     else
@@ -165,7 +168,7 @@ std::optional<PageHistory::Restored> PageHistory::redo(int32_t page, Surface& sh
         return std::nullopt;
     Step step = std::move(redo_[page].back());
     redo_[page].pop_back();
-    Restored restored{step.versionAfter, step.fill, step.newColour};
+    Restored restored{step.versionAfter, step.fill, step.newColour, step.fill ? sheet.bounds() : step.area};
     if (step.fill)
         DrawContext(sheet).FillRect(Rect{0, 0, sheet.width, sheet.height}, ToRgb565(step.newColour));
     else

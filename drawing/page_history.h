@@ -33,12 +33,14 @@ public:
     static constexpr size_t kDefaultLimit = size_t{8} << 20;
     static constexpr size_t kKeptSteps = 50;
 
-    // What a page returns to after an undo or a redo: its version, and for a
-    // fill the canvas colour that goes with its pixels.
+    // What a page returns to after an undo or a redo: its version, for a
+    // fill the canvas colour that goes with its pixels, and the rectangle of
+    // the pixels the step put back.
     struct Restored {
         uint64_t version = 0;
         bool setsColour = false;
         RgbColor colour = 0;
+        Rect area;
     };
 
     explicit PageHistory(size_t limit = kDefaultLimit, size_t keptSteps = kKeptSteps);
@@ -86,8 +88,10 @@ private:
         uint64_t versionBefore = 0;
         uint64_t versionAfter = 0;
         bool fill = false;
-        // A change: the runs, and the pixels of the state not on the page.
+        // A change: the runs, the rectangle they lie in, and the pixels of
+        // the state not on the page.
         std::vector<Run> runs;
+        Rect area;
         std::vector<Pixel565> pixels;
         // A fill: the colours, and the old page, as (count, pixel) pairs
         // when runLength, else plain.

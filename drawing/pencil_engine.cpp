@@ -138,21 +138,25 @@ void PencilEngine::notePoint(int32_t x, int32_t y)
     lastY_ = y;
 }
 
-void PencilEngine::beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
+Rect PencilEngine::beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
 {
     stroking_ = true;
     touched_ = Rect();
+    laid_ = Rect();
     stamp(page, tool, x, y);
+    return laid_;
 }
 
-void PencilEngine::moveTo(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
+Rect PencilEngine::moveTo(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
 {
+    laid_ = Rect();
     if (!stroking_)
-        return;
+        return laid_;
     if (lastX_ != kNoPoint)
         drawSegment(page, tool, lastX_, lastY_, x, y);
     lastX_ = x;
     lastY_ = y;
+    return laid_;
 }
 
 void PencilEngine::endStroke()
@@ -229,7 +233,7 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     // The union of the stamps' rectangles clipped to the page, as touch
     // keeps it: the stamps wholly on the page, the usual case, as the range
     // of their corners, the others clipped one by one.
-    Rect touched = touched_;
+    Rect laid = laid_;
     int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxLeft = INT32_MIN, maxTop = INT32_MIN;
     ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
         const int32_t a = (base + jitterOf(jitter == LibraryRand ? std::rand() : jitter())) * weight;
@@ -252,13 +256,14 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
         const Rect r{std::max(left, 0), std::max(top, 0), std::min(left + w, page.width),
                      std::min(top + w, page.height)};
         if (!r.empty())
-            touched = Union(touched, r);
+            laid = Union(laid, r);
     });
     if (n > 0)
         onPage.FillWeightedRun(colour, run, n, pitch, w, w);
     if (minLeft != INT32_MAX)
-        touched = Union(touched, Rect{minLeft, minTop, maxLeft + w, maxTop + w});
-    touched_ = touched;
+        laid = Union(laid, Rect{minLeft, minTop, maxLeft + w, maxTop + w});
+    laid_ = laid;
+    touched_ = Union(touched_, laid);
 }
 
 int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r)
@@ -384,10 +389,6 @@ void PencilEngine::touch(const Surface& page, int32_t left, int32_t top, int32_t
                  std::min(top + height, page.height)};
     if (r.empty())
         return;
-    if (touched_.empty()) {
-        touched_ = r;
-        return;
-    }
-    touched_ = Rect{std::min(touched_.left, r.left), std::min(touched_.top, r.top), std::max(touched_.right, r.right),
-                    std::max(touched_.bottom, r.bottom)};
+    touched_ = Union(touched_, r);
+    laid_ = Union(laid_, r);
 }

@@ -57,11 +57,13 @@ public:
     // The stylus came down at (x, y): the next segment of a stroke starts
     // there, whether this down begins a stroke or not.
     void notePoint(int32_t x, int32_t y);
-    // One stamp at (x, y); the stroke is on until endStroke.
-    void beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y);
+    // One stamp at (x, y); the stroke is on until endStroke. The answer is
+    // the rectangle the stamp touched, clipped to the page.
+    Rect beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y);
     // While the stroke is on: the segment from the last point to (x, y),
-    // which becomes the last point. Nothing otherwise.
-    void moveTo(Surface& page, const StrokeTool& tool, int32_t x, int32_t y);
+    // which becomes the last point. Nothing otherwise. The answer is the
+    // union of the segment's stamps, clipped to the page.
+    Rect moveTo(Surface& page, const StrokeTool& tool, int32_t x, int32_t y);
     // The stroke is off and there is no last point.
     void endStroke();
     bool stroking() const { return stroking_; }
@@ -119,6 +121,8 @@ private:
 
     bool stroking_ = false;
     Rect touched_;
+    // What the last beginStroke or moveTo laid.
+    Rect laid_;
     int32_t lastX_ = -1; // -1: no last point
     int32_t lastY_ = -1;
 };

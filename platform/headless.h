@@ -106,10 +106,11 @@ int32_t HeadlessPresentCount();
 // hook; the scenario runner hands over its last line's input so.
 void HeadlessDeliverDue();
 
-// Every present checks that the whole back buffer has reached the picture,
-// so that a part drawn but left out of the present ends the process with a
-// message. HeadlessReset keeps the setting.
-void HeadlessSetPresentCheck(bool on);
+// Every present checks that the whole back buffer has reached the picture.
+// A part drawn but left out of the present is handed to onDifference as a
+// message; without one it ends the process with the message on standard
+// error. HeadlessReset keeps the setting.
+void HeadlessSetPresentCheck(bool on, void (*onDifference)(const char* message) = nullptr);
 
 // The requests of second copies to come forward taken by the message pump
 // (there is no window to raise).

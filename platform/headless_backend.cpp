@@ -46,6 +46,7 @@ struct HeadlessState {
     bool fullscreen = false;
     int32_t comeForwardRequests = 0;
     bool presentCheck = false;
+    void (*presentDifference)(const char*) = nullptr;
 };
 
 HeadlessState& state()
@@ -87,9 +88,16 @@ private:
         const Surface& shown = *state().presented;
         for (int32_t y = 0; y < Height(); ++y)
             if (std::memcmp(shown.row(y), backBuffer_.row(y), sizeof(Pixel565) * static_cast<size_t>(Width())) != 0) {
-                std::fprintf(stderr, "present check: row %d of the back buffer was not shown (present %d)\n", y,
-                             state().presentCount + 1);
-                std::abort();
+                char message[96];
+                std::snprintf(message, sizeof message,
+                              "present check: row %d of the back buffer was not shown (present %d)", y,
+                              state().presentCount + 1);
+                if (!state().presentDifference) {
+                    std::fprintf(stderr, "%s\n", message);
+                    std::abort();
+                }
+                state().presentDifference(message);
+                return;
             }
     }
 
@@ -378,4 +386,8 @@ int32_t HeadlessPresentCount() { return state().presentCount; }
 
 void HeadlessSetPumpHook(std::function<void(int32_t now)> hook) { state().pumpHook = std::move(hook); }
 
-void HeadlessSetPresentCheck(bool on) { state().presentCheck = on; }
+void HeadlessSetPresentCheck(bool on, void (*onDifference)(const char*))
+{
+    state().presentCheck = on;
+    state().presentDifference = onDifference;
+}

@@ -29,6 +29,9 @@ EventRecord::EventRecord(int32_t type_, int32_t x_, int32_t y_, int32_t time_) :
 namespace {
 
 bool repaintCheck = false;
+Screen::RepaintDifference repaintDifference = nullptr;
+// Frames repainted while the check is on, for its messages.
+uint64_t checkedFrames = 0;
 
 } // namespace
 
@@ -205,7 +208,14 @@ void Screen::drawWidgets(Surface& target)
 
 // ---- Repaint ----------------------------------------------------------------
 
-void Screen::SetRepaintCheck(bool on) { repaintCheck = on; }
+void Screen::SetRepaintCheck(bool on, RepaintDifference onDifference)
+{
+    repaintCheck = on;
+    repaintDifference = onDifference;
+    checkedFrames = 0;
+}
+
+bool Screen::RepaintCheckOn() { return repaintCheck; }
 
 // A widget that moved, appeared, disappeared or looks different damages
 // where it was and where it is; one that stayed reports what was drawn into
@@ -285,6 +295,7 @@ void Screen::checkRepaint(const Surface& target, bool before)
     }
     if (!reference_)
         return;
+    ++checkedFrames;
     drawWidgets(*reference_);
     reference_->takeChanged();
     if (std::memcmp(reference_->pixels.get(), target.pixels.get(), bytes) == 0)
@@ -292,9 +303,18 @@ void Screen::checkRepaint(const Surface& target, bool before)
     for (int32_t y = 0; y < target.height; ++y)
         for (int32_t x = 0; x < target.width; ++x)
             if (reference_->row(y)[x] != target.row(y)[x]) {
-                std::fprintf(stderr, "repaint check: pixel (%d, %d) is %04x, a full repaint gives %04x\n", x, y,
-                             target.row(y)[x], reference_->row(y)[x]);
-                std::abort();
+                char message[160];
+                std::snprintf(message, sizeof message,
+                              "repaint check: frame %llu (tick %d): pixel (%d, %d) is %04x, a full repaint gives %04x",
+                              static_cast<unsigned long long>(checkedFrames), static_cast<int>(GetTickCount()), x, y,
+                              target.row(y)[x], reference_->row(y)[x]);
+                if (!repaintDifference) {
+                    std::fprintf(stderr, "%s\n", message);
+                    std::abort();
+                }
+                repaintDifference(message);
+                damageAll();
+                return;
             }
 }
 

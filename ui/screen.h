@@ -138,9 +138,14 @@ public:
     static constexpr int32_t kDefaultTimerMs = 50;
 
     // Every repaint is checked against a full repaint of a picture kept
-    // beside it; a difference (a change that was not reported) ends the
-    // process with a message. For tests of the headless program.
-    static void SetRepaintCheck(bool on);
+    // beside it. A difference (a change that was not reported) is handed to
+    // onDifference with a message naming the frame and the first differing
+    // pixel; without one it ends the process with that message on standard
+    // error. After a difference the next frame repaints everything, so one
+    // fault is reported once. For tests of the headless program.
+    using RepaintDifference = void (*)(const char* message);
+    static void SetRepaintCheck(bool on, RepaintDifference onDifference = nullptr);
+    static bool RepaintCheckOn();
     // The one place the program waits: pumps the platform's messages, steps
     // the effects and redraws the widgets over the last picture until the
     // time is up, a tap arrives (stopOnTap) or the screen finishes. Press

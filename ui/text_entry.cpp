@@ -149,8 +149,14 @@ void TextEntryField::Draw(Surface& target)
     context.DrawRect(box, ToRgb565(borderColour));
 
     const int32_t textTop = y + (measuredHeight - textHeight) / 2;
-    if (font)
+    if (font) {
+        // A text wider than the box is cut at its border: nothing is drawn
+        // outside the field's bounds.
+        const Rect outerClip = target.clip;
+        target.clip = Intersect(outerClip, Rect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1});
         DrawText(*font, target, x + 2, textTop, shown, alpha);
+        target.clip = outerClip;
+    }
 
     if (blinkEffect && focusedEntryField == this) {
         // An underline bar right after the text, red once the text is full.

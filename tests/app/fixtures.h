@@ -134,6 +134,8 @@ protected:
     void SetUp() override
     {
         HeadlessReset();
+        // No repaint check here: these tests count every paint and draw in
+        // order, and the check draws each widget once more.
         eventLog().clear();
         startupPending = true;
         theApp = &app;

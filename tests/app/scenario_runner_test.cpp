@@ -222,8 +222,8 @@ ScenarioRun runScript(const char* program, const std::string& script)
     const std::string d = run.dir.string();
     const std::string command = "cd '" + d + "' && HOME='" + d + "/home' XDG_CONFIG_HOME='" + d +
                                 "/config' XDG_DATA_HOME='" + d + "/data' XDG_STATE_HOME='" + d +
-                                "/state' XDG_CACHE_HOME='" + d + "/cache' QC_PROBE_LOG='" + d + "/log' '" + program +
-                                "' script.txt 2>stderr.txt";
+                                "/state' XDG_CACHE_HOME='" + d + "/cache' QC_REPAINT_CHECK=1 QC_PROBE_LOG='" + d +
+                                "/log' '" + program + "' script.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.stderrText = ReadBytes(run.dir / "stderr.txt");

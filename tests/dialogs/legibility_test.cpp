@@ -112,6 +112,7 @@ protected:
         for (int32_t y = 0; y < page.height; ++y)
             for (int32_t x = 0; x < page.width; ++x)
                 page.row(y)[x] = (x & 1) ? 0x0000 : 0xFFFF;
+        page.noteChanged(page.bounds());
     }
 
     // The screen's widgets drawn as a frame draws them, then every line of

@@ -166,10 +166,13 @@ TEST_F(Pickers, RecolouredPencilDrawsItsNewColour)
     Surface* grid = GetImage(ImageId::ColourGrid);
     const int32_t mx = 2 + 24 * 4 + 11, my = 3 + 23 * 4 + 10;
     const Pixel565 saved = grid->row(my)[mx];
+    const Rect swatch{mx, my, mx + 1, my + 1};
     grid->row(my)[mx] = 0x001F;
+    grid->noteChanged(swatch);
     Tap(screen->pencilWidgets[0]);
     Tap(22 + 100, 24 + 100);
     grid->row(my)[mx] = saved;
+    grid->noteChanged(swatch);
     EXPECT_EQ(theSettings().pencilColours[0], 0xF80000u);
     TapOk();
 

@@ -15,9 +15,16 @@
 #include <vector>
 
 // This process's environment with the given "NAME=value" entries in place of
-// the variables of those names, and without any XDG_ variable.
-inline std::vector<std::string> ChildEnvironment(const std::vector<std::string>& entries)
+// the variables of those names, and without any XDG_ variable. A headless
+// program started so compares every frame with a full repaint
+// (QC_REPAINT_CHECK=1) unless the entries say otherwise.
+inline std::vector<std::string> ChildEnvironment(std::vector<std::string> entries)
 {
+    bool checkGiven = false;
+    for (const std::string& given : entries)
+        checkGiven = checkGiven || given.rfind("QC_REPAINT_CHECK=", 0) == 0;
+    if (!checkGiven)
+        entries.emplace_back("QC_REPAINT_CHECK=1");
     std::vector<std::string> variables = entries;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;

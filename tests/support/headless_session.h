@@ -19,6 +19,7 @@
 #include "drawing/settings_store.h"
 #include "platform/headless.h"
 #include "platform/instance_lock.h"
+#include "tests/support/repaint_check.h"
 #include "tests/support/temp_folder.h"
 #include "ui/app.h"
 #include "ui/screen_manager.h"
@@ -54,6 +55,7 @@ protected:
         setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
         FirstRunSettings();
         HeadlessReset();
+        CheckEveryFrame(true);
     }
 
     // The settings of a first run: the defaults, plain paper, no lock stored.
@@ -76,6 +78,7 @@ protected:
         }
         InstanceLock::release();
         RemoveFolder(root);
+        CheckEveryFrame(false);
     }
 
     // Called by Start just before the backend starts, after HeadlessReset

@@ -115,7 +115,8 @@ def headless_shots(script_lines, files=None):
         lines.append(line)
     with open(os.path.join(home, "script.txt"), "w") as script:
         script.write("\n".join(lines) + "\n")
-    environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME="", XDG_DATA_HOME="")
+    # Every frame of the reference run is also checked against a full repaint.
+    environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME="", XDG_DATA_HOME="", QC_REPAINT_CHECK="1")
     try:
         subprocess.run([HEADLESS, os.path.join(home, "script.txt")], env=environment, check=True, cwd=home)
         return {name: to565(read_png(os.path.join(home, name + ".png"))[2]) for name in names}

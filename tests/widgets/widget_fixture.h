@@ -53,6 +53,11 @@ protected:
     void SetUp() override
     {
         HeadlessReset();
+        // No repaint check here: the page is painted by paint(), not by a
+        // widget, and a modal wait repaints without painting, so a
+        // translucent widget blends onto its own last picture and a full
+        // repaint of this screen is not defined. The program's screens have
+        // the canvas as their bottom widget and run with the check on.
         startupPending = false;
         theApp = &app;
         ASSERT_TRUE(HeadlessStart(app));
