@@ -13,6 +13,11 @@ qc_add_gtest(dialogs_test
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/legibility_test.cpp
     LIBS qc_drawing qc_testing qc_settings_test_instance qc_backend_headless)
 
+# Seeded random sessions, every frame against a full repaint.
+qc_add_gtest(random_session_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialogs/random_session_test.cpp
+    LIBS qc_drawing qc_testing qc_settings_test_instance qc_backend_headless)
+
 # The parent lock across real runs of the program (quillcase-headless).
 if(QC_TESTS)
     qc_add_gtest(lock_runs_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/dialogs/lock_runs_test.cpp)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -575,3 +577,67 @@ TEST_F(UndoSession, TheUndoButtonHidesAndShowsWithTheToolbar)
 }
 
 } // namespace
+
+// What the child sees: every way to undo and redo changes the picture on the
+// screen at once, not only the page behind it. The picture above the undo
+// corner (200..240 x 255..296, where the buttons show their own state) must
+// equal the page.
+TEST_F(UndoSession, EveryUndoAndRedoRouteReachesTheScreen)
+{
+    struct Route {
+        const char* name;
+        std::function<void()> act;
+    };
+    const auto key = [](KeyPress press) { return [press] { HeadlessQueueKeyPress(press, HeadlessTime() + 1); }; };
+    const auto fingers = [](int32_t n) { return [n] { HeadlessQueueFingerTap(n, 120, 100, HeadlessTime() + 1); }; };
+    Start();
+    const Route undoRoutes[] = {
+        {"the undo button",
+         [this] {
+             const Rect r = screen->undoButton->GetBounds();
+             HeadlessQueueTap(r.left + r.width() / 2, r.top + r.height() / 2, HeadlessTime() + 1);
+         }},
+        {"Ctrl+Z", key(kCtrlZ)},
+        {"Right", key(kRight)},
+        {"two fingers", fingers(2)},
+    };
+    const Route redoRoutes[] = {
+        {"Ctrl+Shift+Z", key(kCtrlShiftZ)}, {"Ctrl+Y", key(kCtrlY)}, {"three fingers", fingers(3)}};
+    const auto shown = [] {
+        const Surface& picture = *HeadlessPresented();
+        std::vector<Pixel565> rows;
+        for (int32_t y = 0; y < 255; ++y)
+            rows.insert(rows.end(), picture.row(y), picture.row(y) + picture.width);
+        return rows;
+    };
+    const auto pageRows = [this] {
+        const std::vector<Pixel565> all = Current();
+        return std::vector<Pixel565>(all.begin(), all.begin() + 255 * 240);
+    };
+    for (const Route& undo : undoRoutes) {
+        for (const Route& redo : redoRoutes) {
+            SCOPED_TRACE(std::string(undo.name) + ", then " + redo.name);
+            const std::vector<Pixel565> before = shown();
+            Stroke(30, 40, 180, 200);
+            const std::vector<Pixel565> drawn = shown();
+            ASSERT_NE(drawn, before);
+            undo.act();
+            Run(200);
+            EXPECT_EQ(pageRows(), before);
+            EXPECT_EQ(shown(), before) << "the undone stroke still shows";
+            redo.act();
+            Run(200);
+            EXPECT_EQ(shown(), drawn) << "the redone stroke does not show";
+        }
+    }
+
+    // An undone clear shows the drawing again, on its own canvas colour.
+    Stroke(20, 100, 200, 120);
+    const std::vector<Pixel565> drawing = shown();
+    screen->ClearPage(0xF8FC00, false);
+    Run(100);
+    EXPECT_NE(shown(), drawing);
+    HeadlessQueueKeyPress(kCtrlZ, HeadlessTime() + 1);
+    Run(200);
+    EXPECT_EQ(shown(), drawing) << "the undone clear leaves the page blank on screen";
+}
