@@ -18,22 +18,6 @@ constexpr int32_t kSwatchWidth = 22, kSwatchHeight = 21;
 constexpr int32_t kPitchX = 24, kPitchY = 23;
 constexpr int32_t kFirstX = 2, kFirstY = 3;
 
-// The ring around the chosen swatch: two dark rings in the gap around it,
-// which stand out from the light grid, and a white one on its edge, which
-// stands out from a dark swatch.
-constexpr RgbColor kRingDark = 0x302020;
-constexpr RgbColor kRingLight = 0xFFFFFF;
-
-BoxWidget* NewRing(Screen& screen, int32_t rings, RgbColor colour)
-{
-    auto* ring = new BoxWidget(0, 0, Layer::Topmost, 0, 0, colour, false, false);
-    ring->SetAlpha(0);
-    ring->borderRings = rings;
-    ring->borderColour = colour;
-    screen.addWidget(ring);
-    return ring;
-}
-
 } // namespace
 
 ColourPickerDialog::ColourPickerDialog(DialogHost& host, Target target) : host_(host), target_(target) { }
@@ -51,8 +35,7 @@ void ColourPickerDialog::open(Screen& screen)
     const int32_t cy = host_.DisplayHeight() / 2;
     frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
 
-    marker_ = NewRing(screen, 2, kRingDark);
-    markerEdge_ = NewRing(screen, 1, kRingLight);
+    ring_.add(screen);
 
     grid_ = screen.addImageWidgetById(ImageId::ColourGrid, cx, cy, Layer::DialogContents, 0, 0, -1, -1);
     grid_->SetAlignment(1, 0);
@@ -74,11 +57,8 @@ void ColourPickerDialog::close()
         return;
     frame_.remove();
     screen->removeWidget(grid_);
-    screen->removeWidget(marker_);
-    screen->removeWidget(markerEdge_);
+    ring_.remove(*screen);
     grid_ = nullptr;
-    marker_ = nullptr;
-    markerEdge_ = nullptr;
 }
 
 DialogReply ColourPickerDialog::widgetTapped(Widget& widget, int32_t x, int32_t y)
@@ -89,10 +69,8 @@ DialogReply ColourPickerDialog::widgetTapped(Widget& widget, int32_t x, int32_t 
     if (id >= IdFirstPencil && id < IdFirstPencil + kPencilCount) {
         // The pencil the toolbar selects next is the one the grid colours:
         // the marker no longer shows its colour.
-        if (target_ == Target::Pencil) {
-            marker_->Hide();
-            markerEdge_->Hide();
-        }
+        if (target_ == Target::Pencil)
+            ring_.hide();
         return DialogReply::Ignored();
     }
     if (id == IdColourGrid) {
@@ -132,10 +110,5 @@ void ColourPickerDialog::Pick(int32_t x, int32_t y)
         host_.SetPageColour(rgb);
     }
     const int32_t swatchX = bounds.left + left, swatchY = bounds.top + top;
-    marker_->SetPosition(swatchX - 2, swatchY - 2);
-    marker_->SetSize(kSwatchWidth + 4, kSwatchHeight + 4);
-    marker_->Show();
-    markerEdge_->SetPosition(swatchX, swatchY);
-    markerEdge_->SetSize(kSwatchWidth, kSwatchHeight);
-    markerEdge_->Show();
+    ring_.placeAround(Rect{swatchX, swatchY, swatchX + kSwatchWidth, swatchY + kSwatchHeight});
 }

@@ -4,6 +4,7 @@
 // active pencil or for the current page. A tap on a swatch gives the target
 // its colour at once and rings the swatch; "Ok" closes the picker.
 
+#include "drawing/choice_ring.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_frame.h"
 
@@ -27,8 +28,8 @@ public:
     const DialogFrame& frame() const { return frame_; }
     // The ring around the chosen swatch: its dark outer rings and its light
     // edge.
-    BoxWidget* marker() const { return marker_; }
-    BoxWidget* markerEdge() const { return markerEdge_; }
+    BoxWidget* marker() const { return ring_.outer(); }
+    BoxWidget* markerEdge() const { return ring_.edge(); }
     ImageWidget* grid() const { return grid_; }
 
 private:
@@ -37,7 +38,6 @@ private:
     DialogHost& host_;
     const Target target_;
     DialogFrame frame_;
-    BoxWidget* marker_ = nullptr;
-    BoxWidget* markerEdge_ = nullptr;
+    ChoiceRing ring_;
     ImageWidget* grid_ = nullptr;
 };

@@ -34,6 +34,8 @@ enum CommandId : int32_t {
     IdPreviousPictures = 1701,
     IdNextPictures = 1702,
     IdFirstPicture = 1703, // the open picture dialog's thumbnails, kPicturesPerPage of them
+    IdRedo = 1715,
+    IdToolbarHandle = 1716,
 };
 
 // The character of the keyboards' delete key ("x", drawn as an arrow in the
@@ -45,3 +47,5 @@ inline constexpr int32_t kPencilCount = 8;
 inline constexpr int32_t kPaperCount = 15;
 // The thumbnails on one page of the open picture dialog.
 inline constexpr int32_t kPicturesPerPage = 12;
+
+static_assert(IdFirstPicture + kPicturesPerPage <= IdRedo, "the picture thumbnails' ids run into the next ones");

@@ -97,12 +97,17 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
         RaiseEraserIcon();
         break;
     case IdClear:
-        if (!OpenDialog() && askYesNo(WString("Do you really want to clear the page?"))) {
+        if (!OpenDialog() && RunMessageBox([] { return askYesNo(WString("Do you really want to clear the page?")); })) {
             ShowDialog(std::make_unique<ColourPickerDialog>(*this, ColourPickerDialog::Target::Page));
             ClearPage(0xFFFFFF, false);
         }
         break;
     case IdUndo: Undo(); break;
+    case IdRedo: Redo(); break;
+    case IdToolbarHandle:
+        if (toolbar && toolbar->y >= displayHeight)
+            ToggleToolbar();
+        break;
     case IdClose:
         if (!OpenDialog() && !splash)
             TapCloseButton();
@@ -162,6 +167,7 @@ void MainScreen::ShowDialog(std::unique_ptr<Dialog> dialog)
     HideNotice();
     dialog_ = std::move(dialog);
     dialog_->open(*this);
+    ShowUndoState();
 }
 
 void MainScreen::FollowReply(Dialog& dialog, const DialogReply& reply)
@@ -190,7 +196,7 @@ void MainScreen::FollowReply(Dialog& dialog, const DialogReply& reply)
         break;
     }
     if (!reply.message.empty())
-        showMessage(reply.message);
+        RunMessageBox([&] { return showMessage(reply.message); });
 }
 
 void MainScreen::CloseDialog(Dialog& dialog)
@@ -198,6 +204,7 @@ void MainScreen::CloseDialog(Dialog& dialog)
     dialog.close();
     if (dialog_.get() == &dialog)
         closedDialogs_.push_back(std::move(dialog_));
+    ShowUndoState();
 }
 
 void MainScreen::DestroyClosedDialogs()
@@ -262,6 +269,8 @@ void MainScreen::ShowNotice(const WString& text)
     HideNotice();
     noticeBox->SetCaption(text, textFont, true);
     noticeBox->SetSize(std::min(TextWidth(*textFont, text) + 20, displayWidth - 8), 20);
+    // The box stands centred on the display's middle at any width.
+    noticeBox->SetAlignment(1, 1);
     noticeBox->Show();
     noticeTimer = Ref<HideLaterEffect>(new HideLaterEffect(noticeBox, kNoticeTime));
     addEffect(noticeTimer.get());
@@ -312,8 +321,7 @@ void MainScreen::ToggleToolbar()
     const int32_t from = hidden ? displayHeight : shown;
     const int32_t to = hidden ? shown : displayHeight;
     animateWidget(toolbar, 0, from, 0, to, 200, 0);
-    if (undoButton)
-        animateWidget(undoButton, undoButton->x, UndoButtonY(from), undoButton->x, UndoButtonY(to), 200, 0);
+    SlideCanvasButtons(from, to);
 }
 
 // ---------------------------------------------------------------------------

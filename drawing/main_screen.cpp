@@ -5,10 +5,11 @@
 // the routing of close and termination requests.
 //
 // Sections: globals; load; activate, deactivate, unload;
-// toolbar operations; page files; close and terminate.
+// toolbar operations; the canvas's buttons; page files; close and terminate.
 
 #include "drawing/main_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,7 @@ void MainScreen::load()
     BuildToolbar();
     toolbar->SetPosition(0, displayHeight);
     BuildUndoButton();
+    BuildToolbarHandle();
     BuildWorkingBox();
 
     // The start-up picture stays for about a second more, unless tapped away.
@@ -241,7 +243,10 @@ void MainScreen::activate()
     {
         // The question is a message box: a close request meanwhile waits.
         CommandScope scope(commandDepth);
-        answer = KeepLockQuestion(*this, store).ask();
+        RunMessageBox([&] {
+            answer = KeepLockQuestion(*this, store).ask();
+            return true;
+        });
     }
     if (answer == KeepLockQuestion::Answer::RemoveLock && !endRequested)
         ShowDialog(std::make_unique<EnterPasswordDialog>(*this, EnterPasswordDialog::Purpose::RemoveLock));
@@ -249,6 +254,8 @@ void MainScreen::activate()
     animateWidget(toolbar, 0, displayHeight, 0, shown, 200, 0);
     if (undoButton)
         animateWidget(undoButton, undoButton->x, UndoButtonY(displayHeight), undoButton->x, UndoButtonY(shown), 200, 0);
+    if (redoButton)
+        animateWidget(redoButton, redoButton->x, UndoButtonY(displayHeight), redoButton->x, UndoButtonY(shown), 200, 0);
     stateTaken = true;
     settingsWritten_.emplace(theSettings());
     if (endRequested)
@@ -279,7 +286,10 @@ void MainScreen::unload()
         icon.reset();
     paperIcon.reset();
     undoIcon.reset();
+    redoIcon.reset();
     undoMask.reset();
+    handleIcon.reset();
+    handleMask.reset();
     pencilEngine.detach();
     // Whatever was handed over is written before the thread is joined.
     writer_.reset();
@@ -377,13 +387,18 @@ void MainScreen::ShowCurrentPage()
 }
 
 // ---------------------------------------------------------------------------
-// The undo button
+// The canvas's buttons: undo, redo and the toolbar's handle
 
 namespace {
 
 constexpr int32_t kUndoSize = 22;
-// The gap between the button and the toolbar, and the display's right edge.
+// The gap between the buttons, the toolbar and the display's right edge.
 constexpr int32_t kUndoMargin = 3;
+constexpr int32_t kHandleWidth = 44, kHandleHeight = 14;
+// The canvas's buttons: a light face, a border and a dark mark.
+constexpr RgbColor kCanvasButtonFace = 0xF4ECEA;
+constexpr RgbColor kCanvasButtonBorder = 0xB0948F;
+constexpr RgbColor kCanvasButtonMark = 0x6E3A2A;
 
 // How much of the pixel (x, y) lies inside, sampled 4 x 4 times: 0..16.
 template <typename Inside>
@@ -423,12 +438,15 @@ bool InTriangle(float px, float py, const float (&t)[6])
 
 // A round light button with a dark arrow that curves back to the left: the
 // arc runs from below the centre over the right and the top, and its head
-// points down on the left side. The mask gives the disc soft edges.
+// points down on the left side. The mask gives the disc soft edges. The redo
+// button is its mirror image, the arrow curving on to the right; the disc is
+// the same, so both share one mask.
 void MainScreen::BuildUndoButton()
 {
     undoIcon = CreateSurface(kUndoSize, kUndoSize);
+    redoIcon = CreateSurface(kUndoSize, kUndoSize);
     undoMask = CreateSurface(kUndoSize, kUndoSize);
-    if (!undoIcon || !undoMask)
+    if (!undoIcon || !redoIcon || !undoMask)
         return;
     const float centre = kUndoSize / 2.0f;
     const float outer = centre - 0.5f;
@@ -452,9 +470,9 @@ void MainScreen::BuildUndoButton()
                            endX - 1.0f * dirX - 3.6f * normX,
                            endY - 1.0f * dirY - 3.6f * normY};
 
-    const Pixel565 face = ToRgb565(0xF4ECEA);
-    const Pixel565 border = ToRgb565(0xB0948F);
-    const Pixel565 arrow = ToRgb565(0x6E3A2A);
+    const Pixel565 face = ToRgb565(kCanvasButtonFace);
+    const Pixel565 border = ToRgb565(kCanvasButtonBorder);
+    const Pixel565 arrow = ToRgb565(kCanvasButtonMark);
     for (int32_t y = 0; y < kUndoSize; ++y) {
         for (int32_t x = 0; x < kUndoSize; ++x) {
             const auto within = [&](float radius) {
@@ -472,29 +490,124 @@ void MainScreen::BuildUndoButton()
             Pixel565 colour = Mix(border, face, inner);
             colour = Mix(colour, arrow, mark);
             undoIcon->row(y)[x] = colour;
+            redoIcon->row(y)[kUndoSize - 1 - x] = colour;
             undoMask->row(y)[x] = static_cast<Pixel565>((disc * 31 / 16) << 6);
         }
     }
-    undoButton = addImageWidget(undoIcon.get(), displayWidth - kUndoMargin - kUndoSize, UndoButtonY(displayHeight),
-                                Layer::ToolbarButtons, 0, 0, -1, -1);
-    undoButton->mask = undoMask.get();
-    undoButton->masked = true;
-    undoButton->tappable = true;
-    undoButton->pressShift = true;
-    undoButton->id = IdUndo;
+    const auto place = [&](Surface* icon, int32_t x, int32_t id) {
+        ImageWidget* button = addImageWidget(icon, x, UndoButtonY(displayHeight), Layer::ToolbarButtons, 0, 0, -1, -1);
+        button->mask = undoMask.get();
+        button->masked = true;
+        button->tappable = true;
+        button->pressShift = true;
+        button->id = id;
+        return button;
+    };
+    // Undo on the left, redo at the display's right edge.
+    const int32_t redoX = displayWidth - kUndoMargin - kUndoSize;
+    undoButton = place(undoIcon.get(), redoX - kUndoMargin - kUndoSize, IdUndo);
+    redoButton = place(redoIcon.get(), redoX, IdRedo);
     ShowUndoState();
 }
 
 int32_t MainScreen::UndoButtonY(int32_t toolbarY) const
 {
-    // With the toolbar below the display the button is below it too.
+    // With the toolbar below the display the buttons are below it too.
     return toolbarY >= displayHeight ? displayHeight : toolbarY - kUndoMargin - kUndoSize;
+}
+
+// A tab of the buttons' colours standing on the bottom edge, its top
+// corners rounded, with a dark chevron pointing up: the toolbar comes from
+// there. The mask gives it soft edges.
+void MainScreen::BuildToolbarHandle()
+{
+    handleIcon = CreateSurface(kHandleWidth, kHandleHeight);
+    handleMask = CreateSurface(kHandleWidth, kHandleHeight);
+    if (!handleIcon || !handleMask)
+        return;
+    const auto w = static_cast<float>(kHandleWidth), h = static_cast<float>(kHandleHeight);
+    // The tab runs on below the bottom edge, so that only its top is rounded
+    // and its border stops at the edge.
+    const auto tab = [=](float inset) {
+        const float radius = 6.0f - inset;
+        const float left = 0.5f + inset, right = w - 0.5f - inset, top = 0.5f + inset, bottom = h + 8.0f;
+        return [=](float px, float py) {
+            const float qx = std::clamp(px, left + radius, right - radius);
+            const float qy = std::clamp(py, top + radius, bottom - radius);
+            return std::hypot(px - qx, py - qy) <= radius;
+        };
+    };
+    // The chevron: two strokes from its corners up to its tip.
+    const float tipX = w / 2.0f, tipY = 4.0f, armX = 7.0f, armY = 5.0f, halfWidth = 1.3f;
+    const auto nearSegment = [=](float px, float py, float ax, float ay) {
+        const float dx = tipX - ax, dy = tipY - ay;
+        const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        return std::hypot(px - (ax + t * dx), py - (ay + t * dy)) <= halfWidth;
+    };
+    const Pixel565 face = ToRgb565(kCanvasButtonFace);
+    const Pixel565 border = ToRgb565(kCanvasButtonBorder);
+    const Pixel565 mark = ToRgb565(kCanvasButtonMark);
+    for (int32_t y = 0; y < kHandleHeight; ++y) {
+        for (int32_t x = 0; x < kHandleWidth; ++x) {
+            const int32_t shape = Coverage(x, y, tab(0.0f));
+            const int32_t inner = Coverage(x, y, tab(1.5f));
+            const int32_t chevron = Coverage(x, y, [&](float px, float py) {
+                return nearSegment(px, py, tipX - armX, tipY + armY) || nearSegment(px, py, tipX + armX, tipY + armY);
+            });
+            handleIcon->row(y)[x] = Mix(Mix(border, face, inner), mark, chevron);
+            handleMask->row(y)[x] = static_cast<Pixel565>((shape * 31 / 16) << 6);
+        }
+    }
+    // The toolbar is below the display until activate slides it in, and the
+    // handle stays out of sight meanwhile.
+    toolbarHandle = addImageWidget(handleIcon.get(), (displayWidth - kHandleWidth) / 2, displayHeight,
+                                   Layer::ToolbarButtons, 0, 0, -1, -1);
+    toolbarHandle->mask = handleMask.get();
+    toolbarHandle->masked = true;
+    toolbarHandle->tappable = true;
+    toolbarHandle->pressShift = true;
+    toolbarHandle->id = IdToolbarHandle;
+    ShowUndoState();
+}
+
+int32_t MainScreen::HandleY(int32_t toolbarY) const
+{
+    return toolbarY >= displayHeight ? displayHeight - kHandleHeight : displayHeight;
+}
+
+void MainScreen::SlideCanvasButtons(int32_t fromToolbarY, int32_t toToolbarY)
+{
+    for (ImageWidget* button : {undoButton, redoButton})
+        if (button)
+            animateWidget(button, button->x, UndoButtonY(fromToolbarY), button->x, UndoButtonY(toToolbarY), 200, 0);
+    if (toolbarHandle)
+        animateWidget(toolbarHandle, toolbarHandle->x, HandleY(fromToolbarY), toolbarHandle->x, HandleY(toToolbarY),
+                      200, 0);
 }
 
 void MainScreen::ShowUndoState()
 {
-    if (undoButton)
+    // A dialog's panel or a message box stands over the canvas: a button
+    // beside it would look like one of its own, or show through it.
+    const bool covered = OpenDialog() || messageBoxes_ > 0;
+    if (undoButton) {
+        undoButton->visible = !covered;
         undoButton->SetAlpha(history.canUndo(page) ? 255 : 96);
+    }
+    if (redoButton)
+        redoButton->visible = !covered && history.canRedo(page);
+    if (toolbarHandle)
+        toolbarHandle->visible = !covered;
+}
+
+bool MainScreen::RunMessageBox(const std::function<bool()>& box)
+{
+    ++messageBoxes_;
+    ShowUndoState();
+    const bool answer = box();
+    --messageBoxes_;
+    ShowUndoState();
+    return answer;
 }
 
 // ---------------------------------------------------------------------------
@@ -599,7 +712,7 @@ bool MainScreen::WritePages(bool askOnFailure)
         HideWorkingBox();
         char question[64];
         std::snprintf(question, sizeof question, "Page %i could not be saved. Close anyway?", i + 1);
-        if (!askYesNo(WString(question)))
+        if (!RunMessageBox([&] { return askYesNo(WString(question)); }))
             return false;
     }
     if (shown)

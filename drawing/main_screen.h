@@ -17,6 +17,7 @@
 //                      background of the changed pages and settings
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,7 +117,10 @@ public:
     // was done.
     bool Undo();
     bool Redo();
-    // The undo button is dimmed while the current page has nothing to undo.
+    // The buttons that stand on the canvas follow the state: the undo button
+    // is dimmed while the current page has nothing to undo, the redo button
+    // beside it shows only while there is something to redo, and with them
+    // the toolbar's handle hides while a dialog or a message box is open.
     void ShowUndoState();
 
     // The open dialog, or null when none is.
@@ -197,11 +201,20 @@ public:
     ImageWidget* penSizeButton = nullptr;
     ImageWidget* pressureButton = nullptr;
     ImageWidget* paperButton = nullptr;
-    // The undo button stands on the canvas just above the toolbar's right end
-    // and slides with the toolbar.
+    // The undo and redo buttons stand side by side on the canvas just above
+    // the toolbar's right end and slide with the toolbar; the redo button's
+    // arrow turns the other way.
     ImageWidget* undoButton = nullptr;
+    ImageWidget* redoButton = nullptr;
     SurfacePtr undoIcon;
+    SurfacePtr redoIcon;
     SurfacePtr undoMask;
+    // While the toolbar is hidden, a small handle at the middle of the
+    // display's bottom edge brings it back; it slides in as the toolbar
+    // slides out, and out again as it comes back.
+    ImageWidget* toolbarHandle = nullptr;
+    SurfacePtr handleIcon;
+    SurfacePtr handleMask;
 
     // "Working, please wait!" while pages or a picture are written; hidden
     // otherwise.
@@ -269,8 +282,16 @@ private:
     Widget* VisibleWidget(int32_t id) const;
     void ToggleFullscreen();
     void BuildUndoButton();
-    // Where the undo button stands for a toolbar at toolbarY.
+    void BuildToolbarHandle();
+    // Where the undo and redo buttons and the handle stand for a toolbar at
+    // toolbarY.
     int32_t UndoButtonY(int32_t toolbarY) const;
+    int32_t HandleY(int32_t toolbarY) const;
+    // The canvas's buttons slide with the toolbar from one place to another.
+    void SlideCanvasButtons(int32_t fromToolbarY, int32_t toToolbarY);
+    // A message box of the main screen (askYesNo, showMessage or one asked
+    // on its behalf): the canvas's buttons hide while it is up.
+    bool RunMessageBox(const std::function<bool()>& box);
     bool UndoAllowed() const;
     // One step back (redo false) or forward in the current page's history.
     bool TakeHistoryStep(bool redo);
@@ -311,6 +332,9 @@ private:
     CodeAttempts attempts_;
     // A close request arrived while a message box waited for an answer.
     bool closePending_ = false;
+    // The message boxes of RunMessageBox that are up (one asked while
+    // another waits nests).
+    int32_t messageBoxes_ = 0;
 };
 
 // Where the page files are kept: $XDG_DATA_HOME/Orvanta/Quillcase (by default

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr RgbColor kCurrentPaperBorder = 0xFFAAFFFF; // light yellow
-constexpr RgbColor kOtherPaperBorder = 0xAAAAAAAA;   // grey
+constexpr RgbColor kPaperFrame = 0xAAAAAAAA; // grey
 
 } // namespace
 
@@ -37,10 +36,13 @@ void PaperPickerDialog::open(Screen& screen)
         auto* frame = new BoxWidget(x - 2, y - 2, Layer::DialogContents, 36, 36, 0x000000, true, false);
         frame->SetAlpha(0);
         frame->borderRings = 1;
-        frame->borderColour = k == host_.Paper() ? kCurrentPaperBorder : kOtherPaperBorder;
+        frame->borderColour = kPaperFrame;
         screen.addWidget(frame);
         frames_[k] = frame;
     }
+    ring_.add(screen);
+    if (host_.Paper() >= 0 && host_.Paper() < kPaperCount)
+        ring_.placeAround(thumbnails_[host_.Paper()]->GetBounds());
 }
 
 void PaperPickerDialog::close()
@@ -55,6 +57,7 @@ void PaperPickerDialog::close()
         thumbnails_[k] = nullptr;
         frames_[k] = nullptr;
     }
+    ring_.remove(*screen);
 }
 
 DialogReply PaperPickerDialog::widgetTapped(Widget& widget, int32_t, int32_t)
@@ -73,9 +76,6 @@ DialogReply PaperPickerDialog::widgetTapped(Widget& widget, int32_t, int32_t)
 
 void PaperPickerDialog::SelectPaper(int32_t paper)
 {
-    for (int32_t j = 0; j < kPaperCount; ++j) {
-        frames_[j]->borderRings = 1;
-        frames_[j]->borderColour = j == paper ? kCurrentPaperBorder : kOtherPaperBorder;
-    }
+    ring_.placeAround(thumbnails_[paper]->GetBounds());
     host_.SetPaper(paper);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 // The paper picker: the paper textures as 5 columns by 3 rows of 32 x 32
-// thumbnails, 40 pixels apart, each inside a 36 x 36 frame that marks the
-// current paper. A tap on a thumbnail makes its paper the current one.
+// thumbnails, 40 pixels apart, each inside a grey 36 x 36 frame; the current
+// paper's is ringed as the colour picker rings its colour. A tap on a
+// thumbnail makes its paper the current one.
 
+#include "drawing/choice_ring.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_frame.h"
@@ -25,6 +27,9 @@ public:
 
     ImageWidget* thumbnail(int32_t paper) const { return thumbnails_[paper]; }
     BoxWidget* thumbnailFrame(int32_t paper) const { return frames_[paper]; }
+    // The ring around the current paper's thumbnail.
+    BoxWidget* marker() const { return ring_.outer(); }
+    BoxWidget* markerEdge() const { return ring_.edge(); }
 
 private:
     void SelectPaper(int32_t paper);
@@ -33,4 +38,5 @@ private:
     DialogFrame frame_;
     ImageWidget* thumbnails_[kPaperCount] = {};
     BoxWidget* frames_[kPaperCount] = {};
+    ChoiceRing ring_;
 };

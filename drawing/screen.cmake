@@ -10,6 +10,7 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/code_attempts.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/commands.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dialog_frame.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/choice_ring.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/colour_picker_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/paper_picker_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/pencil_sets_dialog.cpp

@@ -56,10 +56,11 @@ QUILLCASE_HEADLESS=$3
 source "$(dirname "$0")/window_lib.sh"
 
 # page_differing A B [FUZZ]: the differing pixels of the canvas (0 0 240 292)
-# outside the undo button's corner (212 264 28 28). A run that drew shows the
-# button lit, the next run shows it dimmed, and the page is the same.
+# outside the undo and redo buttons' corner (187 264 53 28). A run that drew
+# shows the undo button lit, the next run shows it dimmed, and the page is
+# the same.
 page_differing() {
-    echo $(($(differing "$1" "$2" 0 0 240 264 "${3:-4%}") + $(differing "$1" "$2" 0 264 212 28 "${3:-4%}")))
+    echo $(($(differing "$1" "$2" 0 0 240 264 "${3:-4%}") + $(differing "$1" "$2" 0 264 187 28 "${3:-4%}")))
 }
 
 skip() {

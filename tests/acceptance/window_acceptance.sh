@@ -194,11 +194,11 @@ for ((i = 0; i < 100; ++i)); do
 done
 [[ $qc_left -gt 0 && $qc_top -gt 0 ]] || fail "the resized window (${qc_ww}x${qc_wh}) has no letterbox"
 wait_for "the toolbar in the letterboxed window" 20 matches "$ref/page2.png" "${r_toolbar[@]}"
-# The undo button's corner (212 264 28 28) is left out: it was lit at the
-# exit and is dimmed in the new run.
+# The undo and redo buttons' corner (187 264 53 28) is left out: the undo
+# button was lit at the exit and is dimmed in the new run.
 # shellcheck disable=SC2016 # eval expands the check anew at each try
 wait_for "page 2 as it was at the exit" 5 \
-    eval 'matches "$qc_tmp/before_exit.png" 0 0 240 264 0 0 && matches "$qc_tmp/before_exit.png" 0 264 212 28 0 0'
+    eval 'matches "$qc_tmp/before_exit.png" 0 0 240 264 0 0 && matches "$qc_tmp/before_exit.png" 0 264 187 28 0 0'
 
 tap "${close_btn[@]}"
 wait_for "the exit confirmation" 10 matches "$ref/exit.png" "${r_exit_dialog[@]}"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "drawing/colour_picker_dialog.h"
 #include "drawing/dialog_frame.h"
@@ -18,6 +19,60 @@ namespace {
 // Colour channels of a 16-bit pixel, 5, 6 and 5 bits.
 int32_t Red(Pixel565 p) { return p >> 11; }
 int32_t Blue(Pixel565 p) { return p & 31; }
+
+// Contrast of two colours as the WCAG relative luminance defines it.
+double Luminance(Pixel565 p)
+{
+    auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const RgbColor c = FromRgb565(p);
+    return 0.2126 * channel((c & 0xFF) / 255.0) + 0.7152 * channel(((c >> 8) & 0xFF) / 255.0) +
+           0.0722 * channel(((c >> 16) & 0xFF) / 255.0);
+}
+
+double Contrast(Pixel565 a, Pixel565 b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Along every side of the ringed rectangle r on the shown picture, the three
+// pixels from its edge outwards (the light ring on the edge and the two dark
+// ones) have a colour of 3 : 1 or more against what the rectangle shows
+// just inside and one of 3 : 1 or more against what lies beyond the ring.
+// The sides that do not are named.
+std::string SidesNotStandingOut(const Surface& shown, const Rect& r)
+{
+    struct Side {
+        const char* name;
+        int32_t x0, y0, dx, dy, ox, oy;
+    };
+    const Side sides[] = {
+        {"top", r.left, r.top, 1, 0, 0, -1},
+        {"bottom", r.left, r.bottom - 1, 1, 0, 0, 1},
+        {"left", r.left, r.top, 0, 1, -1, 0},
+        {"right", r.right - 1, r.top, 0, 1, 1, 0},
+    };
+    std::string failed;
+    for (const Side& side : sides) {
+        const int32_t length = side.dx != 0 ? r.width() : r.height();
+        for (int32_t i = 0; i < length; ++i) {
+            const int32_t x = side.x0 + side.dx * i, y = side.y0 + side.dy * i;
+            const Pixel565 inside = shown.row(y - side.oy)[x - side.ox];
+            const Pixel565 beyond = shown.row(y + 3 * side.oy)[x + 3 * side.ox];
+            double bestInside = 0, bestBeyond = 0;
+            for (int32_t k = 0; k < 3; ++k) {
+                const Pixel565 ring = shown.row(y + side.oy * k)[x + side.ox * k];
+                bestInside = std::max(bestInside, Contrast(ring, inside));
+                bestBeyond = std::max(bestBeyond, Contrast(ring, beyond));
+            }
+            if (bestInside < 3 || bestBeyond < 3) {
+                failed += std::string(failed.empty() ? "" : ", ") + side.name;
+                break;
+            }
+        }
+    }
+    return failed;
+}
 
 class Pickers : public DialogSession {
 protected:
@@ -107,55 +162,17 @@ TEST_F(Pickers, ATapPicksTheColourOfItsSwatchAndRingsTheWholeSwatch)
 
 TEST_F(Pickers, TheRingStandsOutAroundLightAndDarkSwatches)
 {
-    // Contrast of two colours as the WCAG relative luminance defines it.
-    auto luminance = [](Pixel565 p) {
-        auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-        const RgbColor c = FromRgb565(p);
-        return 0.2126 * channel((c & 0xFF) / 255.0) + 0.7152 * channel(((c >> 8) & 0xFF) / 255.0) +
-               0.0722 * channel(((c >> 16) & 0xFF) / 255.0);
-    };
-    auto contrast = [&](Pixel565 a, Pixel565 b) {
-        const double la = luminance(a), lb = luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-    };
-
     Start();
     Tap(screen->pencilWidgets[0]);
     ASSERT_NE(Picker(), nullptr);
     // White and black of the grey row, a pale pastel, a deep blue and a
     // bright yellow.
     const std::pair<int32_t, int32_t> swatches[] = {{0, 8}, {7, 8}, {2, 3}, {6, 9}, {2, 0}};
-    Surface* grid = GetImage(ImageId::ColourGrid);
     for (const auto& [column, row] : swatches) {
-        SCOPED_TRACE(::testing::Message() << "swatch " << column << ", " << row);
         const int32_t left = 22 + 2 + 24 * column, top = 24 + 3 + 23 * row;
-        const Pixel565 swatch = grid->row(top - 24 + 10)[left - 22 + 11];
         Tap(left + 11, top + 10);
-        const Surface& shown = *HeadlessPresented();
-        // Along every side, the ring has a colour of 3 : 1 or more against
-        // the swatch and one of 3 : 1 or more against the grid around it.
-        const Pixel565 around = grid->row(0)[0];
-        // From (x0, y0) along (dx, dy); (ox, oy) points outwards, across the
-        // light ring on the swatch's edge and the two dark ones.
-        auto sideStandsOut = [&](int32_t x0, int32_t y0, int32_t dx, int32_t dy, int32_t ox, int32_t oy) {
-            const int32_t length = dx != 0 ? 22 : 21;
-            for (int32_t i = 0; i < length; ++i) {
-                const int32_t x = x0 + dx * i, y = y0 + dy * i;
-                double bestSwatch = 0, bestAround = 0;
-                for (int32_t k = 0; k < 3; ++k) {
-                    const Pixel565 ring = shown.row(y + oy * k)[x + ox * k];
-                    bestSwatch = std::max(bestSwatch, contrast(ring, swatch));
-                    bestAround = std::max(bestAround, contrast(ring, around));
-                }
-                if (bestSwatch < 3 || bestAround < 3)
-                    return false;
-            }
-            return true;
-        };
-        EXPECT_TRUE(sideStandsOut(left, top, 1, 0, 0, -1)) << "top";
-        EXPECT_TRUE(sideStandsOut(left, top + 20, 1, 0, 0, 1)) << "bottom";
-        EXPECT_TRUE(sideStandsOut(left, top, 0, 1, -1, 0)) << "left";
-        EXPECT_TRUE(sideStandsOut(left + 21, top, 0, 1, 1, 0)) << "right";
+        EXPECT_EQ(SidesNotStandingOut(*HeadlessPresented(), Rect{left, top, left + 22, top + 21}), "")
+            << "swatch " << column << ", " << row;
     }
 }
 
@@ -262,14 +279,24 @@ TEST_F(Pickers, PaperPickerHighlightsTheCurrentPaperAgainOnReopening)
         EXPECT_EQ(r, (Rect{24 + 40 * (k % 5), 86 + 40 * (k / 5), 56 + 40 * (k % 5), 118 + 40 * (k / 5)}))
             << "thumbnail " << k;
         EXPECT_EQ(picker->thumbnailFrame(k)->GetBounds(), (Rect{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}));
-        EXPECT_EQ(picker->thumbnailFrame(k)->borderColour, k == 0 ? 0xFFAAFFFFu : 0xAAAAAAAAu);
     }
+    // The current paper is ringed as the colour picker rings its colour.
+    auto ringedPaper = [&picker]() {
+        const Rect outer = picker->marker()->GetBounds();
+        for (int32_t k = 0; k < 15; ++k) {
+            const Rect r = picker->thumbnail(k)->GetBounds();
+            if (picker->marker()->visible && picker->markerEdge()->visible && picker->markerEdge()->GetBounds() == r &&
+                outer == (Rect{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}))
+                return k;
+        }
+        return -1;
+    };
+    EXPECT_EQ(ringedPaper(), 0);
 
     Tap(picker->thumbnail(7));
     EXPECT_EQ(screen->paper, 7);
     EXPECT_EQ(Kind(), DialogKind::Paper);
-    for (int32_t k = 0; k < 15; ++k)
-        EXPECT_EQ(picker->thumbnailFrame(k)->borderColour, k == 7 ? 0xFFAAFFFFu : 0xAAAAAAAAu) << "frame " << k;
+    EXPECT_EQ(ringedPaper(), 7);
     TapOk();
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
@@ -278,13 +305,24 @@ TEST_F(Pickers, PaperPickerHighlightsTheCurrentPaperAgainOnReopening)
     Tap(screen->paperButton);
     picker = Open<PaperPickerDialog>();
     ASSERT_NE(picker, nullptr);
-    for (int32_t k = 0; k < 15; ++k)
-        EXPECT_EQ(picker->thumbnailFrame(k)->borderColour, k == 7 ? 0xFFAAFFFFu : 0xAAAAAAAAu) << "frame " << k;
+    EXPECT_EQ(ringedPaper(), 7);
     // Thumbnail 7 is the second row's third one and shows paper 7.
     EXPECT_EQ(picker->thumbnail(7)->GetBounds().left, 104);
     EXPECT_EQ(picker->thumbnail(7)->GetBounds().top, 126);
     EXPECT_EQ(picker->thumbnail(7)->image, screen->paperTextures[7]);
     TapOk();
+}
+
+TEST_F(Pickers, TheCurrentPaperStandsOutOnEveryPaper)
+{
+    Start();
+    Tap(screen->paperButton);
+    auto* picker = Open<PaperPickerDialog>();
+    ASSERT_NE(picker, nullptr);
+    for (int32_t k = 0; k < 15; ++k) {
+        Tap(picker->thumbnail(k));
+        EXPECT_EQ(SidesNotStandingOut(*HeadlessPresented(), picker->thumbnail(k)->GetBounds()), "") << "paper " << k;
+    }
 }
 
 } // namespace

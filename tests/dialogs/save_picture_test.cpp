@@ -7,6 +7,7 @@
 #include "tests/dialogs/dialog_session.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "drawing/save_picture_dialog.h"
 #include "platform/image_file.h"
@@ -301,6 +302,9 @@ TEST_F(SavePicture, ASavedPictureIsConfirmedByANoticeThatGoesByItself)
         EXPECT_EQ(caption.substr(0, c.start.size()), c.start);
         EXPECT_EQ(caption.substr(caption.size() - c.end.size()), c.end);
         EXPECT_LE(notice->GetBounds().width(), 240 - 8);
+        const Rect box = notice->GetBounds();
+        EXPECT_LE(std::abs(box.left + box.right - 240), 1) << "centred: " << box.left << " to " << box.right;
+        EXPECT_LE(std::abs(box.top + box.bottom - 320), 1);
         EXPECT_LE(TextWidth(*notice->captionFont, notice->caption) + 2, notice->GetBounds().width());
         // Still there a second later, gone within two seconds, with no tap.
         Run(1000);

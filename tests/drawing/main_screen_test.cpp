@@ -18,6 +18,7 @@
 #include "drawing/command_id.h"
 #include "platform/headless.h"
 #include "platform/image_file.h"
+#include "platform/key_press.h"
 #include "platform/registry.h"
 #include "tests/support/headless_session.h"
 #include "ui/image_widgets.h"
@@ -348,6 +349,55 @@ TEST_F(MainScreenSession, LeftKeyHidesAndShowsTheToolbar)
     Run(300);
     EXPECT_EQ(screen->toolbar->y, 292);
     EXPECT_EQ(screen->pencilWidgets[0]->y, 297);
+}
+
+// Nothing else on the screen says how the hidden toolbar comes back: a
+// handle at the bottom edge does, sliding in as the toolbar slides out.
+TEST_F(MainScreenSession, WhileTheToolbarIsHiddenATapOnItsHandleBringsItBack)
+{
+    Start();
+    ImageWidget* handle = screen->toolbarHandle;
+    ASSERT_NE(handle, nullptr);
+    EXPECT_GE(handle->y, 320) << "out of sight while the toolbar is shown";
+
+    Key(0x25);
+    EXPECT_LT(screen->toolbar->y, 320) << "half way";
+    EXPECT_GT(handle->y, 306) << "half way";
+    EXPECT_LT(handle->y, 320) << "half way";
+    Run(300);
+    ASSERT_EQ(screen->toolbar->y, 320);
+    EXPECT_TRUE(handle->visible && handle->tappable);
+    EXPECT_EQ(handle->GetBounds(), (Rect{98, 306, 142, 320})) << "in the middle of the bottom edge";
+
+    Tap(handle);
+    Run(300);
+    EXPECT_EQ(screen->toolbar->y, 292);
+    EXPECT_GE(handle->y, 320);
+    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty()) << "the tap drew nothing";
+    EXPECT_FALSE(screen->PageModified(0));
+
+    // A stroke that passes over it draws as anywhere else, and the handle
+    // stays out of the way of a dialog.
+    Key(0x25);
+    Run(300);
+    HeadlessQueue(HeadlessInput::StylusDown, 60, 312, HeadlessTime() + 1);
+    HeadlessQueue(HeadlessInput::StylusMove, 120, 312, HeadlessTime() + 30);
+    HeadlessQueue(HeadlessInput::StylusMove, 180, 312, HeadlessTime() + 60);
+    HeadlessQueue(HeadlessInput::StylusUp, 180, 312, HeadlessTime() + 90);
+    Run(200);
+    EXPECT_EQ(screen->toolbar->y, 320) << "the stroke did not take the handle";
+    int32_t under = 0;
+    for (const auto& [x, y] : Changed(*screen->pages[0], 0xFFFF))
+        under += handle->GetBounds().contains(x, y) ? 1 : 0;
+    EXPECT_GT(under, 20);
+    HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
+    Run(300);
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::ConfirmExit);
+    EXPECT_FALSE(handle->visible);
+    screen->keyDown(KeyPress{KeyPress::Escape, KeyPress::NoModifier, 0});
+    Run(100);
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
+    EXPECT_TRUE(handle->visible);
 }
 
 // The desktop loop sleeps until the screen's next frame is due: with a

@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "drawing/command_id.h"
+#include "drawing/dialog_host.h"
 #include "drawing/page_history.h"
+#include "platform/headless.h"
 #include "platform/key_press.h"
 #include "tests/support/headless_session.h"
 #include "ui/image_widgets.h"
+#include "ui/screen_manager.h"
 #include "ui/widget_group.h"
 
 namespace {
@@ -537,7 +540,7 @@ TEST_F(UndoSession, TheUndoButtonUndoesOnATapAndIsDimmedWithNothingToUndo)
     Start();
     ImageWidget* button = screen->undoButton;
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->GetBounds(), (Rect{215, 267, 237, 289})) << "just above the toolbar's right end";
+    EXPECT_EQ(button->GetBounds(), (Rect{190, 267, 212, 289})) << "above the toolbar's right end, left of redo";
     EXPECT_LT(button->alpha, 255u);
     const std::vector<Pixel565> blank = Current();
     Stroke(30, 40, 180, 200);
@@ -548,31 +551,149 @@ TEST_F(UndoSession, TheUndoButtonUndoesOnATapAndIsDimmedWithNothingToUndo)
     EXPECT_FALSE(screen->PageModified(0));
 }
 
-TEST_F(UndoSession, AStrokeOverTheUndoButtonDrawsAsUsual)
+TEST_F(UndoSession, TheRedoButtonRedoesOnATapAndIsTheUndoButtonMirrored)
+{
+    Start();
+    ImageWidget* redo = screen->redoButton;
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(redo->GetBounds(), (Rect{215, 267, 237, 289})) << "at the display's right edge";
+    const Surface& undoIcon = *screen->undoButton->image;
+    const Surface& redoIcon = *redo->image;
+    ASSERT_EQ(redoIcon.width, undoIcon.width);
+    int32_t differing = 0;
+    for (int32_t y = 0; y < undoIcon.height; ++y)
+        for (int32_t x = 0; x < undoIcon.width; ++x) {
+            EXPECT_EQ(redoIcon.row(y)[x], undoIcon.row(y)[undoIcon.width - 1 - x]) << x << ", " << y;
+            differing += redoIcon.row(y)[x] != undoIcon.row(y)[x] ? 1 : 0;
+        }
+    EXPECT_GT(differing, 20) << "the arrow turns the other way";
+
+    Stroke(30, 40, 180, 200);
+    const std::vector<Pixel565> drawn = Current();
+    screen->keyDown(kCtrlZ);
+    ASSERT_TRUE(redo->visible);
+    Tap(redo);
+    EXPECT_EQ(Current(), drawn) << "the tap redid the stroke and drew nothing";
+    EXPECT_FALSE(redo->visible);
+}
+
+// After every kind of change the redo button shows exactly while the
+// current page has something to redo, and the undo button is dimmed exactly
+// while it has nothing to undo.
+TEST_F(UndoSession, TheButtonsFollowEveryChangeOfTheHistory)
+{
+    Start();
+    SurfacePtr picture = PatternPage(240, 320, 11);
+    DialogHost& host = *screen;
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool canUndo, canRedo;
+    };
+    const Step steps[] = {
+        {"a stroke", [&] { Stroke(30, 40, 180, 200); }, true, false},
+        {"an undo", [&] { screen->keyDown(kCtrlZ); }, false, true},
+        {"a redo", [&] { screen->keyDown(kCtrlY); }, true, false},
+        {"another undo", [&] { Tap(screen->undoButton); }, false, true},
+        {"a page turn", [&] { Tap(screen->pageNumber); }, false, false},
+        {"a stroke on page 2", [&] { Stroke(30, 40, 180, 200); }, true, false},
+        {"the page turned back", [&] { Key(0x28); }, false, true},
+        {"a clear", [&] { screen->ClearPage(0xFFFFFF, false); }, true, false},
+        {"the clear undone", [&] { screen->keyDown(kCtrlZ); }, false, true},
+        {"a picture opened", [&] { ASSERT_TRUE(host.PutPictureOnPage(*picture)); }, true, false},
+        {"the picture undone", [&] { screen->fingerTap(2, 120, 100); }, false, true},
+        {"a stroke after it", [&] { Stroke(30, 40, 180, 200); }, true, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        ASSERT_EQ(screen->history.canUndo(screen->page), step.canUndo);
+        ASSERT_EQ(screen->history.canRedo(screen->page), step.canRedo);
+        EXPECT_EQ(screen->undoButton->alpha == 255u, step.canUndo);
+        EXPECT_TRUE(screen->undoButton->visible);
+        EXPECT_EQ(screen->redoButton->visible, step.canRedo);
+    }
+}
+
+// Neither button shows beside or through a dialog or a message box, and
+// both come back as they were once it is gone.
+TEST_F(UndoSession, TheButtonsHideWhileADialogOrAMessageBoxIsOpen)
+{
+    Start();
+    Stroke(30, 40, 180, 200);
+    Stroke(30, 60, 180, 220);
+    screen->keyDown(kCtrlZ);
+    ASSERT_TRUE(screen->undoButton->visible && screen->redoButton->visible);
+    auto shown = [&] { return screen->undoButton->visible || screen->redoButton->visible; };
+
+    for (Widget* button : {static_cast<Widget*>(screen->paperButton), static_cast<Widget*>(screen->saveButton)}) {
+        Tap(button);
+        ASSERT_NE(screen->OpenDialogKind(), DialogKind::None);
+        EXPECT_FALSE(shown()) << "with dialog " << ::testing::PrintToString(screen->OpenDialogKind());
+        screen->keyDown(KeyPress{KeyPress::Escape, KeyPress::NoModifier, 0});
+        Run(100);
+        ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
+        EXPECT_TRUE(screen->undoButton->visible && screen->redoButton->visible);
+    }
+
+    // The clear question: looked at while it waits, then answered "No".
+    bool seenDuringQuestion = true;
+    bool asked = false;
+    HeadlessSetPumpHook([&](int32_t now) {
+        if (asked || !currentScreen())
+            return;
+        for (Widget* widget : currentScreen()->widgets)
+            if (widget->layer == 11000 && widget->id == 2 && widget->visible) {
+                seenDuringQuestion = shown();
+                const Rect r = widget->GetBounds();
+                HeadlessQueueTap(r.left + r.width() / 2, r.top + r.height() / 2, now + 50);
+                asked = true;
+            }
+    });
+    Tap(screen->clearButton);
+    Run(300);
+    HeadlessSetPumpHook(nullptr);
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(seenDuringQuestion);
+    EXPECT_TRUE(screen->undoButton->visible && screen->redoButton->visible) << "back once answered";
+    EXPECT_EQ(screen->OpenDialogKind(), DialogKind::None);
+}
+
+TEST_F(UndoSession, AStrokeOverTheUndoAndRedoButtonsDrawsAsUsual)
 {
     Start();
     Stroke(60, 200, 100, 230);
-    const std::vector<Pixel565> first = Current();
-    Stroke(200, 278, 238, 278);
-    const std::vector<Pixel565> drawn = Current();
-    int32_t under = 0;
-    for (int32_t y = 267; y < 289; ++y)
-        for (int32_t x = 215; x < 237; ++x)
-            under += drawn[y * 240 + x] != first[y * 240 + x] ? 1 : 0;
-    EXPECT_GT(under, 20) << "the page under the button was drawn on";
+    Stroke(60, 100, 100, 130);
     screen->keyDown(kCtrlZ);
-    EXPECT_EQ(Current(), first) << "the stroke was one step, not undone by the button";
+    ASSERT_TRUE(screen->redoButton->visible);
+    const std::vector<Pixel565> first = Current();
+    Stroke(160, 278, 238, 278);
+    const std::vector<Pixel565> drawn = Current();
+    for (const ImageWidget* button : {screen->undoButton, screen->redoButton}) {
+        const Rect r = button->GetBounds();
+        int32_t under = 0;
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                under += drawn[y * 240 + x] != first[y * 240 + x] ? 1 : 0;
+        EXPECT_GT(under, 20) << "the page under the button at " << r.left << " was drawn on";
+    }
+    screen->keyDown(kCtrlZ);
+    EXPECT_EQ(Current(), first) << "the stroke was one step, neither undone nor redone by a button";
 }
 
-TEST_F(UndoSession, TheUndoButtonHidesAndShowsWithTheToolbar)
+TEST_F(UndoSession, TheUndoAndRedoButtonsHideAndShowWithTheToolbar)
 {
     Start();
+    Stroke(30, 40, 180, 200);
+    screen->keyDown(kCtrlZ);
     Key(0x25);
     Run(300);
     EXPECT_GE(screen->undoButton->y, 320);
+    EXPECT_GE(screen->redoButton->y, 320);
     Key(0x25);
     Run(300);
     EXPECT_EQ(screen->undoButton->y, 267);
+    EXPECT_EQ(screen->redoButton->y, 267);
     EXPECT_EQ(screen->toolbar->y, 292);
 }
 

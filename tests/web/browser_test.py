@@ -46,9 +46,10 @@ CODE_OK = (200, 207)
 MESSAGE_OK = (119, 208)
 KEEP_LOCK_YES = (80, 208)
 SETTINGS = "/home/web_user/.config/Orvanta/Quillcase.conf"
-# The undo button's corner: dimmed or not by what the run has done, not by
-# what the page holds.
-UNDO_CORNER = (200, 255, 240, 296)
+# The corner of the undo and redo buttons: the undo button dimmed or not, the
+# redo button shown or not, by what the run has done, not by what the page
+# holds.
+UNDO_CORNER = (185, 255, 240, 296)
 
 
 def outside_undo_corner(pixels):
