@@ -1,7 +1,8 @@
 // Seeded random sessions of the main screen: strokes with the pencils and
 // the eraser, undo and redo by every route, page turns, clears with page
 // colours, pictures opened from a folder that has some, dialogs opened,
-// poked at and cancelled, the toolbar hidden and shown. Every frame of every
+// poked at and cancelled, the toolbar hidden and shown (by key and by its
+// handle). Every frame of every
 // session is compared with a full repaint (the session's repaint check), so
 // any change that does not reach the screen fails the seed that made it.
 //
@@ -119,7 +120,10 @@ protected:
         case 4: Tap(screen->eraserButton); break;
         case 5: Tap(Between(0, 1) ? screen->penSizeButton : screen->pressureButton); break;
         case 6: {
-            const Rect r = screen->undoButton->GetBounds();
+            // The undo or redo button, or the hidden toolbar's handle, where
+            // each stands whether it shows or not.
+            const ImageWidget* const buttons[] = {screen->undoButton, screen->redoButton, screen->toolbarHandle};
+            const Rect r = buttons[Between(0, 2)]->GetBounds();
             Tap(r.left + r.width() / 2, r.top + r.height() / 2);
             break;
         }
