@@ -74,9 +74,21 @@ TEST_F(ExitAnytime, AnEndDuringAnyAnimationOrWaitEndsTheRunAndKeepsTheDrawing)
         {"the start-up picture, late", false, nullptr},
         {"the lock question", false, nullptr},
         {"the toolbar's first slide", false, nullptr},
-        {"the Left key's slide, at once", true, [this] { KeyAfter("left", 1); Terminate(1); }},
-        {"the Left key's slide, 50 ms in", true, [this] { KeyAfter("left", 1); Terminate(50); }},
-        {"the Left key's slide, 150 ms in", true, [this] { KeyAfter("left", 1); Terminate(150); }},
+        {"the Left key's slide, at once", true,
+         [this] {
+             KeyAfter("left", 1);
+             Terminate(1);
+         }},
+        {"the Left key's slide, 50 ms in", true,
+         [this] {
+             KeyAfter("left", 1);
+             Terminate(50);
+         }},
+        {"the Left key's slide, 150 ms in", true,
+         [this] {
+             KeyAfter("left", 1);
+             Terminate(150);
+         }},
         {"the exit confirmation answered by Left then Enter", true,
          [this] {
              Tap(screen->closeButton);

@@ -15,8 +15,8 @@
 
 #include "drawing/code_digest.h"
 #include "platform/system.h"
-#include "ui/widget_group.h"
 #include "tests/dialogs/dialog_session.h"
+#include "ui/widget_group.h"
 
 namespace dialogs_test {
 namespace {
@@ -39,9 +39,9 @@ enum class Route {
 
 const char* RouteName(Route route)
 {
-    static const char* const names[] = {"save picture", "open picture", "exit confirmation", "set password",
-                                        "enter password", "pencil sets", "paper", "pencil colour",
-                                        "page colour", "clear question"};
+    static const char* const names[] = {
+        "save picture", "open picture", "exit confirmation", "set password", "enter password",
+        "pencil sets",  "paper",        "pencil colour",     "page colour",  "clear question"};
     return names[static_cast<int>(route)];
 }
 
@@ -207,7 +207,9 @@ protected:
             Tap(screen->clearButton);
             Run(300);
             break;
-        case Route::ClearQuestion: HeadlessQueueTap(screen->clearButton->x + 5, screen->clearButton->y + 5, HeadlessTime() + 1); break;
+        case Route::ClearQuestion:
+            HeadlessQueueTap(screen->clearButton->x + 5, screen->clearButton->y + 5, HeadlessTime() + 1);
+            break;
         }
     }
 
@@ -297,9 +299,9 @@ TEST_F(NestedWaits, AnAnswerTappedOnceAnswersOnceWhateverComesDuringItsFeedback)
         {Interloper::OtherTap},      {Interloper::FingerTap},        {Interloper::Close},
         {Interloper::Terminate},
     };
-    for (const Route route : {Route::SavePicture, Route::OpenPicture, Route::ConfirmExit, Route::SetPassword,
-                              Route::EnterPassword, Route::PencilSets, Route::Paper, Route::PencilColour,
-                              Route::PageColour, Route::ClearQuestion}) {
+    for (const Route route :
+         {Route::SavePicture, Route::OpenPicture, Route::ConfirmExit, Route::SetPassword, Route::EnterPassword,
+          Route::PencilSets, Route::Paper, Route::PencilColour, Route::PageColour, Route::ClearQuestion}) {
         const bool box = IsBox(route);
         std::vector<int32_t> answers = {kYes, kNo};
         if (!box) {
