@@ -166,6 +166,8 @@ void MainScreen::ShowDialog(std::unique_ptr<Dialog> dialog)
     // A notice still up would stand over the new dialog.
     HideNotice();
     dialog_ = std::move(dialog);
+    // The keys queued so far were typed at what the dialog now covers.
+    newInputScope();
     dialog_->open(*this);
     ShowUndoState();
 }
@@ -201,6 +203,9 @@ void MainScreen::FollowReply(Dialog& dialog, const DialogReply& reply)
 
 void MainScreen::CloseDialog(Dialog& dialog)
 {
+    // A key that waits for its turn was meant for this dialog: it does
+    // nothing once the dialog has gone.
+    newInputScope();
     dialog.close();
     if (dialog_.get() == &dialog)
         closedDialogs_.push_back(std::move(dialog_));

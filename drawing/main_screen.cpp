@@ -109,6 +109,9 @@ void MainScreen::load()
     modalWait(1000, {.stopOnTap = true});
     removeWidget(splash);
     splash = nullptr;
+    // Keys pressed at the start-up picture do nothing: the state they would
+    // act on (the pages, the lock) is not in force until activate.
+    newInputScope();
 }
 
 void MainScreen::ShowSplash()
@@ -729,9 +732,9 @@ void MainScreen::closeRequested()
         return;
     if (OpenDialog() || splash)
         return;
-    // A message box or the start-up question is waiting for an answer: the
-    // request waits its turn, and is taken up once nothing is running.
-    if (commandDepth > 0) {
+    // A message box, the start-up question or a press feedback is waiting:
+    // the request waits its turn, and is taken up once nothing is running.
+    if (commandDepth > 0 || inModalWait()) {
         closePending_ = true;
         return;
     }
@@ -740,7 +743,7 @@ void MainScreen::closeRequested()
 
 void MainScreen::TakeUpPendingClose()
 {
-    if (!closePending_ || commandDepth > 0)
+    if (!closePending_ || commandDepth > 0 || inModalWait())
         return;
     closePending_ = false;
     if (loaded && !anotherInstance && !finished && !OpenDialog() && !splash)

@@ -314,9 +314,8 @@ void ScenarioRunner::onPump(int32_t now)
         }
         ++next_;
     }
-    // The last line's input reaches the program (buttons are handled at
-    // once, stylus events are queued), then the process ends before any
-    // further frame.
+    // The last line's input reaches the program's queue, then the process
+    // ends before any further frame.
     HeadlessDeliverDue();
     stop(kPassed, "");
 }

@@ -11,6 +11,8 @@ qc_add_gtest(dialogs_test
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/parent_lock_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/keyboard_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/legibility_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/dialogs/nested_wait_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/dialogs/exit_anytime_test.cpp
     LIBS qc_drawing qc_testing qc_settings_test_instance qc_backend_headless)
 
 # Seeded random sessions, every frame against a full repaint.

@@ -266,7 +266,10 @@ int32_t DialogBuilder::run()
         return -1;
     show();
     // A box shown while another waits (a nested command) takes the keys
-    // until it is answered, then gives them back.
+    // until it is answered, then gives them back. The keys that came before
+    // it were meant for what it covers, and those that come while it goes
+    // for the box: both are dropped.
+    screen->newInputScope();
     KeyAnswers keys{escapeResult, enterResult, -1};
     KeyAnswers* const outerKeys = screen->keyAnswers;
     screen->keyAnswers = &keys;
@@ -274,14 +277,18 @@ int32_t DialogBuilder::run()
     while (result == -1) {
         if (screen->finished)
             break;
-        screen->modalWait(10000, {.stopOnTap = true, .acceptInput = true});
-        if (keys.given != -1) {
-            result = keys.given;
-            break;
-        }
+        screen->modalWait(10000, {.stopOnTap = true, .stopOnKey = true, .acceptInput = true});
+        // Taps and keys in the order they came: the first that answers wins,
+        // and whatever follows it finds the box answered.
         while (screen->hasEvents()) {
+            if (result == -1 && keys.given != -1)
+                result = keys.given;
             const EventRecord event = screen->popEvent();
-            if (event.type != EventRecord::Down)
+            if (event.type == EventRecord::Key) {
+                screen->takeKey(event, result == -1);
+                continue;
+            }
+            if (event.type != EventRecord::Down || result != -1)
                 continue;
             if (buttons.count() == 0) {
                 result = 0;
@@ -295,9 +302,12 @@ int32_t DialogBuilder::run()
                     result = button->id;
             }
         }
+        if (result == -1 && keys.given != -1)
+            result = keys.given;
     }
     screen->keyAnswers = outerKeys;
     hide();
+    screen->newInputScope();
     return result;
 }
 

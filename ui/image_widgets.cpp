@@ -22,9 +22,11 @@ void feedbackWait(int32_t ms)
 }
 
 // Press feedback that moves the widget one pixel right and down for ms
-// milliseconds.
+// milliseconds. The wait runs the screen, which may take the widget off it:
+// it is held until the feedback is over.
 void shiftedWait(Widget& widget, int32_t ms)
 {
+    const Ref<Widget> held(&widget);
     const int32_t oldX = widget.x, oldY = widget.y;
     widget.SetPosition(oldX + 1, oldY + 1);
     feedbackWait(ms);
@@ -175,6 +177,8 @@ bool BoxWidget::Tap(int32_t px, int32_t py)
 {
     const bool hit = GetBounds().contains(px, py);
     if (hit) {
+        // The wait runs the screen: the box is held through it.
+        const Ref<Widget> held(this);
         const uint32_t oldAlpha = fillAlpha;
         SetAlpha(pressedAlpha);
         feedbackWait(50);
@@ -298,7 +302,8 @@ void CaptionButton::Draw(Surface& target)
 bool CaptionButton::Tap(int32_t px, int32_t py)
 {
     // Only a hit draws a frame while pressed is set, so only a hit shows the
-    // pressed face.
+    // pressed face. The feedback runs the screen: the button is held through it.
+    const Ref<Widget> held(this);
     pressed = true;
     const bool hit = visible && tappable && GetBounds().contains(px, py);
     if (hit)

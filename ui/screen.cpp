@@ -39,18 +39,20 @@ Screen::Screen(int32_t id_) : id(id_) { }
 
 Screen::~Screen()
 {
+    // The effects finish first, while everything they move is still there: a
+    // group's slide moves children the group does not hold.
+    while (effects.count() > 0) {
+        TimedEffect* effect = effects[0];
+        effect->finish();
+        effects.removeFirst();
+        effect->release();
+    }
     // One at a time, so a widget whose destructor removes other widgets
     // never sees the list half released.
     while (widgets.count() > 0) {
         Widget* widget = widgets[0];
         widgets.removeFirst();
         widget->release();
-    }
-    while (effects.count() > 0) {
-        TimedEffect* effect = effects[0];
-        effect->finish();
-        effects.removeFirst();
-        effect->release();
     }
 }
 
@@ -131,10 +133,24 @@ Widget* Screen::hitTest(int32_t x, int32_t y)
         if (i >= widgets.count())
             continue;
         Widget* widget = widgets[i];
-        if (widget->visible && widget->tappable && widget->Tap(x, y))
-            return widget;
+        if (!widget->visible || !widget->tappable)
+            continue;
+        // The press feedback runs the screen: the widget is held through it,
+        // and one taken off the screen meanwhile, or a screen that finished,
+        // has no tap to give.
+        const Ref<Widget> held(widget);
+        if (widget->Tap(x, y))
+            return !finished && contains(widget) ? widget : nullptr;
     }
     return nullptr;
+}
+
+bool Screen::contains(const Widget* widget) const
+{
+    for (const Widget* shown : widgets)
+        if (shown == widget)
+            return true;
+    return false;
 }
 
 void Screen::draw(Surface& target)
@@ -191,6 +207,7 @@ void Screen::dispatchEvents()
             break;
         case EventRecord::Move: stylusMove(event.x, event.y); break;
         case EventRecord::Cancel: stylusCancel(); break;
+        case EventRecord::Key: takeKey(event); break;
         default:
             if (event.type > EventRecord::FingerTap)
                 fingerTap(event.type - EventRecord::FingerTap, event.x, event.y);
@@ -381,11 +398,13 @@ void Screen::modalWait(int32_t duration, WaitOptions options)
         }
         if (options.stopOnTap && hasQueuedTap())
             break;
+        if (options.stopOnKey && hasQueuedKey())
+            break;
         if (keyAnswers && keyAnswers->given != -1)
             break;
     }
     if (inputBlocked && hasQueuedTap())
-        eventQueue.clear();
+        dropStylusEvents();
     inputBlocked = outerBlocked;
     waiting_ = outerWaiting;
     waitEnd_ = outerEnd;
@@ -434,6 +453,57 @@ void Screen::queueFingerTap(int32_t fingers, int32_t x, int32_t y)
 {
     if (fingers > 1)
         eventQueue.append(EventRecord(EventRecord::FingerTap + fingers, x, y, GetTickCount()));
+}
+
+void Screen::dropStylusEvents()
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < eventQueue.count(); ++i)
+        if (eventQueue[i].type == EventRecord::Key)
+            eventQueue[kept++] = eventQueue[i];
+    while (eventQueue.count() > kept)
+        eventQueue.dropNewest();
+}
+
+void Screen::queueKey(QueuedKey::Kind kind, const KeyPress& key)
+{
+    const int32_t serial = nextKeySerial_++;
+    keyQueue_.append(QueuedKey{kind, key, serial, inputScope_});
+    eventQueue.append(EventRecord(EventRecord::Key, serial, 0, GetTickCount()));
+}
+
+void Screen::queueKeyDown(const KeyPress& key) { queueKey(QueuedKey::Kind::KeyDown, key); }
+
+void Screen::queueKeyUp(const KeyPress& key) { queueKey(QueuedKey::Kind::KeyUp, key); }
+
+void Screen::queueButtonDown(int32_t code) { queueKey(QueuedKey::Kind::ButtonDown, KeyPress{code, 0, 0}); }
+
+void Screen::queueButtonUp(int32_t code) { queueKey(QueuedKey::Kind::ButtonUp, KeyPress{code, 0, 0}); }
+
+void Screen::takeKey(const EventRecord& record, bool handle)
+{
+    // Keys are taken in their order; any older one left behind (its record
+    // cleared from the queue) goes with it.
+    int32_t found = -1;
+    for (int32_t i = 0; i < keyQueue_.count() && found == -1; ++i)
+        if (keyQueue_[i].serial == record.x)
+            found = i;
+    if (found == -1)
+        return;
+    const QueuedKey queued = keyQueue_[found];
+    for (int32_t i = 0; i <= found; ++i)
+        keyQueue_.removeFirst();
+    if (!handle || finished || queued.scope != inputScope_)
+        return;
+    switch (queued.kind) {
+    case QueuedKey::Kind::KeyDown:
+        if (!answerByKey(queued.key))
+            keyDown(queued.key);
+        break;
+    case QueuedKey::Kind::KeyUp: keyUp(queued.key); break;
+    case QueuedKey::Kind::ButtonDown: buttonDown(queued.key.code); break;
+    case QueuedKey::Kind::ButtonUp: buttonUp(queued.key.code); break;
+    }
 }
 
 void Screen::keyDown(const KeyPress& key)

@@ -20,8 +20,9 @@ class Widget;
 // the tick count of its construction.
 struct EventRecord {
     // Cancel: the stroke of the stylus down before it was the start of a
-    // gesture. FingerTap + n: a tap of n fingers at (x, y).
-    enum : int32_t { None = 0, Down = 1, Up = 2, Move = 3, Cancel = 4, FingerTap = 16 };
+    // gesture. Key: the key or hardware button of the screen's key queue
+    // whose serial is x. FingerTap + n: a tap of n fingers at (x, y).
+    enum : int32_t { None = 0, Down = 1, Up = 2, Move = 3, Cancel = 4, Key = 5, FingerTap = 16 };
 
     EventRecord();
     EventRecord(int32_t type, int32_t x, int32_t y, int32_t time);
@@ -35,10 +36,23 @@ static_assert(sizeof(EventRecord) == 16);
 
 using RecordList = GrowableList<EventRecord>;
 
+// A key or hardware button waiting in the queue: what came, the serial its
+// EventRecord::Key names, and the input scope that was in front when it came.
+struct QueuedKey {
+    enum class Kind : int32_t { KeyDown, KeyUp, ButtonDown, ButtonUp };
+    Kind kind = Kind::KeyDown;
+    // A button's code is key.code.
+    KeyPress key;
+    int32_t serial = 0;
+    uint32_t scope = 0;
+};
+
 // How a modal wait ends and what it lets through.
 struct WaitOptions {
     // A stylus down ends the wait.
     bool stopOnTap = false;
+    // A queued key ends the wait (a message box takes it from the queue).
+    bool stopOnKey = false;
     // Queued input is handed to the screen's handlers during the wait;
     // otherwise a tap that ends the wait is dropped.
     bool acceptInput = false;
@@ -80,8 +94,9 @@ public:
     virtual void widgetTapped(Widget*, int32_t, int32_t) { }
     virtual void buttonDown(int32_t) { }
     virtual void buttonUp(int32_t) { }
-    // Every key, at once (not queued). The base hands a hardware button on
-    // to buttonDown / buttonUp.
+    // Every key, taken from the queue in the order the keys came (never
+    // inside a nested wait that is not a message box's). The base hands a
+    // hardware button on to buttonDown / buttonUp.
     virtual void keyDown(const KeyPress& key);
     virtual void keyUp(const KeyPress& key);
     // While a message box waits, every key is its own: Escape and Enter
@@ -110,7 +125,12 @@ public:
     void removeWidget(Widget* widget);
     void addEffect(TimedEffect* effect);
     void removeEffect(TimedEffect* effect);
+    // The topmost visible, tappable widget whose Tap takes the point (its
+    // press feedback runs in Tap), or null; also null when the widget left
+    // the screen during its feedback or the screen finished meanwhile.
     Widget* hitTest(int32_t x, int32_t y);
+    // The widget is on the screen.
+    bool contains(const Widget* widget) const;
     void draw(Surface& target);
     // Steps every started effect and removes the finished ones.
     void stepEffects();
@@ -153,8 +173,27 @@ public:
     // that cannot block makes this loop yield inside its message pump.
     void modalWait(int32_t duration, WaitOptions options = {});
     bool hasQueuedTap();
+    bool hasQueuedKey() const { return keyQueue_.count() > 0; }
     bool hasEvents();
     EventRecord popEvent();
+    // Keys and hardware buttons wait in the queue with the stylus events, so
+    // that each is handled after what came before it is done: a key that
+    // comes during a press feedback or a key's flash waits for it.
+    void queueKeyDown(const KeyPress& key);
+    void queueKeyUp(const KeyPress& key);
+    void queueButtonDown(int32_t code);
+    void queueButtonUp(int32_t code);
+    // Takes the key of a popped EventRecord::Key out of the key queue and,
+    // with handle, hands it on (a message box's answer, keyDown, keyUp,
+    // buttonDown or buttonUp); a key that came while another input scope was
+    // in front, or once the screen has finished, is dropped.
+    void takeKey(const EventRecord& record, bool handle = true);
+    // What takes the keys has changed (a dialog or message box opened or
+    // closed): the keys queued so far were meant for what is gone.
+    void newInputScope() { ++inputScope_; }
+    uint32_t inputScope() const { return inputScope_; }
+    // A modal wait runs (press feedback, a message box, the saving box).
+    bool inModalWait() const { return waiting_; }
     void queueStylusDown(int32_t x, int32_t y);
     void queueStylusUp(int32_t x, int32_t y);
     void queueStylusMove(int32_t x, int32_t y);
@@ -186,6 +225,9 @@ public:
     bool finished = false;
 
 private:
+    void queueKey(QueuedKey::Kind kind, const KeyPress& key);
+    // The stylus events go; the keys stay for their turn.
+    void dropStylusEvents();
     void collectWidgetDamage(DamageList& frame);
     void checkRepaint(const Surface& target, bool before);
 
@@ -196,6 +238,9 @@ private:
     // The end of the modal wait that runs, if any.
     bool waiting_ = false;
     int32_t waitEnd_ = 0;
+    GrowableList<QueuedKey> keyQueue_;
+    int32_t nextKeySerial_ = 0;
+    uint32_t inputScope_ = 0;
     // The full repaint's picture, in the repaint check only.
     SurfacePtr reference_;
 };

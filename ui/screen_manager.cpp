@@ -146,25 +146,25 @@ void forwardStylusMove(int32_t x, int32_t y)
 void forwardButtonDown(int32_t key)
 {
     if (current)
-        current->buttonDown(key);
+        current->queueButtonDown(key);
 }
 
 void forwardButtonUp(int32_t key)
 {
     if (current)
-        current->buttonUp(key);
+        current->queueButtonUp(key);
 }
 
 void forwardKeyDown(const KeyPress& key)
 {
-    if (current && !current->answerByKey(key))
-        current->keyDown(key);
+    if (current)
+        current->queueKeyDown(key);
 }
 
 void forwardKeyUp(const KeyPress& key)
 {
     if (current)
-        current->keyUp(key);
+        current->queueKeyUp(key);
 }
 
 void forwardStylusCancel()

@@ -172,12 +172,17 @@ bool TextEntryField::Tap(int32_t px, int32_t py)
 {
     const bool hit = GetBounds().contains(px, py);
     if (hit) {
+        // The flash runs the screen, which may take the field off it: the
+        // field is held through it and takes the focus only if it stayed.
+        const Ref<Widget> held(this);
         setBackgroundAlpha(200);
         // A new stylus-down ends the flash early and is dropped with the queue.
-        if (Screen* screen = currentScreen())
+        Screen* screen = currentScreen();
+        if (screen)
             screen->modalWait(25, {.stopOnTap = true});
         setBackgroundAlpha(128);
-        focusedEntryField = this;
+        if (!screen || screen->contains(this))
+            focusedEntryField = this;
     }
     return hit;
 }

@@ -301,16 +301,18 @@ TEST_F(ScenarioRunTest, InputArrivesInOrderOnTheVirtualClockAndTheEndIsAKill)
                                       "key down\n"
                                       "shot shot.png\n");
     EXPECT_EQ(run.status, 0) << run.stderrText;
-    // The key's button reaches the screen at once, before the drag's last
-    // move and up, which were queued in the same turn and wait for a frame.
-    // The key's up, the last line's last input, is still delivered.
+    // The key's button is queued with the stylus events and handled after
+    // the drag's last move and up, which came before it. The key's up, the
+    // last line's last input, reaches the queue, and the run ends before the
+    // frame that would hand it on.
     EXPECT_THAT(run.log, ElementsAre("load", "down 100 200", "up 100 200", "down 0 0", "move 10 20", "move 20 40",
-                                     "button down 40", "move 30 60", "up 30 60", "button up 40"));
-    ASSERT_EQ(run.ticks.size(), 10u);
+                                     "move 30 60", "up 30 60", "button down 40"));
+    ASSERT_EQ(run.ticks.size(), 9u);
     EXPECT_EQ(run.ticks[2] - run.ticks[1], 32); // 30 ms run in whole frames of 16
     EXPECT_EQ(run.ticks[3] - run.ticks[2], 64);
     EXPECT_EQ(run.ticks[5] - run.ticks[4], 16);
-    EXPECT_EQ(run.ticks[8], run.ticks[7]); // the up follows the last move at once
+    EXPECT_EQ(run.ticks[7], run.ticks[6]); // the up follows the last move at once
+    EXPECT_EQ(run.ticks[8], run.ticks[7]);
 
     const Picture shot = readOwnPng(run.dir / "shot.png");
     ASSERT_EQ(shot.width, 240u);

@@ -151,14 +151,13 @@ TEST_F(ManagerTest, ButtonsAreNotQueuedAndHeldButtonsGiveOneDownOneUp)
     EXPECT_EQ(std::count(eventLog().begin(), eventLog().end(), "paint"), 1000 / kHeadlessFrameMs + 1);
 }
 
-TEST_F(ManagerTest, KeysReachTheScreenAtOnceAndArrowButtonsStayButtons)
+TEST_F(ManagerTest, KeysAndButtonsAreQueuedInOrderWithTheStylusAndArrowButtonsStayButtons)
 {
     makeScreen(0);
     ASSERT_TRUE(HeadlessTurn(app));
     eventLog().clear();
     const int32_t t = HeadlessTime();
-    // A stylus down queued first is handled at the next frame, after the
-    // keys, which reach the screen from the message pump.
+    // Everything is handled at the next frame, in the order it came.
     HeadlessQueue(HeadlessInput::StylusDown, 5, 6, t);
     HeadlessQueueKeyPress(KeyPress::typed('Z', KeyPress::Ctrl | KeyPress::Shift), t);
     HeadlessQueueKeyDown(KeyPress::typed('A', KeyPress::Shift), t);
@@ -169,11 +168,12 @@ TEST_F(ManagerTest, KeysReachTheScreenAtOnceAndArrowButtonsStayButtons)
     HeadlessQueue(HeadlessInput::ButtonDown, 0x1B, 0, t);
     HeadlessRunFor(app, 100);
     std::vector<std::string> input;
-    std::copy_if(eventLog().begin(), eventLog().end(), std::back_inserter(input),
-                 [](const std::string& e) { return e != "paint"; });
-    EXPECT_THAT(input, ElementsAre("key down 90 mods 3 text 0", "key down 65 mods 1 text 65",
+    std::copy_if(eventLog().begin(), eventLog().end(), std::back_inserter(input), [](const std::string& e) {
+        return e != "paint" && e.rfind("draw", 0) != 0 && e.rfind("tap", 0) != 0;
+    });
+    EXPECT_THAT(input, ElementsAre("down 5,6", "key down 90 mods 3 text 0", "key down 65 mods 1 text 65",
                                    "key down 40 mods 1 text 0", "button down 40", "button down 37", "button down 27",
-                                   "down 5,6", "key up 90 mods 3 text 0"));
+                                   "key up 90 mods 3 text 0"));
 }
 
 TEST_F(ManagerTest, CancelsAndFingerTapsAreQueuedInOrderWithTheStylus)

@@ -296,7 +296,7 @@ TEST_F(ScreenTest, WaitPresentsAndRedrawsWidgetsWithoutPaint)
     EXPECT_THAT(eventLog(), ElementsAre("draw w", "draw w", "draw w"));
 }
 
-TEST_F(ScreenTest, ButtonsReachTheScreenDuringAWaitAndNestedWaitsRestoreBlocking)
+TEST_F(ScreenTest, ButtonsWaitForTheWaitToEndAndNestedWaitsRestoreBlocking)
 {
     auto* screen = makeScreen(3);
     ASSERT_TRUE(pushScreen(3));
@@ -310,7 +310,13 @@ TEST_F(ScreenTest, ButtonsReachTheScreenDuringAWaitAndNestedWaitsRestoreBlocking
     };
     HeadlessQueueKey(0x28, HeadlessTime() + 30);
     screen->modalWait(300);
-    EXPECT_THAT(blockedSeen, ElementsAre(true, true, true));
+    // The button came during the wait and waits its turn, with its up; a tap
+    // would have gone with the wait, a key stays.
+    EXPECT_TRUE(blockedSeen.empty());
+    EXPECT_TRUE(logFrom("button").empty());
+    EXPECT_FALSE(screen->inputBlocked);
+    screen->dispatchEvents();
+    EXPECT_THAT(blockedSeen, ElementsAre(false, false, false));
     EXPECT_FALSE(screen->inputBlocked);
     EXPECT_THAT(logFrom("button"), ElementsAre("button down 40", "button up 40"));
 }
@@ -325,10 +331,9 @@ TEST_F(ScreenTest, WaitOnAFinishedScreenReturnsAtOnce)
 
     // Finishing during the wait ends it at the next turn.
     ProbeScreen other;
-    other.onButton = [&](int32_t) { other.finished = true; };
     registerScreen(&other);
     ASSERT_TRUE(pushScreen(other.id));
-    HeadlessQueueKey(0x26, HeadlessTime() + 20);
+    HeadlessQueue(HeadlessInput::Terminate, 0, 0, HeadlessTime() + 20);
     other.modalWait(5000);
     EXPECT_LT(HeadlessTime() - before, 100);
     unregisterScreen(&other);

@@ -106,6 +106,18 @@ TEST_F(ProgramRuns, TheSavedNoticeAppearsAndGoesByItself)
     EXPECT_EQ(ReadBytes(after), ReadBytes(before)) << "the notice is still up two seconds after the save";
 }
 
+TEST_F(ProgramRuns, AnExitDuringTheToolbarsSlideEndsWithStatusZeroAndWritesPagesAndSettings)
+{
+    // The exit confirmation answered by Left (the toolbar starts to slide
+    // away) and at once Enter: the program ends while the slide runs.
+    ASSERT_EQ(RunScript("wait 1700\nkey up\ndrag 20 40 200 200 10\nwait 100\ntap 232 308\nwait 400\n"
+                        "key left\nkey return\nexpect-exit 3000\n"),
+              0);
+    EXPECT_TRUE(fs::exists(PagePath(2)));
+    const std::string settings = ReadBytes(folder / ".config/Orvanta/Quillcase.conf");
+    EXPECT_NE(settings.find("\npage=1\n"), std::string::npos) << settings;
+}
+
 TEST_F(ProgramRuns, ASecondCopyShowsANoticeAndChangesNoFile)
 {
     fs::create_directories(DataFolder());
