@@ -177,7 +177,7 @@ void PumpMessages()
         const auto hook = s.pumpHook;
         hook(s.now);
     }
-    if (InstanceLock::takeComeForwardRequests())
+    if (InstanceLock::takeComeForwardRequests(GetTickCount()))
         ++s.comeForwardRequests;
     HeadlessDeliverDue();
 }

@@ -117,14 +117,22 @@ public:
     // Sleeps until the game's next frame is due (its next timer: an effect's
     // step, the eraser's wiggle, a countdown) or an event arrives, whichever
     // comes first. Without a timer the wait still ends after a second, so
-    // that a termination signal is taken up.
+    // that a termination signal is taken up, and never goes past the next
+    // look at the come-forward socket, so that an idle window answers a
+    // second copy within a quarter of a second too.
     void waitForWork()
     {
         const SdlState& s = state();
         const int32_t next = s.game ? s.game->NextFrameIn() : 0;
         if (next == 0)
             return;
-        SDL_WaitEventTimeout(nullptr, next < 0 ? kLongestWaitMs : std::min(next, kLongestWaitMs));
+        int64_t wait = next < 0 ? kLongestWaitMs : std::min(next, kLongestWaitMs);
+        if (InstanceLock::held()) {
+            const auto untilCheck = std::chrono::ceil<std::chrono::milliseconds>(s.nextComeForwardCheck - Clock::now());
+            wait = std::clamp<int64_t>(untilCheck.count(), 0, wait);
+        }
+        if (wait > 0)
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     }
 
 private:
@@ -468,7 +476,7 @@ void PumpMessages()
     const Clock::time_point now = Clock::now();
     if (s.window && now >= s.nextComeForwardCheck) {
         s.nextComeForwardCheck = now + kComeForwardCheckPeriod;
-        if (InstanceLock::takeComeForwardRequests())
+        if (InstanceLock::takeComeForwardRequests(GetTickCount()))
             comeForward();
     }
     if (s.display && terminateSignal) {
