@@ -65,6 +65,11 @@ struct SdlState {
     bool startFullscreen = false;
     bool fullscreen = false;
     SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth, kDisplayHeight};
+    // Whether the window had a frame of the window manager's (a title bar)
+    // when it went full screen; unknown when it started so.
+    std::optional<bool> framed;
+    // Back from full screen, the place waits for the frame (see placeWhenFramed).
+    std::optional<Clock::time_point> placeUntil;
 };
 
 SdlState& state()
@@ -392,6 +397,36 @@ void handleEvent(const SDL_Event& event)
     }
 }
 
+// Whether the window manager has put a frame around the window, as far as
+// SDL knows (its _NET_FRAME_EXTENTS).
+bool hasFrame(SDL_Window* window)
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+           (top > 0 || left > 0 || bottom > 0 || right > 0);
+}
+
+// SDL places a window by its frame, using the borders the window manager
+// last reported. Right after full screen those are still the full-screen
+// window's (none), so a place given then puts the frame where the window
+// belongs and the window a title bar lower, again at every round trip. So a
+// framed window takes its old place only once its frame is known again (or,
+// should it never come, after a second); one that started in full screen,
+// where nothing says whether a frame will come, is placed at once and again
+// when a frame appears.
+void placeWhenFramed()
+{
+    SdlState& s = state();
+    if (!s.placeUntil || !s.window)
+        return;
+    const bool framed = hasFrame(s.window);
+    if (!framed && Clock::now() < *s.placeUntil)
+        return;
+    s.placeUntil.reset();
+    SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+    s.framed = framed;
+}
+
 // A second copy asked for this window. Where the desktop refuses the focus
 // (focus-stealing prevention, Wayland) the raise does nothing visible, so the
 // window also asks for attention until it has the focus.
@@ -470,6 +505,7 @@ void PumpMessages()
     SDL_Event event;
     while (s.window && SDL_PollEvent(&event))
         handleEvent(event);
+    placeWhenFramed();
     // A second copy waits up to two seconds for an answer; asking the
     // socket four times a second, not at every frame, spares a system call
     // per picture while drawing.
@@ -502,7 +538,11 @@ void SetFullscreen(bool fullscreen)
     if (!s.window || fullscreen == s.fullscreen)
         return;
     if (fullscreen) {
-        SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+        // Still waiting for its place: that place is the one to go back to.
+        if (!s.placeUntil)
+            SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+        s.placeUntil.reset();
+        s.framed = hasFrame(s.window);
         SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &bounds) == 0) {
@@ -518,7 +558,10 @@ void SetFullscreen(bool fullscreen)
     } else {
         SDL_SetWindowFullscreen(s.window, 0);
         SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
-        SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+        if (s.framed != true)
+            SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+        if (s.framed != false)
+            s.placeUntil = Clock::now() + std::chrono::seconds(1);
     }
     s.fullscreen = fullscreen;
     if (s.display)
@@ -610,5 +653,7 @@ void RunLoop(Game& game)
     s.keysHeld.clear();
     s.game = nullptr;
     s.fullscreen = false;
+    s.framed.reset();
+    s.placeUntil.reset();
     SDL_Quit();
 }
