@@ -21,11 +21,32 @@ int64_t WaitAfter(int32_t wrongCodes)
 void CodeAttempts::restore(int32_t wrongCodes, int64_t waitUntil, int64_t now)
 {
     wrongCodes_ = std::max(wrongCodes, 0);
-    waitUntil_ = std::clamp(waitUntil, int64_t{0}, now + kLongestWait);
+    waitUntil_ = std::max(waitUntil, int64_t{0});
+    lastNow_ = now;
+    follow(now);
+}
+
+void CodeAttempts::follow(int64_t now)
+{
+    if (waitUntil_ == 0) {
+        lastNow_ = now;
+        return;
+    }
+    if (now < lastNow_)
+        waitUntil_ -= std::min(lastNow_ - now, waitUntil_ - 1);
+    lastNow_ = now;
+    waitUntil_ = std::min(waitUntil_, now + kLongestWait);
+}
+
+int64_t CodeAttempts::secondsLeft(int64_t now)
+{
+    follow(now);
+    return waitUntil_ > now ? waitUntil_ - now : 0;
 }
 
 void CodeAttempts::wrongCode(int64_t now)
 {
+    follow(now);
     if (wrongCodes_ < 1000)
         ++wrongCodes_;
     const int64_t wait = WaitAfter(wrongCodes_);

@@ -18,6 +18,7 @@
 #include "drawing/command_scope.h"
 #include "drawing/enter_password_dialog.h"
 #include "drawing/exit_confirmation_dialog.h"
+#include "drawing/keep_lock_question.h"
 #include "drawing/main_screen.h"
 #include "drawing/open_picture_dialog.h"
 #include "drawing/paper_picker_dialog.h"
@@ -403,14 +404,17 @@ Widget* MainScreen::VisibleWidget(int32_t id) const
 }
 
 // Leaving full screen while the parent lock is in force takes the code, as
-// closing does; entering it never does.
+// closing does; entering it never does. Before the start-up question has put
+// a stored lock in force (the title picture), the lock's state is not known
+// yet, and full screen stays.
 void MainScreen::ToggleFullscreen()
 {
     if (!IsFullscreen()) {
         SetFullscreen(true);
         return;
     }
-    if (lockPassword.empty()) {
+    const bool lockMayBeInForce = !lockPassword.empty() || (!stateTaken && KeepLockQuestion::lockStored(theSettings()));
+    if (!lockMayBeInForce) {
         SetFullscreen(false);
         return;
     }

@@ -4,11 +4,16 @@
 #include "drawing/settings_store.h"
 #include "ui/dialog_builder.h"
 
+// A lock whose digest is missing or damaged could never be opened again; the
+// store already treats it as no lock, and so does this run.
+bool KeepLockQuestion::lockStored(const SettingsStore& store)
+{
+    return store.passwordActive != 0 && SettingsStore::isDigest(store.password);
+}
+
 KeepLockQuestion::Answer KeepLockQuestion::ask()
 {
-    // A lock whose digest is missing or damaged could never be opened again;
-    // the store already treats it as no lock, and so does this run.
-    if (store_.passwordActive == 0 || !SettingsStore::isDigest(store_.password))
+    if (!lockStored(store_))
         return Answer::NoLock;
     // The lock is in force before the question is up, so that nothing that
     // happens while it waits (a close request) finds the program unlocked.

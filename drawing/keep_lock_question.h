@@ -21,6 +21,10 @@ public:
 
     Answer ask();
 
+    // Whether the store holds a lock that ask would put in force: until the
+    // question has been answered, such a lock may be in force.
+    static bool lockStored(const SettingsStore& store);
+
 private:
     DialogHost& host_;
     SettingsStore& store_;

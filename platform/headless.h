@@ -54,12 +54,16 @@ enum class HeadlessInput {
 
 // Forgets every queued input, any display and any hook, the full-screen
 // state and the requests counted, and sets the clock back to
-// kHeadlessStartTick.
+// kHeadlessStartTick (and the wall clock to the real one).
 void HeadlessReset();
 
 int32_t HeadlessTime();
 void HeadlessSetTime(int32_t tick);
 void HeadlessAdvance(int32_t milliseconds);
+// Sets the wall clock (WallClockSeconds) forward by seconds, or back when
+// below 0, as a user setting the system's clock would; the tick count keeps
+// running as it did. HeadlessReset forgets it.
+void HeadlessSetWallClock(int64_t seconds);
 
 // Queues one input for delivery at the first message pump at or after tick.
 // Stylus kinds take display pixels (a, b); buttons take the key code in a;

@@ -47,6 +47,8 @@ struct HeadlessState {
     int32_t comeForwardRequests = 0;
     bool presentCheck = false;
     void (*presentDifference)(const char*) = nullptr;
+    // Seconds by which the wall clock was set forward (or back, below 0).
+    int64_t wallClockSet = 0;
 };
 
 HeadlessState& state()
@@ -166,7 +168,7 @@ int32_t GetTickCount() { return state().now; }
 int64_t WallClockSeconds()
 {
     static const int64_t realStart = static_cast<int64_t>(std::time(nullptr));
-    return realStart + TickDiff(state().now, kHeadlessStartTick) / 1000;
+    return realStart + state().wallClockSet + TickDiff(state().now, kHeadlessStartTick) / 1000;
 }
 
 void SleepMs(int32_t milliseconds)
@@ -183,7 +185,7 @@ void PumpMessages()
         const auto hook = s.pumpHook;
         hook(s.now);
     }
-    if (InstanceLock::takeComeForwardRequests())
+    if (InstanceLock::takeComeForwardRequests(GetTickCount()))
         ++s.comeForwardRequests;
     HeadlessDeliverDue();
 }
@@ -256,7 +258,10 @@ void HeadlessReset()
     s.startFullscreen = false;
     s.fullscreen = false;
     s.comeForwardRequests = 0;
+    s.wallClockSet = 0;
 }
+
+void HeadlessSetWallClock(int64_t seconds) { state().wallClockSet += seconds; }
 
 int32_t HeadlessComeForwardRequests() { return state().comeForwardRequests; }
 

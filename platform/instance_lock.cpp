@@ -11,8 +11,10 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -22,8 +24,15 @@ int socketFd = -1;
 // The request a second copy sends and the holder's answer, one byte each.
 constexpr char kComeForward = 'F';
 constexpr char kComingForward = 'Y';
-// How long the holder waits for the request of a connection of its own user.
-constexpr int kRequestMs = 200;
+// How many connections one check takes from the backlog.
+constexpr int kMostAcceptsPerTurn = 32;
+
+struct PendingConnection {
+    int fd;
+    int32_t acceptedAt;
+};
+
+std::vector<PendingConnection> pending;
 
 // The address of an abstract name: sun_path starts with a zero byte and the
 // name is the rest, not terminated; the length says where it ends.
@@ -89,11 +98,27 @@ char readByte(int fd, int ms)
     return byte;
 }
 
+enum class RequestState { Request, NotYet, Other };
+
+// The request of a connection, if it is there, without waiting: NotYet when
+// nothing has come, Other for another byte, the end or an error.
+RequestState tryReadRequest(int fd)
+{
+    char byte = 0;
+    ssize_t got;
+    do {
+        got = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+    } while (got == -1 && errno == EINTR);
+    if (got == -1 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return RequestState::NotYet;
+    return got == 1 && byte == kComeForward ? RequestState::Request : RequestState::Other;
+}
+
 bool writeByte(int fd, char byte)
 {
     ssize_t written;
     do {
-        written = ::send(fd, &byte, 1, MSG_NOSIGNAL);
+        written = ::send(fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     } while (written == -1 && errno == EINTR);
     return written == 1;
 }
@@ -152,6 +177,9 @@ bool InstanceLock::acquire(const std::string& folder)
 
 void InstanceLock::release()
 {
+    for (const PendingConnection& connection : pending)
+        ::close(connection.fd);
+    pending.clear();
     if (lockFd != -1)
         ::close(lockFd);
     if (socketFd != -1)
@@ -175,19 +203,55 @@ bool InstanceLock::askToComeForward(const std::string& folder)
     return answered;
 }
 
-bool InstanceLock::takeComeForwardRequests()
+bool InstanceLock::takeComeForwardRequests(int32_t now)
 {
     if (socketFd == -1)
         return false;
-    // Asked every turn of the loop, and almost always with nobody waiting:
-    // a poll answers that cheaply, where even a refused accept makes and
-    // frees a socket in the kernel.
-    pollfd waiting{socketFd, POLLIN, 0};
-    if (::poll(&waiting, 1, 0) != 1)
+    // Asked every few turns of the loop, and almost always with nobody
+    // waiting: one poll over the socket and the connections kept from
+    // earlier turns answers that cheaply, where even a refused accept makes
+    // and frees a socket in the kernel. Nothing here waits: a connection
+    // whose request has not come yet is kept for a later turn.
+    std::vector<pollfd> ready;
+    ready.reserve(pending.size() + 1);
+    ready.push_back(pollfd{socketFd, POLLIN, 0});
+    for (const PendingConnection& connection : pending)
+        ready.push_back(pollfd{connection.fd, POLLIN, 0});
+    int result;
+    do {
+        result = ::poll(ready.data(), ready.size(), 0);
+    } while (result == -1 && errno == EINTR);
+    if (result == -1)
         return false;
+
     bool asked = false;
-    for (;;) {
-        const int fd = ::accept4(socketFd, nullptr, nullptr, SOCK_CLOEXEC);
+    // The connections kept from earlier turns: a request answered, anything
+    // else (another byte, the end, an error, or silence past its time)
+    // closed. A connection accepted below gets its first look next turn,
+    // unless its request is already there.
+    size_t kept = 0;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const PendingConnection connection = pending[i];
+        if (ready[i + 1].revents == 0 && TickDiff(now, connection.acceptedAt) < InstanceLock::kRequestMs) {
+            pending[kept++] = connection;
+            continue;
+        }
+        const RequestState outcome = tryReadRequest(connection.fd);
+        if (outcome == RequestState::NotYet && TickDiff(now, connection.acceptedAt) < InstanceLock::kRequestMs) {
+            pending[kept++] = connection;
+            continue;
+        }
+        if (outcome == RequestState::Request && writeByte(connection.fd, kComingForward))
+            asked = true;
+        ::close(connection.fd);
+    }
+    pending.resize(kept);
+
+    if (ready[0].revents == 0)
+        return asked;
+    // Whatever waits in the backlog, a bounded number each turn.
+    for (int accepted = 0; accepted < kMostAcceptsPerTurn; ++accepted) {
+        const int fd = ::accept4(socketFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd == -1) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
@@ -195,9 +259,26 @@ bool InstanceLock::takeComeForwardRequests()
         }
         // Another user's connection is closed unread; the probe of a copy
         // that only checks the lock closes without a request.
-        if (sameUser(fd) && readByte(fd, kRequestMs) == kComeForward && writeByte(fd, kComingForward))
+        if (!sameUser(fd)) {
+            ::close(fd);
+            continue;
+        }
+        const RequestState outcome = tryReadRequest(fd);
+        if (outcome == RequestState::NotYet) {
+            // Room for the newest: a crowd of silent connections cannot keep
+            // a real second copy out.
+            if (pending.size() == InstanceLock::kMostPending) {
+                ::close(pending.front().fd);
+                pending.erase(pending.begin());
+            }
+            pending.push_back(PendingConnection{fd, now});
+            continue;
+        }
+        if (outcome == RequestState::Request && writeByte(fd, kComingForward))
             asked = true;
         ::close(fd);
     }
     return asked;
 }
+
+size_t InstanceLock::pendingConnections() { return pending.size(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Makes sure only one copy of the program works on the data folder: two
@@ -39,10 +41,17 @@ public:
     // the socket, or the holder does not answer.
     static bool askToComeForward(const std::string& folder);
 
-    // The holder's side, called at every message pump: takes the requests
-    // waiting on the socket, without blocking when there are none. True when
-    // one of them came from this user, answered yes.
-    static bool takeComeForwardRequests();
+    // The holder's side, called by the message pump: takes the requests
+    // waiting on the socket, and never waits. A connection of this user
+    // whose request has not come yet is kept and looked at again at the next
+    // calls, until its request comes or kRequestMs have passed; now is the
+    // tick count (GetTickCount). True when a request came from this user,
+    // answered yes.
+    static bool takeComeForwardRequests(int32_t now);
+    // The connections kept for a later call (for tests).
+    static size_t pendingConnections();
+    static constexpr int32_t kRequestMs = 1000;
+    static constexpr size_t kMostPending = 16;
 
     static constexpr int kAnswerMs = 2000;
 

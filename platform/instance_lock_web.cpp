@@ -22,7 +22,9 @@ void InstanceLock::release() { }
 // program is already running instead.
 bool InstanceLock::askToComeForward(const std::string&) { return false; }
 
-bool InstanceLock::takeComeForwardRequests() { return false; }
+bool InstanceLock::takeComeForwardRequests(int32_t) { return false; }
+
+size_t InstanceLock::pendingConnections() { return 0; }
 
 bool InstanceLock::held() { return qcJsLockHeld() == 1; }
 

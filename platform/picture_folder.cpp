@@ -72,6 +72,9 @@ void PictureFolder::scan()
 
     std::vector<Picture> candidates;
     size_t names = 0;
+    // Every time query counts, also those of names that turn out not to be
+    // pictures (links leading nowhere, other kinds of files).
+    size_t stats = 0;
     while (const dirent* entry = readdir(stream.get())) {
         if (names == limits_.names) {
             limited_ = true;
@@ -82,12 +85,13 @@ void PictureFolder::scan()
         const std::string name = entry->d_name;
         if (!IsBitmapName(name) || NeverAFile(entry->d_type))
             continue;
-        if (candidates.size() == limits_.stats) {
+        if (stats == limits_.stats) {
             limited_ = true;
             break;
         }
         // The time of the file itself; a link counts as what it leads to.
         struct stat st { };
+        ++stats;
         ++work_.stats;
         if (fstatat(dirfd(stream.get()), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
             continue;

@@ -65,6 +65,11 @@ struct SdlState {
     bool startFullscreen = false;
     bool fullscreen = false;
     SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth, kDisplayHeight};
+    // Whether the window had a frame of the window manager's (a title bar)
+    // when it went full screen; unknown when it started so.
+    std::optional<bool> framed;
+    // Back from full screen, the place waits for the frame (see placeWhenFramed).
+    std::optional<Clock::time_point> placeUntil;
 };
 
 SdlState& state()
@@ -117,14 +122,22 @@ public:
     // Sleeps until the game's next frame is due (its next timer: an effect's
     // step, the eraser's wiggle, a countdown) or an event arrives, whichever
     // comes first. Without a timer the wait still ends after a second, so
-    // that a termination signal is taken up.
+    // that a termination signal is taken up, and never goes past the next
+    // look at the come-forward socket, so that an idle window answers a
+    // second copy within a quarter of a second too.
     void waitForWork()
     {
         const SdlState& s = state();
         const int32_t next = s.game ? s.game->NextFrameIn() : 0;
         if (next == 0)
             return;
-        SDL_WaitEventTimeout(nullptr, next < 0 ? kLongestWaitMs : std::min(next, kLongestWaitMs));
+        int64_t wait = next < 0 ? kLongestWaitMs : std::min(next, kLongestWaitMs);
+        if (InstanceLock::held()) {
+            const auto untilCheck = std::chrono::ceil<std::chrono::milliseconds>(s.nextComeForwardCheck - Clock::now());
+            wait = std::clamp<int64_t>(untilCheck.count(), 0, wait);
+        }
+        if (wait > 0)
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     }
 
 private:
@@ -384,6 +397,36 @@ void handleEvent(const SDL_Event& event)
     }
 }
 
+// Whether the window manager has put a frame around the window, as far as
+// SDL knows (its _NET_FRAME_EXTENTS).
+bool hasFrame(SDL_Window* window)
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    return SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+           (top > 0 || left > 0 || bottom > 0 || right > 0);
+}
+
+// SDL places a window by its frame, using the borders the window manager
+// last reported. Right after full screen those are still the full-screen
+// window's (none), so a place given then puts the frame where the window
+// belongs and the window a title bar lower, again at every round trip. So a
+// framed window takes its old place only once its frame is known again (or,
+// should it never come, after a second); one that started in full screen,
+// where nothing says whether a frame will come, is placed at once and again
+// when a frame appears.
+void placeWhenFramed()
+{
+    SdlState& s = state();
+    if (!s.placeUntil || !s.window)
+        return;
+    const bool framed = hasFrame(s.window);
+    if (!framed && Clock::now() < *s.placeUntil)
+        return;
+    s.placeUntil.reset();
+    SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+    s.framed = framed;
+}
+
 // A second copy asked for this window. Where the desktop refuses the focus
 // (focus-stealing prevention, Wayland) the raise does nothing visible, so the
 // window also asks for attention until it has the focus.
@@ -462,13 +505,14 @@ void PumpMessages()
     SDL_Event event;
     while (s.window && SDL_PollEvent(&event))
         handleEvent(event);
+    placeWhenFramed();
     // A second copy waits up to two seconds for an answer; asking the
     // socket four times a second, not at every frame, spares a system call
     // per picture while drawing.
     const Clock::time_point now = Clock::now();
     if (s.window && now >= s.nextComeForwardCheck) {
         s.nextComeForwardCheck = now + kComeForwardCheckPeriod;
-        if (InstanceLock::takeComeForwardRequests())
+        if (InstanceLock::takeComeForwardRequests(GetTickCount()))
             comeForward();
     }
     if (s.display && terminateSignal) {
@@ -494,7 +538,11 @@ void SetFullscreen(bool fullscreen)
     if (!s.window || fullscreen == s.fullscreen)
         return;
     if (fullscreen) {
-        SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+        // Still waiting for its place: that place is the one to go back to.
+        if (!s.placeUntil)
+            SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+        s.placeUntil.reset();
+        s.framed = hasFrame(s.window);
         SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &bounds) == 0) {
@@ -510,7 +558,10 @@ void SetFullscreen(bool fullscreen)
     } else {
         SDL_SetWindowFullscreen(s.window, 0);
         SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
-        SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+        if (s.framed != true)
+            SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+        if (s.framed != false)
+            s.placeUntil = Clock::now() + std::chrono::seconds(1);
     }
     s.fullscreen = fullscreen;
     if (s.display)
@@ -602,5 +653,7 @@ void RunLoop(Game& game)
     s.keysHeld.clear();
     s.game = nullptr;
     s.fullscreen = false;
+    s.framed.reset();
+    s.placeUntil.reset();
     SDL_Quit();
 }

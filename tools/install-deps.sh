@@ -8,7 +8,7 @@ set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev libgif-dev libsodium-dev)
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-               xvfb xdotool x11-utils imagemagick desktop-file-utils valgrind
+               xvfb xdotool x11-utils imagemagick openbox desktop-file-utils valgrind
                clang-format clang-tidy shellcheck
                debhelper dpkg-dev fakeroot lintian appstream man-db groff-base)
 artwork_packages=(python3 python3-pil xfonts-75dpi fonts-dejavu-core)

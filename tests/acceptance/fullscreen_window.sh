@@ -5,8 +5,11 @@
 #      display at the largest whole-number scale that fits (2), centred,
 #      black all around; F11 gives back the window of the usual size, F11
 #      again full screen.
-#   2. with a parent lock in force, F11 in full screen asks for the code:
-#      Escape and a wrong code keep full screen, the right code leaves it.
+#   2. with a parent lock in force, F11 during the title picture does not
+#      leave full screen; F11 in full screen asks for the code: Escape and a
+#      wrong code keep full screen, the right code leaves it.
+#   3. under a window manager (openbox), F11 into full screen and back
+#      several times: the window comes back exactly where it was.
 # What the display shows is compared with screenshots of quillcase-headless.
 # Usage: fullscreen_window.sh QUILLCASE QUILLCASE_HEADLESS
 QUILLCASE=$1
@@ -85,7 +88,11 @@ printf 'wait 1600\nshot %s\n' "$qc_tmp/question.png" | expect_scenario question
 
 start_app
 wait_geometry "$screen_w" "$screen_h"
+# During the title picture the lock is not in force yet, but it will be:
+# F11 then leaves nothing.
+key F11
 wait_for "the parent lock question" 20 matches "$qc_tmp/question.png" "${r_message_box[@]}"
+wait_geometry "$screen_w" "$screen_h"
 tap "${answer_yes[@]}"
 wait_for "the toolbar" 20 matches "$qc_tmp/start.png" "${r_toolbar[@]}"
 
@@ -115,4 +122,40 @@ tap "${close_btn[@]}"
 wait_for "the password dialog" 10 differs "$qc_tmp/start.png" "${r_password_top[@]}" 2000
 for k in 1 5 9 0 Return; do key "$k"; done
 expect_exit_status 10 0
+
+# ---------------------------------------------------------------------------
+step "3. under a window manager, F11 there and back keeps the window's place"
+command -v openbox >/dev/null || fail "openbox is needed (tools/install-deps.sh test)"
+new_home wm
+openbox >"$qc_tmp/openbox.log" 2>&1 &
+wm_pid=$!
+# The manager has taken the screen once it names itself on the root window.
+end=$((SECONDS + 10))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    ((SECONDS < end)) || fail "openbox did not start"
+    sleep 0.1
+done
+qc_app_args=()
+start_app
+wait_for "the toolbar" 20 matches "$qc_tmp/start.png" "${r_toolbar[@]}"
+read_geometry
+place="$qc_wx,$qc_wy ${qc_ww}x$qc_wh"
+for round in 1 2 3 4; do
+    key F11
+    wait_geometry "$screen_w" "$screen_h"
+    key F11
+    wait_geometry 480 640
+    # The manager may place the window in steps: the place must settle there.
+    end=$((SECONDS + 5))
+    while read_geometry && [[ "$qc_wx,$qc_wy ${qc_ww}x$qc_wh" != "$place" ]]; do
+        ((SECONDS < end)) || fail "round $round: the window came back at $qc_wx,$qc_wy ${qc_ww}x$qc_wh, not $place"
+        sleep 0.1
+    done
+done
+tap "${close_btn[@]}"
+wait_for "the exit confirmation" 10 differs "$qc_tmp/start.png" 10 56 220 180 2000
+tap "${exit_ok[@]}"
+expect_exit_status 10 0
+kill "$wm_pid"
+wait "$wm_pid" 2>/dev/null || true
 echo "PASSED"

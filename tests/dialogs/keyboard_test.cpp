@@ -267,6 +267,51 @@ TEST_F(Keyboard, F11SwitchesFullScreenAndLeavingItTakesTheCode)
     EXPECT_TRUE(Running());
 }
 
+// Started in full screen, F11 at any moment of the start-up never leaves it
+// without the code while a stored lock may be in force: during the title
+// picture nothing happens, once the lock is in force the code is asked for.
+// With no lock stored, F11 leaves at once.
+class FullScreenStart : public DialogSession {
+protected:
+    void BeforeStart() override
+    {
+        DialogSession::BeforeStart();
+        SetStartFullscreen(true);
+        HeadlessQueueKeyPress(f11, HeadlessTime() + f11At);
+    }
+
+    const KeyPress f11{KeyPress::F11};
+    int32_t f11At = 0;
+};
+
+TEST_F(FullScreenStart, F11DuringTheStartUpNeverLeavesWithoutTheCode)
+{
+    for (const int32_t at : {1, 200, 600, 1000, 1100, 1400, 1800}) {
+        for (const bool locked : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "F11 at " << at << " ms, " << (locked ? "a lock" : "no lock"));
+            FirstRunSettings();
+            if (locked) {
+                theSettings().setPassword(WString("1357"));
+                Answer({kYes});
+            }
+            f11At = at;
+            if (app)
+                Restart();
+            else
+                Start();
+            Run(1000);
+            EXPECT_EQ(IsFullscreen(), locked);
+            if (locked && Kind() == DialogKind::EnterPassword) {
+                EXPECT_EQ(Open<EnterPasswordDialog>()->purpose(), EnterPasswordDialog::Purpose::LeaveFullscreen);
+                Keys({"1", "3", "5", "7", "return"});
+                EXPECT_FALSE(IsFullscreen());
+            }
+            EXPECT_EQ(Kind(), DialogKind::None);
+            EXPECT_TRUE(Running());
+        }
+    }
+}
+
 // No key draws, with a dialog open or not, and the key that closes a dialog
 // leaves nothing behind on the page.
 TEST_F(Keyboard, NoKeyDraws)

@@ -4,6 +4,7 @@
 
 #include "tests/dialogs/dialog_session.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "drawing/enter_password_dialog.h"
@@ -348,6 +349,43 @@ TEST_F(ParentLock, WrongCodesInARowEarnAWaitThatOutlastsARestart)
     ASSERT_TRUE(Unlock2468AfterTheDialogIsOpen());
     EXPECT_EQ(theSettings().wrongCodes, 0);
     EXPECT_EQ(theSettings().codeWaitUntil, 0);
+}
+
+// The system's clock turned back by a day while the program runs: the
+// dialog shows the wait that was left, never the day, and the code opens
+// the lock once that wait has passed.
+TEST_F(ParentLock, AClockTurnedBackWhileWaitingKeepsTheWaitThatWasLeft)
+{
+    theSettings().setPassword(WString("2468"));
+    Answer({kYes});
+    Start();
+    for (int32_t i = 0; i < 3; ++i) {
+        TapClose();
+        Type("1111");
+        TapOk();
+        ASSERT_EQ(messages.back(), "That is not the code.");
+    }
+    auto secondsShown = [this]() -> int64_t {
+        const auto* dialog = Open<EnterPasswordDialog>();
+        if (!dialog)
+            return -1;
+        long long seconds = 0;
+        const std::string text = dialog->entry().message()->text.toUtf8();
+        return std::sscanf(text.c_str(), "Wait %lld s, then try again.", &seconds) == 1 ? seconds : 0;
+    };
+    TapClose();
+    const int64_t before = secondsShown();
+    ASSERT_GT(before, 0);
+    HeadlessSetWallClock(-24 * 3600);
+    Run(1000);
+    const int64_t after = secondsShown();
+    EXPECT_GT(after, 0);
+    EXPECT_LE(after, before);
+    Run(EnterPasswordDialog::kTimeout + 200);
+    Run(30000);
+    TapClose();
+    EXPECT_EQ(secondsShown(), 0);
+    ASSERT_TRUE(Unlock2468AfterTheDialogIsOpen());
 }
 
 // A close request while the start-up question waits does nothing then; once

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
+#include <future>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -19,6 +22,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 
@@ -164,9 +168,9 @@ public:
             const char ready = 'h';
             if (write(fds[1], &ready, 1) != 1)
                 _exit(1);
-            for (;;) {
+            for (int32_t now = 0;; now += 10) {
                 const char asked = 'r';
-                if (InstanceLock::takeComeForwardRequests() && write(fds[1], &asked, 1) != 1)
+                if (InstanceLock::takeComeForwardRequests(now) && write(fds[1], &asked, 1) != 1)
                     _exit(1);
                 usleep(10000);
             }
@@ -264,14 +268,123 @@ TEST_F(InstanceLockTest, ARequestOfAnotherUserIsRefused)
     close(result[1]);
     bool asked = false;
     pollfd done{result[0], POLLIN, 0};
-    while (poll(&done, 1, 10) == 0)
-        asked = InstanceLock::takeComeForwardRequests() || asked;
+    for (int32_t now = 0; poll(&done, 1, 10) == 0; now += 10)
+        asked = InstanceLock::takeComeForwardRequests(now) || asked;
     char answer = 0;
     ASSERT_EQ(read(result[0], &answer, 1), 1);
     close(result[0]);
     waitpid(stranger, nullptr, 0);
     EXPECT_FALSE(asked);
     EXPECT_EQ(answer, 'c') << "the stranger's request was answered or never made";
+}
+
+// A connection of this user to the held socket, as a second copy makes it
+// before it sends its request; -1 when it could not be made.
+int ConnectToTheLock(const std::string& folder)
+{
+    const std::string name = InstanceLock::socketName(folder);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    name.copy(address.sun_path + 1, name.size());
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd != -1 && connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0)
+        return fd;
+    if (fd != -1)
+        close(fd);
+    return -1;
+}
+
+// What the peer of a connection has done, seen without waiting: 'o' open
+// and silent, 'c' closed, or the byte it sent.
+char PeerState(int fd)
+{
+    char byte = 0;
+    const ssize_t got = recv(fd, &byte, 1, MSG_DONTWAIT);
+    if (got == 1)
+        return byte;
+    return got == -1 && (errno == EAGAIN || errno == EWOULDBLOCK) ? 'o' : 'c';
+}
+
+// Connections that say nothing never hold the holder up: each check looks
+// at them without waiting and keeps them for the next, answers the request
+// that comes later, and closes them once their time is up; a real second
+// copy queued behind them is answered at the first check.
+TEST_F(InstanceLockTest, SilentConnectionsAreKeptForLaterChecksAndClosedAfterTheirTime)
+{
+    ASSERT_TRUE(InstanceLock::acquire(data()));
+    std::vector<int> silent;
+    for (int32_t i = 0; i < 7; ++i) {
+        silent.push_back(ConnectToTheLock(data()));
+        ASSERT_NE(silent.back(), -1);
+    }
+    const int second = ConnectToTheLock(data());
+    ASSERT_NE(second, -1);
+    const char request = 'F';
+    ASSERT_EQ(send(second, &request, 1, 0), 1);
+
+    const int32_t t = 123456;
+    EXPECT_TRUE(InstanceLock::takeComeForwardRequests(t));
+    EXPECT_EQ(PeerState(second), 'Y');
+    EXPECT_EQ(InstanceLock::pendingConnections(), silent.size());
+    for (const int fd : silent)
+        EXPECT_EQ(PeerState(fd), 'o');
+
+    // Nothing new: nothing answered, nothing closed.
+    EXPECT_FALSE(InstanceLock::takeComeForwardRequests(t + 250));
+    EXPECT_EQ(InstanceLock::pendingConnections(), silent.size());
+
+    // A request that comes late, within the time, is answered.
+    ASSERT_EQ(send(silent[3], &request, 1, 0), 1);
+    EXPECT_TRUE(InstanceLock::takeComeForwardRequests(t + 500));
+    EXPECT_EQ(PeerState(silent[3]), 'Y');
+    EXPECT_EQ(InstanceLock::pendingConnections(), silent.size() - 1);
+
+    // Another byte is no request and ends the connection.
+    const char other = 'x';
+    ASSERT_EQ(send(silent[4], &other, 1, 0), 1);
+    EXPECT_FALSE(InstanceLock::takeComeForwardRequests(t + 600));
+    EXPECT_EQ(PeerState(silent[4]), 'c');
+
+    // Past their time the silent ones are closed.
+    EXPECT_FALSE(InstanceLock::takeComeForwardRequests(t + InstanceLock::kRequestMs));
+    EXPECT_EQ(InstanceLock::pendingConnections(), 0u);
+    for (const size_t i : {0u, 1u, 2u, 5u, 6u})
+        EXPECT_EQ(PeerState(silent[i]), 'c') << i;
+    for (const int fd : silent)
+        close(fd);
+    close(second);
+}
+
+// However many silent connections come, only the newest few are kept, so a
+// crowd of them cannot hold descriptors or keep a real copy out; and a real
+// copy asking meanwhile, through the call a second copy makes, is answered.
+TEST_F(InstanceLockTest, ACrowdOfSilentConnectionsKeepsOnlyTheNewest)
+{
+    ASSERT_TRUE(InstanceLock::acquire(data()));
+    std::vector<int> silent;
+    int32_t now = 0;
+    for (int32_t batch = 0; batch < 6; ++batch) {
+        for (int32_t i = 0; i < 7; ++i) {
+            silent.push_back(ConnectToTheLock(data()));
+            ASSERT_NE(silent.back(), -1);
+        }
+        EXPECT_FALSE(InstanceLock::takeComeForwardRequests(now += 10));
+        EXPECT_LE(InstanceLock::pendingConnections(), InstanceLock::kMostPending);
+    }
+    EXPECT_EQ(InstanceLock::pendingConnections(), InstanceLock::kMostPending);
+    EXPECT_EQ(PeerState(silent.front()), 'c');
+    EXPECT_EQ(PeerState(silent.back()), 'o');
+
+    std::future<bool> asked = std::async(std::launch::async, [this] { return InstanceLock::askToComeForward(data()); });
+    bool taken = false;
+    for (int32_t turn = 0; turn < 150 && asked.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready;
+         ++turn)
+        taken = InstanceLock::takeComeForwardRequests(now += 10) || taken;
+    EXPECT_TRUE(asked.get());
+    EXPECT_TRUE(taken);
+    for (const int fd : silent)
+        close(fd);
 }
 
 } // namespace

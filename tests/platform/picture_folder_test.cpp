@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -261,6 +263,54 @@ TEST_F(PictureFolderTest, ThousandsOfFilesCostBoundedWork)
         EXPECT_EQ(work.headers, listed) << c.name;
         EXPECT_EQ(limited.pictures().size(), listed) << c.name;
     }
+}
+
+// Names that are never pictures but can only be told apart by asking: every
+// time query counts against the bound, so a folder full of them costs no
+// more queries than one full of pictures.
+TEST_F(PictureFolderTest, NamesThatAreNoPicturesCountAgainstTheTimeQueries)
+{
+    struct Kind {
+        const char* what;
+        std::function<void(const std::string& name)> make;
+    };
+    const Kind kinds[] = {
+        {"links leading nowhere",
+         [this](const std::string& name) { ASSERT_EQ(symlink("missing/nowhere.bmp", Path(name).c_str()), 0); }},
+        {"links to a folder", [this](const std::string& name) { ASSERT_EQ(symlink(".", Path(name).c_str()), 0); }},
+        {"files too short", [this](const std::string& name) { Write(name, "BM"); }},
+    };
+    constexpr int32_t kNames = 2000;
+    PictureFolder::Limits limits;
+    limits.stats = 300;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        for (int32_t i = 0; i < kNames; ++i)
+            kind.make(NumberedName(i));
+        PictureFolder limited(folder.string(), kWidth, kHeight, limits);
+        limited.scan();
+        EXPECT_TRUE(limited.limited());
+        EXPECT_EQ(limited.work().stats, limits.stats);
+        EXPECT_LT(limited.work().names, size_t{kNames});
+        EXPECT_TRUE(limited.pictures().empty());
+
+        PictureFolder unlimited(folder.string(), kWidth, kHeight);
+        unlimited.scan();
+        EXPECT_EQ(unlimited.work().stats, size_t{kNames});
+        EXPECT_FALSE(unlimited.limited());
+    }
+
+    // With the default limits, a folder of more such names than the bound
+    // asks exactly as often as the documentation says.
+    const PictureFolder::Limits defaults;
+    for (int32_t i = kNames; i < static_cast<int32_t>(defaults.stats) + 100; ++i)
+        kinds[2].make(NumberedName(i));
+    PictureFolder pictures(folder.string(), kWidth, kHeight);
+    pictures.scan();
+    EXPECT_TRUE(pictures.limited());
+    EXPECT_EQ(pictures.work().stats, defaults.stats);
 }
 
 TEST_F(PictureFolderTest, ALoadLooksAtTheFileAgain)
