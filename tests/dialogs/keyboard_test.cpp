@@ -269,8 +269,9 @@ TEST_F(Keyboard, F11SwitchesFullScreenAndLeavingItTakesTheCode)
 
 // Started in full screen, F11 at any moment of the start-up never leaves it
 // without the code while a stored lock may be in force: during the title
-// picture nothing happens, once the lock is in force the code is asked for.
-// With no lock stored, F11 leaves at once.
+// picture nothing happens (it takes no key at all), once the lock is in
+// force the code is asked for. With no lock stored, F11 after the title
+// picture leaves at once.
 class FullScreenStart : public DialogSession {
 protected:
     void BeforeStart() override
@@ -300,7 +301,9 @@ TEST_F(FullScreenStart, F11DuringTheStartUpNeverLeavesWithoutTheCode)
             else
                 Start();
             Run(1000);
-            EXPECT_EQ(IsFullscreen(), locked);
+            // The title picture stands until 1.1 s or a little later.
+            const bool duringTitle = at <= 1100;
+            EXPECT_EQ(IsFullscreen(), locked || duringTitle);
             if (locked && Kind() == DialogKind::EnterPassword) {
                 EXPECT_EQ(Open<EnterPasswordDialog>()->purpose(), EnterPasswordDialog::Purpose::LeaveFullscreen);
                 Keys({"1", "3", "5", "7", "return"});
