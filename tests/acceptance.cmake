@@ -48,7 +48,7 @@ set(qc_fault_cases
     page_truncated page_header_only page_other_size page_other_format page_zero home_not_utf8
     leftover_temporaries open_bad_pictures
     sigkill_writes sigkill_autosave)
-set(qc_window_fault_cases readonly_data full_disk sigterm sigterm_in_dialog second_copy forgotten_code
+set(qc_window_fault_cases readonly_data full_disk sigterm sigterm_in_dialog signals_at_lock_question second_copy forgotten_code
     special_fifo special_folder special_socket special_zero special_random)
 foreach(case IN LISTS qc_fault_cases qc_window_fault_cases)
     add_test(NAME fault_${case}

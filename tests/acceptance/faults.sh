@@ -30,6 +30,10 @@
 #                       changing no file; the first goes on. Where nobody
 #                       answers (the lock file held by another process) it
 #                       says so over the title picture and ends
+#   signals_at_lock_question  SIGTERM, SIGINT and SIGHUP while the start-up
+#                       question about the parent lock waits (a logout or
+#                       a shutdown at that moment): each ends the program
+#                       cleanly, with status 0 and the lock kept (window)
 #   forgotten_code      a locked program ended from outside keeps the
 #                       drawing; deleting the "pass" and "passwordActive"
 #                       lines of the settings file removes the lock (window)
@@ -687,6 +691,25 @@ case_second_copy() {
 # outside (SIGTERM), which keeps the drawing, and deletes the "pass" and
 # "passwordActive" lines of the settings file. The next run asks nothing and
 # closes through the plain exit confirmation.
+case_signals_at_lock_question() {
+    new_home user
+    {
+        start_lines
+        lock_1590_lines
+    } | expect_scenario lock
+    grep -qx 'passwordActive=4' "$(settings_file)" || fail "the lock was not stored"
+    { start_lines; echo "shot $qc_tmp/question.png"; } | expect_scenario question
+    start_xvfb
+    local signal
+    for signal in TERM INT HUP; do
+        start_app
+        wait_for "the parent lock question" 20 matches "$qc_tmp/question.png" 40 100 160 125
+        kill -"$signal" "$qc_app_pid"
+        expect_exit_status 10 0
+        grep -qx 'passwordActive=4' "$(settings_file)" || fail "SIG$signal at the question lost the lock"
+    done
+}
+
 case_forgotten_code() {
     clean_start_picture
     new_home user
