@@ -26,6 +26,7 @@
 #include "drawing/settings_store.h"
 #include "platform/atomic_file.h"
 #include "platform/background_image_writer.h"
+#include "platform/command_line.h"
 #include "platform/game.h"
 #include "platform/image_file.h"
 #include "platform/instance_lock.h"
@@ -111,9 +112,7 @@ void MainScreen::load()
 
 void MainScreen::ShowSplash()
 {
-    char version[32];
-    std::snprintf(version, sizeof version, "Version %i.%i", 3, 3);
-    const WString text(version);
+    const WString text((std::string("Version ") + CommandLine::version()).c_str());
     splash = addImageWidgetById(ImageId::TitlePicture, displayWidth / 2, displayHeight / 2, Layer::Topmost, 0, 0, -1,
                                 -1);
     Surface* picture = splash->image;
