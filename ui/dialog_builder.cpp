@@ -4,8 +4,12 @@
 #include "ui/dialog_builder.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/game.h"
+#include "platform/system.h"
 #include "ui/app.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
@@ -274,6 +278,8 @@ int32_t DialogBuilder::run()
     while (result == -1) {
         if (screen->finished)
             break;
+        if (!InputCanCome())
+            endUnanswered();
         screen->modalWait(10000, {.stopOnTap = true, .acceptInput = true});
         if (keys.given != -1) {
             result = keys.given;
@@ -299,6 +305,18 @@ int32_t DialogBuilder::run()
     screen->keyAnswers = outerKeys;
     hide();
     return result;
+}
+
+// Nothing can ever answer the box: the run ends with its message on standard
+// error, at once and as if killed, so that no exit handler writes anything
+// (a second copy must not store its settings over the running copy's).
+void DialogBuilder::endUnanswered() const
+{
+    const std::string text = message ? message->text.toUtf8() : std::string();
+    std::fprintf(stderr, "%s\n(a message box that no input can answer ends the run)\n", text.c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(kUnansweredStatus);
 }
 
 // ---- The message boxes -------------------------------------------------------

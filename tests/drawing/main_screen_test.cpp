@@ -20,6 +20,7 @@
 #include "platform/image_file.h"
 #include "platform/registry.h"
 #include "tests/support/headless_session.h"
+#include "ui/dialog_builder.h"
 #include "ui/image_widgets.h"
 #include "ui/widget_group.h"
 
@@ -716,6 +717,33 @@ TEST_F(AutosaveSession, TheSettingsAreWrittenWhenTheyChange)
     const SettingsStore stored;
     EXPECT_EQ(stored.canvasColours[4], 0x00FF00u);
     EXPECT_EQ(stored.pencilColours[2], 0x123456u);
+}
+
+// A second copy shows "Quillcase is already running." and ends without
+// writing. Where a tap can come it waits for "Ok" and ends with status 0;
+// where no input can ever come (nothing queued, no pump hook: a benchmark)
+// it does not wait for ever but ends at once, with the notice on standard
+// error and a status that says it was not answered.
+TEST_F(MainScreenSession, ASecondCopyWithNoInputToAnswerItsNoticeEndsAtOnce)
+{
+    // Another open file description of the lock file stands for the running
+    // copy; the forked run of each case is the second copy.
+    const std::string folder = root + "/data/Orvanta/Quillcase";
+    std::filesystem::create_directories(folder);
+    const int running = ::open((folder + "/" + InstanceLock::kFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_NE(running, -1);
+    ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_EXIT(Start(), ::testing::ExitedWithCode(DialogBuilder::kUnansweredStatus),
+                "^Quillcase is already running\\.\n");
+    EXPECT_EXIT(
+        {
+            AnswerWith(kYes);
+            Start();
+        },
+        ::testing::ExitedWithCode(0), "^$");
+    EXPECT_FALSE(std::filesystem::exists(PagePath(1)));
+    ::close(running);
 }
 
 TEST(InstanceLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo)
