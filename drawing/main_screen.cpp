@@ -80,7 +80,10 @@ void MainScreen::load()
         anotherInstance = true;
         textFont = GetFont(ImageId::TextFont);
         ShowSplash();
-        showMessage(WString("Quillcase is already running."));
+        // Over the pencil box, below the name and the version line, which
+        // stay whole: the version line ends 48 px below the picture's middle.
+        const Rect title = splash->GetBounds();
+        showMessageAt(WString("Quillcase is already running."), title.top + title.height() / 2 + 52);
         std::_Exit(0);
     }
 

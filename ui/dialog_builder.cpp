@@ -140,7 +140,7 @@ void DialogBuilder::centre(int32_t w, int32_t h)
 {
     const DisplaySize display = displaySize();
     rect.left = (display.width - w) / 2;
-    rect.top = (display.height - h) / 2;
+    rect.top = requestedTop == -1 ? (display.height - h) / 2 : std::clamp(display.height - h, 0, requestedTop);
     rect.right = rect.left + w;
     rect.bottom = rect.top + h;
 }
@@ -330,12 +330,13 @@ constexpr ImageId kButtonFace = ImageId::ButtonFace;
 constexpr ImageId kButtonMask = ImageId::ButtonFaceMask;
 constexpr ImageId kButtonPressedFace = ImageId::ButtonFacePressed;
 
-int32_t runMessageBox(const WString& text, ImageId iconId, ImageId iconMaskId, bool withNo)
+int32_t runMessageBox(const WString& text, ImageId iconId, ImageId iconMaskId, bool withNo, int32_t top = -1)
 {
     Screen* screen = currentScreen();
     if (!screen)
         return -1;
     DialogBuilder dialog(screen, kMessageBoxColour, -1, -1);
+    dialog.requestedTop = top;
     dialog.setMessage(text, kMessageFont);
     dialog.setIcon(iconId, iconMaskId);
     auto addAnswer = [&dialog](const char* caption, AnswerSymbol symbol, int32_t resultId) {
@@ -370,4 +371,9 @@ bool askYesNo(const WString& text)
 bool showMessage(const WString& text)
 {
     return runMessageBox(text, ImageId::InfoIcon, ImageId::InfoIconMask, false) == 1;
+}
+
+bool showMessageAt(const WString& text, int32_t top)
+{
+    return runMessageBox(text, ImageId::InfoIcon, ImageId::InfoIconMask, false, std::max(top, 0)) == 1;
 }

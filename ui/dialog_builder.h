@@ -71,6 +71,8 @@ public:
     int32_t enterResult = -1;
     int32_t requestedWidth;
     int32_t requestedHeight;
+    // Where the box's top goes; -1 centres it on the display like across.
+    int32_t requestedTop = -1;
     Screen* screen;
     RgbColor backgroundColour;
     BoxWidget* panel = nullptr;
@@ -99,3 +101,7 @@ bool askYesNo(const WString& text);
 // "Ok" (1) under an information icon; true when acknowledged. Enter and
 // Escape both answer "Ok".
 bool showMessage(const WString& text);
+// showMessage with the box's top at top (or as far down as the box fits)
+// instead of centred: for a notice over a picture whose middle must stay
+// whole. Still centred across.
+bool showMessageAt(const WString& text, int32_t top);
