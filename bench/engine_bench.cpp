@@ -22,8 +22,12 @@
 //                      old page decoded back (goal: under 0.5 ms)
 //   Memcpy/153600      the yardstick
 // The real screen is loaded on the headless backend first, so the stamps,
-// masks and textures are the program's own images.
+// masks and textures are the program's own images. The run has a home of its
+// own, a temporary folder made at the start and removed at the end: the
+// user's pages, settings and single-copy lock stay out of its reach, and a
+// copy of the program running meanwhile does not stop the screen's load.
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +42,7 @@
 #include "drawing/settings_store.h"
 #include "platform/background_image_writer.h"
 #include "platform/headless.h"
+#include "platform/instance_lock.h"
 #include "ui/app.h"
 #include "ui/screen_manager.h"
 
@@ -215,6 +220,37 @@ void Memcpy(benchmark::State& state)
 }
 BENCHMARK(Memcpy)->Arg(int64_t{240} * 320 * 2)->Unit(benchmark::kMicrosecond);
 
+// A fresh home with every XDG folder inside it; empty when none could be made.
+std::string MakeOwnHome()
+{
+    std::error_code error;
+    std::string home = (std::filesystem::temp_directory_path(error) / "qc-bench-home-XXXXXX").string();
+    if (error || !mkdtemp(home.data()))
+        return {};
+    setenv("HOME", home.c_str(), 1);
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        unsetenv(name);
+    return home;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const std::string home = MakeOwnHome();
+    if (home.empty()) {
+        std::fprintf(stderr, "bench_engine: cannot make a temporary home\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    int status = 0;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        status = 1;
+    else
+        benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    InstanceLock::release();
+    std::error_code error;
+    std::filesystem::remove_all(home, error);
+    return status;
+}

@@ -27,6 +27,7 @@
 #include "drawing/settings_store.h"
 #include "platform/atomic_file.h"
 #include "platform/background_image_writer.h"
+#include "platform/command_line.h"
 #include "platform/game.h"
 #include "platform/image_file.h"
 #include "platform/instance_lock.h"
@@ -80,7 +81,10 @@ void MainScreen::load()
         anotherInstance = true;
         textFont = GetFont(ImageId::TextFont);
         ShowSplash();
-        showMessage(WString("Quillcase is already running."));
+        // Over the pencil box, below the name and the version line, which
+        // stay whole: the version line ends 48 px below the picture's middle.
+        const Rect title = splash->GetBounds();
+        showMessageAt(WString("Quillcase is already running."), title.top + title.height() / 2 + 52);
         std::_Exit(0);
     }
 
@@ -116,9 +120,7 @@ void MainScreen::load()
 
 void MainScreen::ShowSplash()
 {
-    char version[32];
-    std::snprintf(version, sizeof version, "Version %i.%i", 3, 3);
-    const WString text(version);
+    const WString text((std::string("Version ") + CommandLine::version()).c_str());
     splash = addImageWidgetById(ImageId::TitlePicture, displayWidth / 2, displayHeight / 2, Layer::Topmost, 0, 0, -1,
                                 -1);
     Surface* picture = splash->image;

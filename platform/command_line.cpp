@@ -41,7 +41,9 @@ int CommandLine::answer() const
     return exitStatus_;
 }
 
-std::string CommandLine::versionText() { return "Quillcase " QC_VERSION "\n"; }
+const char* CommandLine::version() { return QC_VERSION; }
+
+std::string CommandLine::versionText() { return std::string("Quillcase ") + version() + "\n"; }
 
 std::string CommandLine::usageText()
 {

@@ -42,6 +42,8 @@ public:
 
     static std::string usageText();
     static std::string versionText();
+    // The project's version alone ("3.3"), as the title picture shows it.
+    static const char* version();
 
     static constexpr int kUsageError = 2;
 

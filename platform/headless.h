@@ -17,7 +17,9 @@
 //     HeadlessStop(app);
 //
 // Input queued for a later tick is also delivered inside modal waits, since
-// those pump messages too; that is how a test answers a message box.
+// those pump messages too; that is how a test answers a message box. A box
+// shown while nothing is queued and no pump hook is set could never be
+// answered: it ends the process instead (InputCanCome in platform/system.h).
 
 #include <cstdint>
 #include <functional>

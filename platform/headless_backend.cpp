@@ -190,6 +190,12 @@ void PumpMessages()
     HeadlessDeliverDue();
 }
 
+bool InputCanCome()
+{
+    const HeadlessState& s = state();
+    return !s.inputs.empty() || s.pumpHook != nullptr;
+}
+
 void HeadlessDeliverDue()
 {
     HeadlessState& s = state();

@@ -527,6 +527,8 @@ void PumpMessages()
 
 void SetStartFullscreen(bool fullscreen) { state().startFullscreen = fullscreen; }
 
+bool InputCanCome() { return true; }
+
 bool IsFullscreen() { return state().fullscreen; }
 
 // Without a window manager nobody makes a full-screen window cover the

@@ -33,6 +33,12 @@ int64_t WallClockSeconds();
 // window is raised, or asks for attention where it may not take the focus.
 void PumpMessages();
 
+// Whether any input may still reach the program. Always on the desktop and
+// the web page; on the headless backend only while input is queued or a pump
+// hook (a scenario script, a test) may queue more, so that a program without
+// any (a benchmark) never waits for a tap that cannot come.
+bool InputCanCome();
+
 // Full screen: the picture stays at the largest whole-number scale that
 // fits, centred, the rest black. SetStartFullscreen is the wish for the
 // window the run creates (call it before the run); SetFullscreen switches the

@@ -493,6 +493,8 @@ void PumpMessages()
 // start in full screen, since the browser grants it only after input.
 void SetStartFullscreen(bool) { }
 
+bool InputCanCome() { return true; }
+
 bool IsFullscreen() { return qcJsIsFullscreen() == 1; }
 
 void SetFullscreen(bool fullscreen)

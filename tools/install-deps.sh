@@ -36,5 +36,18 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# apt's own output goes to a log of its own, shown only when a step fails, so
+# that the logs of ./run.sh and ./test.sh keep the one line above. (sudo asks
+# for a password on the terminal, not on the redirected output.)
+log=$(mktemp "${TMPDIR:-/tmp}/install-deps.XXXXXX")
+trap 'rm -f "$log"' EXIT
+apt_step() {
+    "${sudo[@]}" "$@" >>"$log" 2>&1 && return 0
+    local status=$?
+    echo "install-deps: '$*' failed (status $status); its output:" >&2
+    cat "$log" >&2
+    exit "$status"
+}
+apt_step apt-get update -q
+apt_step apt-get install -y -q --no-install-recommends "${missing[@]}"

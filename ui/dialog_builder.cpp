@@ -4,8 +4,12 @@
 #include "ui/dialog_builder.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/game.h"
+#include "platform/system.h"
 #include "ui/app.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
@@ -136,7 +140,7 @@ void DialogBuilder::centre(int32_t w, int32_t h)
 {
     const DisplaySize display = displaySize();
     rect.left = (display.width - w) / 2;
-    rect.top = (display.height - h) / 2;
+    rect.top = requestedTop == -1 ? (display.height - h) / 2 : std::clamp(display.height - h, 0, requestedTop);
     rect.right = rect.left + w;
     rect.bottom = rect.top + h;
 }
@@ -277,6 +281,8 @@ int32_t DialogBuilder::run()
     while (result == -1) {
         if (screen->finished)
             break;
+        if (!screen->hasEvents() && !InputCanCome())
+            endUnanswered();
         screen->modalWait(10000, {.stopOnTap = true, .stopOnKey = true, .acceptInput = true});
         // Taps and keys in the order they came: the first that answers wins,
         // and whatever follows it finds the box answered.
@@ -311,6 +317,18 @@ int32_t DialogBuilder::run()
     return result;
 }
 
+// Nothing can ever answer the box: the run ends with its message on standard
+// error, at once and as if killed, so that no exit handler writes anything
+// (a second copy must not store its settings over the running copy's).
+void DialogBuilder::endUnanswered() const
+{
+    const std::string text = message ? message->text.toUtf8() : std::string();
+    std::fprintf(stderr, "%s\n(a message box that no input can answer ends the run)\n", text.c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(kUnansweredStatus);
+}
+
 // ---- The message boxes -------------------------------------------------------
 
 namespace {
@@ -322,12 +340,13 @@ constexpr ImageId kButtonFace = ImageId::ButtonFace;
 constexpr ImageId kButtonMask = ImageId::ButtonFaceMask;
 constexpr ImageId kButtonPressedFace = ImageId::ButtonFacePressed;
 
-int32_t runMessageBox(const WString& text, ImageId iconId, ImageId iconMaskId, bool withNo)
+int32_t runMessageBox(const WString& text, ImageId iconId, ImageId iconMaskId, bool withNo, int32_t top = -1)
 {
     Screen* screen = currentScreen();
     if (!screen)
         return -1;
     DialogBuilder dialog(screen, kMessageBoxColour, -1, -1);
+    dialog.requestedTop = top;
     dialog.setMessage(text, kMessageFont);
     dialog.setIcon(iconId, iconMaskId);
     auto addAnswer = [&dialog](const char* caption, AnswerSymbol symbol, int32_t resultId) {
@@ -362,4 +381,9 @@ bool askYesNo(const WString& text)
 bool showMessage(const WString& text)
 {
     return runMessageBox(text, ImageId::InfoIcon, ImageId::InfoIconMask, false) == 1;
+}
+
+bool showMessageAt(const WString& text, int32_t top)
+{
+    return runMessageBox(text, ImageId::InfoIcon, ImageId::InfoIconMask, false, std::max(top, 0)) == 1;
 }

@@ -40,7 +40,10 @@ public:
     // show, wait for a tap on a button, hide. The tapped button's id; 0 for
     // any stylus-down when there are no buttons; -1 when the screen finished.
     // Escape and Enter answer escapeResult and enterResult where those are
-    // set; every other key does nothing while the box waits.
+    // set; every other key does nothing while the box waits. Where no input
+    // can ever come (InputCanCome: a headless program without any, such as a
+    // benchmark) the process ends instead, with the message on standard
+    // error and status kUnansweredStatus.
     virtual int32_t run();
     // rect = a w x h area centred on the display.
     virtual void centre(int32_t w, int32_t h);
@@ -60,12 +63,16 @@ public:
     // Takes the message's font: call setMessage first.
     virtual void addTextButton(const WString& caption, int32_t resultId);
 
+    static constexpr int kUnansweredStatus = 3;
+
     Rect rect;
     // The results Escape and Enter stand for; -1 leaves the key unanswered.
     int32_t escapeResult = -1;
     int32_t enterResult = -1;
     int32_t requestedWidth;
     int32_t requestedHeight;
+    // Where the box's top goes; -1 centres it on the display like across.
+    int32_t requestedTop = -1;
     Screen* screen;
     RgbColor backgroundColour;
     BoxWidget* panel = nullptr;
@@ -78,6 +85,7 @@ public:
 
 private:
     void forgetWidgets();
+    [[noreturn]] void endUnanswered() const;
 
     bool everShown_ = false;
 };
@@ -93,3 +101,7 @@ bool askYesNo(const WString& text);
 // "Ok" (1) under an information icon; true when acknowledged. Enter and
 // Escape both answer "Ok".
 bool showMessage(const WString& text);
+// showMessage with the box's top at top (or as far down as the box fits)
+// instead of centred: for a notice over a picture whose middle must stay
+// whole. Still centred across.
+bool showMessageAt(const WString& text, int32_t top);

@@ -623,7 +623,7 @@ case_second_copy() {
     before=$(files_state)
     start_app
     wait_for "the notice that Quillcase is already running" 20 matches "$qc_tmp/notice.png" 0 0 240 320 400
-    tap 119 196
+    tap 119 296
     expect_exit_status 10 0
     kill "$holder"
     wait "$holder" 2>/dev/null || true

@@ -21,6 +21,7 @@
 #include "platform/key_press.h"
 #include "platform/registry.h"
 #include "tests/support/headless_session.h"
+#include "ui/dialog_builder.h"
 #include "ui/image_widgets.h"
 #include "ui/widget_group.h"
 
@@ -766,6 +767,86 @@ TEST_F(AutosaveSession, TheSettingsAreWrittenWhenTheyChange)
     const SettingsStore stored;
     EXPECT_EQ(stored.canvasColours[4], 0x00FF00u);
     EXPECT_EQ(stored.pencilColours[2], 0x123456u);
+}
+
+// A second copy: the lock file held through another open file description,
+// which stands for the running copy. Each case's forked run is the second
+// copy, which shows "Quillcase is already running." and ends without
+// writing.
+class SecondCopy : public MainScreenSession {
+protected:
+    void SetUp() override
+    {
+        MainScreenSession::SetUp();
+        const std::string folder = root + "/data/Orvanta/Quillcase";
+        std::filesystem::create_directories(folder);
+        running_ = ::open((folder + "/" + InstanceLock::kFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_NE(running_, -1);
+        ASSERT_EQ(::flock(running_, LOCK_EX | LOCK_NB), 0);
+    }
+
+    void TearDown() override
+    {
+        if (running_ != -1)
+            ::close(running_);
+        MainScreenSession::TearDown();
+    }
+
+private:
+    int running_ = -1;
+};
+
+// Where a tap can come the notice waits for "Ok" and the copy ends with
+// status 0; where no input can ever come (nothing queued, no pump hook: a
+// benchmark) it does not wait for ever but ends at once, with the notice on
+// standard error and a status that says it was not answered.
+TEST_F(SecondCopy, WithNoInputToAnswerTheNoticeItEndsAtOnce)
+{
+    EXPECT_EXIT(Start(), ::testing::ExitedWithCode(DialogBuilder::kUnansweredStatus),
+                "^Quillcase is already running\\.\n");
+    EXPECT_EXIT(
+        {
+            AnswerWith(kYes);
+            Start();
+        },
+        ::testing::ExitedWithCode(0), "^$");
+    EXPECT_FALSE(std::filesystem::exists(PagePath(1)));
+}
+
+// The notice stands over the title picture below the name and the version
+// line (rows 112..209), which stay whole. The forked copy compares the first
+// frame showing the notice's "Ok" with the picture and says by its status:
+// 0 whole, 4 covered, 5 "Ok" off the display, 6 no notice within 1000 pumps.
+TEST_F(SecondCopy, TheNoticeLeavesTheNameAndTheVersionWhole)
+{
+    EXPECT_EXIT(
+        {
+            HeadlessSetPumpHook([this, pumps = 0](int32_t) mutable {
+                if (++pumps > 1000)
+                    std::_Exit(6);
+                const Widget* ok = nullptr;
+                if (currentScreen())
+                    for (Widget* widget : currentScreen()->widgets)
+                        if (widget->layer == kMessageButtonLayer && widget->visible)
+                            ok = widget;
+                if (!ok || !screen->splash)
+                    return;
+                const Rect bounds = ok->GetBounds();
+                if (Intersect(bounds, Rect{0, 0, 240, 320}) != bounds)
+                    std::_Exit(5);
+                const Surface& title = *screen->splash->image;
+                const Surface& shown = *HeadlessPresented();
+                const int32_t x = bounds.left + bounds.width() / 2, y = bounds.top + bounds.height() / 2;
+                if (shown.row(y)[x] == title.row(y)[x])
+                    return; // not presented yet
+                for (int32_t row = 112; row < 210; ++row)
+                    if (!std::equal(shown.row(row), shown.row(row) + 240, title.row(row)))
+                        std::_Exit(4);
+                std::_Exit(0);
+            });
+            Start();
+        },
+        ::testing::ExitedWithCode(0), "^$");
 }
 
 TEST(InstanceLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo)

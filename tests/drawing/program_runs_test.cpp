@@ -130,7 +130,7 @@ TEST_F(ProgramRuns, ASecondCopyShowsANoticeAndChangesNoFile)
 
     // The notice's "Ok", then the program must be gone.
     const std::string shot = folder.string() + "/notice.png";
-    EXPECT_EQ(RunScript("wait 300\nshot " + shot + "\ntap 119 196\nexpect-exit 2000\n"), 0);
+    EXPECT_EQ(RunScript("wait 300\nshot " + shot + "\ntap 119 296\nexpect-exit 2000\n"), 0);
     std::set<std::string> after = FilesBelow(folder);
     after.erase("notice.png");
     after.erase("script.txt");

@@ -44,6 +44,14 @@ SET_PASSWORD = (40, 222)
 KEYPAD = {"1": (50, 125), "2": (66, 125), "3": (82, 125), "4": (50, 141)}
 CODE_OK = (200, 207)
 MESSAGE_OK = (119, 208)
+CLEAR_BUTTON = (9, 306)
+CLEAR_YES = (81, 196)
+PAGE_COLOUR = (160, 100)  # pale yellow in the page colour picker
+PAGE_COLOUR_OK = (192, 276)
+# The rows of the title picture that hold the name and the version line.
+TITLE_NAME_ROWS = (112, 210)
+# Modifiers of a key event (Chrome DevTools Protocol).
+CTRL, SHIFT = 2, 8
 KEEP_LOCK_YES = (80, 208)
 SETTINGS = "/home/web_user/.config/Orvanta/Quillcase.conf"
 # The corner of the undo and redo buttons: the undo button dimmed or not, the
@@ -235,10 +243,11 @@ class Page:
             time.sleep(0.1)
         self.tap(CODE_OK)
 
-    def key(self, name, code):
+    def key(self, name, code, modifiers=0):
         for kind in ("rawKeyDown", "keyUp"):
             self.tab.send("Input.dispatchKeyEvent", {"type": kind, "key": name, "code": name,
-                                                     "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code})
+                                                     "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code,
+                                                     "modifiers": modifiers})
         time.sleep(0.12)
 
     def touch_drag(self, start, end, steps=10):
@@ -421,13 +430,54 @@ class WebPageTest(unittest.TestCase):
         second.tab.wait_for("Module.qcLock.held === false", 10)
         time.sleep(1.0)
         self.assertTrue(first.evaluate("Module.qcLock.held"))
-        self.assertNotEqual(second.canvas(), drawn)
+        notice = second.canvas()
+        self.assertNotEqual(notice, drawn)
+        # "Quillcase is already running." stands over the title picture and
+        # leaves its name and version line whole.
+        top, bottom = TITLE_NAME_ROWS
+        title = self.reference["title"]
+        self.assertEqual(notice[top * WIDTH:bottom * WIDTH], title[top * WIDTH:bottom * WIDTH],
+                         "the notice covers the name")
+        self.assertNotEqual(notice[bottom * WIDTH:], title[bottom * WIDTH:], "no notice over the title picture")
         second.screenshot("web-second-tab.png")
         second.tab.close()
 
         # The first tab's pages are as it left them.
         first.reload()
         first.wait_canvas(drawn, compare=outside_undo_corner)
+
+    def test_undo_and_redo_show_on_the_canvas(self):
+        """Every step back and forth reaches the canvas at once, by each key
+        that takes it. The canvas is compared with itself earlier in the same
+        run: a stroke's jitter comes from the C library's rand, whose sequence
+        differs between the browser and the headless program. The undo
+        corner is left out: its buttons show what can be undone, not what
+        the page holds."""
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        blank = page.canvas()
+        page.drag(*STROKE)
+        drawn = page.settle(blank)
+        self.assertNotEqual(outside_undo_corner(drawn), outside_undo_corner(blank), "the stroke left nothing")
+
+        steps = [("Ctrl+Z", ("z", 90, CTRL), blank), ("Ctrl+Y", ("y", 89, CTRL), drawn),
+                 ("Right", ("ArrowRight", 39, 0), blank), ("Ctrl+Shift+Z", ("Z", 90, CTRL | SHIFT), drawn)]
+        for name, key, expected in steps:
+            with self.subTest(key=name):
+                page.key(*key)
+                page.wait_canvas(expected, timeout=3, compare=outside_undo_corner)
+
+        # A clear with a page colour is one step: undone, the drawing before
+        # the clear comes back; undone once more, the page before the stroke.
+        page.tap_and_settle(CLEAR_BUTTON)
+        page.tap_and_settle(CLEAR_YES)
+        page.tap_and_settle(PAGE_COLOUR)
+        page.tap(PAGE_COLOUR_OK)
+        coloured = page.settle(drawn)
+        self.assertTrue(all(not is_white(coloured[100 * WIDTH + x]) for x in range(WIDTH)), "no page colour")
+        for expected in (drawn, blank):
+            page.key("z", 90, CTRL)
+            page.wait_canvas(expected, timeout=3, compare=outside_undo_corner)
 
     def test_exit_writes_the_pages_and_offers_a_way_back(self):
         page = self.open()
