@@ -691,7 +691,9 @@ case_second_copy() {
 # outside (SIGTERM), which keeps the drawing, and deletes the "pass" and
 # "passwordActive" lines of the settings file. The next run asks nothing and
 # closes through the plain exit confirmation.
-case_signals_at_lock_question() {
+# A new home whose settings hold the lock 1590, and the picture of the
+# start-up question about it in $qc_tmp/question.png.
+locked_home() {
     new_home user
     {
         start_lines
@@ -699,6 +701,10 @@ case_signals_at_lock_question() {
     } | expect_scenario lock
     grep -qx 'passwordActive=4' "$(settings_file)" || fail "the lock was not stored"
     { start_lines; echo "shot $qc_tmp/question.png"; } | expect_scenario question
+}
+
+case_signals_at_lock_question() {
+    locked_home
     start_xvfb
     local signal
     for signal in TERM INT HUP; do
@@ -712,13 +718,7 @@ case_signals_at_lock_question() {
 
 case_forgotten_code() {
     clean_start_picture
-    new_home user
-    {
-        start_lines
-        lock_1590_lines
-    } | expect_scenario lock
-    grep -qx 'passwordActive=4' "$(settings_file)" || fail "the lock was not stored"
-    { start_lines; echo "shot $qc_tmp/question.png"; } | expect_scenario question
+    locked_home
 
     start_xvfb
     start_app

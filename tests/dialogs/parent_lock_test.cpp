@@ -23,6 +23,17 @@ class ParentLock : public DialogSession {
 protected:
     void TapClose() { Tap(screen->closeButton); }
 
+    // Three wrong codes in a row at the close button, which earn a wait.
+    void ThreeWrongCodes()
+    {
+        for (int32_t i = 0; i < 3; ++i) {
+            TapClose();
+            Type("1111");
+            TapOk();
+            ASSERT_EQ(messages.back(), "That is not the code.");
+        }
+    }
+
     // Exit confirmation, "Parent lock", the code and Ok.
     void SetLock(const std::string& code)
     {
@@ -312,12 +323,7 @@ TEST_F(ParentLock, WrongCodesInARowEarnAWaitThatOutlastsARestart)
     theSettings().setPassword(WString("2468"));
     Answer({kYes});
     Start();
-    for (int32_t i = 0; i < 3; ++i) {
-        TapClose();
-        Type("1111");
-        TapOk();
-        ASSERT_EQ(messages.back(), "That is not the code.");
-    }
+    ASSERT_NO_FATAL_FAILURE(ThreeWrongCodes());
     auto prompt = [this] {
         const auto* dialog = Open<EnterPasswordDialog>();
         return dialog ? dialog->entry().message()->text.toUtf8() : std::string("(no password dialog)");
@@ -359,12 +365,7 @@ TEST_F(ParentLock, AClockTurnedBackWhileWaitingKeepsTheWaitThatWasLeft)
     theSettings().setPassword(WString("2468"));
     Answer({kYes});
     Start();
-    for (int32_t i = 0; i < 3; ++i) {
-        TapClose();
-        Type("1111");
-        TapOk();
-        ASSERT_EQ(messages.back(), "That is not the code.");
-    }
+    ASSERT_NO_FATAL_FAILURE(ThreeWrongCodes());
     auto secondsShown = [this]() -> int64_t {
         const auto* dialog = Open<EnterPasswordDialog>();
         if (!dialog)
