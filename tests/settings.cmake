@@ -1,5 +1,6 @@
-# Tests of the per-user folders, the registry, the settings store and its
-# parent-lock digest; the fuzz target of the settings file parser.
+# Tests of the per-user folders, the registry, the settings store with its
+# table, its file as written and its parent-lock digest; the fuzz target of
+# the settings file parser.
 qc_add_gtest(settings_tests
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/settings/config_file_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/settings/registry_test.cpp
@@ -7,6 +8,7 @@ qc_add_gtest(settings_tests
             ${CMAKE_CURRENT_SOURCE_DIR}/settings/atomic_file_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/settings/settings_store_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/settings/settings_file_golden_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/settings/settings_table_test.cpp
     LIBS qc_settings)
 
 if(QC_TESTS)
