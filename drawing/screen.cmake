@@ -4,7 +4,6 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/autosave.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/autosave_schedule.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/settings_snapshot.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/pencil_engine.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/page_history.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/code_attempts.cpp

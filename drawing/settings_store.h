@@ -1,7 +1,7 @@
 #pragma once
 
+#include "drawing/settings_values.h"
 #include "foundation/wstring.h"
-#include "raster/raster.h"
 
 #include <cstdint>
 #include <string>
@@ -10,36 +10,33 @@
 // pencil colours, the five stored pencil sets, the canvas colour of each page,
 // the drawing state and the parent lock. The program's one store is
 // theSettings(); it is filled from the registry before main runs and written
-// back at exit.
+// back at exit. The values are the fields of SettingsValues
+// (drawing/settings_values.h), read and written in place; the name of each in
+// the file, its type, first-run value and range are its row of SettingsTable
+// (drawing/settings_table.h), which the defaults, the load and the save walk.
 //
 // The parent-lock code is never kept as digits: `password` holds a salted
 // Argon2id digest in libsodium's text form ("$argon2id$v=19$m=...,t=...,p=1$
 // salt$hash"). Because the salt is random, a typed code is checked with
 // codeMatches() (or verifyPassword()), never by comparing two digests.
-class SettingsStore {
+class SettingsStore : public SettingsValues {
 public:
-    static constexpr int32_t PasswordBytes = 128; // the longest digest and its zero
     static constexpr int32_t KeyPathLength = 256; // wide characters, with the zero
 
     // Defaults, then the registry's values.
     SettingsStore();
-    virtual ~SettingsStore();
+    ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // Fills buffer (KeyPathLength wide characters) with
-    // "Software\Orvanta\<applicationName>".
-    virtual void keyPath(char16_t* buffer) const;
-    virtual const char16_t* applicationName() const;
-
-    bool getNumber(const char16_t* name, int32_t& out, int32_t defaultValue) const;
-    // buffer holds size + 1 bytes.
-    bool getText(const char16_t* name, char* buffer, uint32_t size, const char* defaultValue) const;
-    void putNumber(const char16_t* name, int32_t value) const;
-    void putText(const char16_t* name, const char* text) const;
+    // "Software\Orvanta\<applicationName>", the key of the settings file.
+    void keyPath(char16_t* buffer) const;
+    const char16_t* applicationName() const { return u"Quillcase"; }
 
     // The default colours, page 0, pencil 0, no eraser, pen size and
-    // pressure 1. paper, passwordActive and password keep their values.
+    // pressure 1. The paper, the lock and the wrong codes with their wait
+    // keep their values.
     void resetToDefaults();
 
     // Reads every value; a value that is missing, damaged or outside its
@@ -83,25 +80,7 @@ public:
     // parameters, the only kind codeMatches checks.
     static bool isDigest(const char* text);
 
-    RgbColor pencilColours[8];
-    RgbColor storedSets[5][8];
-    RgbColor canvasColours[8];
-    int32_t activePencil = 0;
-    int32_t activeEraser = 0;
-    int32_t page = 0;
-    int32_t penSize = 1;
-    int32_t pressure = 1;
-    int32_t paper = 0;
-    int32_t passwordActive = 0;
-    char password[PasswordBytes] = {};
-    // Wrong parent-lock codes in a row and the wall-clock second until which
-    // the keypad refuses input (CodeAttempts).
-    int32_t wrongCodes = 0;
-    int64_t codeWaitUntil = 0;
-
 private:
-    void mendLoadedValues();
-
     std::string unreadableFile_;
 };
 

@@ -191,6 +191,15 @@ bool RegistryKey::close(std::string* errorText)
     return written;
 }
 
+const ConfigFile& RegistryKey::values() const { return openCopy(*this).content; }
+
+ConfigFile& RegistryKey::edit()
+{
+    OpenKey& open = openCopy(*this);
+    open.changed = true;
+    return open.content;
+}
+
 bool readNumber(const char16_t* path, const char16_t* name, int32_t& value)
 {
     RegistryKey key;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/config_file.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,11 +15,11 @@
 // "." or "..". Folders the registry creates get mode 0700, the file 0600,
 // and the file is only ever replaced whole (WriteFileAtomically).
 //
-// Each free function opens the key, does its work and closes it. While a
-// RegistryKey holds the same key open, they all work on that open copy and
-// the file is written once, when the last holder closes it: a save of many
-// values costs one write, and at every moment the file on disk is the old or
-// the new one, whole.
+// A RegistryKey holds a key open: its values are read once when the first
+// holder opens it, and the file is written once, when the last holder closes
+// it, so a save of many values costs one write, and at every moment the file
+// on disk is the old or the new one, whole. Each free function below opens
+// the key, does its work on that open copy and closes it.
 
 // False when the key cannot be opened (then value is untouched). Otherwise
 // value is the stored number, or 0 when there is no number of that name (a
@@ -61,6 +63,12 @@ public:
 
     bool isOpen() const { return !file_.empty(); }
     const std::string& file() const { return file_; } // empty when closed
+
+    // The values of the open key, the copy all its holders share; what
+    // edit() changes is written when the last holder closes the key. Only
+    // while the key is open.
+    const ConfigFile& values() const;
+    ConfigFile& edit();
 
 private:
     std::string file_;
