@@ -242,14 +242,25 @@ StylusSample pen(int32_t x, int32_t y, float pressure, float tiltX = 0.0f, float
     return s;
 }
 
-TEST_F(ManagerTest, StylusSamplesReachTheScreensHandlersWithTheirPressureAndTilt)
+// A sample screen, current and drawn once, its times counted from now.
+class SampleTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        screen = new SampleScreen;
+        registerScreen(screen);
+        ASSERT_TRUE(HeadlessTurn(app));
+        eventLog().clear();
+        screen->start = t = HeadlessTime();
+    }
+
+    SampleScreen* screen = nullptr;
+    int32_t t = 0;
+};
+
+TEST_F(SampleTest, StylusSamplesReachTheScreensHandlersWithTheirPressureAndTilt)
 {
-    auto* screen = new SampleScreen;
-    registerScreen(screen);
-    ASSERT_TRUE(HeadlessTurn(app));
-    eventLog().clear();
-    const int32_t t = HeadlessTime();
-    screen->start = t;
     HeadlessQueueStylus(HeadlessInput::StylusDown, pen(10, 20, 0.3f, 10, -5), t);
     // A trailing move gives way to the newer one, and so does its sample.
     HeadlessQueueStylus(HeadlessInput::StylusMove, pen(11, 21, 0.5f), t + 1);
@@ -265,14 +276,8 @@ TEST_F(ManagerTest, StylusSamplesReachTheScreensHandlersWithTheirPressureAndTilt
                             "up 30,40 mouse p-0.00 tilt 0 0 at 144"));
 }
 
-TEST_F(ManagerTest, StylusEventsDroppedByAWaitTakeTheirSamplesWithThem)
+TEST_F(SampleTest, StylusEventsDroppedByAWaitTakeTheirSamplesWithThem)
 {
-    auto* screen = new SampleScreen;
-    registerScreen(screen);
-    ASSERT_TRUE(HeadlessTurn(app));
-    eventLog().clear();
-    const int32_t t = HeadlessTime();
-    screen->start = t;
     // A wait that takes no input drops the stroke that came during it.
     HeadlessQueueStylus(HeadlessInput::StylusDown, pen(5, 5, 0.9f), t + 10);
     HeadlessQueueStylus(HeadlessInput::StylusUp, pen(5, 5, 0.8f), t + 20);
