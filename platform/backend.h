@@ -59,7 +59,10 @@ public:
     bool hasInput() const { return input_ != nullptr; }
 
 protected:
-    Backend() = default;
+    // Constant: each backend's object is made before any other static one
+    // and so outlives them all, since a static object's destructor (the
+    // settings written at exit) may still ask for a service.
+    constexpr Backend() = default;
     // A run of game starts (before its display is made, which may place the
     // input already) or has ended.
     void beginRun(Game& game);
@@ -73,5 +76,5 @@ private:
     bool startFullscreen_ = false;
 };
 
-// The backend linked into the program.
+// The backend linked into the program: a constinit object of its file.
 Backend& TheBackend();

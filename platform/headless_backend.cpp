@@ -240,11 +240,9 @@ public:
     }
 };
 
-HeadlessBackend& headless()
-{
-    static HeadlessBackend backend;
-    return backend;
-}
+constinit HeadlessBackend backend;
+
+HeadlessBackend& headless() { return backend; }
 
 } // namespace
 

@@ -604,8 +604,10 @@ void SdlBackend::runLoop(Game& game)
 
 } // namespace
 
-Backend& TheBackend()
-{
-    static SdlBackend backend;
-    return backend;
-}
+namespace {
+
+constinit SdlBackend backend;
+
+} // namespace
+
+Backend& TheBackend() { return backend; }

@@ -483,11 +483,13 @@ void WebBackend::runLoop(Game& game)
 
 } // namespace
 
-Backend& TheBackend()
-{
-    static WebBackend backend;
-    return backend;
-}
+namespace {
+
+constinit WebBackend backend;
+
+} // namespace
+
+Backend& TheBackend() { return backend; }
 
 void WebShowFinalPicture(const Surface& picture)
 {
