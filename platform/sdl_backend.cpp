@@ -109,8 +109,6 @@ public:
         input().setPlacement(placement_);
     }
 
-    const WindowPlacement& placement() const { return placement_; }
-
     // Sleeps until the game's next frame is due (its next timer: an effect's
     // step, the eraser's wiggle, a countdown) or an event arrives, whichever
     // comes first. Without a timer the wait still ends after a second, so

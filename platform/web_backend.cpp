@@ -140,8 +140,6 @@ public:
                         kDisplayHeight * placement_.scale);
     }
 
-    const WindowPlacement& placement() const { return placement_; }
-
     // Waits for the browser's next animation frame when something was shown
     // or the game wants its next frame at once; otherwise until the game's
     // next timer (at most a second), asking the browser for no frame, though
