@@ -3,12 +3,18 @@
 #include <cstdint>
 
 #include "platform/key_press.h"
+#include "platform/stylus_sample.h"
 #include "raster/raster.h"
 
 // The game kit's contract: a Game receives the frame and input calls of the
 // loop that RunLoop runs; the Display holds the back buffer that each frame
-// is drawn into and presented from. Two backends implement it: the SDL
-// desktop window and the headless display of the tests.
+// is drawn into and presented from. Three backends implement it: the SDL
+// desktop window, the canvas of a web page and the headless display of the
+// tests (platform/backend.h).
+
+// The device's display in pixels: every backend makes its display this size.
+constexpr int32_t kDisplayWidth = 240;
+constexpr int32_t kDisplayHeight = 320;
 
 // The display of a running game.
 class Display {
@@ -68,9 +74,12 @@ public:
     virtual void OnStylusCancel() { }
     // A tap of fingers (2 or more) that have all lifted, at their centre.
     virtual void OnFingerTap(int32_t, int32_t, int32_t) { }
-    virtual void OnStylusDown(int32_t, int32_t) { }
-    virtual void OnStylusMove(int32_t, int32_t) { }
-    virtual void OnStylusUp(int32_t, int32_t) { }
+    // The stylus, in display pixels with what the device said of it: a
+    // down, the moves while it is down, and its up. Every down gets its up;
+    // the input core (platform/input_core.h) pairs them.
+    virtual void OnStylusDown(const StylusSample&) { }
+    virtual void OnStylusMove(const StylusSample&) { }
+    virtual void OnStylusUp(const StylusSample&) { }
     virtual void OnSuspend() { }
     virtual void OnResume() { }
     // Milliseconds until the game needs its next frame: 0 at the next

@@ -26,12 +26,13 @@
 
 #include "platform/game.h"
 #include "platform/key_press.h"
+#include "platform/stylus_sample.h"
 #include "raster/raster.h"
 
 constexpr int32_t kHeadlessStartTick = 100000;
 constexpr int32_t kHeadlessFrameMs = 16;
-constexpr int32_t kHeadlessWidth = 240;
-constexpr int32_t kHeadlessHeight = 320;
+constexpr int32_t kHeadlessWidth = kDisplayWidth;
+constexpr int32_t kHeadlessHeight = kDisplayHeight;
 
 // ButtonDown / ButtonUp are the hardware buttons: an arrow's code reaches the
 // game as that key without modifiers (so through OnKeyDown to OnButtonDown,
@@ -39,6 +40,10 @@ constexpr int32_t kHeadlessHeight = 320;
 // / KeyUp carry a whole KeyPress and FingerTap a number of fingers: they are
 // queued with HeadlessQueueKeyDown / HeadlessQueueKeyUp / HeadlessQueueFingerTap.
 // Suspend: the window lost the focus or was minimised (Game::OnSuspend).
+//
+// Every input reaches the game as it was queued: the queue is the test's
+// word for what the game receives, so unlike a window's events it passes no
+// pairing of the input core (platform/input_core.h).
 enum class HeadlessInput {
     StylusDown,
     StylusMove,
@@ -73,6 +78,10 @@ void HeadlessSetWallClock(int64_t seconds);
 // Close and terminate requests, like every window message, reach the game
 // at the pump, also inside a modal wait, as on the desktop.
 void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick);
+// A stylus event (StylusDown, StylusMove or StylusUp) with all a device can
+// say of it: its place (display pixels), pressure, tilt and kind; its time is
+// the tick at which it is delivered.
+void HeadlessQueueStylus(HeadlessInput kind, const StylusSample& sample, int32_t tick);
 // Stylus down at tick and up 30 ms later.
 void HeadlessQueueTap(int32_t x, int32_t y, int32_t tick);
 // Button down at tick and up 30 ms later.

@@ -1,7 +1,8 @@
 // The headless backend: the kit contract and the system services on a
 // virtual clock, with input from a queue instead of a window.
 //
-// Sections: state; display; system services; input delivery; loop.
+// Sections: state; display; input delivery; the backend's entries; the test
+// driver.
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/background_image_writer.h"
 #include "platform/game.h"
 #include "platform/headless.h"
@@ -29,11 +31,12 @@ struct PendingInput {
     uint64_t order = 0; // keeps inputs of one tick in the order they were queued
     KeyPress key;
     int32_t fingers = 0;
+    // The stylus kinds' sample; a and b are its place.
+    StylusSample sample;
 };
 
 struct HeadlessState {
     int32_t now = kHeadlessStartTick;
-    Game* game = nullptr;
     std::unique_ptr<HeadlessDisplay> display;
     SurfacePtr presented;
     int32_t presentCount = 0;
@@ -41,9 +44,6 @@ struct HeadlessState {
     std::vector<PendingInput> inputs;
     uint64_t nextOrder = 0;
     std::function<void(int32_t)> pumpHook;
-    // Full screen changes nothing of the display here; it is only kept.
-    bool startFullscreen = false;
-    bool fullscreen = false;
     int32_t comeForwardRequests = 0;
     bool presentCheck = false;
     void (*presentDifference)(const char*) = nullptr;
@@ -106,12 +106,19 @@ private:
     Surface backBuffer_;
 };
 
+// The queue says what the game receives, in the order it came: the tests
+// that write it also give the game what no device would (a move and an up
+// without a down, a second down during a stroke), so it passes no pairing.
 void deliver(Game& game, const PendingInput& input)
 {
+    StylusSample sample = input.sample;
+    sample.x = input.a;
+    sample.y = input.b;
+    sample.time = GetTickCount();
     switch (input.kind) {
-    case HeadlessInput::StylusDown: game.OnStylusDown(input.a, input.b); break;
-    case HeadlessInput::StylusMove: game.OnStylusMove(input.a, input.b); break;
-    case HeadlessInput::StylusUp: game.OnStylusUp(input.a, input.b); break;
+    case HeadlessInput::StylusDown: game.OnStylusDown(sample); break;
+    case HeadlessInput::StylusMove: game.OnStylusMove(sample); break;
+    case HeadlessInput::StylusUp: game.OnStylusUp(sample); break;
     case HeadlessInput::ButtonDown:
         if (const KeyPress key{input.a, KeyPress::NoModifier, 0}; key.isHardwareButton())
             game.OnKeyDown(key);
@@ -159,93 +166,94 @@ bool takeDueInput(PendingInput& out)
     return true;
 }
 
+class HeadlessBackend : public Backend {
+public:
+    int32_t tickCount() override { return state().now; }
+
+    void sleep(int32_t milliseconds) override
+    {
+        if (milliseconds > 0)
+            state().now = TickAdd(state().now, milliseconds);
+    }
+
+    void pumpMessages() override
+    {
+        HeadlessState& s = state();
+        if (s.pumpHook) {
+            // The hook may replace itself; keep the running one alive meanwhile.
+            const auto hook = s.pumpHook;
+            hook(s.now);
+        }
+        if (InstanceLock::takeComeForwardRequests(GetTickCount()))
+            ++s.comeForwardRequests;
+        HeadlessDeliverDue();
+    }
+
+    void runLoop(Game& game) override
+    {
+        if (!HeadlessStart(game))
+            FatalError("Game::Init() failed");
+        while (HeadlessTurn(game)) { }
+        endRun();
+    }
+
+    Display* display() override { return state().display.get(); }
+    void releaseDisplay() override { state().display.reset(); }
+
+    // The wall clock moves on with the virtual one from the real time of the
+    // start, as far as the test set it.
+    int64_t wallClockSeconds() override
+    {
+        static const int64_t realStart = static_cast<int64_t>(std::time(nullptr));
+        return realStart + state().wallClockSet + TickDiff(state().now, kHeadlessStartTick) / 1000;
+    }
+
+    bool inputCanCome() override
+    {
+        const HeadlessState& s = state();
+        return !s.inputs.empty() || s.pumpHook != nullptr;
+    }
+
+    // The test driver's part of a run.
+    bool start(Game& game)
+    {
+        HeadlessState& s = state();
+        fullscreen_ = startFullscreen();
+        BackgroundImageWriter::SetDefaultMode(BackgroundImageWriter::Mode::Inline);
+        beginRun(game);
+        s.display = std::make_unique<HeadlessDisplay>();
+        s.presented = std::make_unique<Surface>(kHeadlessWidth, kHeadlessHeight);
+        std::fill_n(s.presented->pixels.get(), kHeadlessWidth * kHeadlessHeight, Pixel565(0));
+        if (!game.OnInit()) {
+            s.display.reset();
+            endRun();
+            return false;
+        }
+        return true;
+    }
+    void stop() { endRun(); }
+    void reset()
+    {
+        endRun();
+        fullscreen_ = false;
+        setStartFullscreen(false);
+    }
+};
+
+constinit HeadlessBackend backend;
+
+HeadlessBackend& headless() { return backend; }
+
 } // namespace
 
-// System services.
-
-int32_t GetTickCount() { return state().now; }
-
-int64_t WallClockSeconds()
-{
-    static const int64_t realStart = static_cast<int64_t>(std::time(nullptr));
-    return realStart + state().wallClockSet + TickDiff(state().now, kHeadlessStartTick) / 1000;
-}
-
-void SleepMs(int32_t milliseconds)
-{
-    if (milliseconds > 0)
-        state().now = TickAdd(state().now, milliseconds);
-}
-
-void PumpMessages()
-{
-    HeadlessState& s = state();
-    if (s.pumpHook) {
-        // The hook may replace itself; keep the running one alive meanwhile.
-        const auto hook = s.pumpHook;
-        hook(s.now);
-    }
-    if (InstanceLock::takeComeForwardRequests(GetTickCount()))
-        ++s.comeForwardRequests;
-    HeadlessDeliverDue();
-}
-
-bool InputCanCome()
-{
-    const HeadlessState& s = state();
-    return !s.inputs.empty() || s.pumpHook != nullptr;
-}
+Backend& TheBackend() { return headless(); }
 
 void HeadlessDeliverDue()
 {
     HeadlessState& s = state();
     PendingInput input;
-    while (s.game && s.display && takeDueInput(input))
-        deliver(*s.game, input);
-}
-
-void SetStartFullscreen(bool fullscreen) { state().startFullscreen = fullscreen; }
-
-bool IsFullscreen() { return state().fullscreen; }
-
-void SetFullscreen(bool fullscreen)
-{
-    if (state().display)
-        state().fullscreen = fullscreen;
-}
-
-void RegisterAtExit(void (*function)()) { std::atexit(function); }
-
-void FatalError(const char* text)
-{
-    std::fprintf(stderr, "Fatal Error: %s\n", text);
-    std::fflush(stderr);
-    std::exit(255);
-}
-
-// The kit contract.
-
-void EndGame(Game& game)
-{
-    HeadlessState& s = state();
-    if (s.game != &game || !s.display)
-        return;
-    game.OnEnd();
-    s.display.reset();
-}
-
-Display* CurrentDisplay(Game& game)
-{
-    HeadlessState& s = state();
-    return s.game == &game ? s.display.get() : nullptr;
-}
-
-void RunLoop(Game& game)
-{
-    if (!HeadlessStart(game))
-        FatalError("Game::Init() failed");
-    while (HeadlessTurn(game)) { }
-    state().game = nullptr;
+    while (headless().game() && s.display && takeDueInput(input))
+        deliver(*headless().game(), input);
 }
 
 // The test driver.
@@ -254,15 +262,13 @@ void HeadlessReset()
 {
     HeadlessState& s = state();
     s.now = kHeadlessStartTick;
-    s.game = nullptr;
+    headless().reset();
     s.display.reset();
     s.presented.reset();
     s.presentCount = 0;
     s.presentedThisTurn = false;
     s.inputs.clear();
     s.pumpHook = nullptr;
-    s.startFullscreen = false;
-    s.fullscreen = false;
     s.comeForwardRequests = 0;
     s.wallClockSet = 0;
 }
@@ -283,6 +289,17 @@ void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick)
     input.kind = kind;
     input.a = a;
     input.b = b;
+    input.tick = tick;
+    queue(input);
+}
+
+void HeadlessQueueStylus(HeadlessInput kind, const StylusSample& sample, int32_t tick)
+{
+    PendingInput input;
+    input.kind = kind;
+    input.a = sample.x;
+    input.b = sample.y;
+    input.sample = sample;
     input.tick = tick;
     queue(input);
 }
@@ -333,29 +350,14 @@ void HeadlessQueueFingerTap(int32_t fingers, int32_t x, int32_t y, int32_t tick)
     queue(input);
 }
 
-bool HeadlessStart(Game& game)
-{
-    HeadlessState& s = state();
-    s.fullscreen = s.startFullscreen;
-    BackgroundImageWriter::SetDefaultMode(BackgroundImageWriter::Mode::Inline);
-    s.game = &game;
-    s.display = std::make_unique<HeadlessDisplay>();
-    s.presented = std::make_unique<Surface>(kHeadlessWidth, kHeadlessHeight);
-    std::fill_n(s.presented->pixels.get(), kHeadlessWidth * kHeadlessHeight, Pixel565(0));
-    if (!game.OnInit()) {
-        s.display.reset();
-        s.game = nullptr;
-        return false;
-    }
-    return true;
-}
+bool HeadlessStart(Game& game) { return headless().start(game); }
 
 // One turn of the kit's loop: pending messages first, then a frame. A turn that presents nothing still lets one
 // frame period pass, as the desktop loop waits for the next refresh.
 bool HeadlessTurn(Game& game)
 {
     HeadlessState& s = state();
-    if (s.game != &game || !s.display)
+    if (headless().game() != &game || !s.display)
         return false;
     PumpMessages();
     s.presentedThisTurn = false;
@@ -378,17 +380,13 @@ bool HeadlessRunFor(Game& game, int32_t milliseconds)
     return HeadlessRunUntil(game, TickAdd(state().now, milliseconds));
 }
 
-bool HeadlessRunning(const Game& game)
-{
-    const HeadlessState& s = state();
-    return s.game == &game && s.display != nullptr;
-}
+bool HeadlessRunning(const Game& game) { return headless().game() == &game && state().display != nullptr; }
 
 void HeadlessStop(Game& game)
 {
     EndGame(game);
-    if (state().game == &game)
-        state().game = nullptr;
+    if (headless().game() == &game)
+        headless().stop();
 }
 
 const Surface* HeadlessPresented() { return state().presented.get(); }

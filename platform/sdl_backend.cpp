@@ -3,8 +3,8 @@
 // stylus, with finger taps on a touch screen; every key of the keyboard (the
 // kit passes the arrow keys on as the hardware buttons).
 //
-// Sections: state and timing; the display (upload and pacing); input;
-// system services; the loop.
+// Sections: state and timing; the display (upload and pacing); input (SDL's
+// events, handed to the input core); the backend's entries; the loop.
 //
 // The picture goes through the window surface with our own integer upscale:
 // far cheaper than a renderer under a software GL. A present uploads only
@@ -17,28 +17,22 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <thread>
-#include <unordered_map>
 
+#include "platform/backend.h"
 #include "platform/game.h"
 #include "platform/instance_lock.h"
 #include "platform/key_press.h"
-#include "platform/suspension.h"
 #include "platform/system.h"
-#include "platform/touch_gestures.h"
 #include "platform/window_placement.h"
 #include "platform/window_upscale.h"
 #include "raster/icon_image.h"
 
 namespace {
 
-constexpr int32_t kDisplayWidth = 240;
-constexpr int32_t kDisplayHeight = 320;
 // More rectangles than a frame's damage ever holds.
 constexpr int DamageRectsMax = 16;
 
@@ -48,22 +42,12 @@ constexpr auto kComeForwardCheckPeriod = std::chrono::milliseconds(250);
 class SdlDisplay;
 
 struct SdlState {
-    Game* game = nullptr;
     SDL_Window* window = nullptr;
     std::unique_ptr<SdlDisplay> display;
-    Suspension suspension;
     bool closeRequested = false;
-    bool mousePressed = false;
-    std::unique_ptr<TouchGestures> touches;
-    // The keys held, as their press was reported, so that each release is
-    // reported alike even when the modifiers changed meanwhile.
-    std::unordered_map<SDL_Keycode, KeyPress> keysHeld;
     bool presentedThisTurn = false;
     Clock::time_point nextComeForwardCheck{};
-    // Full screen: the wish for the window to come, the window's state, and
-    // its place and size to go back to.
-    bool startFullscreen = false;
-    bool fullscreen = false;
+    // Full screen: the window's place and size to go back to.
     SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth, kDisplayHeight};
     // Whether the window had a frame of the window manager's (a title bar)
     // when it went full screen; unknown when it started so.
@@ -77,6 +61,13 @@ SdlState& state()
     static SdlState instance;
     return instance;
 }
+
+Game* game() { return TheBackend().game(); }
+
+InputCore& input() { return TheBackend().input(); }
+
+// SDL's time of an event on the tick count: as old as it is on SDL's clock.
+int32_t tickOf(Uint32 timestamp) { return TickDiff(GetTickCount(), static_cast<int32_t>(SDL_GetTicks() - timestamp)); }
 
 volatile std::sig_atomic_t terminateSignal = 0;
 
@@ -115,9 +106,8 @@ public:
         int w = 0, h = 0;
         SDL_GetWindowSize(state().window, &w, &h);
         placement_ = WindowPlacement::fit(w, h, kDisplayWidth, kDisplayHeight);
+        input().setPlacement(placement_);
     }
-
-    const WindowPlacement& placement() const { return placement_; }
 
     // Sleeps until the game's next frame is due (its next timer: an effect's
     // step, the eraser's wiggle, a countdown) or an event arrives, whichever
@@ -128,7 +118,7 @@ public:
     void waitForWork()
     {
         const SdlState& s = state();
-        const int32_t next = s.game ? s.game->NextFrameIn() : 0;
+        const int32_t next = game() ? game()->NextFrameIn() : 0;
         if (next == 0)
             return;
         int64_t wait = next < 0 ? kLongestWaitMs : std::min(next, kLongestWaitMs);
@@ -273,76 +263,48 @@ KeyPress keyPress(const SDL_Keysym& keysym)
 
 void handleKey(const SDL_KeyboardEvent& event)
 {
-    SdlState& s = state();
-    if (event.repeat != 0)
-        return;
-    const SDL_Keycode sym = event.keysym.sym;
-    if (event.type == SDL_KEYDOWN) {
-        const KeyPress press = keyPress(event.keysym);
-        s.keysHeld[sym] = press;
-        s.game->OnKeyDown(press);
-        return;
-    }
-    const auto held = s.keysHeld.find(sym);
-    const KeyPress press = held != s.keysHeld.end() ? held->second : keyPress(event.keysym);
-    if (held != s.keysHeld.end())
-        s.keysHeld.erase(held);
-    s.game->OnKeyUp(press);
+    if (event.type == SDL_KEYDOWN)
+        input().keyDown(event.keysym.sym, keyPress(event.keysym), event.repeat != 0);
+    else
+        input().keyUp(event.keysym.sym);
 }
 
-void mouse(Uint32 kind, int32_t wx, int32_t wy)
+// The mouse, in window pixels; it reports no pressure nor tilt.
+constexpr int64_t kMousePointer = 0;
+
+void mouse(Uint32 kind, int32_t wx, int32_t wy, Uint32 timestamp)
 {
-    SdlState& s = state();
-    Game& game = *s.game;
-    int32_t x = 0, y = 0;
-    const WindowPlacement placement = s.display->placement();
-    switch (kind) {
-    case SDL_MOUSEBUTTONDOWN:
-        if (s.mousePressed || s.touches->active() || !placement.toDisplay(wx, wy, x, y))
-            return;
-        s.mousePressed = true;
-        game.OnStylusDown(x, y);
-        break;
-    case SDL_MOUSEMOTION:
-        if (!s.mousePressed)
-            return;
-        placement.toDisplayClamped(wx, wy, x, y);
-        game.OnStylusMove(x, y);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (!s.mousePressed)
-            return;
-        s.mousePressed = false;
-        placement.toDisplayClamped(wx, wy, x, y);
-        game.OnStylusUp(x, y);
-        break;
-    default: break;
-    }
+    StylusSample sample;
+    sample.x = wx;
+    sample.y = wy;
+    sample.kind = StylusSample::Kind::Mouse;
+    sample.time = tickOf(timestamp);
+    if (kind == SDL_MOUSEBUTTONDOWN)
+        input().pointerDown(kMousePointer, sample);
+    else if (kind == SDL_MOUSEMOTION)
+        input().pointerMove(kMousePointer, sample);
+    else
+        input().pointerUp(kMousePointer, sample);
 }
 
-// Finger coordinates are 0..1 of the window. A finger that lands outside the
-// picture, or while the mouse is pressed, is not delivered; one that leaves
-// the picture while down is held at its edge.
+// Finger coordinates are 0..1 of the window; their pressure is the touch
+// screen's (a constant on some: the input core tells).
 void finger(const SDL_TouchFingerEvent& event)
 {
-    SdlState& s = state();
     int w = 0, h = 0;
-    SDL_GetWindowSize(s.window, &w, &h);
-    const auto wx = static_cast<int32_t>(event.x * static_cast<float>(w));
-    const auto wy = static_cast<int32_t>(event.y * static_cast<float>(h));
-    const WindowPlacement placement = s.display->placement();
-    const auto tick = static_cast<int32_t>(event.timestamp);
-    int32_t x = 0, y = 0;
-    if (event.type == SDL_FINGERDOWN) {
-        if (!s.mousePressed && placement.toDisplay(wx, wy, x, y))
-            s.touches->fingerDown(event.fingerId, x, y, tick);
-        return;
-    }
-    placement.toDisplayClamped(wx, wy, x, y);
-    if (event.type == SDL_FINGERMOTION)
-        s.touches->fingerMove(event.fingerId, x, y, tick);
+    SDL_GetWindowSize(state().window, &w, &h);
+    StylusSample sample;
+    sample.x = static_cast<int32_t>(event.x * static_cast<float>(w));
+    sample.y = static_cast<int32_t>(event.y * static_cast<float>(h));
+    sample.pressure = event.pressure;
+    sample.kind = StylusSample::Kind::Finger;
+    sample.time = tickOf(event.timestamp);
+    if (event.type == SDL_FINGERDOWN)
+        input().fingerDown(event.fingerId, sample);
+    else if (event.type == SDL_FINGERMOTION)
+        input().fingerMove(event.fingerId, sample);
     else
-        s.touches->fingerUp(event.fingerId, x, y, tick);
+        input().fingerUp(event.fingerId, sample);
 }
 
 void handleWindowEvent(const SDL_WindowEvent& event)
@@ -351,16 +313,16 @@ void handleWindowEvent(const SDL_WindowEvent& event)
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: s.closeRequested = true; break;
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN: s.suspension.setHidden(true, *s.game); break;
+    case SDL_WINDOWEVENT_HIDDEN: input().setHidden(true); break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        s.suspension.setHidden(false, *s.game);
+        input().setHidden(false);
         if (s.display)
             s.display->windowChanged();
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: s.suspension.setUnfocused(true, *s.game); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: s.suspension.setUnfocused(false, *s.game); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: input().setUnfocused(true); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: input().setUnfocused(false); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (s.display)
@@ -373,7 +335,7 @@ void handleWindowEvent(const SDL_WindowEvent& event)
 void handleEvent(const SDL_Event& event)
 {
     SdlState& s = state();
-    if (!s.game || !s.display)
+    if (!game() || !s.display)
         return;
     switch (event.type) {
     case SDL_QUIT: s.closeRequested = true; break;
@@ -384,11 +346,11 @@ void handleEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; their mouse copies are skipped.
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
-            mouse(event.type, event.button.x, event.button.y);
+            mouse(event.type, event.button.x, event.button.y, event.button.timestamp);
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
-            mouse(SDL_MOUSEMOTION, event.motion.x, event.motion.y);
+            mouse(SDL_MOUSEMOTION, event.motion.x, event.motion.y, event.motion.timestamp);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -477,29 +439,42 @@ void destroyWindow()
     }
 }
 
-} // namespace
+// The backend's entries.
 
-// System services.
+class SdlBackend : public Backend {
+public:
+    int32_t tickCount() override
+    {
+        static const Clock::time_point start = Clock::now();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        return static_cast<int32_t>(static_cast<uint32_t>(ms));
+    }
 
-int64_t WallClockSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+    void sleep(int32_t milliseconds) override
+    {
+        if (milliseconds > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
 
-int32_t GetTickCount()
-{
-    static const Clock::time_point start = Clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    return static_cast<int32_t>(static_cast<uint32_t>(ms));
-}
+    void pumpMessages() override;
+    void runLoop(Game& game) override;
+    Display* display() override { return state().display.get(); }
+    void releaseDisplay() override { destroyWindow(); }
 
-void SleepMs(int32_t milliseconds)
-{
-    if (milliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+    bool isFullscreen() override { return fullscreen_; }
+    void setFullscreen(bool fullscreen) override;
+
+    // Fails quietly where no display can be reached.
+    void showFatalError(const char* text) override
+    {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fatal Error", text, state().window);
+    }
+};
 
 // Window messages, then the requests to end: a close request or a signal
 // reaches the game here, so also inside a modal wait, where a message box
 // may keep the program for as long as nobody answers it.
-void PumpMessages()
+void SdlBackend::pumpMessages()
 {
     SdlState& s = state();
     SDL_Event event;
@@ -517,27 +492,21 @@ void PumpMessages()
     }
     if (s.display && terminateSignal) {
         terminateSignal = 0;
-        s.game->OnTerminateRequest();
+        game()->OnTerminateRequest();
     }
     if (s.display && s.closeRequested) {
         s.closeRequested = false;
-        s.game->OnCloseRequest();
+        game()->OnCloseRequest();
     }
 }
-
-void SetStartFullscreen(bool fullscreen) { state().startFullscreen = fullscreen; }
-
-bool InputCanCome() { return true; }
-
-bool IsFullscreen() { return state().fullscreen; }
 
 // Without a window manager nobody makes a full-screen window cover the
 // screen, so the window is first moved over the whole screen itself; going
 // back, it takes its old place and size again.
-void SetFullscreen(bool fullscreen)
+void SdlBackend::setFullscreen(bool fullscreen)
 {
     SdlState& s = state();
-    if (!s.window || fullscreen == s.fullscreen)
+    if (!s.window || fullscreen == fullscreen_)
         return;
     if (fullscreen) {
         // Still waiting for its place: that place is the one to go back to.
@@ -565,40 +534,14 @@ void SetFullscreen(bool fullscreen)
         if (s.framed != false)
             s.placeUntil = Clock::now() + std::chrono::seconds(1);
     }
-    s.fullscreen = fullscreen;
+    fullscreen_ = fullscreen;
     if (s.display)
         s.display->windowChanged();
 }
 
-void RegisterAtExit(void (*function)()) { std::atexit(function); }
+// The loop.
 
-void FatalError(const char* text)
-{
-    std::fprintf(stderr, "Fatal Error: %s\n", text);
-    std::fflush(stderr);
-    // Fails quietly where no display can be reached.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Fatal Error", text, state().window);
-    std::exit(255);
-}
-
-// The kit contract.
-
-void EndGame(Game& game)
-{
-    SdlState& s = state();
-    if (s.game != &game || !s.display)
-        return;
-    game.OnEnd();
-    destroyWindow();
-}
-
-Display* CurrentDisplay(Game& game)
-{
-    SdlState& s = state();
-    return s.game == &game ? s.display.get() : nullptr;
-}
-
-void RunLoop(Game& game)
+void SdlBackend::runLoop(Game& game)
 {
     SdlState& s = state();
     // Our own handlers turn the signals into a request at the next frame.
@@ -616,22 +559,21 @@ void RunLoop(Game& game)
         scale = std::max(1, std::min(usable.w / kDisplayWidth, usable.h / kDisplayHeight));
     s.windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth * scale, kDisplayHeight * scale};
     // Full screen from the start: the window is made over the whole screen
-    // (see SetFullscreen), and leaving full screen gives it the usual size.
+    // (see setFullscreen), and leaving full screen gives it the usual size.
     SDL_Rect place = s.windowed;
     SDL_Rect bounds;
-    s.fullscreen = s.startFullscreen && SDL_GetDisplayBounds(0, &bounds) == 0;
-    if (s.fullscreen)
+    fullscreen_ = startFullscreen() && SDL_GetDisplayBounds(0, &bounds) == 0;
+    if (fullscreen_)
         place = bounds;
     s.window = SDL_CreateWindow(game.config.title, place.x, place.y, place.w, place.h,
                                 static_cast<Uint32>(SDL_WINDOW_RESIZABLE) |
-                                    static_cast<Uint32>(s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+                                    static_cast<Uint32>(fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!s.window || !SDL_GetWindowSurface(s.window))
         FatalError("Window creation failed");
     SDL_SetWindowMinimumSize(s.window, kDisplayWidth, kDisplayHeight);
     setWindowIcon(s.window);
-    s.game = &game;
+    beginRun(game);
     s.display = std::make_unique<SdlDisplay>();
-    s.touches = std::make_unique<TouchGestures>(game);
     if (!game.OnInit())
         FatalError("Game::Init() failed");
 
@@ -639,7 +581,7 @@ void RunLoop(Game& game)
         PumpMessages();
         if (!s.display)
             break;
-        if (s.suspension.hidden()) {
+        if (input().hidden()) {
             // No frames while minimised or hidden; wake for events or signals.
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
@@ -651,11 +593,19 @@ void RunLoop(Game& game)
             s.display->waitForWork();
     }
     destroyWindow();
-    s.touches.reset();
-    s.keysHeld.clear();
-    s.game = nullptr;
-    s.fullscreen = false;
+    endRun();
+    fullscreen_ = false;
     s.framed.reset();
     s.placeUntil.reset();
     SDL_Quit();
 }
+
+} // namespace
+
+namespace {
+
+constinit SdlBackend backend;
+
+} // namespace
+
+Backend& TheBackend() { return backend; }

@@ -11,15 +11,14 @@ TouchGestures::Finger* TouchGestures::find(int64_t finger)
     return it == down_.end() ? nullptr : &*it;
 }
 
-bool TouchGestures::track(int64_t finger, int32_t x, int32_t y)
+bool TouchGestures::track(int64_t finger, const StylusSample& sample)
 {
     Finger* f = find(finger);
     if (!f)
         return false;
-    f->x = x;
-    f->y = y;
+    f->last = sample;
     if (mode_ == Mode::Gesture) {
-        const int64_t dx = x - f->landedX, dy = y - f->landedY;
+        const int64_t dx = sample.x - f->landedX, dy = sample.y - f->landedY;
         if (dx * dx + dy * dy > static_cast<int64_t>(kTapSlop) * kTapSlop)
             stillTap_ = false;
     }
@@ -33,7 +32,7 @@ void TouchGestures::join(const Finger& finger)
     ++landedCount_;
     mostFingers_ = std::max(mostFingers_, static_cast<int32_t>(down_.size()));
     // The first finger may have travelled while it was the stylus.
-    const int64_t dx = finger.x - finger.landedX, dy = finger.y - finger.landedY;
+    const int64_t dx = finger.last.x - finger.landedX, dy = finger.last.y - finger.landedY;
     if (dx * dx + dy * dy > static_cast<int64_t>(kTapSlop) * kTapSlop)
         stillTap_ = false;
 }
@@ -42,9 +41,9 @@ void TouchGestures::join(const Finger& finger)
 // marks back, and the stylus up ends it for those that only follow strokes.
 void TouchGestures::startGesture()
 {
-    const Finger& stroke = *find(strokeFinger_);
+    const StylusSample stroke = find(strokeFinger_)->last;
     game_.OnStylusCancel();
-    game_.OnStylusUp(stroke.x, stroke.y);
+    game_.OnStylusUp(stroke);
     mode_ = Mode::Gesture;
     mostFingers_ = 0;
     landedX_ = landedY_ = 0;
@@ -54,17 +53,18 @@ void TouchGestures::startGesture()
         join(f);
 }
 
-void TouchGestures::fingerDown(int64_t finger, int32_t x, int32_t y, int32_t tick)
+void TouchGestures::fingerDown(int64_t finger, const StylusSample& sample)
 {
     if (find(finger))
         return;
-    down_.push_back(Finger{finger, x, y, x, y});
+    const int32_t tick = sample.time;
+    down_.push_back(Finger{finger, sample.x, sample.y, sample});
     switch (mode_) {
     case Mode::Idle:
         mode_ = Mode::Stroke;
         strokeFinger_ = finger;
         firstTick_ = tick;
-        game_.OnStylusDown(x, y);
+        game_.OnStylusDown(sample);
         break;
     case Mode::Stroke:
         if (TickDiff(tick, firstTick_) < Game::kGestureWindowMs)
@@ -75,19 +75,20 @@ void TouchGestures::fingerDown(int64_t finger, int32_t x, int32_t y, int32_t tic
     }
 }
 
-void TouchGestures::fingerMove(int64_t finger, int32_t x, int32_t y, int32_t)
+void TouchGestures::fingerMove(int64_t finger, const StylusSample& sample)
 {
-    if (track(finger, x, y) && mode_ == Mode::Stroke && finger == strokeFinger_)
-        game_.OnStylusMove(x, y);
+    if (track(finger, sample) && mode_ == Mode::Stroke && finger == strokeFinger_)
+        game_.OnStylusMove(sample);
 }
 
-void TouchGestures::fingerUp(int64_t finger, int32_t x, int32_t y, int32_t tick)
+void TouchGestures::fingerUp(int64_t finger, const StylusSample& sample)
 {
-    if (!track(finger, x, y))
+    if (!track(finger, sample))
         return;
+    const int32_t tick = sample.time;
     down_.erase(std::find_if(down_.begin(), down_.end(), [finger](const Finger& f) { return f.id == finger; }));
     if (mode_ == Mode::Stroke && finger == strokeFinger_) {
-        game_.OnStylusUp(x, y);
+        game_.OnStylusUp(sample);
         mode_ = down_.empty() ? Mode::Idle : Mode::Leftover;
         return;
     }

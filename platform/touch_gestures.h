@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/stylus_sample.h"
+
 class Game;
 
 // Turns the fingers of a touch screen into the game's stylus and finger
@@ -24,9 +26,14 @@ public:
 
     explicit TouchGestures(Game& game) : game_(game) { }
 
-    void fingerDown(int64_t finger, int32_t x, int32_t y, int32_t tick);
-    void fingerMove(int64_t finger, int32_t x, int32_t y, int32_t tick);
-    void fingerUp(int64_t finger, int32_t x, int32_t y, int32_t tick);
+    // A finger's sample: its place, time (the tick) and pressure.
+    void fingerDown(int64_t finger, const StylusSample& sample);
+    void fingerMove(int64_t finger, const StylusSample& sample);
+    void fingerUp(int64_t finger, const StylusSample& sample);
+    // A finger at (x, y) at tick with nothing more to say.
+    void fingerDown(int64_t finger, int32_t x, int32_t y, int32_t tick) { fingerDown(finger, at(x, y, tick)); }
+    void fingerMove(int64_t finger, int32_t x, int32_t y, int32_t tick) { fingerMove(finger, at(x, y, tick)); }
+    void fingerUp(int64_t finger, int32_t x, int32_t y, int32_t tick) { fingerUp(finger, at(x, y, tick)); }
 
     // Whether any finger is down (the mouse is no stylus meanwhile).
     bool active() const { return !down_.empty(); }
@@ -41,12 +48,21 @@ private:
     struct Finger {
         int64_t id;
         int32_t landedX, landedY;
-        int32_t x, y;
+        StylusSample last;
     };
 
+    static StylusSample at(int32_t x, int32_t y, int32_t tick)
+    {
+        StylusSample sample;
+        sample.x = x;
+        sample.y = y;
+        sample.time = tick;
+        sample.kind = StylusSample::Kind::Finger;
+        return sample;
+    }
     Finger* find(int64_t finger);
-    // Notes a finger's new place; true when it is a finger we follow.
-    bool track(int64_t finger, int32_t x, int32_t y);
+    // Notes a finger's new sample; true when it is a finger we follow.
+    bool track(int64_t finger, const StylusSample& sample);
     void startGesture();
     void join(const Finger& finger);
 

@@ -1,13 +1,14 @@
 // The web backend: the 240 x 320 display on one canvas of a web page,
 // scaled by a whole number of device pixels (the browser widens each pixel
-// crisply) and letterboxed; mouse, pen and touch as the stylus, with finger
-// taps on a touch screen; every key of the keyboard (the kit passes the
-// arrow keys on as the hardware buttons). The program's files live in the
+// crisply) and letterboxed; mouse, pen and touch as the stylus, with their
+// pressure and tilt, and finger taps on a touch screen (the pointer events
+// of web/pre.js, since Emscripten's own callbacks carry neither); every key
+// of the keyboard (the kit passes the arrow keys on as the hardware buttons). The program's files live in the
 // browser's storage; web/pre.js keeps them there, offers saved pictures as
 // downloads and holds the single-copy lock.
 //
-// Sections: state; the display (upload and pacing); input; system services;
-// the loop.
+// Sections: state; the display (upload and pacing); input (the browser's
+// events, handed to the input core); the backend's entries; the loop.
 //
 // Nothing in a browser may block. The loop and every nested wait reach the
 // browser in one place, pace(): the program's stack is set aside (Asyncify)
@@ -24,26 +25,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <memory>
 #include <sys/stat.h>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/background_image_writer.h"
 #include "platform/game.h"
 #include "platform/key_press.h"
-#include "platform/suspension.h"
 #include "platform/system.h"
-#include "platform/touch_gestures.h"
 #include "platform/web.h"
 #include "platform/window_placement.h"
 
 namespace {
-
-constexpr int32_t kDisplayWidth = 240;
-constexpr int32_t kDisplayHeight = 320;
 
 // The browser's side of the display and the frame pacing (web/pre.js).
 EM_JS(void, qcJsPageSize, (int32_t * width, int32_t* height), {
@@ -60,6 +55,7 @@ EM_ASYNC_JS(void, qcJsWaitFrame, (int32_t idleMs), { await Module.qcFrames.wait(
 EM_JS(void, qcJsWake, (int32_t now), { Module.qcFrames.wake(now != 0); });
 EM_JS(void, qcJsShowFatalError, (const char* text), { Module.qcScreen.fatal(UTF8ToString(text)); });
 EM_JS(void, qcJsOfferRestart, (), { Module.qcScreen.offerRestart(); });
+EM_JS(void, qcJsListenPointers, (int32_t on), { Module.qcPointers.listen(on ? true : false); });
 EM_JS(int32_t, qcJsIsFullscreen, (), { return document.fullscreenElement ? 1 : 0; });
 // The browser grants full screen only soon after the child's own key press
 // or tap, which the key that asks for it is; otherwise it stays as it is.
@@ -74,25 +70,22 @@ class WebDisplay;
 
 // What the event callbacks queue for the next message pump.
 struct WebEvent {
-    enum Kind { MouseDown, MouseMove, MouseUp, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp, Suspend, Resume };
+    enum Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Suspend, Resume };
     explicit WebEvent(Kind k) : kind(k) { }
     Kind kind;
-    int32_t x = 0, y = 0; // window pixels of the page (device pixels)
-    int64_t finger = 0;
-    int32_t tick = 0;
+    // A pointer's sample, in window pixels of the page (device pixels), and
+    // whether it is a finger of a touch screen.
+    StylusSample sample;
+    int64_t pointer = 0;
+    bool finger = false;
     KeyPress key;
     int32_t keyId = 0;    // which key of the keyboard, to pair its release with its press
     bool ofFocus = false; // a suspension for the focus rather than the tab being hidden
 };
 
 struct WebState {
-    Game* game = nullptr;
     std::unique_ptr<WebDisplay> display;
     std::deque<WebEvent> events;
-    Suspension suspension;
-    bool mousePressed = false;
-    std::unique_ptr<TouchGestures> touches;
-    std::unordered_map<int32_t, KeyPress> keysHeld;
     bool presentedThisTurn = false;
     std::vector<void (*)()> atExit;
 };
@@ -102,6 +95,10 @@ WebState& state()
     static WebState instance;
     return instance;
 }
+
+Game* game() { return TheBackend().game(); }
+
+InputCore& input() { return TheBackend().input(); }
 
 class WebDisplay : public Display {
 public:
@@ -136,11 +133,12 @@ public:
         int32_t w = 0, h = 0;
         qcJsPageSize(&w, &h);
         placement_ = WindowPlacement::fit(w, h, kDisplayWidth, kDisplayHeight);
+        // The last picture of a run is shown with no input to place.
+        if (TheBackend().hasInput())
+            input().setPlacement(placement_);
         qcJsPlaceCanvas(placement_.left, placement_.top, kDisplayWidth * placement_.scale,
                         kDisplayHeight * placement_.scale);
     }
-
-    const WindowPlacement& placement() const { return placement_; }
 
     // Waits for the browser's next animation frame when something was shown
     // or the game wants its next frame at once; otherwise until the game's
@@ -149,8 +147,7 @@ public:
     // until it is shown.
     void pace(bool shown = false)
     {
-        const WebState& s = state();
-        const int32_t next = shown || !s.game ? 0 : s.game->NextFrameIn();
+        const int32_t next = shown || !game() ? 0 : game()->NextFrameIn();
         qcJsWaitFrame(next < 0 ? kLongestWaitMs : std::min(next, kLongestWaitMs));
     }
 
@@ -214,9 +211,9 @@ int32_t devicePixels(long cssPixels) { return static_cast<int32_t>(static_cast<d
 void queue(WebEvent event)
 {
     WebState& s = state();
-    if (!s.game)
+    if (!game())
         return;
-    event.tick = tickNow();
+    event.sample.time = tickNow();
     const bool urgent = event.kind == WebEvent::Suspend;
     s.events.push_back(event);
     // A tab being hidden gets no animation frame: its pages are written now.
@@ -287,43 +284,6 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*)
     return !shortcut || undoKey ? EM_TRUE : EM_FALSE;
 }
 
-EM_BOOL onMouse(int eventType, const EmscriptenMouseEvent* event, void*)
-{
-    if (eventType != EMSCRIPTEN_EVENT_MOUSEMOVE && event->button != 0)
-        return EM_FALSE;
-    WebEvent e{eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? WebEvent::MouseDown
-               : eventType == EMSCRIPTEN_EVENT_MOUSEUP ? WebEvent::MouseUp
-                                                       : WebEvent::MouseMove};
-    // Moves matter only while pressed; they would only wake an idle page.
-    if (e.kind == WebEvent::MouseMove && !state().mousePressed)
-        return EM_FALSE;
-    if (e.kind == WebEvent::MouseDown)
-        state().mousePressed = true; // noted now, so that the moves that follow are queued
-    e.x = devicePixels(event->clientX);
-    e.y = devicePixels(event->clientY);
-    queue(e);
-    return EM_TRUE;
-}
-
-EM_BOOL onTouch(int eventType, const EmscriptenTouchEvent* event, void*)
-{
-    const WebEvent::Kind kind = eventType == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebEvent::FingerDown
-                                : eventType == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebEvent::FingerMove
-                                                                          : WebEvent::FingerUp;
-    for (int i = 0; i < event->numTouches; ++i) {
-        const EmscriptenTouchPoint& touch = event->touches[i];
-        if (!touch.isChanged)
-            continue;
-        WebEvent e{kind};
-        e.finger = touch.identifier;
-        e.x = devicePixels(touch.clientX);
-        e.y = devicePixels(touch.clientY);
-        queue(e);
-    }
-    // No mouse copies of the touches, no scrolling or zooming of the page.
-    return EM_TRUE;
-}
-
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*)
 {
     queue(WebEvent{event->hidden ? WebEvent::Suspend : WebEvent::Resume});
@@ -350,103 +310,54 @@ void listen(bool on)
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, on ? onKey : nullptr);
     emscripten_set_keyup_callback(window, nullptr, EM_TRUE, on ? onKey : nullptr);
-    emscripten_set_mousedown_callback(window, nullptr, EM_TRUE, on ? onMouse : nullptr);
-    emscripten_set_mousemove_callback(window, nullptr, EM_TRUE, on ? onMouse : nullptr);
-    emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, on ? onMouse : nullptr);
-    emscripten_set_touchstart_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
-    emscripten_set_touchmove_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
-    emscripten_set_touchend_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
-    emscripten_set_touchcancel_callback(window, nullptr, EM_TRUE, on ? onTouch : nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on ? onVisibility : nullptr);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, on ? onFocus : nullptr);
     emscripten_set_focus_callback(window, nullptr, EM_TRUE, on ? onFocus : nullptr);
     emscripten_set_resize_callback(window, nullptr, EM_TRUE, on ? onResize : nullptr);
+    qcJsListenPointers(on ? 1 : 0);
 }
 
-void mouse(const WebEvent& event)
+void pointer(const WebEvent& event)
 {
-    WebState& s = state();
-    int32_t x = 0, y = 0;
-    const WindowPlacement placement = s.display->placement();
+    InputCore& core = input();
     switch (event.kind) {
-    case WebEvent::MouseDown:
-        if (s.touches->active() || !placement.toDisplay(event.x, event.y, x, y)) {
-            s.mousePressed = false; // outside the picture: not a stroke
-            return;
-        }
-        s.game->OnStylusDown(x, y);
+    case WebEvent::PointerDown:
+        if (event.finger)
+            core.fingerDown(event.pointer, event.sample);
+        else
+            core.pointerDown(event.pointer, event.sample);
         break;
-    case WebEvent::MouseMove:
-        if (!s.mousePressed)
-            return;
-        placement.toDisplayClamped(event.x, event.y, x, y);
-        s.game->OnStylusMove(x, y);
+    case WebEvent::PointerMove:
+        if (event.finger)
+            core.fingerMove(event.pointer, event.sample);
+        else
+            core.pointerMove(event.pointer, event.sample);
         break;
     default:
-        if (!s.mousePressed)
-            return;
-        s.mousePressed = false;
-        placement.toDisplayClamped(event.x, event.y, x, y);
-        s.game->OnStylusUp(x, y);
+        if (event.finger)
+            core.fingerUp(event.pointer, event.sample);
+        else
+            core.pointerUp(event.pointer, event.sample);
         break;
     }
-}
-
-// A finger that lands outside the picture, or while the mouse is pressed, is
-// not delivered; one that leaves the picture while down is held at its edge.
-void finger(const WebEvent& event)
-{
-    WebState& s = state();
-    const WindowPlacement placement = s.display->placement();
-    int32_t x = 0, y = 0;
-    if (event.kind == WebEvent::FingerDown) {
-        if (!s.mousePressed && placement.toDisplay(event.x, event.y, x, y))
-            s.touches->fingerDown(event.finger, x, y, event.tick);
-        return;
-    }
-    placement.toDisplayClamped(event.x, event.y, x, y);
-    if (event.kind == WebEvent::FingerMove)
-        s.touches->fingerMove(event.finger, x, y, event.tick);
-    else
-        s.touches->fingerUp(event.finger, x, y, event.tick);
-}
-
-void key(const WebEvent& event)
-{
-    WebState& s = state();
-    if (event.kind == WebEvent::KeyDown) {
-        s.keysHeld[event.keyId] = event.key;
-        s.game->OnKeyDown(event.key);
-        return;
-    }
-    // A release is reported as its press was, even when the modifiers changed.
-    const auto held = s.keysHeld.find(event.keyId);
-    const KeyPress press = held != s.keysHeld.end() ? held->second : event.key;
-    if (held != s.keysHeld.end())
-        s.keysHeld.erase(held);
-    s.game->OnKeyUp(press);
 }
 
 void handleEvent(const WebEvent& event)
 {
-    WebState& s = state();
     switch (event.kind) {
-    case WebEvent::MouseDown:
-    case WebEvent::MouseMove:
-    case WebEvent::MouseUp: mouse(event); break;
-    case WebEvent::FingerDown:
-    case WebEvent::FingerMove:
-    case WebEvent::FingerUp: finger(event); break;
-    case WebEvent::KeyDown:
-    case WebEvent::KeyUp: key(event); break;
+    case WebEvent::PointerDown:
+    case WebEvent::PointerMove:
+    case WebEvent::PointerUp: pointer(event); break;
+    case WebEvent::KeyDown: input().keyDown(event.keyId, event.key); break;
+    case WebEvent::KeyUp: input().keyUp(event.keyId); break;
     case WebEvent::Suspend:
     case WebEvent::Resume:
         // The game is suspended while its tab is hidden or without the
         // keyboard focus, and resumed when neither holds any more.
         if (event.ofFocus)
-            s.suspension.setUnfocused(event.kind == WebEvent::Suspend, *s.game);
+            input().setUnfocused(event.kind == WebEvent::Suspend);
         else
-            s.suspension.setHidden(event.kind == WebEvent::Suspend, *s.game);
+            input().setHidden(event.kind == WebEvent::Suspend);
         break;
     }
 }
@@ -467,72 +378,76 @@ void runAtExitFunctions()
 // a suspension at once, so that changed pages and settings are written.
 extern "C" EMSCRIPTEN_KEEPALIVE void qcPageHide() { queue(WebEvent{WebEvent::Suspend}); }
 
-// System services.
-
-int64_t WallClockSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
-
-int32_t GetTickCount() { return tickNow(); }
-
-void SleepMs(int32_t milliseconds) { emscripten_sleep(static_cast<unsigned>(std::max(milliseconds, 0))); }
-
-// The queued input, then the suspensions: everything reaches the game here,
-// so also inside a modal wait, as from the desktop's pump. A browser has no
-// close request the program could answer, nor signals.
-void PumpMessages()
+// A pointer of the page (web/pre.js): phase 0 down, 1 move, 2 up; kind 0
+// the mouse, 1 a pen, 2 a finger; the place in the page's CSS pixels; the
+// pressure (0 to 1, as the browser reports it) and tilt (degrees); whether a
+// pen hovers above the surface.
+extern "C" EMSCRIPTEN_KEEPALIVE void qcPointer(int32_t phase, int32_t pointer, int32_t kind, int32_t cssX, int32_t cssY,
+                                               float pressure, float tiltX, float tiltY, int32_t hovering)
 {
-    WebState& s = state();
-    while (s.display && !s.events.empty()) {
-        const WebEvent event = s.events.front();
-        s.events.pop_front();
-        handleEvent(event);
+    WebEvent e{phase == 0 ? WebEvent::PointerDown : phase == 1 ? WebEvent::PointerMove : WebEvent::PointerUp};
+    e.pointer = pointer;
+    e.finger = kind == 2;
+    e.sample.x = devicePixels(cssX);
+    e.sample.y = devicePixels(cssY);
+    e.sample.pressure = pressure;
+    e.sample.tiltX = tiltX;
+    e.sample.tiltY = tiltY;
+    e.sample.kind = kind == 2   ? StylusSample::Kind::Finger
+                    : kind == 1 ? StylusSample::Kind::Pen
+                                : StylusSample::Kind::Mouse;
+    e.sample.hovering = hovering != 0;
+    queue(e);
+}
+
+namespace {
+
+// The backend's entries.
+
+class WebBackend : public Backend {
+public:
+    int32_t tickCount() override { return tickNow(); }
+
+    void sleep(int32_t milliseconds) override { emscripten_sleep(static_cast<unsigned>(std::max(milliseconds, 0))); }
+
+    // The queued input, then the suspensions: everything reaches the game
+    // here, so also inside a modal wait, as from the desktop's pump. A
+    // browser has no close request the program could answer, nor signals.
+    void pumpMessages() override
+    {
+        WebState& s = state();
+        while (s.display && !s.events.empty()) {
+            const WebEvent event = s.events.front();
+            s.events.pop_front();
+            handleEvent(event);
+        }
     }
-}
 
-// Full screen is the browser's: the page's element fills the screen and the
-// canvas is placed anew, as the page's size changes with it. A run cannot
-// start in full screen, since the browser grants it only after input.
-void SetStartFullscreen(bool) { }
+    void runLoop(Game& game) override;
+    Display* display() override { return state().display.get(); }
+    void releaseDisplay() override { state().display.reset(); }
 
-bool InputCanCome() { return true; }
+    // Full screen is the browser's: the page's element fills the screen and
+    // the canvas is placed anew, as the page's size changes with it. A run
+    // cannot start in full screen (the wish is not read), since the browser
+    // grants it only after input.
+    bool isFullscreen() override { return qcJsIsFullscreen() == 1; }
+    void setFullscreen(bool fullscreen) override
+    {
+        if (fullscreen != isFullscreen())
+            qcJsSetFullscreen(fullscreen ? 1 : 0);
+    }
 
-bool IsFullscreen() { return qcJsIsFullscreen() == 1; }
+    // The page's program never returns from main while the tab is open, so
+    // the functions run when the loop has ended.
+    void registerAtExit(void (*function)()) override { state().atExit.push_back(function); }
 
-void SetFullscreen(bool fullscreen)
-{
-    if (fullscreen != IsFullscreen())
-        qcJsSetFullscreen(fullscreen ? 1 : 0);
-}
+    void showFatalError(const char* text) override { qcJsShowFatalError(text); }
+};
 
-// The page's program never returns from main while the tab is open, so the
-// functions run when the loop has ended.
-void RegisterAtExit(void (*function)()) { state().atExit.push_back(function); }
+// The loop.
 
-void FatalError(const char* text)
-{
-    std::fprintf(stderr, "Fatal Error: %s\n", text);
-    std::fflush(stderr);
-    qcJsShowFatalError(text);
-    std::exit(255);
-}
-
-// The kit contract.
-
-void EndGame(Game& game)
-{
-    WebState& s = state();
-    if (s.game != &game || !s.display)
-        return;
-    game.OnEnd();
-    s.display.reset();
-}
-
-Display* CurrentDisplay(Game& game)
-{
-    WebState& s = state();
-    return s.game == &game ? s.display.get() : nullptr;
-}
-
-void RunLoop(Game& game)
+void WebBackend::runLoop(Game& game)
 {
     WebState& s = state();
     // Emscripten's C library starts with a umask that takes every permission
@@ -542,9 +457,8 @@ void RunLoop(Game& game)
     // No threads in the page: pages are encoded and written on the loop's
     // turn that hands them over.
     BackgroundImageWriter::SetDefaultMode(BackgroundImageWriter::Mode::Inline);
-    s.game = &game;
+    beginRun(game);
     s.display = std::make_unique<WebDisplay>();
-    s.touches = std::make_unique<TouchGestures>(game);
     listen(true);
     if (!game.OnInit())
         FatalError("Game::Init() failed");
@@ -561,11 +475,19 @@ void RunLoop(Game& game)
     }
     listen(false);
     s.events.clear();
-    s.touches.reset();
-    s.keysHeld.clear();
-    s.game = nullptr;
+    endRun();
     runAtExitFunctions();
 }
+
+} // namespace
+
+namespace {
+
+constinit WebBackend backend;
+
+} // namespace
+
+Backend& TheBackend() { return backend; }
 
 void WebShowFinalPicture(const Surface& picture)
 {

@@ -2,6 +2,7 @@
 // has ended it, the tab stays: the title picture says how to come back in.
 
 #include "drawing/main_screen.h"
+#include "platform/game.h"
 #include "platform/web.h"
 #include "raster/font.h"
 #include "raster/image_decoder.h"
@@ -16,7 +17,7 @@ void showTitleToComeBack()
 {
     const SurfacePtr title = LoadImageResource(static_cast<int32_t>(ImageId::TitlePicture));
     const SurfacePtr glyphs = LoadImageResource(static_cast<int32_t>(ImageId::TextFont));
-    SurfacePtr picture = CreateSurface(240, 320);
+    SurfacePtr picture = CreateSurface(kDisplayWidth, kDisplayHeight);
     if (!title || !glyphs || !picture)
         return;
     DrawContext context(*picture);

@@ -88,11 +88,11 @@ void App::OnStylusCancel() { forwardStylusCancel(); }
 
 void App::OnFingerTap(int32_t fingers, int32_t x, int32_t y) { forwardFingerTap(fingers, x, y); }
 
-void App::OnStylusDown(int32_t x, int32_t y) { forwardStylusDown(x, y); }
+void App::OnStylusDown(const StylusSample& sample) { forwardStylusDown(sample); }
 
-void App::OnStylusMove(int32_t x, int32_t y) { forwardStylusMove(x, y); }
+void App::OnStylusMove(const StylusSample& sample) { forwardStylusMove(sample); }
 
-void App::OnStylusUp(int32_t x, int32_t y) { forwardStylusUp(x, y); }
+void App::OnStylusUp(const StylusSample& sample) { forwardStylusUp(sample); }
 
 void App::OnCloseRequest()
 {

@@ -21,9 +21,10 @@ public:
     void OnKeyUp(const KeyPress& key) override;
     void OnStylusCancel() override;
     void OnFingerTap(int32_t fingers, int32_t x, int32_t y) override;
-    void OnStylusDown(int32_t x, int32_t y) override;
-    void OnStylusMove(int32_t x, int32_t y) override;
-    void OnStylusUp(int32_t x, int32_t y) override;
+    // Queued on the current screen with everything the sample says.
+    void OnStylusDown(const StylusSample& sample) override;
+    void OnStylusMove(const StylusSample& sample) override;
+    void OnStylusUp(const StylusSample& sample) override;
     // Both go to the current screen, which decides how to finish; without
     // one the game ends at once.
     void OnCloseRequest() override;

@@ -29,13 +29,13 @@ struct DisplaySize {
     int32_t height;
 };
 
-// The running display's size; the device's 240 x 320 while there is none.
+// The running display's size; the device's while there is none.
 DisplaySize displaySize()
 {
     if (theApp)
         if (Display* display = CurrentDisplay(*theApp))
             return DisplaySize{display->Width(), display->Height()};
-    return DisplaySize{240, 320};
+    return DisplaySize{kDisplayWidth, kDisplayHeight};
 }
 
 // Mask id 0 leaves the widget unmasked.

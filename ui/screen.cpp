@@ -420,32 +420,65 @@ bool Screen::hasQueuedTap()
 
 bool Screen::hasEvents() { return eventQueue.count() > 0; }
 
+namespace {
+
+bool isStylusRecord(int32_t type)
+{
+    return type == EventRecord::Down || type == EventRecord::Up || type == EventRecord::Move;
+}
+
+StylusSample mouseSample(int32_t x, int32_t y)
+{
+    StylusSample sample;
+    sample.x = x;
+    sample.y = y;
+    sample.time = GetTickCount();
+    return sample;
+}
+
+} // namespace
+
 EventRecord Screen::popEvent()
 {
     if (eventQueue.count() == 0)
         return EventRecord(EventRecord::None, 0, 0, GetTickCount());
     const EventRecord event = eventQueue[0];
     eventQueue.removeFirst();
+    if (isStylusRecord(event.type) && !samples_.empty()) {
+        currentSample_ = samples_.front();
+        samples_.pop_front();
+    }
     return event;
 }
 
-void Screen::queueStylusDown(int32_t x, int32_t y)
+void Screen::queueStylusDown(const StylusSample& sample)
 {
-    eventQueue.append(EventRecord(EventRecord::Down, x, y, GetTickCount()));
+    eventQueue.append(EventRecord(EventRecord::Down, sample.x, sample.y, GetTickCount()));
+    samples_.push_back(sample);
 }
 
-void Screen::queueStylusUp(int32_t x, int32_t y)
+void Screen::queueStylusUp(const StylusSample& sample)
 {
-    eventQueue.append(EventRecord(EventRecord::Up, x, y, GetTickCount()));
+    eventQueue.append(EventRecord(EventRecord::Up, sample.x, sample.y, GetTickCount()));
+    samples_.push_back(sample);
 }
 
-void Screen::queueStylusMove(int32_t x, int32_t y)
+void Screen::queueStylusMove(const StylusSample& sample)
 {
     const int32_t count = eventQueue.count();
-    if (count > 0 && eventQueue[count - 1].type == EventRecord::Move)
+    if (count > 0 && eventQueue[count - 1].type == EventRecord::Move) {
         eventQueue.dropNewest();
-    eventQueue.append(EventRecord(EventRecord::Move, x, y, GetTickCount()));
+        samples_.pop_back();
+    }
+    eventQueue.append(EventRecord(EventRecord::Move, sample.x, sample.y, GetTickCount()));
+    samples_.push_back(sample);
 }
+
+void Screen::queueStylusDown(int32_t x, int32_t y) { queueStylusDown(mouseSample(x, y)); }
+
+void Screen::queueStylusUp(int32_t x, int32_t y) { queueStylusUp(mouseSample(x, y)); }
+
+void Screen::queueStylusMove(int32_t x, int32_t y) { queueStylusMove(mouseSample(x, y)); }
 
 void Screen::queueStylusCancel() { eventQueue.append(EventRecord(EventRecord::Cancel, 0, 0, GetTickCount())); }
 
@@ -463,6 +496,7 @@ void Screen::dropStylusEvents()
             eventQueue[kept++] = eventQueue[i];
     while (eventQueue.count() > kept)
         eventQueue.dropNewest();
+    samples_.clear();
 }
 
 void Screen::queueKey(QueuedKey::Kind kind, const KeyPress& key)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 #include "foundation/lists.h"
 #include "foundation/wstring.h"
 #include "platform/key_press.h"
+#include "platform/stylus_sample.h"
 #include "raster/raster.h"
 #include "ui/damage_list.h"
 
@@ -17,7 +19,9 @@ class TimedEffect;
 class Widget;
 
 // One queued stylus event, 16 bytes. A default record has type, x and y 0 and
-// the tick count of its construction.
+// the tick count of its construction. What the device said of a down, move
+// or up beyond its place (pressure, tilt, kind) waits beside it in the
+// screen's queue of samples, one a stylus record in the same order.
 struct EventRecord {
     // Cancel: the stroke of the stylus down before it was the start of a
     // gesture. Key: the key or hardware button of the screen's key queue
@@ -175,7 +179,12 @@ public:
     bool hasQueuedTap();
     bool hasQueuedKey() const { return keyQueue_.count() > 0; }
     bool hasEvents();
+    // The oldest record; a down, move or up makes its sample the current one.
     EventRecord popEvent();
+    // The sample of the stylus record popped last: the down, move or up a
+    // handler (stylusDown, stylusMove, stylusUp) is given, with its pressure,
+    // tilt and kind. A default sample until the first.
+    const StylusSample& stylusSample() const { return currentSample_; }
     // Keys and hardware buttons wait in the queue with the stylus events, so
     // that each is handled after what came before it is done: a key that
     // comes during a press feedback or a key's flash waits for it.
@@ -194,6 +203,11 @@ public:
     uint32_t inputScope() const { return inputScope_; }
     // A modal wait runs (press feedback, a message box, the saving box).
     bool inModalWait() const { return waiting_; }
+    // The stylus as the backend reported it; the (x, y) forms are a mouse's
+    // samples, read now.
+    void queueStylusDown(const StylusSample& sample);
+    void queueStylusUp(const StylusSample& sample);
+    void queueStylusMove(const StylusSample& sample);
     void queueStylusDown(int32_t x, int32_t y);
     void queueStylusUp(int32_t x, int32_t y);
     void queueStylusMove(int32_t x, int32_t y);
@@ -239,6 +253,9 @@ private:
     bool waiting_ = false;
     int32_t waitEnd_ = 0;
     GrowableList<QueuedKey> keyQueue_;
+    // One sample for every Down, Up and Move record of eventQueue, in order.
+    std::deque<StylusSample> samples_;
+    StylusSample currentSample_;
     int32_t nextKeySerial_ = 0;
     uint32_t inputScope_ = 0;
     // The full repaint's picture, in the repaint check only.

@@ -125,16 +125,34 @@ void drawCurrentScreen(Surface& target)
         current->draw(target);
 }
 
+void forwardStylusDown(const StylusSample& sample)
+{
+    if (current)
+        current->queueStylusDown(sample);
+}
+
 void forwardStylusDown(int32_t x, int32_t y)
 {
     if (current)
         current->queueStylusDown(x, y);
 }
 
+void forwardStylusUp(const StylusSample& sample)
+{
+    if (current)
+        current->queueStylusUp(sample);
+}
+
 void forwardStylusUp(int32_t x, int32_t y)
 {
     if (current)
         current->queueStylusUp(x, y);
+}
+
+void forwardStylusMove(const StylusSample& sample)
+{
+    if (current)
+        current->queueStylusMove(sample);
 }
 
 void forwardStylusMove(int32_t x, int32_t y)

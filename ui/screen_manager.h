@@ -4,6 +4,7 @@
 
 #include "foundation/lists.h"
 #include "platform/key_press.h"
+#include "platform/stylus_sample.h"
 #include "raster/raster.h"
 
 class Screen;
@@ -23,6 +24,9 @@ bool currentScreenLoaded();
 bool currentScreenActive();
 bool currentScreenFinished(); // true without a current screen
 void drawCurrentScreen(Surface& target);
+void forwardStylusDown(const StylusSample& sample);
+void forwardStylusUp(const StylusSample& sample);
+void forwardStylusMove(const StylusSample& sample);
 void forwardStylusDown(int32_t x, int32_t y);
 void forwardStylusUp(int32_t x, int32_t y);
 void forwardStylusMove(int32_t x, int32_t y);

@@ -1,7 +1,7 @@
 // The page's side of Quillcase, run before the program starts (Emscripten
-// --pre-js): the canvas and its pacing, the files kept in the browser's
-// storage, saved pictures offered as downloads, the single-copy lock and the
-// digest of the parent-lock code. Nothing here talks to anything but the
+// --pre-js): the canvas and its pacing, the pointers with their pressure and
+// tilt, the files kept in the browser's storage, saved pictures offered as
+// downloads, the single-copy lock and the digest of the parent-lock code. Nothing here talks to anything but the
 // page's own origin.
 
 var qcHome = '/home/web_user';
@@ -109,6 +109,87 @@ Module.qcFrames = {
       w.done();
     else if (!document.hidden)
       w.next();
+  },
+};
+
+// The pointers: the mouse, a pen and the fingers of a touch screen, with
+// their pressure, tilt and kind, which Emscripten's own mouse and touch
+// callbacks do not carry. Each pointer event is handed to the program
+// (qcPointer) as it comes: a down of the mouse's left button, a pen or a
+// finger; the moves and the up of a pointer that is down; and the moves of
+// a pen that hovers above the surface. The program pairs them (its input
+// core). The defaults the program's own callbacks used to prevent (the
+// mouse button's, the touches': scrolling, zooming and the mouse copies)
+// are prevented still.
+Module.qcPointers = {
+  down: {}, // the pointers that are down, by pointerId
+  kinds: { mouse: 0, pen: 1, touch: 2 },
+  send: function (phase, event, hovering) {
+    if (!Module._qcPointer || Module.qcScreen.ended)
+      return;
+    var kind = Module.qcPointers.kinds[event.pointerType];
+    // A pressure the browser does not know is 0.5 while pressed: the
+    // program tells a constant from a device's own.
+    Module._qcPointer(phase, event.pointerId | 0, kind === undefined ? 0 : kind, event.clientX | 0,
+                      event.clientY | 0, +event.pressure || 0, +event.tiltX || 0, +event.tiltY || 0,
+                      hovering ? 1 : 0);
+  },
+  pressed: function (event) {
+    return event.pointerType !== 'mouse' || (event.buttons & 1) !== 0;
+  },
+  onDown: function (event) {
+    var p = Module.qcPointers;
+    if (event.pointerType === 'mouse' && event.button !== 0)
+      return;
+    p.down[event.pointerId] = true;
+    p.send(0, event, false);
+  },
+  onMove: function (event) {
+    var p = Module.qcPointers;
+    var isDown = p.down[event.pointerId] === true;
+    // The left button pressed or let go while another mouse button is held
+    // comes as a move.
+    if (event.pointerType === 'mouse' && event.button === 0 && isDown !== p.pressed(event)) {
+      if (isDown)
+        p.onUp(event);
+      else
+        p.onDown(event);
+      return;
+    }
+    if (isDown)
+      p.send(1, event, false);
+    else if (event.pointerType === 'pen')
+      p.send(1, event, true);
+  },
+  onUp: function (event) {
+    var p = Module.qcPointers;
+    if (p.down[event.pointerId] !== true)
+      return;
+    delete p.down[event.pointerId];
+    p.send(2, event, false);
+  },
+  preventButton: function (event) {
+    if (event.button === 0)
+      event.preventDefault();
+  },
+  preventTouch: function (event) {
+    event.preventDefault();
+  },
+  listen: function (on) {
+    var p = Module.qcPointers;
+    var change = on ? window.addEventListener : window.removeEventListener;
+    var options = { passive: false };
+    change.call(window, 'pointerdown', p.onDown);
+    change.call(window, 'pointermove', p.onMove);
+    change.call(window, 'pointerup', p.onUp);
+    change.call(window, 'pointercancel', p.onUp);
+    change.call(window, 'mousedown', p.preventButton);
+    change.call(window, 'mouseup', p.preventButton);
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (name) {
+      change.call(window, name, p.preventTouch, options);
+    });
+    if (!on)
+      p.down = {};
   },
 };
 

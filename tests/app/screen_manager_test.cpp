@@ -1,5 +1,7 @@
 // The screen manager's registry and stack, and the application's frame.
 
+#include <cstdio>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -192,6 +194,103 @@ TEST_F(ManagerTest, CancelsAndFingerTapsAreQueuedInOrderWithTheStylus)
     std::copy_if(eventLog().begin(), eventLog().end(), std::back_inserter(input),
                  [](const std::string& e) { return e != "paint"; });
     EXPECT_THAT(input, ElementsAre("down 10,20", "cancel", "up 10,20", "fingers 3 120,160", "fingers 2 7,8"));
+}
+
+// A screen that logs the sample its stylus handlers are given.
+class SampleScreen : public ProbeScreen {
+public:
+    void stylusDown(int32_t x, int32_t y) override { logSample("down", x, y); }
+    void stylusMove(int32_t x, int32_t y) override { logSample("move", x, y); }
+    void stylusUp(int32_t x, int32_t y) override { logSample("up", x, y); }
+
+private:
+    // "down 10,20 pen p0.30 tilt 10 -5 at 7": what the handler got, then the
+    // sample's kind, pressure ("p-" for none), tilt and time after the start.
+    void logSample(const char* what, int32_t x, int32_t y)
+    {
+        const StylusSample& s = stylusSample();
+        static const char* const kinds[] = {"mouse", "finger", "pen"};
+        char text[96];
+        std::snprintf(text, sizeof text, "%s %d,%d %s %s%.2f tilt %.0f %.0f at %d", what, x, y,
+                      kinds[static_cast<int>(s.kind)], s.hasPressure() ? "p" : "p-",
+                      s.hasPressure() ? static_cast<double>(s.pressure) : 0.0, static_cast<double>(s.tiltX),
+                      static_cast<double>(s.tiltY), s.time - start);
+        logEvent(text);
+    }
+
+public:
+    int32_t start = 0;
+};
+
+std::vector<std::string> stylusLog()
+{
+    std::vector<std::string> handled;
+    std::copy_if(eventLog().begin(), eventLog().end(), std::back_inserter(handled),
+                 [](const std::string& e) { return e != "paint" && e.rfind("draw", 0) != 0; });
+    return handled;
+}
+
+StylusSample pen(int32_t x, int32_t y, float pressure, float tiltX = 0.0f, float tiltY = 0.0f)
+{
+    StylusSample s;
+    s.x = x;
+    s.y = y;
+    s.pressure = pressure;
+    s.tiltX = tiltX;
+    s.tiltY = tiltY;
+    s.kind = StylusSample::Kind::Pen;
+    return s;
+}
+
+// A sample screen, current and drawn once, its times counted from now.
+class SampleTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        screen = new SampleScreen;
+        registerScreen(screen);
+        ASSERT_TRUE(HeadlessTurn(app));
+        eventLog().clear();
+        screen->start = t = HeadlessTime();
+    }
+
+    SampleScreen* screen = nullptr;
+    int32_t t = 0;
+};
+
+TEST_F(SampleTest, StylusSamplesReachTheScreensHandlersWithTheirPressureAndTilt)
+{
+    HeadlessQueueStylus(HeadlessInput::StylusDown, pen(10, 20, 0.3f, 10, -5), t);
+    // A trailing move gives way to the newer one, and so does its sample.
+    HeadlessQueueStylus(HeadlessInput::StylusMove, pen(11, 21, 0.5f), t + 1);
+    HeadlessQueueStylus(HeadlessInput::StylusMove, pen(12, 22, 0.6f, -30, 45), t + 2);
+    HeadlessQueueStylus(HeadlessInput::StylusUp, pen(12, 22, 0.0f), t + 3);
+    // The (x, y) form is a mouse's: no pressure, no tilt.
+    HeadlessQueueTap(30, 40, t + 100);
+    HeadlessRunFor(app, 200);
+    // Delivered at the frames' pumps, 16 ms apart: both moves at the second.
+    EXPECT_THAT(stylusLog(),
+                ElementsAre("down 10,20 pen p0.30 tilt 10 -5 at 0", "move 12,22 pen p0.60 tilt -30 45 at 16",
+                            "up 12,22 pen p0.00 tilt 0 0 at 16", "down 30,40 mouse p-0.00 tilt 0 0 at 112",
+                            "up 30,40 mouse p-0.00 tilt 0 0 at 144"));
+}
+
+TEST_F(SampleTest, StylusEventsDroppedByAWaitTakeTheirSamplesWithThem)
+{
+    // A wait that takes no input drops the stroke that came during it.
+    HeadlessQueueStylus(HeadlessInput::StylusDown, pen(5, 5, 0.9f), t + 10);
+    HeadlessQueueStylus(HeadlessInput::StylusUp, pen(5, 5, 0.8f), t + 20);
+    screen->modalWait(100);
+    ASSERT_FALSE(screen->hasEvents());
+    const int32_t after = HeadlessTime();
+    HeadlessQueueStylus(HeadlessInput::StylusDown, pen(7, 7, 0.2f), after);
+    HeadlessQueueStylus(HeadlessInput::StylusUp, pen(7, 7, 0.1f), after + 30);
+    HeadlessRunFor(app, 100);
+    const std::vector<std::string> handled = stylusLog();
+    ASSERT_EQ(handled.size(), 2u);
+    EXPECT_THAT(handled[0], ::testing::StartsWith("down 7,7 pen p0.20"));
+    EXPECT_THAT(handled[1], ::testing::StartsWith("up 7,7 pen p0.10"));
 }
 
 TEST_F(ManagerTest, CloseAndTerminateRequestsGoToTheScreenWhichFinishes)

@@ -19,9 +19,9 @@ namespace {
 
 class RecordingGame : public Game {
 public:
-    void OnStylusDown(int32_t x, int32_t y) override { log.push_back(at("down", x, y)); }
-    void OnStylusMove(int32_t x, int32_t y) override { log.push_back(at("move", x, y)); }
-    void OnStylusUp(int32_t x, int32_t y) override { log.push_back(at("up", x, y)); }
+    void OnStylusDown(const StylusSample& s) override { log.push_back(at("down", s.x, s.y)); }
+    void OnStylusMove(const StylusSample& s) override { log.push_back(at("move", s.x, s.y)); }
+    void OnStylusUp(const StylusSample& s) override { log.push_back(at("up", s.x, s.y)); }
     void OnStylusCancel() override { log.emplace_back("cancel"); }
     void OnFingerTap(int32_t fingers, int32_t x, int32_t y) override
     {

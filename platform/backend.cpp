@@ -1,0 +1,81 @@
+// The services and loop calls every backend shares, over the one backend
+// linked into the program (TheBackend), with the shared answers of its
+// optional entries.
+
+#include "platform/backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/game.h"
+#include "platform/system.h"
+
+int64_t Backend::wallClockSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+void Backend::setFullscreen(bool fullscreen)
+{
+    if (display())
+        fullscreen_ = fullscreen;
+}
+
+void Backend::registerAtExit(void (*function)()) { std::atexit(function); }
+
+void Backend::beginRun(Game& game)
+{
+    game_ = &game;
+    input_ = std::make_unique<InputCore>(game);
+}
+
+void Backend::endRun()
+{
+    game_ = nullptr;
+    input_.reset();
+}
+
+// System services.
+
+int32_t GetTickCount() { return TheBackend().tickCount(); }
+
+void SleepMs(int32_t milliseconds) { TheBackend().sleep(milliseconds); }
+
+int64_t WallClockSeconds() { return TheBackend().wallClockSeconds(); }
+
+void PumpMessages() { TheBackend().pumpMessages(); }
+
+bool InputCanCome() { return TheBackend().inputCanCome(); }
+
+void SetStartFullscreen(bool fullscreen) { TheBackend().setStartFullscreen(fullscreen); }
+
+bool IsFullscreen() { return TheBackend().isFullscreen(); }
+
+void SetFullscreen(bool fullscreen) { TheBackend().setFullscreen(fullscreen); }
+
+void RegisterAtExit(void (*function)()) { TheBackend().registerAtExit(function); }
+
+void FatalError(const char* text)
+{
+    std::fprintf(stderr, "Fatal Error: %s\n", text);
+    std::fflush(stderr);
+    TheBackend().showFatalError(text);
+    std::exit(255);
+}
+
+// The kit contract.
+
+void RunLoop(Game& game) { TheBackend().runLoop(game); }
+
+void EndGame(Game& game)
+{
+    Backend& backend = TheBackend();
+    if (backend.game() != &game || !backend.display())
+        return;
+    game.OnEnd();
+    backend.releaseDisplay();
+}
+
+Display* CurrentDisplay(Game& game)
+{
+    Backend& backend = TheBackend();
+    return backend.game() == &game ? backend.display() : nullptr;
+}
