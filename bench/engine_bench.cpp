@@ -37,8 +37,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "document/page_history.h"
 #include "drawing/main_screen.h"
-#include "drawing/page_history.h"
 #include "drawing/settings_store.h"
 #include "platform/background_image_writer.h"
 #include "platform/headless.h"

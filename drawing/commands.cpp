@@ -465,7 +465,7 @@ void MainScreen::paint(Surface&)
         const int32_t y = toolbar->y + kEraserRaisedY;
         int32_t x;
         do {
-            x = 177 + std::rand() % 2;
+            x = 177 + pencilEngine.random().next() % 2;
         } while (x == eraserButton->x && y == eraserButton->y);
         eraserButton->SetPosition(x, y);
     }

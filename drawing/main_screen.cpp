@@ -57,7 +57,9 @@ bool RunningCopyCameForward()
     return !InstanceLock::acquire(folder) && InstanceLock::askToComeForward(folder);
 }
 
-MainScreen::MainScreen() : Screen(0) { }
+// The strokes' jitter and the eraser's wiggle start from the tick count at
+// the program's start, as they always have.
+MainScreen::MainScreen() : Screen(0) { pencilEngine.random().seed(static_cast<uint32_t>(GetTickCount())); }
 
 MainScreen::~MainScreen() = default;
 

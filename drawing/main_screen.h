@@ -23,15 +23,15 @@
 #include <string>
 #include <vector>
 
-#include "drawing/autosave_schedule.h"
-#include "drawing/code_attempts.h"
+#include "document/autosave_schedule.h"
+#include "document/code_attempts.h"
+#include "document/page_history.h"
+#include "document/pencil_engine.h"
+#include "document/stroke_tool.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_host.h"
-#include "drawing/page_history.h"
-#include "drawing/pencil_engine.h"
 #include "drawing/settings_snapshot.h"
-#include "drawing/stroke_tool.h"
 #include "foundation/wstring.h"
 #include "raster/raster.h"
 #include "ui/screen.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/code_digest.h"
+#include "document/code_digest.h"
 #include "drawing/settings_store.h"
 #include "tests/dialogs/dialog_session.h"
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/code_digest.h"
+#include "document/code_digest.h"
 #include "platform/system.h"
 #include "tests/dialogs/dialog_session.h"
 #include "ui/widget_group.h"

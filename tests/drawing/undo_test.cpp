@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "document/page_history.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog_host.h"
-#include "drawing/page_history.h"
 #include "platform/headless.h"
 #include "platform/key_press.h"
 #include "tests/support/headless_session.h"

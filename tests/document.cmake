@@ -1,0 +1,4 @@
+# Tests of the drawing as data (qc_document), without a screen.
+qc_add_gtest(jitter_random_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/document/jitter_random_test.cpp
+    LIBS qc_document)
