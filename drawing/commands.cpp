@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -43,8 +42,6 @@ enum : int32_t {
 };
 
 constexpr int32_t kWigglePeriod = 400;
-// How often the answer of a background write is looked for.
-constexpr int32_t kWriteAnswerPollMs = 100;
 
 } // namespace
 
@@ -78,7 +75,7 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
 {
     if (id >= IdFirstPencil && id < IdFirstPencil + kPencilCount) {
         const int32_t i = id - IdFirstPencil;
-        if (i == activePencil) {
+        if (i == tools_.activePencil) {
             if (!OpenDialog())
                 ShowDialog(std::make_unique<ColourPickerDialog>(*this, ColourPickerDialog::Target::Pencil));
         } else {
@@ -90,11 +87,11 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
     switch (id) {
     case IdCanvas:
         if (!OpenDialog())
-            BeginStroke(x, y);
+            strokes_.begin(SampleAt(x, y), CurrentTool());
         break;
     case IdEraser:
         SelectPencil(-1);
-        activeEraser = true;
+        tools_.activeEraser = true;
         RaiseEraserIcon();
         break;
     case IdClear:
@@ -114,11 +111,11 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
             TapCloseButton();
         break;
     case IdPageNumber:
-        page = page == kPageCount - 1 ? 0 : page + 1;
+        book_.setCurrent(book_.current() == kPageCount - 1 ? 0 : book_.current() + 1);
         ShowCurrentPage();
         break;
     case IdPenSize:
-        penSize = penSize == kPenSizes - 1 ? 0 : penSize + 1;
+        tools_.nextPenSize();
         ShowPenSize();
         break;
     case IdPaper:
@@ -126,7 +123,7 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
             ShowDialog(std::make_unique<PaperPickerDialog>(*this));
         break;
     case IdPressure:
-        pressure = pressure == 3 ? 0 : pressure + 1;
+        tools_.nextPressure();
         ShowPressure();
         break;
     case IdSave:
@@ -241,7 +238,7 @@ void MainScreen::SetPageColour(RgbColor colour) { ClearPage(colour, true); }
 
 void MainScreen::SetPaper(int32_t k)
 {
-    paper = k;
+    tools_.paper = k;
     ShowPaperIcon();
 }
 
@@ -304,14 +301,14 @@ void MainScreen::buttonDown(int32_t key)
         return;
     switch (key) {
     case KeyDown:
-        if (page > 0) {
-            --page;
+        if (book_.current() > 0) {
+            book_.setCurrent(book_.current() - 1);
             ShowCurrentPage();
         }
         break;
     case KeyUp:
-        if (page < kPageCount - 1) {
-            ++page;
+        if (book_.current() < kPageCount - 1) {
+            book_.setCurrent(book_.current() + 1);
             ShowCurrentPage();
         }
         break;
@@ -432,7 +429,7 @@ void MainScreen::fingerTap(int32_t fingers, int32_t, int32_t)
 
 bool MainScreen::UndoAllowed() const
 {
-    return toolbar && !splash && !OpenDialog() && !pencilEngine.stroking() && pages[page];
+    return toolbar && !splash && !OpenDialog() && !strokes_.stroking() && book_.currentPage();
 }
 
 bool MainScreen::Undo() { return TakeHistoryStep(false); }
@@ -443,13 +440,11 @@ bool MainScreen::TakeHistoryStep(bool redo)
 {
     if (!UndoAllowed())
         return false;
-    Surface& sheet = *pages[page];
-    const std::optional<PageHistory::Restored> restored = redo ? history.redo(page, sheet) : history.undo(page, sheet);
+    const std::optional<PageHistory::Restored> restored = book_.step(redo);
     if (!restored)
         return false;
-    PageRestored(page, restored->version, restored->area);
     if (restored->setsColour)
-        theSettings().canvasColours[page] = restored->colour;
+        theSettings().canvasColours[book_.current()] = restored->colour;
     ShowUndoState();
     return true;
 }
@@ -460,12 +455,12 @@ bool MainScreen::TakeHistoryStep(bool redo)
 void MainScreen::paint(Surface&)
 {
     const int32_t now = GetTickCount();
-    if (activeEraser && eraserButton && TickDiff(now, lastWiggle) > kWigglePeriod) {
+    if (tools_.activeEraser && eraserButton && TickDiff(now, lastWiggle) > kWigglePeriod) {
         lastWiggle = now;
         const int32_t y = toolbar->y + kEraserRaisedY;
         int32_t x;
         do {
-            x = 177 + pencilEngine.random().next() % 2;
+            x = 177 + strokes_.random().next() % 2;
         } while (x == eraserButton->x && y == eraserButton->y);
         eraserButton->SetPosition(x, y);
     }
@@ -488,14 +483,10 @@ int32_t MainScreen::paintTimer(int32_t now)
         if (ms >= 0 && (next == kNoTimer || ms < next))
             next = ms;
     };
-    if (activeEraser && eraserButton)
+    if (tools_.activeEraser && eraserButton)
         sooner(std::max(kWigglePeriod + 1 - TickDiff(now, lastWiggle), 0));
     if (OpenDialog())
         sooner(kDefaultTimerMs);
-    for (int32_t i = 0; i < kPageCount; ++i) {
-        sooner(autosave_.dueIn(i, now));
-        if (handedOverVersion_[i] != 0 && handedOverVersion_[i] != savedVersion[i])
-            sooner(kWriteAnswerPollMs);
-    }
+    sooner(autosaver_.nextIn(now));
     return next;
 }

@@ -13,23 +13,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <dirent.h>
 #include <initializer_list>
 #include <string>
-#include <unistd.h>
 
 #include "drawing/command_scope.h"
 #include "drawing/enter_password_dialog.h"
 #include "drawing/keep_lock_question.h"
 #include "drawing/layer.h"
 #include "drawing/settings_store.h"
-#include "platform/atomic_file.h"
-#include "platform/background_image_writer.h"
 #include "platform/command_line.h"
 #include "platform/game.h"
-#include "platform/image_file.h"
 #include "platform/instance_lock.h"
 #include "platform/system.h"
 #include "platform/user_dirs.h"
@@ -58,8 +51,15 @@ bool RunningCopyCameForward()
 }
 
 // The strokes' jitter and the eraser's wiggle start from the tick count at
-// the program's start, as they always have.
-MainScreen::MainScreen() : Screen(0) { pencilEngine.random().seed(static_cast<uint32_t>(GetTickCount())); }
+// the program's start, as they always have. Every change of a page tells the
+// autosave (complete at once unless a stroke goes on), and every stroke's
+// step the canvas's undo buttons.
+MainScreen::MainScreen() : Screen(0), strokes_(book_, static_cast<uint32_t>(GetTickCount()))
+{
+    book_.setChangeListener(
+        [this](int32_t index, bool restored) { autosaver_.changed(index, restored || !strokes_.stroking()); });
+    strokes_.setUndoStateListener([this] { ShowUndoState(); });
+}
 
 MainScreen::~MainScreen() = default;
 
@@ -91,9 +91,9 @@ void MainScreen::load()
     }
 
     LoadPages();
-    writer_ = std::make_unique<BackgroundImageWriter>();
+    autosaver_.start();
     textFont = GetFont(ImageId::TextFont);
-    canvasWidget = addImageWidget(pages[0].get(), 0, 0, Layer::Canvas, 0, 0, displayWidth, displayHeight);
+    canvasWidget = addImageWidget(book_.page(0), 0, 0, Layer::Canvas, 0, 0, displayWidth, displayHeight);
     canvasWidget->tappable = true;
     canvasWidget->id = IdCanvas;
 
@@ -103,7 +103,7 @@ void MainScreen::load()
     stampImages.eraserShape = GetImage(ImageId::EraserShape);
     for (int32_t k = 0; k < kPaperCount; ++k)
         stampImages.paperTextures[k] = GetImage(kPaperTextureIds[k]);
-    pencilEngine.attach(stampImages);
+    strokes_.engine().attach(stampImages);
 
     BuildToolbar();
     toolbar->SetPosition(0, displayHeight);
@@ -225,20 +225,19 @@ void MainScreen::activate()
         finished = true;
         return;
     }
-    EndStrokeStep();
-    pencilEngine.endStroke();
+    strokes_.commit();
     if (dialog_)
         CloseDialog(*dialog_);
 
     SettingsStore& store = theSettings();
-    page = store.page;
-    penSize = store.penSize;
-    pressure = store.pressure;
-    paper = store.paper;
-    activePencil = store.activePencil;
-    SelectPencil(activePencil);
-    activeEraser = store.activeEraser != 0;
-    if (activeEraser)
+    book_.setCurrent(store.page);
+    tools_.penSize = store.penSize;
+    tools_.pressure = store.pressure;
+    tools_.paper = store.paper;
+    tools_.activePencil = store.activePencil;
+    SelectPencil(tools_.activePencil);
+    tools_.activeEraser = store.activeEraser != 0;
+    if (tools_.activeEraser)
         RaiseEraserIcon();
 
     ShowCurrentPage();
@@ -274,12 +273,12 @@ void MainScreen::deactivate()
     if (!stateTaken)
         return;
     SettingsStore& store = theSettings();
-    store.activeEraser = activeEraser ? 1 : 0;
-    store.page = page;
-    store.penSize = penSize;
-    store.pressure = pressure;
-    store.activePencil = activePencil;
-    store.paper = paper;
+    store.activeEraser = tools_.activeEraser ? 1 : 0;
+    store.page = book_.current();
+    store.penSize = tools_.penSize;
+    store.pressure = tools_.pressure;
+    store.activePencil = tools_.activePencil;
+    store.paper = tools_.paper;
     store.passwordActive = 0;
     if (!lockPassword.empty() && store.setPasswordDigest(lockPassword))
         store.passwordActive = 4;
@@ -297,9 +296,9 @@ void MainScreen::unload()
     undoMask.reset();
     handleIcon.reset();
     handleMask.reset();
-    pencilEngine.detach();
+    strokes_.engine().detach();
     // Whatever was handed over is written before the thread is joined.
-    writer_.reset();
+    autosaver_.stop();
 }
 
 // ---------------------------------------------------------------------------
@@ -308,7 +307,7 @@ void MainScreen::unload()
 void MainScreen::SelectPencil(int32_t index)
 {
     ResetEraserIcon();
-    activePencil = index;
+    tools_.activePencil = index;
     const int32_t top = toolbar ? toolbar->y : displayHeight;
     for (int32_t i = 0; i < kPencilCount; ++i) {
         if (pencilWidgets[i])
@@ -318,7 +317,7 @@ void MainScreen::SelectPencil(int32_t index)
 
 void MainScreen::ResetEraserIcon()
 {
-    activeEraser = false;
+    tools_.activeEraser = false;
     if (eraserButton)
         eraserButton->SetPosition(178, (toolbar ? toolbar->y : displayHeight) + 6);
 }
@@ -350,14 +349,15 @@ void MainScreen::DrawPencilIcon(Surface& target, RgbColor colour) const
     onIcon.BlitMasked(0, 0, *paint, *pencilColourMask);
 }
 
-void MainScreen::ShowPageNumber() { pageNumber->SetSourceRect(10 * (page + 1), 0, 10, 18); }
+void MainScreen::ShowPageNumber() { pageNumber->SetSourceRect(10 * (book_.current() + 1), 0, 10, 18); }
 
-void MainScreen::ShowPenSize() { penSizeButton->SetSourceRect(15 * penSize, 0, 15, 20); }
+void MainScreen::ShowPenSize() { penSizeButton->SetSourceRect(15 * tools_.penSize, 0, 15, 20); }
 
-void MainScreen::ShowPressure() { pressureButton->SetSourceRect(15 * pressure, 0, 15, 20); }
+void MainScreen::ShowPressure() { pressureButton->SetSourceRect(15 * tools_.pressure, 0, 15, 20); }
 
 void MainScreen::ShowPaperIcon()
 {
+    const int32_t paper = tools_.paper;
     if (!paperIcon || !paperFrame || !paperTextures[paper])
         return;
     DrawContext onIcon(*paperIcon);
@@ -371,24 +371,16 @@ void MainScreen::ShowCurrentPage()
     // A stroke that goes on on the new page leaves its step on the page it
     // was drawn on so far; what it draws from here on is a step of the new
     // page.
-    const bool stroking = strokePage_ >= 0;
-    if (stroking)
-        EndStrokeStep();
-    if (pages[page])
-        history.track(page, *pages[page]);
-    if (stroking && pencilEngine.stroking() && pages[page]) {
-        strokePage_ = page;
-        strokeVersion_ = pageVersion[page];
-        pencilEngine.forgetTouched();
-    }
+    strokes_.pageTurned();
+    const int32_t page = book_.current();
     ShowPageNumber();
-    canvasWidget->SetImage(pages[page].get());
+    canvasWidget->SetImage(book_.page(page));
     ShowUndoState();
     const int32_t left = shownPage_;
     shownPage_ = page;
     if (left < 0 || left == page)
         return;
-    autosave_.left(left);
+    autosaver_.left(left);
     Autosave(GetTickCount());
     WriteSettingsIfChanged(true);
 }
@@ -599,10 +591,10 @@ void MainScreen::ShowUndoState()
     const bool covered = OpenDialog() || messageBoxes_ > 0;
     if (undoButton) {
         undoButton->visible = !covered;
-        undoButton->SetAlpha(history.canUndo(page) ? 255 : 96);
+        undoButton->SetAlpha(book_.history().canUndo(book_.current()) ? 255 : 96);
     }
     if (redoButton)
-        redoButton->visible = !covered && history.canRedo(page);
+        redoButton->visible = !covered && book_.history().canRedo(book_.current());
     if (toolbarHandle)
         toolbarHandle->visible = !covered;
 }
@@ -620,84 +612,25 @@ bool MainScreen::RunMessageBox(const std::function<bool()>& box)
 // ---------------------------------------------------------------------------
 // Page files
 
-namespace {
-
-// A page write cut off between its temporary file and the rename (the
-// program killed, the machine stopped) leaves "<page file>.XXXXXX" behind,
-// which nothing else would ever remove. Only called while this copy holds
-// the data folder's lock, so no other copy can be writing one.
-void RemoveUnfinishedPageFiles(const std::string& folder, int32_t width, int32_t height)
-{
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return;
-    char prefix[64];
-    std::snprintf(prefix, sizeof prefix, "Quillcase_%ix%i_", width, height);
-    const size_t p = std::strlen(prefix);
-    while (const dirent* entry = readdir(dir)) {
-        // prefix, the page digit 1..6, ".bmp.", the six characters of mkstemp.
-        const std::string name = entry->d_name;
-        if (name.size() != p + 12 || name.compare(0, p, prefix) != 0 || name[p] < '1' || name[p] > '6' ||
-            name.compare(p + 1, 5, ".bmp.") != 0)
-            continue;
-        unlinkat(dirfd(dir), entry->d_name, 0);
-    }
-    closedir(dir);
-}
-
-// The temporary files that writes cut off by a kill or a power cut left in
-// the folders the program writes: the data folder, the settings' folder and
-// the documents folder. Only while this copy holds the single-copy lock.
-void RemoveLeftoverTemporaries(const std::string& dataFolder)
-{
-    const auto started = static_cast<int64_t>(std::time(nullptr));
-    for (const std::string& folder : {dataFolder, theSettings().folder(), UserDocumentsFolder()})
-        if (!folder.empty())
-            RemoveTemporaryFiles(folder, started);
-}
-
-} // namespace
-
 void MainScreen::LoadPages()
 {
     // Without a known home there is no place for the pages: the names stay
     // empty, so nothing is read and nothing is written.
-    const std::string folder = QuillcaseDataFolder();
-    for (int32_t n = 1; n <= kPageCount; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof name, "Quillcase_%ix%i_%i.bmp", displayWidth, displayHeight, n);
-        pageFileNames[n - 1] = folder.empty() ? std::string() : folder + "/" + name;
-    }
-    if (InstanceLock::held()) {
-        if (!folder.empty())
-            RemoveUnfinishedPageFiles(folder, displayWidth, displayHeight);
-        RemoveLeftoverTemporaries(folder);
-    }
-    page = 0;
-    for (int32_t i = 0; i < kPageCount; ++i) {
-        pages[i] = LoadImageFile(pageFileNames[i]);
-        // A page of another size would let the canvas and the stamps reach
-        // outside the surface: such a file is treated like an unreadable one.
-        // It stays on disk as it is unless this page is changed.
-        if (pages[i] && (pages[i]->width != displayWidth || pages[i]->height != displayHeight))
-            pages[i].reset();
-        if (!pages[i]) {
-            pages[i] = CreateSurface(displayWidth, displayHeight);
-            FillPage(i, 0xFFFFFF);
-        }
-        savedVersion[i] = pageVersion[i];
-    }
+    book_.name(QuillcaseDataFolder(), displayWidth, displayHeight);
+    // The temporary files of writes cut off by a kill or a power cut, in the
+    // folders the program writes: only while this copy holds the lock.
+    if (InstanceLock::held())
+        book_.removeLeftovers({theSettings().folder(), UserDocumentsFolder()});
+    book_.load();
 }
 
 bool MainScreen::WritePages(bool askOnFailure)
 {
-    FinishBackgroundWrites();
-    const std::string folder = QuillcaseDataFolder();
-    if (!folder.empty())
-        EnsureDirectory(folder, 0700);
+    autosaver_.finish();
+    book_.makeFolder();
     bool shown = false;
     for (int32_t i = 0; i < kPageCount; ++i) {
-        if (!PageModified(i) || !pages[i])
+        if (!book_.modified(i) || !book_.page(i))
             continue;
         char caption[32];
         std::snprintf(caption, sizeof caption, "Saving page %i", i + 1);
@@ -705,12 +638,10 @@ bool MainScreen::WritePages(bool askOnFailure)
         shown = true;
         modalWait(50, {.stopOnTap = true});
         std::string reason;
-        const bool saved = SaveImageFile(*pages[i], pageFileNames[i], &reason);
+        const bool saved = book_.write(i, &reason);
         modalWait(50, {.stopOnTap = true});
-        if (saved) {
-            savedVersion[i] = pageVersion[i];
+        if (saved)
             continue;
-        }
         std::fprintf(stderr, "quillcase: page %i was not saved: %s\n", i + 1, reason.c_str());
         if (!askOnFailure)
             continue;

@@ -53,7 +53,7 @@ protected:
     {
         Key(0x26);
         Stroke(40, 60, 180, 200);
-        ASSERT_EQ(screen->page, 1);
+        ASSERT_EQ(screen->sketchbook().current(), 1);
     }
 
     bool storedLock_ = false;

@@ -63,7 +63,7 @@ protected:
     // The current page as it is now.
     std::vector<Pixel565> PagePixels() const
     {
-        const Surface& page = *screen->pages[screen->page];
+        const Surface& page = *screen->sketchbook().page(screen->sketchbook().current());
         return {page.pixels.get(), page.pixels.get() + static_cast<ptrdiff_t>(page.width) * page.height};
     }
 };
@@ -85,7 +85,7 @@ TEST_F(Keyboard, EscapeAndEnterAnswerEveryDialog)
         bool pictureSaved;
     };
     auto tap = [this](ImageWidget* MainScreen::*button) { return [this, button] { Tap(screen->*button); }; };
-    const std::function<void()> pencilColour = [this] { Tap(screen->pencilWidgets[screen->activePencil]); };
+    const std::function<void()> pencilColour = [this] { Tap(screen->pencilWidgets[screen->tools().activePencil]); };
     const std::function<void()> setPassword = [this] {
         Tap(screen->closeButton);
         Tap(WidgetWithId(IdParentLock));
@@ -328,7 +328,7 @@ TEST_F(Keyboard, NoKeyDraws)
     Keys({"q", "return"});
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(PagePixels(), before);
-    EXPECT_FALSE(screen->PageModified(screen->page));
+    EXPECT_FALSE(screen->sketchbook().modified(screen->sketchbook().current()));
 }
 
 // A second copy's request reaches the running copy through its message pump,

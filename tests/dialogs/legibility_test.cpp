@@ -108,7 +108,7 @@ class Legibility : public DialogSession {
 protected:
     void StripeThePage()
     {
-        Surface& page = *screen->pages[screen->page];
+        Surface& page = *screen->sketchbook().page(screen->sketchbook().current());
         for (int32_t y = 0; y < page.height; ++y)
             for (int32_t x = 0; x < page.width; ++x)
                 page.row(y)[x] = (x & 1) ? 0x0000 : 0xFFFF;
@@ -179,7 +179,7 @@ TEST_F(Legibility, EveryTextKeepsItsContrastOverBlackAndWhiteStripes)
     Start();
     StripeThePage();
 
-    Tap(screen->pencilWidgets[screen->activePencil]);
+    Tap(screen->pencilWidgets[screen->tools().activePencil]);
     ASSERT_EQ(Kind(), DialogKind::PencilColour);
     Measure("pencil colour");
     TapOk();

@@ -201,7 +201,7 @@ protected:
             break;
         case Route::PencilSets: Tap(screen->setsButton); break;
         case Route::Paper: Tap(screen->paperButton); break;
-        case Route::PencilColour: Tap(screen->pencilWidgets[screen->activePencil]); break;
+        case Route::PencilColour: Tap(screen->pencilWidgets[screen->tools().activePencil]); break;
         case Route::PageColour:
             Plan(tapYes);
             Tap(screen->clearButton);

@@ -486,7 +486,7 @@ TEST_F(ParentLock, APageThatCannotBeWrittenAsksBeforeClosing)
     Stroke(40, 40, 120, 120);
     Key(0x26);
     Stroke(60, 60, 100, 100);
-    const Pixel565 drawn = screen->pages[1]->row(80)[80];
+    const Pixel565 drawn = screen->sketchbook().page(1)->row(80)[80];
     // A folder in the place of page 2's file: renaming over it fails.
     std::filesystem::create_directories(PagePath(2));
 
@@ -497,8 +497,8 @@ TEST_F(ParentLock, APageThatCannotBeWrittenAsksBeforeClosing)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Page 2 could not be saved. Close anyway?");
     EXPECT_EQ(Kind(), DialogKind::None);
-    EXPECT_EQ(screen->pages[1]->row(80)[80], drawn);
-    EXPECT_TRUE(screen->PageModified(1));
+    EXPECT_EQ(screen->sketchbook().page(1)->row(80)[80], drawn);
+    EXPECT_TRUE(screen->sketchbook().modified(1));
     EXPECT_TRUE(std::filesystem::is_regular_file(PagePath(1)));
     EXPECT_FALSE(screen->workingBox->visible);
 

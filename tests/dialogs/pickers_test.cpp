@@ -197,7 +197,7 @@ TEST_F(Pickers, RecolouredPencilDrawsItsNewColour)
     int32_t changed = 0;
     for (int32_t x = 30; x < 150; ++x) {
         for (int32_t y = 50; y < 70; ++y) {
-            const Pixel565 p = screen->pages[0]->row(y)[x];
+            const Pixel565 p = screen->sketchbook().page(0)->row(y)[x];
             if (p == 0xFFFF)
                 continue;
             ++changed;
@@ -215,7 +215,7 @@ TEST_F(Pickers, AnotherPencilTappedWhilePickingIsTheOneRecoloured)
     ASSERT_NE(Picker(), nullptr);
     ASSERT_TRUE(Picker()->marker()->visible);
     Tap(screen->pencilWidgets[3]);
-    EXPECT_EQ(screen->activePencil, 3);
+    EXPECT_EQ(screen->tools().activePencil, 3);
     EXPECT_FALSE(Picker()->marker()->visible);
     EXPECT_EQ(Kind(), DialogKind::PencilColour);
     const RgbColor before0 = theSettings().pencilColours[0];
@@ -235,19 +235,19 @@ TEST_F(Pickers, CanvasPickRefillsThePageAndFollowsAPageSwitch)
     EXPECT_EQ(messages.back(), "Do you really want to clear the page?");
     // The page turned white at once.
     for (int32_t x = 30; x < 90; ++x)
-        ASSERT_EQ(screen->pages[0]->row(30)[x], 0xFFFF);
+        ASSERT_EQ(screen->sketchbook().page(0)->row(30)[x], 0xFFFF);
 
     // A page switch under the open picker: the pick fills the new page.
     Tap(screen->pageNumber);
-    ASSERT_EQ(screen->page, 1);
+    ASSERT_EQ(screen->sketchbook().current(), 1);
     const Pixel565 p = GetImage(ImageId::ColourGrid)->row(120)[60];
     Tap(22 + 60, 24 + 120);
     for (int32_t y = 0; y < 320; ++y)
         for (int32_t x = 0; x < 240; ++x)
-            ASSERT_EQ(screen->pages[1]->row(y)[x], p) << "at " << x << ", " << y;
-    EXPECT_TRUE(screen->PageModified(1));
+            ASSERT_EQ(screen->sketchbook().page(1)->row(y)[x], p) << "at " << x << ", " << y;
+    EXPECT_TRUE(screen->sketchbook().modified(1));
     EXPECT_EQ(theSettings().canvasColours[1], FromRgb565(p));
-    EXPECT_EQ(screen->pages[0]->row(30)[50], 0xFFFF);
+    EXPECT_EQ(screen->sketchbook().page(0)->row(30)[50], 0xFFFF);
     EXPECT_EQ(theSettings().canvasColours[0], 0xFFFFFFu);
     TapOk();
     EXPECT_EQ(Kind(), DialogKind::None);
@@ -262,8 +262,8 @@ TEST_F(Pickers, ClearThenOkWithoutAPickLeavesTheWhitePage)
     TapOk();
     EXPECT_EQ(Kind(), DialogKind::None);
     for (int32_t x = 30; x < 90; ++x)
-        EXPECT_EQ(screen->pages[0]->row(30)[x], 0xFFFF);
-    EXPECT_TRUE(screen->PageModified(0));
+        EXPECT_EQ(screen->sketchbook().page(0)->row(30)[x], 0xFFFF);
+    EXPECT_TRUE(screen->sketchbook().modified(0));
 }
 
 TEST_F(Pickers, PaperPickerHighlightsTheCurrentPaperAgainOnReopening)
@@ -294,7 +294,7 @@ TEST_F(Pickers, PaperPickerHighlightsTheCurrentPaperAgainOnReopening)
     EXPECT_EQ(ringedPaper(), 0);
 
     Tap(picker->thumbnail(7));
-    EXPECT_EQ(screen->paper, 7);
+    EXPECT_EQ(screen->tools().paper, 7);
     EXPECT_EQ(Kind(), DialogKind::Paper);
     EXPECT_EQ(ringedPaper(), 7);
     TapOk();

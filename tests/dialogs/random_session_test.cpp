@@ -149,7 +149,7 @@ protected:
             // pencil's colour, the pencil sets or save picture; poked at,
             // then left with Escape.
             // With the eraser in use no pencil is raised: the first one is.
-            const int32_t pencil = std::max(screen->activePencil, 0);
+            const int32_t pencil = std::max(screen->tools().activePencil, 0);
             Widget* const openers[] = {screen->clearButton, screen->paperButton, screen->pencilWidgets[pencil],
                                        screen->setsButton, screen->saveButton};
             Tap(openers[Between(0, 4)]);

@@ -40,7 +40,7 @@ protected:
         SurfacePtr read = LoadImageFile(path);
         if (!read)
             return ::testing::AssertionFailure() << path << " is not a bitmap";
-        const Surface& page = *screen->pages[screen->page];
+        const Surface& page = *screen->sketchbook().page(screen->sketchbook().current());
         if (read->width != page.width || read->height != page.height)
             return ::testing::AssertionFailure() << "size " << read->width << " x " << read->height;
         for (int32_t y = 0; y < page.height; ++y)

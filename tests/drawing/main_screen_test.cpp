@@ -99,8 +99,8 @@ TEST_F(MainScreenSession, StartsWithSixWhitePagesAndTheToolbarShown)
     EXPECT_EQ(screen->eraserButton->y, 298);
     EXPECT_EQ(screen->closeButton->GetBounds(), (Rect{226, 301, 239, 316}));
     for (int32_t i = 0; i < 6; ++i) {
-        EXPECT_TRUE(Changed(*screen->pages[i], 0xFFFF).empty()) << "page " << i;
-        EXPECT_FALSE(screen->PageModified(i));
+        EXPECT_TRUE(Changed(*screen->sketchbook().page(i), 0xFFFF).empty()) << "page " << i;
+        EXPECT_FALSE(screen->sketchbook().modified(i));
     }
     EXPECT_EQ(screen->pageNumber->srcX, 10);
     EXPECT_EQ(screen->penSizeButton->srcX, 15);
@@ -127,7 +127,7 @@ TEST_F(MainScreenSession, StartUpPictureShowsTheVersionAndIgnoresKeys)
     });
     Start();
     EXPECT_EQ(screen->splash, nullptr);
-    EXPECT_EQ(screen->page, 0);
+    EXPECT_EQ(screen->sketchbook().current(), 0);
     EXPECT_EQ(screen->toolbar->y, 292);
     EXPECT_GE(splashGoneAt - kHeadlessStartTick, 1100);
 
@@ -153,11 +153,11 @@ TEST_F(MainScreenSession, ATapLeavesOneStampAndAToolbarDownDrawsNothing)
 {
     Start();
     Tap(120, 100);
-    const auto stamp = Changed(*screen->pages[0], 0xFFFF);
+    const auto stamp = Changed(*screen->sketchbook().page(0), 0xFFFF);
     EXPECT_TRUE(stamp.count({120, 100}));
     for (const auto& [x, y] : stamp)
         EXPECT_TRUE(x >= 119 && x <= 121 && y >= 99 && y <= 101) << x << ", " << y;
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
 
     // Down on the pressure button, then a move across the canvas and up.
     const int32_t t = HeadlessTime() + 1;
@@ -166,8 +166,8 @@ TEST_F(MainScreenSession, ATapLeavesOneStampAndAToolbarDownDrawsNothing)
     HeadlessQueue(HeadlessInput::StylusMove, 60, 150, t + 200);
     HeadlessQueue(HeadlessInput::StylusUp, 60, 150, t + 300);
     Run(500);
-    EXPECT_EQ(Changed(*screen->pages[0], 0xFFFF), stamp);
-    EXPECT_EQ(screen->pressure, 2);
+    EXPECT_EQ(Changed(*screen->sketchbook().page(0), 0xFFFF), stamp);
+    EXPECT_EQ(screen->tools().pressure, 2);
 
     // A drag draws a line of stamps from one end to the other.
     const int32_t d = HeadlessTime() + 1;
@@ -175,7 +175,7 @@ TEST_F(MainScreenSession, ATapLeavesOneStampAndAToolbarDownDrawsNothing)
     HeadlessQueue(HeadlessInput::StylusMove, 60, 30, d + 40);
     HeadlessQueue(HeadlessInput::StylusUp, 60, 30, d + 80);
     Run(200);
-    const auto line = Changed(*screen->pages[0], 0xFFFF);
+    const auto line = Changed(*screen->sketchbook().page(0), 0xFFFF);
     for (int32_t x = 20; x < 60; ++x)
         EXPECT_TRUE(line.count({x, 30})) << x;
 }
@@ -192,21 +192,21 @@ TEST_F(MainScreenSession, AStrokeGoingOnOnAnotherPageMarksItChanged)
     HeadlessQueue(HeadlessInput::StylusMove, 60, 40, t + 100);
     HeadlessQueue(HeadlessInput::StylusUp, 60, 40, t + 150);
     Run(300);
-    ASSERT_EQ(screen->page, 1);
+    ASSERT_EQ(screen->sketchbook().current(), 1);
     // Page 1 was written in the background when the page turned.
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     EXPECT_TRUE(std::filesystem::exists(PagePath(1)));
-    EXPECT_TRUE(screen->PageModified(1));
-    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).count({20, 40}));
-    EXPECT_FALSE(Changed(*screen->pages[0], 0xFFFF).count({40, 40}));
+    EXPECT_TRUE(screen->sketchbook().modified(1));
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).count({20, 40}));
+    EXPECT_FALSE(Changed(*screen->sketchbook().page(0), 0xFFFF).count({40, 40}));
     for (int32_t x = 20; x < 60; ++x)
-        EXPECT_TRUE(Changed(*screen->pages[1], 0xFFFF).count({x, 40})) << x;
+        EXPECT_TRUE(Changed(*screen->sketchbook().page(1), 0xFFFF).count({x, 40})) << x;
 
     Key(0x26);
     HeadlessQueue(HeadlessInput::StylusMove, 100, 100, HeadlessTime() + 1);
     Run(100);
-    EXPECT_FALSE(screen->PageModified(2));
-    EXPECT_TRUE(Changed(*screen->pages[2], 0xFFFF).empty());
+    EXPECT_FALSE(screen->sketchbook().modified(2));
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(2), 0xFFFF).empty());
 }
 
 // A down on the canvas begins a stroke only while no dialog is open; the
@@ -225,14 +225,14 @@ TEST_F(MainScreenSession, ACanvasDownBeginsAStrokeOnlyWithNoDialogOpen)
     Tap(screen->paperButton);
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
     line();
-    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty());
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).empty());
+    EXPECT_FALSE(screen->sketchbook().modified(0));
 
     Tap(OkButton());
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
     line();
-    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).count({40, 40}));
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).count({40, 40}));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
 }
 
 // A second down without an up, here on the pressure button, keeps the
@@ -246,8 +246,8 @@ TEST_F(MainScreenSession, ASecondDownDuringAStrokeMovesItsStartingPoint)
     HeadlessQueue(HeadlessInput::StylusMove, 146, 250, t + 300);
     HeadlessQueue(HeadlessInput::StylusUp, 146, 250, t + 350);
     Run(500);
-    EXPECT_EQ(screen->pressure, 2);
-    const auto changed = Changed(*screen->pages[0], 0xFFFF);
+    EXPECT_EQ(screen->tools().pressure, 2);
+    const auto changed = Changed(*screen->sketchbook().page(0), 0xFFFF);
     for (int32_t y = 250; y < 309; ++y)
         EXPECT_TRUE(changed.count({146, y})) << y;
     // Nothing along the line from the first down.
@@ -263,16 +263,16 @@ TEST_F(MainScreenSession, PageButtonCyclesAndKeysStopAtTheEnds)
         shown.push_back(screen->pageNumber->srcX / 10);
     }
     EXPECT_EQ(shown, (std::vector<int32_t>{2, 3, 4, 5, 6, 1}));
-    EXPECT_EQ(screen->canvasWidget->image, screen->pages[0].get());
+    EXPECT_EQ(screen->canvasWidget->image, screen->sketchbook().page(0));
 
     for (int32_t i = 0; i < 7; ++i)
         Key(0x26);
-    EXPECT_EQ(screen->page, 5);
+    EXPECT_EQ(screen->sketchbook().current(), 5);
     EXPECT_EQ(screen->pageNumber->srcX, 60);
-    EXPECT_EQ(screen->canvasWidget->image, screen->pages[5].get());
+    EXPECT_EQ(screen->canvasWidget->image, screen->sketchbook().page(5));
     for (int32_t i = 0; i < 7; ++i)
         Key(0x28);
-    EXPECT_EQ(screen->page, 0);
+    EXPECT_EQ(screen->sketchbook().current(), 0);
     EXPECT_EQ(screen->pageNumber->srcX, 10);
 }
 
@@ -292,9 +292,9 @@ TEST_F(MainScreenSession, PenSizeAndPressureCycleThroughFourPictures)
     // Pen size 3 draws 5 x 5 stamps in the selected pencil's colour.
     Tap(screen->penSizeButton);
     Tap(screen->penSizeButton);
-    ASSERT_EQ(screen->penSize, 3);
+    ASSERT_EQ(screen->tools().penSize, 3);
     Tap(100, 100);
-    const auto stamp = Changed(*screen->pages[0], 0xFFFF);
+    const auto stamp = Changed(*screen->sketchbook().page(0), 0xFFFF);
     int32_t wide = 0;
     for (const auto& [x, y] : stamp)
         wide = std::max(wide, std::abs(x - 100));
@@ -308,35 +308,35 @@ TEST_F(MainScreenSession, ClearAnsweredNoKeepsThePageAndYesMakesItWhite)
     // The eraser lays the page's canvas colour.
     Tap(screen->eraserButton);
     Tap(60, 60);
-    EXPECT_EQ(screen->pages[0]->row(60)[60], ToRgb565(0x00FF00));
+    EXPECT_EQ(screen->sketchbook().page(0)->row(60)[60], ToRgb565(0x00FF00));
     Tap(screen->pencilWidgets[0]);
     Tap(80, 80);
-    const auto drawn = Changed(*screen->pages[0], 0xFFFF);
+    const auto drawn = Changed(*screen->sketchbook().page(0), 0xFFFF);
     ASSERT_FALSE(drawn.empty());
 
     AnswerWith(kNo);
     Tap(screen->clearButton);
     Run(300);
-    EXPECT_EQ(Changed(*screen->pages[0], 0xFFFF), drawn);
+    EXPECT_EQ(Changed(*screen->sketchbook().page(0), 0xFFFF), drawn);
 
     AnswerWith(kYes);
     Tap(screen->clearButton);
     Run(300);
-    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty());
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).empty());
     EXPECT_EQ(theSettings().canvasColours[0], 0xFFFFFFu);
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
 
     // Clear leaves the canvas colour picker open. Closed unchanged, the
     // eraser lays white from now on.
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::PageColour);
     Tap(OkButton());
     Tap(120, 120);
-    ASSERT_NE(screen->pages[0]->row(120)[120], 0xFFFF);
+    ASSERT_NE(screen->sketchbook().page(0)->row(120)[120], 0xFFFF);
     Tap(screen->eraserButton);
     Tap(120, 120);
     for (int32_t y = 119; y <= 120; ++y)
         for (int32_t x = 119; x <= 120; ++x)
-            EXPECT_EQ(screen->pages[0]->row(y)[x], 0xFFFF) << x << ", " << y;
+            EXPECT_EQ(screen->sketchbook().page(0)->row(y)[x], 0xFFFF) << x << ", " << y;
 }
 
 TEST_F(MainScreenSession, LeftKeyHidesAndShowsTheToolbar)
@@ -374,8 +374,8 @@ TEST_F(MainScreenSession, WhileTheToolbarIsHiddenATapOnItsHandleBringsItBack)
     Run(300);
     EXPECT_EQ(screen->toolbar->y, 292);
     EXPECT_GE(handle->y, 320);
-    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty()) << "the tap drew nothing";
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).empty()) << "the tap drew nothing";
+    EXPECT_FALSE(screen->sketchbook().modified(0));
 
     // A stroke that passes over it draws as anywhere else, and the handle
     // stays out of the way of a dialog.
@@ -388,7 +388,7 @@ TEST_F(MainScreenSession, WhileTheToolbarIsHiddenATapOnItsHandleBringsItBack)
     Run(200);
     EXPECT_EQ(screen->toolbar->y, 320) << "the stroke did not take the handle";
     int32_t under = 0;
-    for (const auto& [x, y] : Changed(*screen->pages[0], 0xFFFF))
+    for (const auto& [x, y] : Changed(*screen->sketchbook().page(0), 0xFFFF))
         under += handle->GetBounds().contains(x, y) ? 1 : 0;
     EXPECT_GT(under, 20);
     HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
@@ -432,8 +432,8 @@ TEST_F(MainScreenSession, EraserWigglesAndAPencilStopsIt)
 {
     Start();
     Tap(screen->eraserButton);
-    EXPECT_TRUE(screen->activeEraser);
-    EXPECT_EQ(screen->activePencil, -1);
+    EXPECT_TRUE(screen->tools().activeEraser);
+    EXPECT_EQ(screen->tools().activePencil, -1);
     for (int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(screen->pencilWidgets[i]->y, 302);
     // Watched at every frame: the button stands raised by as much as a
@@ -458,7 +458,7 @@ TEST_F(MainScreenSession, EraserWigglesAndAPencilStopsIt)
     }
 
     Tap(screen->pencilWidgets[4]);
-    EXPECT_FALSE(screen->activeEraser);
+    EXPECT_FALSE(screen->tools().activeEraser);
     EXPECT_EQ(screen->eraserButton->x, 178);
     EXPECT_EQ(screen->eraserButton->y, 298);
     EXPECT_EQ(screen->pencilWidgets[4]->y, 297);
@@ -473,12 +473,12 @@ TEST_F(MainScreenSession, StoredEraserStartsWithTheEraserSelectedAndAllPencilsLo
     theSettings().page = 3;
     theSettings().penSize = 2;
     Start();
-    EXPECT_TRUE(screen->activeEraser);
-    EXPECT_EQ(screen->activePencil, -1);
+    EXPECT_TRUE(screen->tools().activeEraser);
+    EXPECT_EQ(screen->tools().activePencil, -1);
     for (int32_t i = 0; i < 8; ++i)
         EXPECT_EQ(screen->pencilWidgets[i]->y, 302) << "pencil " << i;
     EXPECT_EQ(screen->eraserButton->y, 298 - 5) << "the eraser stands raised";
-    EXPECT_EQ(screen->page, 3);
+    EXPECT_EQ(screen->sketchbook().current(), 3);
     EXPECT_EQ(screen->pageNumber->srcX, 40);
     EXPECT_EQ(screen->penSizeButton->srcX, 30);
 }
@@ -489,7 +489,7 @@ TEST_F(MainScreenSession, OnlyChangedPagesAreWrittenAtTheEndAndComeBack)
     Key(0x26);
     Key(0x26);
     Tap(100, 120);
-    const Pixel565 drawn = screen->pages[2]->row(120)[100];
+    const Pixel565 drawn = screen->sketchbook().page(2)->row(120)[100];
     ASSERT_NE(drawn, 0xFFFF);
     ASSERT_TRUE(CloseProgram());
     for (int32_t n = 1; n <= 6; ++n)
@@ -501,8 +501,8 @@ TEST_F(MainScreenSession, OnlyChangedPagesAreWrittenAtTheEndAndComeBack)
     theSettings().page = 2;
     HeadlessReset();
     Start();
-    EXPECT_EQ(screen->pages[2]->row(120)[100], drawn);
-    EXPECT_FALSE(screen->PageModified(2));
+    EXPECT_EQ(screen->sketchbook().page(2)->row(120)[100], drawn);
+    EXPECT_FALSE(screen->sketchbook().modified(2));
 }
 
 TEST_F(MainScreenSession, AForeignSizedPageFileGivesAWhitePageAndStaysUntouched)
@@ -516,10 +516,10 @@ TEST_F(MainScreenSession, AForeignSizedPageFileGivesAWhitePageAndStaysUntouched)
     const std::string before2 = ReadBytes(PagePath(2));
 
     Start();
-    ASSERT_EQ(screen->pages[1]->width, 240);
-    ASSERT_EQ(screen->pages[1]->height, 320);
-    EXPECT_TRUE(Changed(*screen->pages[1], 0xFFFF).empty());
-    EXPECT_TRUE(Changed(*screen->pages[3], 0xFFFF).empty());
+    ASSERT_EQ(screen->sketchbook().page(1)->width, 240);
+    ASSERT_EQ(screen->sketchbook().page(1)->height, 320);
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(1), 0xFFFF).empty());
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(3), 0xFFFF).empty());
     Key(0x26);
     Tap(5, 5); // page 2 changes; page 4 does not
     ASSERT_TRUE(CloseProgram());
@@ -556,7 +556,7 @@ TEST_F(MainScreenSession, AnOpenDialogLeavesThePageAndPenButtonsToTheToolbar)
         ImageWidget* (*opener)(const MainScreen&);
     };
     const Case cases[] = {
-        {DialogKind::PencilColour, [](const MainScreen& s) { return s.pencilWidgets[s.activePencil]; }},
+        {DialogKind::PencilColour, [](const MainScreen& s) { return s.pencilWidgets[s.tools().activePencil]; }},
         {DialogKind::Paper, [](const MainScreen& s) { return s.paperButton; }},
         {DialogKind::PencilSets, [](const MainScreen& s) { return s.setsButton; }},
         {DialogKind::SavePicture, [](const MainScreen& s) { return s.saveButton; }},
@@ -569,15 +569,15 @@ TEST_F(MainScreenSession, AnOpenDialogLeavesThePageAndPenButtonsToTheToolbar)
         Tap(c.opener(*screen));
         ASSERT_EQ(screen->OpenDialogKind(), c.kind);
 
-        const int32_t page = screen->page;
+        const int32_t page = screen->sketchbook().current();
         Key(0x26);
-        EXPECT_EQ(screen->page, page + 1);
-        const int32_t penSize = screen->penSize;
+        EXPECT_EQ(screen->sketchbook().current(), page + 1);
+        const int32_t penSize = screen->tools().penSize;
         Tap(screen->penSizeButton);
-        EXPECT_EQ(screen->penSize, (penSize + 1) % 4);
+        EXPECT_EQ(screen->tools().penSize, (penSize + 1) % 4);
         Tap(5, 5); // the canvas, outside every dialog
-        EXPECT_TRUE(Changed(*screen->pages[screen->page], 0xFFFF).empty());
-        EXPECT_FALSE(screen->PageModified(screen->page));
+        EXPECT_TRUE(Changed(*screen->sketchbook().page(screen->sketchbook().current()), 0xFFFF).empty());
+        EXPECT_FALSE(screen->sketchbook().modified(screen->sketchbook().current()));
         Tap(c.kind == DialogKind::Paper ? screen->setsButton : screen->paperButton);
         EXPECT_EQ(screen->OpenDialogKind(), c.kind);
 
@@ -629,7 +629,7 @@ protected:
     bool FileMatchesPage(int32_t n) const
     {
         SurfacePtr read = LoadImageFile(PagePath(n));
-        const Surface& page = *screen->pages[n - 1];
+        const Surface& page = *screen->sketchbook().page(n - 1);
         return read && std::equal(read->pixels.get(), read->pixels.get() + 240 * 320, page.pixels.get());
     }
 };
@@ -640,10 +640,10 @@ TEST_F(AutosaveSession, APageIsWrittenTwoSecondsAfterTheStrokeEndsAndNotBefore)
     const int32_t up = QueueStroke(20, 40, 600);
     RunUntil(up + 1900);
     EXPECT_FALSE(OnDisk(1));
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     RunUntil(up + 2100);
     ASSERT_TRUE(OnDisk(1));
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     EXPECT_TRUE(FileMatchesPage(1));
     for (int32_t n = 2; n <= 6; ++n)
         EXPECT_FALSE(OnDisk(n)) << "page " << n;
@@ -661,15 +661,15 @@ TEST_F(AutosaveSession, ALongStrokeIsWrittenEveryFiveSecondsWhileItGoesOn)
     EXPECT_FALSE(OnDisk(1));
     RunUntil(start + 5100);
     ASSERT_TRUE(OnDisk(1));
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     const std::string first = ReadBytes(PagePath(1));
     RunUntil(start + 9900);
     EXPECT_EQ(ReadBytes(PagePath(1)), first);
     RunUntil(start + 10200);
     EXPECT_NE(ReadBytes(PagePath(1)), first);
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     RunUntil(up + 2100);
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     EXPECT_TRUE(FileMatchesPage(1));
 }
 
@@ -681,7 +681,7 @@ TEST_F(AutosaveSession, APageTurnAndASuspensionWriteTheChangedPagesAtOnce)
     Tap(50, 50);
     Key(0x26);
     EXPECT_TRUE(OnDisk(1));
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     EXPECT_TRUE(FileMatchesPage(1));
     Key(0x26);
     EXPECT_FALSE(OnDisk(2)) << "page 2 was never changed";
@@ -690,7 +690,7 @@ TEST_F(AutosaveSession, APageTurnAndASuspensionWriteTheChangedPagesAtOnce)
     HeadlessQueue(HeadlessInput::Suspend, 0, 0, HeadlessTime() + 1);
     Run(20);
     EXPECT_TRUE(OnDisk(3));
-    EXPECT_FALSE(screen->PageModified(2));
+    EXPECT_FALSE(screen->sketchbook().modified(2));
     EXPECT_TRUE(FileMatchesPage(3));
     EXPECT_FALSE(screen->workingBox->visible);
 }
@@ -702,7 +702,7 @@ TEST_F(AutosaveSession, AFailedWriteIsTriedAgainAndAskedAboutAtTheExit)
 {
     std::ofstream(root + "/blocker") << "a file where a folder should be";
     Start();
-    screen->pageFileNames[0] = root + "/blocker/page1.bmp";
+    screen->sketchbook().setFileName(0, root + "/blocker/page1.bmp");
     auto failures = [](const std::string& log) {
         size_t count = 0;
         for (size_t at = log.find("page 1 was not saved in the background"); at != std::string::npos;
@@ -717,7 +717,7 @@ TEST_F(AutosaveSession, AFailedWriteIsTriedAgainAndAskedAboutAtTheExit)
     Run(6000);
     std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(failures(log), 1u) << log;
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
 
     ::testing::internal::CaptureStderr();
     Tap(60, 60);
@@ -731,12 +731,12 @@ TEST_F(AutosaveSession, AFailedWriteIsTriedAgainAndAskedAboutAtTheExit)
     log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("page 1 was not saved:"), std::string::npos) << log;
     ASSERT_TRUE(Running()) << "\"No\" keeps the program running";
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
 
-    screen->pageFileNames[0] = PagePath(1);
+    screen->sketchbook().setFileName(0, PagePath(1));
     HeadlessSetPumpHook(nullptr);
     Key(0x26);
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     EXPECT_TRUE(FileMatchesPage(1));
 }
 

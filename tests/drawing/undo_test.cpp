@@ -311,8 +311,8 @@ protected:
         Run(60);
     }
 
-    std::vector<Pixel565> Page(int32_t index) const { return PixelsOf(*screen->pages[index]); }
-    std::vector<Pixel565> Current() const { return Page(screen->page); }
+    std::vector<Pixel565> Page(int32_t index) const { return PixelsOf(*screen->sketchbook().page(index)); }
+    std::vector<Pixel565> Current() const { return Page(screen->sketchbook().current()); }
 };
 
 TEST_F(UndoSession, EveryUndoAndRedoKeyTakesAStrokeBackAndForth)
@@ -363,7 +363,7 @@ TEST_F(UndoSession, EachPageUndoesOnlyItsOwnStrokes)
     Stroke(20, 30, 200, 60);
     const std::vector<Pixel565> page1 = Page(0);
     Key(0x26);
-    ASSERT_EQ(screen->page, 1);
+    ASSERT_EQ(screen->sketchbook().current(), 1);
     const std::vector<Pixel565> blank = Page(1);
     Stroke(50, 100, 150, 250);
     screen->keyDown(kCtrlZ);
@@ -373,7 +373,7 @@ TEST_F(UndoSession, EachPageUndoesOnlyItsOwnStrokes)
     EXPECT_EQ(Page(0), page1) << "page 2 has nothing more; page 1 stays";
 
     Key(0x28);
-    ASSERT_EQ(screen->page, 0);
+    ASSERT_EQ(screen->sketchbook().current(), 0);
     screen->keyDown(kCtrlZ);
     EXPECT_EQ(Page(0), blank);
     // Page 2's redo waited while page 1 was undone.
@@ -393,7 +393,7 @@ TEST_F(UndoSession, AStrokeGoingOnOnAnotherPageUndoesOnEachPageApart)
     HeadlessQueue(HeadlessInput::StylusMove, 160, 40, t + 80);
     HeadlessQueue(HeadlessInput::StylusUp, 160, 40, t + 110);
     Run(200);
-    ASSERT_EQ(screen->page, 1);
+    ASSERT_EQ(screen->sketchbook().current(), 1);
     ASSERT_NE(Page(0), blank);
     ASSERT_NE(Page(1), blank);
     const std::vector<Pixel565> page1 = Page(0);
@@ -429,7 +429,7 @@ TEST_F(UndoSession, AClearComesBackWithItsCanvasColour)
     screen->keyDown(kCtrlZ);
     Tap(screen->eraserButton);
     Stroke(20, 30, 200, 250);
-    EXPECT_EQ(screen->pages[0]->row(140)[110], ToRgb565(0x00FFFF));
+    EXPECT_EQ(screen->sketchbook().page(0)->row(140)[110], ToRgb565(0x00FFFF));
 }
 
 TEST_F(UndoSession, ANewStrokeAfterAnUndoDropsTheRedo)
@@ -457,7 +457,7 @@ TEST_F(UndoSession, NothingIsUndoneWhileADialogIsOpenOrAStrokeIsUnderWay)
     screen->keyDown(kCtrlZ);
     screen->fingerTap(2, 120, 100);
     EXPECT_EQ(Current(), drawn);
-    EXPECT_TRUE(screen->history.canUndo(0));
+    EXPECT_TRUE(screen->sketchbook().history().canUndo(0));
     for (Widget* widget : screen->widgets)
         if (widget->id == IdOk && widget->visible) {
             Tap(widget);
@@ -491,7 +491,7 @@ TEST_F(UndoSession, ACancelledStrokeIsTakenBackAndLeavesNoStep)
     EndStroke(100, 250);
     EXPECT_EQ(Current(), drawn);
     screen->keyDown(kCtrlZ);
-    EXPECT_FALSE(screen->PageModified(0)) << "the undo took the first stroke back, not the cancelled one";
+    EXPECT_FALSE(screen->sketchbook().modified(0)) << "the undo took the first stroke back, not the cancelled one";
 }
 
 TEST_F(UndoSession, UndoingBackToTheSavedPageLeavesItUnmodifiedAndUnwritten)
@@ -499,20 +499,20 @@ TEST_F(UndoSession, UndoingBackToTheSavedPageLeavesItUnmodifiedAndUnwritten)
     Start();
     Stroke(20, 30, 200, 60);
     Stroke(20, 100, 200, 160);
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     screen->keyDown(kCtrlZ);
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     screen->keyDown(kCtrlZ);
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     screen->keyDown(kCtrlY);
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     screen->keyDown(kCtrlZ);
 
     // A cancelled stroke leaves the page as unmodified as it found it.
     BeginStroke(40, 150, 200, 180);
     screen->stylusCancel();
     EndStroke(200, 180);
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
 
     HeadlessQueue(HeadlessInput::Terminate, 0, 0, HeadlessTime() + 1);
     Run(400);
@@ -524,11 +524,11 @@ TEST_F(UndoSession, AnUndoAfterAWriteMarksThePageForWritingAgain)
     Start();
     Stroke(20, 30, 200, 60);
     ASSERT_TRUE(screen->WritePages(false));
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     screen->keyDown(kCtrlZ);
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     screen->keyDown(kCtrlY);
-    EXPECT_FALSE(screen->PageModified(0)) << "the redo gives back what the file holds";
+    EXPECT_FALSE(screen->sketchbook().modified(0)) << "the redo gives back what the file holds";
 }
 
 } // namespace
@@ -548,7 +548,7 @@ TEST_F(UndoSession, TheUndoButtonUndoesOnATapAndIsDimmedWithNothingToUndo)
     Tap(button);
     EXPECT_EQ(Current(), blank) << "the tap undid the stroke and drew nothing";
     EXPECT_LT(button->alpha, 255u);
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
 }
 
 TEST_F(UndoSession, TheRedoButtonRedoesOnATapAndIsTheUndoButtonMirrored)
@@ -607,8 +607,8 @@ TEST_F(UndoSession, TheButtonsFollowEveryChangeOfTheHistory)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
-        ASSERT_EQ(screen->history.canUndo(screen->page), step.canUndo);
-        ASSERT_EQ(screen->history.canRedo(screen->page), step.canRedo);
+        ASSERT_EQ(screen->sketchbook().history().canUndo(screen->sketchbook().current()), step.canUndo);
+        ASSERT_EQ(screen->sketchbook().history().canRedo(screen->sketchbook().current()), step.canRedo);
         EXPECT_EQ(screen->undoButton->alpha == 255u, step.canUndo);
         EXPECT_TRUE(screen->undoButton->visible);
         EXPECT_EQ(screen->redoButton->visible, step.canRedo);
