@@ -162,7 +162,7 @@ void MainScreen::ShowDialog(std::unique_ptr<Dialog> dialog)
     if (dialog_)
         CloseDialog(*dialog_);
     // A notice still up would stand over the new dialog.
-    HideNotice();
+    boxes_.hideNotice();
     dialog_ = std::move(dialog);
     // The keys queued so far were typed at what the dialog now covers.
     newInputScope();
@@ -248,38 +248,6 @@ void MainScreen::MainPencilsChanged()
         BuildPencilIcon(i, theSettings().pencilColours[i]);
 }
 
-void MainScreen::ShowWorkingBox(const WString& caption)
-{
-    workingBox->SetCaption(caption, textFont, true);
-    workingBox->Show();
-}
-
-void MainScreen::HideWorkingBox() { workingBox->Hide(); }
-
-void MainScreen::HideNotice()
-{
-    if (!noticeTimer)
-        return;
-    noticeTimer->finish();
-    removeEffect(noticeTimer.get());
-    noticeTimer.reset();
-}
-
-void MainScreen::ShowNotice(const WString& text)
-{
-    // Long enough to be read, and gone well within two seconds.
-    constexpr int32_t kNoticeTime = 1500;
-    HideNotice();
-    noticeBox->SetCaption(text, textFont, true);
-    noticeBox->SetSize(std::min(TextWidth(*textFont, text) + 20, displayWidth - 8), 20);
-    // The box stands centred on the display's middle at any width.
-    noticeBox->SetAlignment(1, 1);
-    noticeBox->Show();
-    noticeTimer = Ref<HideLaterEffect>(new HideLaterEffect(noticeBox, kNoticeTime));
-    addEffect(noticeTimer.get());
-    noticeTimer->startNow();
-}
-
 bool MainScreen::LockCanBeKept() const { return theSettings().canBeSaved(); }
 
 void MainScreen::AttemptsChanged()
@@ -324,7 +292,7 @@ void MainScreen::ToggleToolbar()
     const int32_t from = hidden ? displayHeight : shown;
     const int32_t to = hidden ? shown : displayHeight;
     animateWidget(toolbar, 0, from, 0, to, 200, 0);
-    SlideCanvasButtons(from, to);
+    canvasButtons_.slide(from, to);
 }
 
 // ---------------------------------------------------------------------------

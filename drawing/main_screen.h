@@ -34,9 +34,12 @@
 #include "document/stroke_session.h"
 #include "document/stroke_tool.h"
 #include "document/tool_state.h"
+#include "drawing/canvas_buttons.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_host.h"
+#include "drawing/main_screen_parts.h"
+#include "drawing/notice_boxes.h"
 #include "drawing/settings_snapshot.h"
 #include "foundation/wstring.h"
 #include "raster/raster.h"
@@ -49,7 +52,9 @@ class ImageWidget;
 class Widget;
 class WidgetGroup;
 
-class MainScreen : public Screen, public DialogHost {
+// The widgets and icons are a private base, so the screen's own code names
+// them as members and the tests read them through parts().
+class MainScreen : public Screen, public DialogHost, private MainScreenParts {
 public:
     static constexpr int32_t kPageCount = Sketchbook::kPageCount;
     static constexpr int32_t kPencilCount = ::kPencilCount;
@@ -141,74 +146,17 @@ public:
     const Sketchbook& sketchbook() const { return book_; }
     StrokeSession& strokes() { return strokes_; }
     const ToolState& tools() const { return tools_; }
+    // The undo and redo buttons and the toolbar's handle.
+    const CanvasButtons& canvasButtons() const { return canvasButtons_; }
+    // The working box and the notice.
+    const NoticeBoxes& boxes() const { return boxes_; }
 
-    ImageWidget* canvasWidget = nullptr;
-    Font* textFont = nullptr;
-    int32_t displayWidth = 240;
-    int32_t displayHeight = 320;
-
-    // Toolbar.
-    WidgetGroup* toolbar = nullptr;
-    // The time of the eraser button's last wiggle (0 at start).
-    int32_t lastWiggle = 0;
-    Surface* pencilColourMask = nullptr;
-    Surface* pencilBase = nullptr;
-    Surface* pencilShape = nullptr;
-    SurfacePtr pencilIcons[kPencilCount];
-    Surface* paperFrame = nullptr;
-    SurfacePtr paperIcon;
-    Surface* paperTextures[kPaperCount] = {};
-    ImageWidget* pencilWidgets[kPencilCount] = {};
-    ImageWidget* toolbarBar = nullptr;
-    ImageWidget* eraserButton = nullptr;
-    ImageWidget* clearButton = nullptr;
-    ImageWidget* closeButton = nullptr;
-    ImageWidget* saveButton = nullptr;
-    ImageWidget* splash = nullptr;
-    ImageWidget* setsButton = nullptr;
-    ImageWidget* pageNumber = nullptr;
-    ImageWidget* penSizeButton = nullptr;
-    ImageWidget* pressureButton = nullptr;
-    ImageWidget* paperButton = nullptr;
-    // The undo and redo buttons stand side by side on the canvas just above
-    // the toolbar's right end and slide with the toolbar; the redo button's
-    // arrow turns the other way.
-    ImageWidget* undoButton = nullptr;
-    ImageWidget* redoButton = nullptr;
-    SurfacePtr undoIcon;
-    SurfacePtr redoIcon;
-    SurfacePtr undoMask;
-    // While the toolbar is hidden, a small handle at the middle of the
-    // display's bottom edge brings it back; it slides in as the toolbar
-    // slides out, and out again as it comes back.
-    ImageWidget* toolbarHandle = nullptr;
-    SurfacePtr handleIcon;
-    SurfacePtr handleMask;
-
-    // "Working, please wait!" while pages or a picture are written; hidden
-    // otherwise.
-    BoxWidget* workingBox = nullptr;
-    // A short notice such as "Saved as CAT.BMP" in the same place, hidden
-    // again by noticeTimer without a tap.
-    BoxWidget* noticeBox = nullptr;
-    Ref<HideLaterEffect> noticeTimer;
+    // The canvas, the toolbar's widgets and the boxes, for reading.
+    const MainScreenParts& parts() const { return *this; }
 
     // The digest of the parent lock's code in force; empty when unlocked.
-    WString lockPassword;
-
-    // Nesting depth of widgetTapped: a message box or feedback wait of a
-    // command is running while it is above 0.
-    int32_t commandDepth = 0;
-
-    // Another copy of the program holds the data folder: this one shows a
-    // notice and ends without touching any file.
-    bool anotherInstance = false;
-    // A termination arrived; activation, which clears the finished flag,
-    // must not keep the program running.
-    bool endRequested = false;
-    // activate has taken the state from the settings store, so deactivate
-    // has something to give back.
-    bool stateTaken = false;
+    const WString& LockInForce() const override { return lockPassword; }
+    void SetLockInForce(const WString& digest) override { lockPassword = digest; }
 
 private:
     // DialogHost.
@@ -223,13 +171,10 @@ private:
     void DrawPencilIcon(Surface& target, RgbColor colour) const override;
     void MainPencilsChanged() override;
     const Surface* CurrentPage() const override { return book_.currentPage(); }
-    void ShowWorkingBox(const WString& caption) override;
-    void HideWorkingBox() override;
-    void ShowNotice(const WString& text) override;
-    void HideNotice();
+    void ShowWorkingBox(const WString& caption) override { boxes_.showWorking(caption); }
+    void HideWorkingBox() override { boxes_.hideWorking(); }
+    void ShowNotice(const WString& text) override { boxes_.showNotice(text); }
     bool PutPictureOnPage(const Surface& picture) override;
-    const WString& LockInForce() const override { return lockPassword; }
-    void SetLockInForce(const WString& digest) override { lockPassword = digest; }
     CodeAttempts& Attempts() override { return attempts_; }
     void AttemptsChanged() override;
     bool LockCanBeKept() const override;
@@ -250,14 +195,6 @@ private:
     // The visible, tappable widget with that id, or null.
     Widget* VisibleWidget(int32_t id) const;
     void ToggleFullscreen();
-    void BuildUndoButton();
-    void BuildToolbarHandle();
-    // Where the undo and redo buttons and the handle stand for a toolbar at
-    // toolbarY.
-    int32_t UndoButtonY(int32_t toolbarY) const;
-    int32_t HandleY(int32_t toolbarY) const;
-    // The canvas's buttons slide with the toolbar from one place to another.
-    void SlideCanvasButtons(int32_t fromToolbarY, int32_t toToolbarY);
     // A message box of the main screen (askYesNo, showMessage or one asked
     // on its behalf): the canvas's buttons hide while it is up.
     bool RunMessageBox(const std::function<bool()>& box);
@@ -281,8 +218,33 @@ private:
     // A stylus down offered to the open dialog before the tap.
     void DialogStylusDown(int32_t x, int32_t y);
 
+    Font* textFont = nullptr;
+    int32_t displayWidth = 240;
+    int32_t displayHeight = 320;
+    // The time of the eraser button's last wiggle (0 at start).
+    int32_t lastWiggle = 0;
+
+    // The digest of the parent lock's code in force; empty when unlocked.
+    WString lockPassword;
+
+    // Nesting depth of widgetTapped: a message box or feedback wait of a
+    // command is running while it is above 0.
+    int32_t commandDepth = 0;
+
+    // Another copy of the program holds the data folder: this one shows a
+    // notice and ends without touching any file.
+    bool anotherInstance = false;
+    // A termination arrived; activation, which clears the finished flag,
+    // must not keep the program running.
+    bool endRequested = false;
+    // activate has taken the state from the settings store, so deactivate
+    // has something to give back.
+    bool stateTaken = false;
+
     Sketchbook book_;
     ToolState tools_;
+    CanvasButtons canvasButtons_;
+    NoticeBoxes boxes_;
     // Made with the screen: its random source starts from the tick count at
     // the program's start.
     StrokeSession strokes_;

@@ -81,7 +81,7 @@ protected:
     // Save picture, then its "Open".
     void OpenTheGrid()
     {
-        Tap(screen->saveButton);
+        Tap(screen->parts().saveButton);
         auto* save = Open<SavePictureDialog>();
         ASSERT_NE(save, nullptr);
         Tap(save->openButton());
@@ -110,7 +110,7 @@ protected:
 TEST_F(OpenPicture, OpenStandsAboveCancelClearOfTheKeys)
 {
     Start();
-    Tap(screen->saveButton);
+    Tap(screen->parts().saveButton);
     auto* save = Open<SavePictureDialog>();
     ASSERT_NE(save, nullptr);
     const Rect open = save->openButton()->GetBounds();

@@ -48,7 +48,7 @@ class PencilSets : public DialogSession {
 protected:
     void OpenSets()
     {
-        Tap(screen->setsButton);
+        Tap(screen->parts().setsButton);
         ASSERT_EQ(Kind(), DialogKind::PencilSets);
         sets = Open<PencilSetsDialog>();
         ASSERT_NE(sets, nullptr);
@@ -155,7 +155,7 @@ TEST_F(PencilSets, SaveThenLoadKeepsTheMainSetAndExchangeTwiceRestoresBoth)
     EXPECT_EQ(MainSet(), slot4);
     EXPECT_EQ(StoredSet(4), main);
     const auto [px, py] = FullColourPixel();
-    EXPECT_TRUE(Shows(screen->pencilIcons[6]->row(py)[px], slot4[6]));
+    EXPECT_TRUE(Shows(screen->parts().pencilIcons[6]->row(py)[px], slot4[6]));
     EXPECT_TRUE(Shows(sets->setIcon(4, 6)->row(py)[px], main[6]));
     EXPECT_EQ(sets->setIconWidget(4, 6)->image, sets->setIcon(4, 6));
     Tap(sets->exchangeButton());
@@ -169,7 +169,7 @@ TEST_F(PencilSets, LoadedColourDrawsTheNextStrokeAndOkRemovesTheDialog)
 {
     Start();
     const int32_t widgetsBefore = screen->widgets.count();
-    Tap(screen->pencilWidgets[3]);
+    Tap(screen->parts().pencilWidgets[3]);
     ASSERT_EQ(screen->tools().activePencil, 3);
     OpenSets();
     Press(50, 40 + 36 * 1 + 10); // the primaries: pencil 3 is 0xFF00FF
@@ -199,7 +199,7 @@ TEST_F(PencilSets, LoadedColourDrawsTheNextStrokeAndOkRemovesTheDialog)
 TEST_F(PencilSets, LoadWithTheEraserSelectedKeepsTheEraser)
 {
     Start();
-    Tap(screen->eraserButton);
+    Tap(screen->parts().eraserButton);
     ASSERT_TRUE(screen->tools().activeEraser);
     OpenSets();
     Press(50, 50);

@@ -89,22 +89,22 @@ protected:
 TEST_F(MainScreenSession, StartsWithSixWhitePagesAndTheToolbarShown)
 {
     Start();
-    EXPECT_EQ(screen->splash, nullptr);
-    EXPECT_EQ(screen->toolbar->y, 292);
+    EXPECT_EQ(screen->parts().splash, nullptr);
+    EXPECT_EQ(screen->parts().toolbar->y, 292);
     for (int32_t i = 0; i < 8; ++i) {
-        EXPECT_EQ(screen->pencilWidgets[i]->x, 42 + 10 * i);
-        EXPECT_EQ(screen->pencilWidgets[i]->y, i == 0 ? 297 : 302) << "pencil " << i;
+        EXPECT_EQ(screen->parts().pencilWidgets[i]->x, 42 + 10 * i);
+        EXPECT_EQ(screen->parts().pencilWidgets[i]->y, i == 0 ? 297 : 302) << "pencil " << i;
     }
-    EXPECT_EQ(screen->eraserButton->x, 178);
-    EXPECT_EQ(screen->eraserButton->y, 298);
-    EXPECT_EQ(screen->closeButton->GetBounds(), (Rect{226, 301, 239, 316}));
+    EXPECT_EQ(screen->parts().eraserButton->x, 178);
+    EXPECT_EQ(screen->parts().eraserButton->y, 298);
+    EXPECT_EQ(screen->parts().closeButton->GetBounds(), (Rect{226, 301, 239, 316}));
     for (int32_t i = 0; i < 6; ++i) {
         EXPECT_TRUE(Changed(*screen->sketchbook().page(i), 0xFFFF).empty()) << "page " << i;
         EXPECT_FALSE(screen->sketchbook().modified(i));
     }
-    EXPECT_EQ(screen->pageNumber->srcX, 10);
-    EXPECT_EQ(screen->penSizeButton->srcX, 15);
-    EXPECT_EQ(screen->pressureButton->srcX, 15);
+    EXPECT_EQ(screen->parts().pageNumber->srcX, 10);
+    EXPECT_EQ(screen->parts().penSizeButton->srcX, 15);
+    EXPECT_EQ(screen->parts().pressureButton->srcX, 15);
     // The canvas shows page 1 on the display.
     EXPECT_EQ(HeadlessPresented()->row(100)[120], 0xFFFF);
 }
@@ -126,9 +126,9 @@ TEST_F(MainScreenSession, StartUpPictureShowsTheVersionAndIgnoresKeys)
             splashGoneAt = now;
     });
     Start();
-    EXPECT_EQ(screen->splash, nullptr);
+    EXPECT_EQ(screen->parts().splash, nullptr);
     EXPECT_EQ(screen->sketchbook().current(), 0);
-    EXPECT_EQ(screen->toolbar->y, 292);
+    EXPECT_EQ(screen->parts().toolbar->y, 292);
     EXPECT_GE(splashGoneAt - kHeadlessStartTick, 1100);
 
     // The text colour of font 157 marks the version line.
@@ -222,7 +222,7 @@ TEST_F(MainScreenSession, ACanvasDownBeginsAStrokeOnlyWithNoDialogOpen)
         Run(200);
     };
     Start();
-    Tap(screen->paperButton);
+    Tap(screen->parts().paperButton);
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
     line();
     EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).empty());
@@ -259,21 +259,21 @@ TEST_F(MainScreenSession, PageButtonCyclesAndKeysStopAtTheEnds)
     Start();
     std::vector<int32_t> shown;
     for (int32_t i = 0; i < 6; ++i) {
-        Tap(screen->pageNumber);
-        shown.push_back(screen->pageNumber->srcX / 10);
+        Tap(screen->parts().pageNumber);
+        shown.push_back(screen->parts().pageNumber->srcX / 10);
     }
     EXPECT_EQ(shown, (std::vector<int32_t>{2, 3, 4, 5, 6, 1}));
-    EXPECT_EQ(screen->canvasWidget->image, screen->sketchbook().page(0));
+    EXPECT_EQ(screen->parts().canvasWidget->image, screen->sketchbook().page(0));
 
     for (int32_t i = 0; i < 7; ++i)
         Key(0x26);
     EXPECT_EQ(screen->sketchbook().current(), 5);
-    EXPECT_EQ(screen->pageNumber->srcX, 60);
-    EXPECT_EQ(screen->canvasWidget->image, screen->sketchbook().page(5));
+    EXPECT_EQ(screen->parts().pageNumber->srcX, 60);
+    EXPECT_EQ(screen->parts().canvasWidget->image, screen->sketchbook().page(5));
     for (int32_t i = 0; i < 7; ++i)
         Key(0x28);
     EXPECT_EQ(screen->sketchbook().current(), 0);
-    EXPECT_EQ(screen->pageNumber->srcX, 10);
+    EXPECT_EQ(screen->parts().pageNumber->srcX, 10);
 }
 
 TEST_F(MainScreenSession, PenSizeAndPressureCycleThroughFourPictures)
@@ -281,17 +281,17 @@ TEST_F(MainScreenSession, PenSizeAndPressureCycleThroughFourPictures)
     Start();
     std::vector<int32_t> sizes, pressures;
     for (int32_t i = 0; i < 4; ++i) {
-        Tap(screen->penSizeButton);
-        sizes.push_back(screen->penSizeButton->srcX / 15);
-        Tap(screen->pressureButton);
-        pressures.push_back(screen->pressureButton->srcX / 15);
+        Tap(screen->parts().penSizeButton);
+        sizes.push_back(screen->parts().penSizeButton->srcX / 15);
+        Tap(screen->parts().pressureButton);
+        pressures.push_back(screen->parts().pressureButton->srcX / 15);
     }
     EXPECT_EQ(sizes, (std::vector<int32_t>{2, 3, 0, 1}));
     EXPECT_EQ(pressures, (std::vector<int32_t>{2, 3, 0, 1}));
 
     // Pen size 3 draws 5 x 5 stamps in the selected pencil's colour.
-    Tap(screen->penSizeButton);
-    Tap(screen->penSizeButton);
+    Tap(screen->parts().penSizeButton);
+    Tap(screen->parts().penSizeButton);
     ASSERT_EQ(screen->tools().penSize, 3);
     Tap(100, 100);
     const auto stamp = Changed(*screen->sketchbook().page(0), 0xFFFF);
@@ -306,21 +306,21 @@ TEST_F(MainScreenSession, ClearAnsweredNoKeepsThePageAndYesMakesItWhite)
     theSettings().canvasColours[0] = 0x00FF00;
     Start();
     // The eraser lays the page's canvas colour.
-    Tap(screen->eraserButton);
+    Tap(screen->parts().eraserButton);
     Tap(60, 60);
     EXPECT_EQ(screen->sketchbook().page(0)->row(60)[60], ToRgb565(0x00FF00));
-    Tap(screen->pencilWidgets[0]);
+    Tap(screen->parts().pencilWidgets[0]);
     Tap(80, 80);
     const auto drawn = Changed(*screen->sketchbook().page(0), 0xFFFF);
     ASSERT_FALSE(drawn.empty());
 
     AnswerWith(kNo);
-    Tap(screen->clearButton);
+    Tap(screen->parts().clearButton);
     Run(300);
     EXPECT_EQ(Changed(*screen->sketchbook().page(0), 0xFFFF), drawn);
 
     AnswerWith(kYes);
-    Tap(screen->clearButton);
+    Tap(screen->parts().clearButton);
     Run(300);
     EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).empty());
     EXPECT_EQ(theSettings().canvasColours[0], 0xFFFFFFu);
@@ -332,7 +332,7 @@ TEST_F(MainScreenSession, ClearAnsweredNoKeepsThePageAndYesMakesItWhite)
     Tap(OkButton());
     Tap(120, 120);
     ASSERT_NE(screen->sketchbook().page(0)->row(120)[120], 0xFFFF);
-    Tap(screen->eraserButton);
+    Tap(screen->parts().eraserButton);
     Tap(120, 120);
     for (int32_t y = 119; y <= 120; ++y)
         for (int32_t x = 119; x <= 120; ++x)
@@ -344,12 +344,12 @@ TEST_F(MainScreenSession, LeftKeyHidesAndShowsTheToolbar)
     Start();
     Key(0x25);
     Run(300);
-    EXPECT_EQ(screen->toolbar->y, 320);
-    EXPECT_EQ(screen->pencilWidgets[3]->y, 330);
+    EXPECT_EQ(screen->parts().toolbar->y, 320);
+    EXPECT_EQ(screen->parts().pencilWidgets[3]->y, 330);
     Key(0x25);
     Run(300);
-    EXPECT_EQ(screen->toolbar->y, 292);
-    EXPECT_EQ(screen->pencilWidgets[0]->y, 297);
+    EXPECT_EQ(screen->parts().toolbar->y, 292);
+    EXPECT_EQ(screen->parts().pencilWidgets[0]->y, 297);
 }
 
 // Nothing else on the screen says how the hidden toolbar comes back: a
@@ -357,22 +357,22 @@ TEST_F(MainScreenSession, LeftKeyHidesAndShowsTheToolbar)
 TEST_F(MainScreenSession, WhileTheToolbarIsHiddenATapOnItsHandleBringsItBack)
 {
     Start();
-    ImageWidget* handle = screen->toolbarHandle;
+    ImageWidget* handle = screen->canvasButtons().handle();
     ASSERT_NE(handle, nullptr);
     EXPECT_GE(handle->y, 320) << "out of sight while the toolbar is shown";
 
     Key(0x25);
-    EXPECT_LT(screen->toolbar->y, 320) << "half way";
+    EXPECT_LT(screen->parts().toolbar->y, 320) << "half way";
     EXPECT_GT(handle->y, 306) << "half way";
     EXPECT_LT(handle->y, 320) << "half way";
     Run(300);
-    ASSERT_EQ(screen->toolbar->y, 320);
+    ASSERT_EQ(screen->parts().toolbar->y, 320);
     EXPECT_TRUE(handle->visible && handle->tappable);
     EXPECT_EQ(handle->GetBounds(), (Rect{98, 306, 142, 320})) << "in the middle of the bottom edge";
 
     Tap(handle);
     Run(300);
-    EXPECT_EQ(screen->toolbar->y, 292);
+    EXPECT_EQ(screen->parts().toolbar->y, 292);
     EXPECT_GE(handle->y, 320);
     EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).empty()) << "the tap drew nothing";
     EXPECT_FALSE(screen->sketchbook().modified(0));
@@ -386,7 +386,7 @@ TEST_F(MainScreenSession, WhileTheToolbarIsHiddenATapOnItsHandleBringsItBack)
     HeadlessQueue(HeadlessInput::StylusMove, 180, 312, HeadlessTime() + 60);
     HeadlessQueue(HeadlessInput::StylusUp, 180, 312, HeadlessTime() + 90);
     Run(200);
-    EXPECT_EQ(screen->toolbar->y, 320) << "the stroke did not take the handle";
+    EXPECT_EQ(screen->parts().toolbar->y, 320) << "the stroke did not take the handle";
     int32_t under = 0;
     for (const auto& [x, y] : Changed(*screen->sketchbook().page(0), 0xFFFF))
         under += handle->GetBounds().contains(x, y) ? 1 : 0;
@@ -411,13 +411,13 @@ TEST_F(MainScreenSession, TheNextFrameIsDueOnlyWhenATimerIs)
     Run(6000);
     EXPECT_EQ(screen->nextFrameIn(HeadlessTime()), Screen::kNoTimer);
 
-    Tap(screen->eraserButton);
+    Tap(screen->parts().eraserButton);
     Run(100);
     const int32_t wiggle = screen->nextFrameIn(HeadlessTime());
     EXPECT_GT(wiggle, 0);
     EXPECT_LE(wiggle, 401);
 
-    Tap(screen->pencilWidgets[2]);
+    Tap(screen->parts().pencilWidgets[2]);
     Run(6000);
     HeadlessQueue(HeadlessInput::StylusDown, 60, 60, HeadlessTime());
     HeadlessQueue(HeadlessInput::StylusMove, 90, 80, HeadlessTime() + 20);
@@ -431,24 +431,24 @@ TEST_F(MainScreenSession, TheNextFrameIsDueOnlyWhenATimerIs)
 TEST_F(MainScreenSession, EraserWigglesAndAPencilStopsIt)
 {
     Start();
-    Tap(screen->eraserButton);
+    Tap(screen->parts().eraserButton);
     EXPECT_TRUE(screen->tools().activeEraser);
     EXPECT_EQ(screen->tools().activePencil, -1);
     for (int32_t i = 0; i < 8; ++i)
-        EXPECT_EQ(screen->pencilWidgets[i]->y, 302);
+        EXPECT_EQ(screen->parts().pencilWidgets[i]->y, 302);
     // Watched at every frame: the button stands raised by as much as a
     // selected pencil (302 - 297) and shifts between x 177 and 178, a little
     // more than 400 ms apart.
     std::set<int32_t> places;
     std::vector<int32_t> moveTimes;
-    int32_t lastX = screen->eraserButton->x;
+    int32_t lastX = screen->parts().eraserButton->x;
     for (int32_t t = 0; t < 3000; t += kHeadlessFrameMs) {
         Run(kHeadlessFrameMs);
-        places.insert(screen->eraserButton->x);
-        if (screen->eraserButton->x != lastX)
+        places.insert(screen->parts().eraserButton->x);
+        if (screen->parts().eraserButton->x != lastX)
             moveTimes.push_back(HeadlessTime());
-        lastX = screen->eraserButton->x;
-        EXPECT_EQ(screen->eraserButton->y, 298 - 5);
+        lastX = screen->parts().eraserButton->x;
+        EXPECT_EQ(screen->parts().eraserButton->y, 298 - 5);
     }
     EXPECT_EQ(places, (std::set<int32_t>{177, 178}));
     ASSERT_GE(moveTimes.size(), 5u);
@@ -457,13 +457,13 @@ TEST_F(MainScreenSession, EraserWigglesAndAPencilStopsIt)
         EXPECT_LT(moveTimes[i] - moveTimes[i - 1], 450);
     }
 
-    Tap(screen->pencilWidgets[4]);
+    Tap(screen->parts().pencilWidgets[4]);
     EXPECT_FALSE(screen->tools().activeEraser);
-    EXPECT_EQ(screen->eraserButton->x, 178);
-    EXPECT_EQ(screen->eraserButton->y, 298);
-    EXPECT_EQ(screen->pencilWidgets[4]->y, 297);
+    EXPECT_EQ(screen->parts().eraserButton->x, 178);
+    EXPECT_EQ(screen->parts().eraserButton->y, 298);
+    EXPECT_EQ(screen->parts().pencilWidgets[4]->y, 297);
     Run(1000);
-    EXPECT_EQ(screen->eraserButton->x, 178);
+    EXPECT_EQ(screen->parts().eraserButton->x, 178);
 }
 
 TEST_F(MainScreenSession, StoredEraserStartsWithTheEraserSelectedAndAllPencilsLowered)
@@ -476,11 +476,11 @@ TEST_F(MainScreenSession, StoredEraserStartsWithTheEraserSelectedAndAllPencilsLo
     EXPECT_TRUE(screen->tools().activeEraser);
     EXPECT_EQ(screen->tools().activePencil, -1);
     for (int32_t i = 0; i < 8; ++i)
-        EXPECT_EQ(screen->pencilWidgets[i]->y, 302) << "pencil " << i;
-    EXPECT_EQ(screen->eraserButton->y, 298 - 5) << "the eraser stands raised";
+        EXPECT_EQ(screen->parts().pencilWidgets[i]->y, 302) << "pencil " << i;
+    EXPECT_EQ(screen->parts().eraserButton->y, 298 - 5) << "the eraser stands raised";
     EXPECT_EQ(screen->sketchbook().current(), 3);
-    EXPECT_EQ(screen->pageNumber->srcX, 40);
-    EXPECT_EQ(screen->penSizeButton->srcX, 30);
+    EXPECT_EQ(screen->parts().pageNumber->srcX, 40);
+    EXPECT_EQ(screen->parts().penSizeButton->srcX, 30);
 }
 
 TEST_F(MainScreenSession, OnlyChangedPagesAreWrittenAtTheEndAndComeBack)
@@ -532,7 +532,7 @@ TEST_F(MainScreenSession, CloseRequestActsOnlyWithoutAnOpenDialog)
 {
     Start();
     Tap(30, 30);
-    Tap(screen->paperButton);
+    Tap(screen->parts().paperButton);
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
     HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
     Run(500);
@@ -556,11 +556,11 @@ TEST_F(MainScreenSession, AnOpenDialogLeavesThePageAndPenButtonsToTheToolbar)
         ImageWidget* (*opener)(const MainScreen&);
     };
     const Case cases[] = {
-        {DialogKind::PencilColour, [](const MainScreen& s) { return s.pencilWidgets[s.tools().activePencil]; }},
-        {DialogKind::Paper, [](const MainScreen& s) { return s.paperButton; }},
-        {DialogKind::PencilSets, [](const MainScreen& s) { return s.setsButton; }},
-        {DialogKind::SavePicture, [](const MainScreen& s) { return s.saveButton; }},
-        {DialogKind::ConfirmExit, [](const MainScreen& s) { return s.closeButton; }},
+        {DialogKind::PencilColour, [](const MainScreen& s) { return s.parts().pencilWidgets[s.tools().activePencil]; }},
+        {DialogKind::Paper, [](const MainScreen& s) { return s.parts().paperButton; }},
+        {DialogKind::PencilSets, [](const MainScreen& s) { return s.parts().setsButton; }},
+        {DialogKind::SavePicture, [](const MainScreen& s) { return s.parts().saveButton; }},
+        {DialogKind::ConfirmExit, [](const MainScreen& s) { return s.parts().closeButton; }},
     };
     Start();
     for (const Case& c : cases) {
@@ -573,12 +573,12 @@ TEST_F(MainScreenSession, AnOpenDialogLeavesThePageAndPenButtonsToTheToolbar)
         Key(0x26);
         EXPECT_EQ(screen->sketchbook().current(), page + 1);
         const int32_t penSize = screen->tools().penSize;
-        Tap(screen->penSizeButton);
+        Tap(screen->parts().penSizeButton);
         EXPECT_EQ(screen->tools().penSize, (penSize + 1) % 4);
         Tap(5, 5); // the canvas, outside every dialog
         EXPECT_TRUE(Changed(*screen->sketchbook().page(screen->sketchbook().current()), 0xFFFF).empty());
         EXPECT_FALSE(screen->sketchbook().modified(screen->sketchbook().current()));
-        Tap(c.kind == DialogKind::Paper ? screen->setsButton : screen->paperButton);
+        Tap(c.kind == DialogKind::Paper ? screen->parts().setsButton : screen->parts().paperButton);
         EXPECT_EQ(screen->OpenDialogKind(), c.kind);
 
         Widget* cancel = nullptr;
@@ -647,7 +647,7 @@ TEST_F(AutosaveSession, APageIsWrittenTwoSecondsAfterTheStrokeEndsAndNotBefore)
     EXPECT_TRUE(FileMatchesPage(1));
     for (int32_t n = 2; n <= 6; ++n)
         EXPECT_FALSE(OnDisk(n)) << "page " << n;
-    EXPECT_FALSE(screen->workingBox->visible);
+    EXPECT_FALSE(screen->boxes().working()->visible);
 }
 
 // A stroke that never ends is written every 5 s; the page stays modified,
@@ -692,7 +692,7 @@ TEST_F(AutosaveSession, APageTurnAndASuspensionWriteTheChangedPagesAtOnce)
     EXPECT_TRUE(OnDisk(3));
     EXPECT_FALSE(screen->sketchbook().modified(2));
     EXPECT_TRUE(FileMatchesPage(3));
-    EXPECT_FALSE(screen->workingBox->visible);
+    EXPECT_FALSE(screen->boxes().working()->visible);
 }
 
 // A background write that fails is reported on standard error, left modified
@@ -829,12 +829,12 @@ TEST_F(SecondCopy, TheNoticeLeavesTheNameAndTheVersionWhole)
                     for (Widget* widget : currentScreen()->widgets)
                         if (widget->layer == kMessageButtonLayer && widget->visible)
                             ok = widget;
-                if (!ok || !screen->splash)
+                if (!ok || !screen->parts().splash)
                     return;
                 const Rect bounds = ok->GetBounds();
                 if (Intersect(bounds, Rect{0, 0, 240, 320}) != bounds)
                     std::_Exit(5);
-                const Surface& title = *screen->splash->image;
+                const Surface& title = *screen->parts().splash->image;
                 const Surface& shown = *HeadlessPresented();
                 const int32_t x = bounds.left + bounds.width() / 2, y = bounds.top + bounds.height() / 2;
                 if (shown.row(y)[x] == title.row(y)[x])

@@ -427,7 +427,7 @@ TEST_F(UndoSession, AClearComesBackWithItsCanvasColour)
 
     // The eraser lays the colour the undo gave back.
     screen->keyDown(kCtrlZ);
-    Tap(screen->eraserButton);
+    Tap(screen->parts().eraserButton);
     Stroke(20, 30, 200, 250);
     EXPECT_EQ(screen->sketchbook().page(0)->row(140)[110], ToRgb565(0x00FFFF));
 }
@@ -452,7 +452,7 @@ TEST_F(UndoSession, NothingIsUndoneWhileADialogIsOpenOrAStrokeIsUnderWay)
     Stroke(20, 30, 200, 60);
     const std::vector<Pixel565> drawn = Current();
 
-    Tap(screen->paperButton);
+    Tap(screen->parts().paperButton);
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
     screen->keyDown(kCtrlZ);
     screen->fingerTap(2, 120, 100);
@@ -538,7 +538,7 @@ namespace {
 TEST_F(UndoSession, TheUndoButtonUndoesOnATapAndIsDimmedWithNothingToUndo)
 {
     Start();
-    ImageWidget* button = screen->undoButton;
+    ImageWidget* button = screen->canvasButtons().undoButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetBounds(), (Rect{190, 267, 212, 289})) << "above the toolbar's right end, left of redo";
     EXPECT_LT(button->alpha, 255u);
@@ -554,10 +554,10 @@ TEST_F(UndoSession, TheUndoButtonUndoesOnATapAndIsDimmedWithNothingToUndo)
 TEST_F(UndoSession, TheRedoButtonRedoesOnATapAndIsTheUndoButtonMirrored)
 {
     Start();
-    ImageWidget* redo = screen->redoButton;
+    ImageWidget* redo = screen->canvasButtons().redoButton();
     ASSERT_NE(redo, nullptr);
     EXPECT_EQ(redo->GetBounds(), (Rect{215, 267, 237, 289})) << "at the display's right edge";
-    const Surface& undoIcon = *screen->undoButton->image;
+    const Surface& undoIcon = *screen->canvasButtons().undoButton()->image;
     const Surface& redoIcon = *redo->image;
     ASSERT_EQ(redoIcon.width, undoIcon.width);
     int32_t differing = 0;
@@ -594,8 +594,8 @@ TEST_F(UndoSession, TheButtonsFollowEveryChangeOfTheHistory)
         {"a stroke", [&] { Stroke(30, 40, 180, 200); }, true, false},
         {"an undo", [&] { screen->keyDown(kCtrlZ); }, false, true},
         {"a redo", [&] { screen->keyDown(kCtrlY); }, true, false},
-        {"another undo", [&] { Tap(screen->undoButton); }, false, true},
-        {"a page turn", [&] { Tap(screen->pageNumber); }, false, false},
+        {"another undo", [&] { Tap(screen->canvasButtons().undoButton()); }, false, true},
+        {"a page turn", [&] { Tap(screen->parts().pageNumber); }, false, false},
         {"a stroke on page 2", [&] { Stroke(30, 40, 180, 200); }, true, false},
         {"the page turned back", [&] { Key(0x28); }, false, true},
         {"a clear", [&] { screen->ClearPage(0xFFFFFF, false); }, true, false},
@@ -609,9 +609,9 @@ TEST_F(UndoSession, TheButtonsFollowEveryChangeOfTheHistory)
         step.act();
         ASSERT_EQ(screen->sketchbook().history().canUndo(screen->sketchbook().current()), step.canUndo);
         ASSERT_EQ(screen->sketchbook().history().canRedo(screen->sketchbook().current()), step.canRedo);
-        EXPECT_EQ(screen->undoButton->alpha == 255u, step.canUndo);
-        EXPECT_TRUE(screen->undoButton->visible);
-        EXPECT_EQ(screen->redoButton->visible, step.canRedo);
+        EXPECT_EQ(screen->canvasButtons().undoButton()->alpha == 255u, step.canUndo);
+        EXPECT_TRUE(screen->canvasButtons().undoButton()->visible);
+        EXPECT_EQ(screen->canvasButtons().redoButton()->visible, step.canRedo);
     }
 }
 
@@ -623,17 +623,20 @@ TEST_F(UndoSession, TheButtonsHideWhileADialogOrAMessageBoxIsOpen)
     Stroke(30, 40, 180, 200);
     Stroke(30, 60, 180, 220);
     screen->keyDown(kCtrlZ);
-    ASSERT_TRUE(screen->undoButton->visible && screen->redoButton->visible);
-    auto shown = [&] { return screen->undoButton->visible || screen->redoButton->visible; };
+    ASSERT_TRUE(screen->canvasButtons().undoButton()->visible && screen->canvasButtons().redoButton()->visible);
+    auto shown = [&] {
+        return screen->canvasButtons().undoButton()->visible || screen->canvasButtons().redoButton()->visible;
+    };
 
-    for (Widget* button : {static_cast<Widget*>(screen->paperButton), static_cast<Widget*>(screen->saveButton)}) {
+    for (Widget* button :
+         {static_cast<Widget*>(screen->parts().paperButton), static_cast<Widget*>(screen->parts().saveButton)}) {
         Tap(button);
         ASSERT_NE(screen->OpenDialogKind(), DialogKind::None);
         EXPECT_FALSE(shown()) << "with dialog " << ::testing::PrintToString(screen->OpenDialogKind());
         screen->keyDown(KeyPress{KeyPress::Escape, KeyPress::NoModifier, 0});
         Run(100);
         ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
-        EXPECT_TRUE(screen->undoButton->visible && screen->redoButton->visible);
+        EXPECT_TRUE(screen->canvasButtons().undoButton()->visible && screen->canvasButtons().redoButton()->visible);
     }
 
     // The clear question: looked at while it waits, then answered "No".
@@ -650,12 +653,13 @@ TEST_F(UndoSession, TheButtonsHideWhileADialogOrAMessageBoxIsOpen)
                 asked = true;
             }
     });
-    Tap(screen->clearButton);
+    Tap(screen->parts().clearButton);
     Run(300);
     HeadlessSetPumpHook(nullptr);
     ASSERT_TRUE(asked);
     EXPECT_FALSE(seenDuringQuestion);
-    EXPECT_TRUE(screen->undoButton->visible && screen->redoButton->visible) << "back once answered";
+    EXPECT_TRUE(screen->canvasButtons().undoButton()->visible && screen->canvasButtons().redoButton()->visible)
+        << "back once answered";
     EXPECT_EQ(screen->OpenDialogKind(), DialogKind::None);
 }
 
@@ -665,11 +669,11 @@ TEST_F(UndoSession, AStrokeOverTheUndoAndRedoButtonsDrawsAsUsual)
     Stroke(60, 200, 100, 230);
     Stroke(60, 100, 100, 130);
     screen->keyDown(kCtrlZ);
-    ASSERT_TRUE(screen->redoButton->visible);
+    ASSERT_TRUE(screen->canvasButtons().redoButton()->visible);
     const std::vector<Pixel565> first = Current();
     Stroke(160, 278, 238, 278);
     const std::vector<Pixel565> drawn = Current();
-    for (const ImageWidget* button : {screen->undoButton, screen->redoButton}) {
+    for (const ImageWidget* button : {screen->canvasButtons().undoButton(), screen->canvasButtons().redoButton()}) {
         const Rect r = button->GetBounds();
         int32_t under = 0;
         for (int32_t y = r.top; y < r.bottom; ++y)
@@ -688,13 +692,13 @@ TEST_F(UndoSession, TheUndoAndRedoButtonsHideAndShowWithTheToolbar)
     screen->keyDown(kCtrlZ);
     Key(0x25);
     Run(300);
-    EXPECT_GE(screen->undoButton->y, 320);
-    EXPECT_GE(screen->redoButton->y, 320);
+    EXPECT_GE(screen->canvasButtons().undoButton()->y, 320);
+    EXPECT_GE(screen->canvasButtons().redoButton()->y, 320);
     Key(0x25);
     Run(300);
-    EXPECT_EQ(screen->undoButton->y, 267);
-    EXPECT_EQ(screen->redoButton->y, 267);
-    EXPECT_EQ(screen->toolbar->y, 292);
+    EXPECT_EQ(screen->canvasButtons().undoButton()->y, 267);
+    EXPECT_EQ(screen->canvasButtons().redoButton()->y, 267);
+    EXPECT_EQ(screen->parts().toolbar->y, 292);
 }
 
 } // namespace
@@ -715,7 +719,7 @@ TEST_F(UndoSession, EveryUndoAndRedoRouteReachesTheScreen)
     const Route undoRoutes[] = {
         {"the undo button",
          [this] {
-             const Rect r = screen->undoButton->GetBounds();
+             const Rect r = screen->canvasButtons().undoButton()->GetBounds();
              HeadlessQueueTap(r.left + r.width() / 2, r.top + r.height() / 2, HeadlessTime() + 1);
          }},
         {"Ctrl+Z", key(kCtrlZ)},
