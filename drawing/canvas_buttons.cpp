@@ -179,8 +179,8 @@ void CanvasButtons::buildHandle()
     }
     // The toolbar is below the display until activate slides it in, and the
     // handle stays out of sight meanwhile.
-    handle_ = screen_->addImageWidget(handleIcon_.get(), (width_ - kHandleWidth) / 2, height_,
-                                   Layer::ToolbarButtons, 0, 0, -1, -1);
+    handle_ = screen_->addImageWidget(handleIcon_.get(), (width_ - kHandleWidth) / 2, height_, Layer::ToolbarButtons, 0,
+                                      0, -1, -1);
     handle_->mask = handleMask_.get();
     handle_->masked = true;
     handle_->tappable = true;
@@ -199,10 +199,8 @@ void CanvasButtons::slide(int32_t fromToolbarY, int32_t toToolbarY)
         if (button)
             screen_->animateWidget(button, button->x, undoY(fromToolbarY), button->x, undoY(toToolbarY), 200, 0);
     if (handle_)
-        screen_->animateWidget(handle_, handle_->x, handleY(fromToolbarY), handle_->x, handleY(toToolbarY),
-                      200, 0);
+        screen_->animateWidget(handle_, handle_->x, handleY(fromToolbarY), handle_->x, handleY(toToolbarY), 200, 0);
 }
-
 
 void CanvasButtons::build(Screen& screen, int32_t width, int32_t height)
 {

@@ -41,8 +41,6 @@ enum : int32_t {
     KeyDown = 0x28,
 };
 
-constexpr int32_t kWigglePeriod = 400;
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -228,7 +226,7 @@ void MainScreen::DialogStylusDown(int32_t x, int32_t y)
 void MainScreen::SetPencilColour(int32_t pencil, RgbColor colour)
 {
     theSettings().pencilColours[pencil] = colour;
-    BuildPencilIcon(pencil, colour);
+    icons_.paintPencil(pencil, colour);
     SelectPencil(pencil);
 }
 
@@ -245,7 +243,7 @@ void MainScreen::SetPaper(int32_t k)
 void MainScreen::MainPencilsChanged()
 {
     for (int32_t i = 0; i < kPencilCount; ++i)
-        BuildPencilIcon(i, theSettings().pencilColours[i]);
+        icons_.paintPencil(i, theSettings().pencilColours[i]);
 }
 
 bool MainScreen::LockCanBeKept() const { return theSettings().canBeSaved(); }
@@ -423,15 +421,8 @@ bool MainScreen::TakeHistoryStep(bool redo)
 void MainScreen::paint(Surface&)
 {
     const int32_t now = GetTickCount();
-    if (tools_.activeEraser && eraserButton && TickDiff(now, lastWiggle) > kWigglePeriod) {
-        lastWiggle = now;
-        const int32_t y = toolbar->y + kEraserRaisedY;
-        int32_t x;
-        do {
-            x = 177 + strokes_.random().next() % 2;
-        } while (x == eraserButton->x && y == eraserButton->y);
-        eraserButton->SetPosition(x, y);
-    }
+    if (tools_.activeEraser && eraserButton)
+        wiggle_.step(now, *eraserButton, toolbar->y + kEraserRaisedY, strokes_.random());
 
     if (Dialog* dialog = OpenDialog())
         FollowReply(*dialog, dialog->tick(now));
@@ -452,7 +443,7 @@ int32_t MainScreen::paintTimer(int32_t now)
             next = ms;
     };
     if (tools_.activeEraser && eraserButton)
-        sooner(std::max(kWigglePeriod + 1 - TickDiff(now, lastWiggle), 0));
+        sooner(wiggle_.nextIn(now));
     if (OpenDialog())
         sooner(kDefaultTimerMs);
     sooner(autosaver_.nextIn(now));

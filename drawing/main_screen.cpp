@@ -1,11 +1,13 @@
-// The main screen's life: construction and registration as screen 0, load
-// (pages, toolbar, start-up picture, the hidden working box), activate and
-// deactivate (the state kept in the settings store), unload, the toolbar's
-// Show operations, the page files with their writing at the end of a run, and
+// The main screen's life: construction (the document's parts wired to each
+// other), load (pages, toolbar, canvas's buttons, start-up picture, the
+// hidden boxes), activate and deactivate (the state kept in the settings
+// store), unload, the toolbar's Show operations, the canvas's buttons and the
+// message boxes, the page files with their writing at the end of a run, and
 // the routing of close and termination requests.
 //
-// Sections: globals; load; activate, deactivate, unload;
-// toolbar operations; the canvas's buttons; page files; close and terminate.
+// Sections: globals; load; activate, deactivate, unload; toolbar operations;
+// the canvas's buttons and the message boxes; page files; close and
+// terminate.
 
 #include "drawing/main_screen.h"
 
@@ -152,16 +154,13 @@ void MainScreen::BuildToolbar()
         return widget;
     };
 
-    pencilColourMask = GetImage(ImageId::PencilColourMask);
-    pencilBase = GetImage(ImageId::PencilBase);
-    pencilShape = GetImage(ImageId::PencilMask);
+    icons_.takePencilImages();
     for (int32_t i = 0; i < kPencilCount; ++i) {
-        pencilIcons[i] = CreateSurface(pencilBase->width, pencilBase->height);
+        Surface* icon = icons_.makePencilIcon(i);
         if (i == 0)
             ShowSplash();
-        BuildPencilIcon(i, theSettings().pencilColours[i]);
-        ImageWidget* pencil = addImageWidget(pencilIcons[i].get(), 42 + 10 * i, 10, Layer::ToolbarButtons, 0, 0, -1,
-                                             -1);
+        icons_.paintPencil(i, theSettings().pencilColours[i]);
+        ImageWidget* pencil = addImageWidget(icon, 42 + 10 * i, 10, Layer::ToolbarButtons, 0, 0, -1, -1);
         pencilWidgets[i] = button(pencil, IdFirstPencil + i, ImageId::PencilMask, false);
     }
 
@@ -186,11 +185,7 @@ void MainScreen::BuildToolbar()
                             IdPressure, ImageId::None, true);
     keyWidgetImage(pressureButton, 0, 0);
 
-    for (int32_t k = 0; k < kPaperCount; ++k)
-        paperTextures[k] = GetImage(kPaperTextureIds[k]);
-    paperFrame = GetImage(ImageId::PaperFrame);
-    paperIcon = CreateSurface(paperFrame->width, paperFrame->height);
-    paperButton = button(addImageWidget(paperIcon.get(), 22, 7, Layer::ToolbarButtons, 0, 0, -1, -1), IdPaper,
+    paperButton = button(addImageWidget(icons_.makePaperIcon(), 22, 7, Layer::ToolbarButtons, 0, 0, -1, -1), IdPaper,
                          ImageId::None, true);
 }
 
@@ -265,9 +260,7 @@ void MainScreen::deactivate()
 
 void MainScreen::unload()
 {
-    for (SurfacePtr& icon : pencilIcons)
-        icon.reset();
-    paperIcon.reset();
+    icons_.release();
     canvasButtons_.release();
     strokes_.engine().detach();
     // Whatever was handed over is written before the thread is joined.
@@ -302,42 +295,13 @@ void MainScreen::RaiseEraserIcon()
         eraserButton->SetPosition(178, (toolbar ? toolbar->y : displayHeight) + kEraserRaisedY);
 }
 
-void MainScreen::BuildPencilIcon(int32_t index, RgbColor colour)
-{
-    if (pencilIcons[index])
-        DrawPencilIcon(*pencilIcons[index], colour);
-}
-
-void MainScreen::DrawPencilIcon(Surface& target, RgbColor colour) const
-{
-    if (!pencilColourMask || !pencilBase)
-        return;
-    SurfacePtr paint = CreateSurface(pencilColourMask->width, pencilColourMask->height);
-    if (!paint)
-        return;
-    DrawContext onPaint(*paint);
-    onPaint.FillRect(Rect{0, 0, paint->width, paint->height}, ToRgb565(colour));
-    DrawContext onIcon(target);
-    onIcon.Blit(0, 0, *pencilBase);
-    onIcon.BlitMasked(0, 0, *paint, *pencilColourMask);
-}
-
 void MainScreen::ShowPageNumber() { pageNumber->SetSourceRect(10 * (book_.current() + 1), 0, 10, 18); }
 
 void MainScreen::ShowPenSize() { penSizeButton->SetSourceRect(15 * tools_.penSize, 0, 15, 20); }
 
 void MainScreen::ShowPressure() { pressureButton->SetSourceRect(15 * tools_.pressure, 0, 15, 20); }
 
-void MainScreen::ShowPaperIcon()
-{
-    const int32_t paper = tools_.paper;
-    if (!paperIcon || !paperFrame || !paperTextures[paper])
-        return;
-    DrawContext onIcon(*paperIcon);
-    onIcon.Blit(0, 0, *paperFrame);
-    const Rect piece{0, 0, 12, 18};
-    onIcon.Blit(1, 1, *paperTextures[paper], &piece);
-}
+void MainScreen::ShowPaperIcon() { icons_.paintPaper(tools_.paper); }
 
 void MainScreen::ShowCurrentPage()
 {

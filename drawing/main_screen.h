@@ -11,7 +11,7 @@
 //
 // Where the members are defined:
 //   main_screen.cpp    load, unload, activate, deactivate, the Show operations,
-//                      SelectPencil, BuildPencilIcon, page files, WritePages,
+//                      SelectPencil, page files, WritePages,
 //                      close routing
 //   canvas.cpp         stylus handlers (strokes go to the StrokeSession) and
 //                      CurrentTool, the page's clear and picture
@@ -38,9 +38,11 @@
 #include "drawing/command_id.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_host.h"
+#include "drawing/eraser_wiggle.h"
 #include "drawing/main_screen_parts.h"
 #include "drawing/notice_boxes.h"
 #include "drawing/settings_snapshot.h"
+#include "drawing/toolbar_icons.h"
 #include "foundation/wstring.h"
 #include "raster/raster.h"
 #include "ui/screen.h"
@@ -104,8 +106,6 @@ public:
     // The eraser button's place while the eraser is selected.
     void RaiseEraserIcon();
     static constexpr int32_t kEraserRaisedY = 1;
-    // The toolbar's picture of pencil index, in that colour.
-    void BuildPencilIcon(int32_t index, RgbColor colour);
     void ShowPageNumber();
     void ShowPenSize();
     void ShowPressure();
@@ -150,6 +150,8 @@ public:
     const CanvasButtons& canvasButtons() const { return canvasButtons_; }
     // The working box and the notice.
     const NoticeBoxes& boxes() const { return boxes_; }
+    // The pencils' and the paper button's pictures.
+    const ToolbarIcons& toolbarIcons() const { return icons_; }
 
     // The canvas, the toolbar's widgets and the boxes, for reading.
     const MainScreenParts& parts() const { return *this; }
@@ -166,9 +168,9 @@ private:
     void SetPencilColour(int32_t pencil, RgbColor colour) override;
     void SetPageColour(RgbColor colour) override;
     int32_t Paper() const override { return tools_.paper; }
-    Surface* PaperTexture(int32_t k) const override { return paperTextures[k]; }
+    Surface* PaperTexture(int32_t k) const override { return icons_.paperTexture(k); }
     void SetPaper(int32_t k) override;
-    void DrawPencilIcon(Surface& target, RgbColor colour) const override;
+    void DrawPencilIcon(Surface& target, RgbColor colour) const override { icons_.drawPencil(target, colour); }
     void MainPencilsChanged() override;
     const Surface* CurrentPage() const override { return book_.currentPage(); }
     void ShowWorkingBox(const WString& caption) override { boxes_.showWorking(caption); }
@@ -221,8 +223,6 @@ private:
     Font* textFont = nullptr;
     int32_t displayWidth = 240;
     int32_t displayHeight = 320;
-    // The time of the eraser button's last wiggle (0 at start).
-    int32_t lastWiggle = 0;
 
     // The digest of the parent lock's code in force; empty when unlocked.
     WString lockPassword;
@@ -245,6 +245,8 @@ private:
     ToolState tools_;
     CanvasButtons canvasButtons_;
     NoticeBoxes boxes_;
+    ToolbarIcons icons_;
+    EraserWiggle wiggle_;
     // Made with the screen: its random source starts from the tick count at
     // the program's start.
     StrokeSession strokes_;

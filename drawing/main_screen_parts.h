@@ -1,11 +1,9 @@
 #pragma once
 
-// What the main screen shows: the canvas, the toolbar's widgets with the
-// icons it draws for them and the start-up picture. The widgets are the screen's (it adds and removes them); the images
-// come from the image cache, except the icons, which are kept here.
+// What the main screen shows: the canvas, the toolbar's widgets and the
+// start-up picture. The widgets are the screen's (it adds and removes them).
 
 #include "drawing/command_id.h"
-#include "raster/raster.h"
 
 class ImageWidget;
 class WidgetGroup;
@@ -15,13 +13,6 @@ struct MainScreenParts {
 
     // Toolbar.
     WidgetGroup* toolbar = nullptr;
-    Surface* pencilColourMask = nullptr;
-    Surface* pencilBase = nullptr;
-    Surface* pencilShape = nullptr;
-    SurfacePtr pencilIcons[kPencilCount];
-    Surface* paperFrame = nullptr;
-    SurfacePtr paperIcon;
-    Surface* paperTextures[kPaperCount] = {};
     ImageWidget* pencilWidgets[kPencilCount] = {};
     ImageWidget* toolbarBar = nullptr;
     ImageWidget* eraserButton = nullptr;

@@ -4,8 +4,8 @@
 
 #include "drawing/layer.h"
 #include "raster/font.h"
-#include "ui/screen.h"
 #include "ui/image_widgets.h"
+#include "ui/screen.h"
 
 void NoticeBoxes::build(Screen& screen, Font* font, int32_t width, int32_t height)
 {

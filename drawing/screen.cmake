@@ -4,6 +4,8 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/canvas_buttons.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/notice_boxes.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/eraser_wiggle.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/toolbar_icons.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/autosave.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/settings_snapshot.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/commands.cpp

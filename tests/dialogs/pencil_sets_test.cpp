@@ -155,7 +155,7 @@ TEST_F(PencilSets, SaveThenLoadKeepsTheMainSetAndExchangeTwiceRestoresBoth)
     EXPECT_EQ(MainSet(), slot4);
     EXPECT_EQ(StoredSet(4), main);
     const auto [px, py] = FullColourPixel();
-    EXPECT_TRUE(Shows(screen->parts().pencilIcons[6]->row(py)[px], slot4[6]));
+    EXPECT_TRUE(Shows(screen->toolbarIcons().pencilIcon(6)->row(py)[px], slot4[6]));
     EXPECT_TRUE(Shows(sets->setIcon(4, 6)->row(py)[px], main[6]));
     EXPECT_EQ(sets->setIconWidget(4, 6)->image, sets->setIcon(4, 6));
     Tap(sets->exchangeButton());

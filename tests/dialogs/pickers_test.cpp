@@ -309,7 +309,7 @@ TEST_F(Pickers, PaperPickerHighlightsTheCurrentPaperAgainOnReopening)
     // Thumbnail 7 is the second row's third one and shows paper 7.
     EXPECT_EQ(picker->thumbnail(7)->GetBounds().left, 104);
     EXPECT_EQ(picker->thumbnail(7)->GetBounds().top, 126);
-    EXPECT_EQ(picker->thumbnail(7)->image, screen->parts().paperTextures[7]);
+    EXPECT_EQ(picker->thumbnail(7)->image, screen->toolbarIcons().paperTexture(7));
     TapOk();
 }
 
