@@ -153,7 +153,8 @@ public:
     // The pencils' and the paper button's pictures.
     const ToolbarIcons& toolbarIcons() const { return icons_; }
 
-    // The canvas, the toolbar's widgets and the boxes, for reading.
+    // The canvas, the toolbar's widgets and the start-up picture, for
+    // reading.
     const MainScreenParts& parts() const { return *this; }
 
     // The digest of the parent lock's code in force; empty when unlocked.
