@@ -37,8 +37,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "document/page_history.h"
 #include "drawing/main_screen.h"
-#include "drawing/page_history.h"
 #include "drawing/settings_store.h"
 #include "platform/background_image_writer.h"
 #include "platform/headless.h"
@@ -74,11 +74,11 @@ void Stroke(benchmark::State& state)
     StrokeTool tool;
     tool.eraser = size == 4;
     tool.penSize = size == 4 ? 0 : size;
-    tool.pressure = screen->pressure;
+    tool.pressure = screen->tools().pressure;
     tool.colour = tool.eraser ? theSettings().canvasColours[0] : theSettings().pencilColours[0];
     tool.paper = static_cast<int32_t>(state.range(1));
-    PencilEngine& engine = screen->pencilEngine;
-    Surface& page = *screen->pages[0];
+    PencilEngine& engine = screen->strokes().engine();
+    Surface& page = *screen->sketchbook().page(0);
     for (auto _ : state) {
         engine.drawSegment(page, tool, 0, 0, 239, 319);
         benchmark::ClobberMemory();
@@ -101,13 +101,14 @@ void Frame(benchmark::State& state, FrameKind kind)
     Surface* target = CurrentDisplay(*theApp)->BackBuffer();
     StrokeTool tool;
     tool.penSize = 2;
-    tool.pressure = screen->pressure;
+    tool.pressure = screen->tools().pressure;
     tool.colour = theSettings().pencilColours[0];
     screen->draw(*target);
     screen->present();
     for (auto _ : state) {
         if (kind == FrameKind::Segment)
-            screen->pencilEngine.drawSegment(*screen->pages[screen->page], tool, 100, 100, 120, 110);
+            screen->strokes().engine().drawSegment(*screen->sketchbook().page(screen->sketchbook().current()), tool,
+                                                   100, 100, 120, 110);
         else if (kind == FrameKind::Full)
             screen->damageAll();
         screen->draw(*target);
@@ -132,7 +133,7 @@ void AutosaveHandOver(benchmark::State& state)
         BackgroundImageWriter writer(BackgroundImageWriter::Mode::Worker);
         uint64_t version = 0;
         for (auto _ : state) {
-            writer.submitCopy(0, ++version, *screen->pages[0], path);
+            writer.submitCopy(0, ++version, *screen->sketchbook().page(0), path);
             benchmark::ClobberMemory();
         }
         writer.drain();
@@ -159,7 +160,7 @@ StrokePair MakeStrokePair()
     tool.penSize = 1;
     tool.pressure = 1;
     tool.colour = theSettings().pencilColours[0];
-    PencilEngine& engine = screen->pencilEngine;
+    PencilEngine& engine = screen->strokes().engine();
     engine.notePoint(20, 30);
     engine.beginStroke(*pair.after, tool, 20, 30);
     engine.moveTo(*pair.after, tool, 140, 110);
@@ -186,14 +187,14 @@ void UndoClear(benchmark::State& state)
 {
     MainScreen* screen = LoadedScreen();
     // Page 1 after the stroke benchmarks: many strokes on grain.
-    Surface& page = *screen->pages[0];
+    Surface& page = *screen->sketchbook().page(0);
     StrokeTool tool;
     tool.penSize = 2;
     tool.pressure = 1;
     tool.paper = 5;
     tool.colour = theSettings().pencilColours[0];
     for (int32_t y = 0; y < 320; y += 16)
-        screen->pencilEngine.drawSegment(page, tool, 0, y, 239, 319 - y);
+        screen->strokes().engine().drawSegment(page, tool, 0, y, 239, 319 - y);
     PageHistory history;
     for (auto _ : state) {
         state.PauseTiming();

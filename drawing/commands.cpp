@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -41,10 +40,6 @@ enum : int32_t {
     KeyUp = 0x26,
     KeyDown = 0x28,
 };
-
-constexpr int32_t kWigglePeriod = 400;
-// How often the answer of a background write is looked for.
-constexpr int32_t kWriteAnswerPollMs = 100;
 
 } // namespace
 
@@ -78,7 +73,7 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
 {
     if (id >= IdFirstPencil && id < IdFirstPencil + kPencilCount) {
         const int32_t i = id - IdFirstPencil;
-        if (i == activePencil) {
+        if (i == tools_.activePencil) {
             if (!OpenDialog())
                 ShowDialog(std::make_unique<ColourPickerDialog>(*this, ColourPickerDialog::Target::Pencil));
         } else {
@@ -90,11 +85,11 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
     switch (id) {
     case IdCanvas:
         if (!OpenDialog())
-            BeginStroke(x, y);
+            strokes_.begin(SampleAt(x, y), CurrentTool());
         break;
     case IdEraser:
         SelectPencil(-1);
-        activeEraser = true;
+        tools_.activeEraser = true;
         RaiseEraserIcon();
         break;
     case IdClear:
@@ -114,11 +109,11 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
             TapCloseButton();
         break;
     case IdPageNumber:
-        page = page == kPageCount - 1 ? 0 : page + 1;
+        book_.setCurrent(book_.current() == kPageCount - 1 ? 0 : book_.current() + 1);
         ShowCurrentPage();
         break;
     case IdPenSize:
-        penSize = penSize == kPenSizes - 1 ? 0 : penSize + 1;
+        tools_.nextPenSize();
         ShowPenSize();
         break;
     case IdPaper:
@@ -126,7 +121,7 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
             ShowDialog(std::make_unique<PaperPickerDialog>(*this));
         break;
     case IdPressure:
-        pressure = pressure == 3 ? 0 : pressure + 1;
+        tools_.nextPressure();
         ShowPressure();
         break;
     case IdSave:
@@ -165,7 +160,7 @@ void MainScreen::ShowDialog(std::unique_ptr<Dialog> dialog)
     if (dialog_)
         CloseDialog(*dialog_);
     // A notice still up would stand over the new dialog.
-    HideNotice();
+    boxes_.hideNotice();
     dialog_ = std::move(dialog);
     // The keys queued so far were typed at what the dialog now covers.
     newInputScope();
@@ -231,7 +226,7 @@ void MainScreen::DialogStylusDown(int32_t x, int32_t y)
 void MainScreen::SetPencilColour(int32_t pencil, RgbColor colour)
 {
     theSettings().pencilColours[pencil] = colour;
-    BuildPencilIcon(pencil, colour);
+    icons_.paintPencil(pencil, colour);
     SelectPencil(pencil);
 }
 
@@ -241,46 +236,14 @@ void MainScreen::SetPageColour(RgbColor colour) { ClearPage(colour, true); }
 
 void MainScreen::SetPaper(int32_t k)
 {
-    paper = k;
+    tools_.paper = k;
     ShowPaperIcon();
 }
 
 void MainScreen::MainPencilsChanged()
 {
     for (int32_t i = 0; i < kPencilCount; ++i)
-        BuildPencilIcon(i, theSettings().pencilColours[i]);
-}
-
-void MainScreen::ShowWorkingBox(const WString& caption)
-{
-    workingBox->SetCaption(caption, textFont, true);
-    workingBox->Show();
-}
-
-void MainScreen::HideWorkingBox() { workingBox->Hide(); }
-
-void MainScreen::HideNotice()
-{
-    if (!noticeTimer)
-        return;
-    noticeTimer->finish();
-    removeEffect(noticeTimer.get());
-    noticeTimer.reset();
-}
-
-void MainScreen::ShowNotice(const WString& text)
-{
-    // Long enough to be read, and gone well within two seconds.
-    constexpr int32_t kNoticeTime = 1500;
-    HideNotice();
-    noticeBox->SetCaption(text, textFont, true);
-    noticeBox->SetSize(std::min(TextWidth(*textFont, text) + 20, displayWidth - 8), 20);
-    // The box stands centred on the display's middle at any width.
-    noticeBox->SetAlignment(1, 1);
-    noticeBox->Show();
-    noticeTimer = Ref<HideLaterEffect>(new HideLaterEffect(noticeBox, kNoticeTime));
-    addEffect(noticeTimer.get());
-    noticeTimer->startNow();
+        icons_.paintPencil(i, theSettings().pencilColours[i]);
 }
 
 bool MainScreen::LockCanBeKept() const { return theSettings().canBeSaved(); }
@@ -304,14 +267,14 @@ void MainScreen::buttonDown(int32_t key)
         return;
     switch (key) {
     case KeyDown:
-        if (page > 0) {
-            --page;
+        if (book_.current() > 0) {
+            book_.setCurrent(book_.current() - 1);
             ShowCurrentPage();
         }
         break;
     case KeyUp:
-        if (page < kPageCount - 1) {
-            ++page;
+        if (book_.current() < kPageCount - 1) {
+            book_.setCurrent(book_.current() + 1);
             ShowCurrentPage();
         }
         break;
@@ -327,7 +290,7 @@ void MainScreen::ToggleToolbar()
     const int32_t from = hidden ? displayHeight : shown;
     const int32_t to = hidden ? shown : displayHeight;
     animateWidget(toolbar, 0, from, 0, to, 200, 0);
-    SlideCanvasButtons(from, to);
+    canvasButtons_.slide(from, to);
 }
 
 // ---------------------------------------------------------------------------
@@ -432,7 +395,7 @@ void MainScreen::fingerTap(int32_t fingers, int32_t, int32_t)
 
 bool MainScreen::UndoAllowed() const
 {
-    return toolbar && !splash && !OpenDialog() && !pencilEngine.stroking() && pages[page];
+    return toolbar && !splash && !OpenDialog() && !strokes_.stroking() && book_.currentPage();
 }
 
 bool MainScreen::Undo() { return TakeHistoryStep(false); }
@@ -443,13 +406,11 @@ bool MainScreen::TakeHistoryStep(bool redo)
 {
     if (!UndoAllowed())
         return false;
-    Surface& sheet = *pages[page];
-    const std::optional<PageHistory::Restored> restored = redo ? history.redo(page, sheet) : history.undo(page, sheet);
+    const std::optional<PageHistory::Restored> restored = book_.step(redo);
     if (!restored)
         return false;
-    PageRestored(page, restored->version, restored->area);
     if (restored->setsColour)
-        theSettings().canvasColours[page] = restored->colour;
+        theSettings().canvasColours[book_.current()] = restored->colour;
     ShowUndoState();
     return true;
 }
@@ -460,15 +421,8 @@ bool MainScreen::TakeHistoryStep(bool redo)
 void MainScreen::paint(Surface&)
 {
     const int32_t now = GetTickCount();
-    if (activeEraser && eraserButton && TickDiff(now, lastWiggle) > kWigglePeriod) {
-        lastWiggle = now;
-        const int32_t y = toolbar->y + kEraserRaisedY;
-        int32_t x;
-        do {
-            x = 177 + std::rand() % 2;
-        } while (x == eraserButton->x && y == eraserButton->y);
-        eraserButton->SetPosition(x, y);
-    }
+    if (tools_.activeEraser && eraserButton)
+        wiggle_.step(now, *eraserButton, toolbar->y + kEraserRaisedY, strokes_.random());
 
     if (Dialog* dialog = OpenDialog())
         FollowReply(*dialog, dialog->tick(now));
@@ -488,14 +442,10 @@ int32_t MainScreen::paintTimer(int32_t now)
         if (ms >= 0 && (next == kNoTimer || ms < next))
             next = ms;
     };
-    if (activeEraser && eraserButton)
-        sooner(std::max(kWigglePeriod + 1 - TickDiff(now, lastWiggle), 0));
+    if (tools_.activeEraser && eraserButton)
+        sooner(wiggle_.nextIn(now));
     if (OpenDialog())
         sooner(kDefaultTimerMs);
-    for (int32_t i = 0; i < kPageCount; ++i) {
-        sooner(autosave_.dueIn(i, now));
-        if (handedOverVersion_[i] != 0 && handedOverVersion_[i] != savedVersion[i])
-            sooner(kWriteAnswerPollMs);
-    }
+    sooner(autosaver_.nextIn(now));
     return next;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "drawing/code_attempts.h"
+#include "document/code_attempts.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog_host.h"
 #include "drawing/layer.h"

@@ -1,20 +1,24 @@
 #pragma once
 
-// The program's one screen: the canvas showing one of six pages, the toolbar
-// with the pencils and tool buttons, the pencil engine, and at most one open
-// dialog, which gets every event first (drawing/dialog.h). The screen is the
-// dialogs' host: they change it only through DialogHost.
+// The program's one screen: the canvas showing the current page of the
+// sketchbook, the toolbar with the pencils and tool buttons, and at most one
+// open dialog, which gets every event first (drawing/dialog.h). The drawing
+// itself is document/'s: the Sketchbook (pages, versions, files, history),
+// the StrokeSession (the stroke under way and its pencil engine), the
+// ToolState (what the toolbar has chosen) and the Autosaver; the screen shows
+// them and routes the input to them. It is the dialogs' host: they change it
+// only through DialogHost.
 //
 // Where the members are defined:
 //   main_screen.cpp    load, unload, activate, deactivate, the Show operations,
-//                      SelectPencil, BuildPencilIcon, page files, WritePages,
+//                      SelectPencil, page files, WritePages,
 //                      close routing
-//   canvas.cpp         stylus handlers, BeginStroke and CurrentTool (strokes go
-//                      to the PencilEngine member, pencil_engine.h), FillPage
+//   canvas.cpp         stylus handlers (strokes go to the StrokeSession) and
+//                      CurrentTool, the page's clear and picture
 //   commands.cpp       widgetTapped, buttonDown, paint, opening and closing
 //                      the dialogs, the DialogHost operations
-//   autosave.cpp       PageChanged, suspended and the writes in the
-//                      background of the changed pages and settings
+//   autosave.cpp       suspended and the writes of the changed pages and
+//                      settings
 
 #include <cstdint>
 #include <functional>
@@ -23,30 +27,38 @@
 #include <string>
 #include <vector>
 
-#include "drawing/autosave_schedule.h"
-#include "drawing/code_attempts.h"
+#include "document/autosaver.h"
+#include "document/code_attempts.h"
+#include "document/pencil_engine.h"
+#include "document/sketchbook.h"
+#include "document/stroke_session.h"
+#include "document/stroke_tool.h"
+#include "document/tool_state.h"
+#include "drawing/canvas_buttons.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_host.h"
-#include "drawing/page_history.h"
-#include "drawing/pencil_engine.h"
+#include "drawing/eraser_wiggle.h"
+#include "drawing/main_screen_parts.h"
+#include "drawing/notice_boxes.h"
 #include "drawing/settings_snapshot.h"
-#include "drawing/stroke_tool.h"
+#include "drawing/toolbar_icons.h"
 #include "foundation/wstring.h"
 #include "raster/raster.h"
 #include "ui/screen.h"
 #include "ui/timed_effects.h"
 
-class BackgroundImageWriter;
 class BoxWidget;
 class Font;
 class ImageWidget;
 class Widget;
 class WidgetGroup;
 
-class MainScreen : public Screen, public DialogHost {
+// The widgets and icons are a private base, so the screen's own code names
+// them as members and the tests read them through parts().
+class MainScreen : public Screen, public DialogHost, private MainScreenParts {
 public:
-    static constexpr int32_t kPageCount = 6;
+    static constexpr int32_t kPageCount = Sketchbook::kPageCount;
     static constexpr int32_t kPencilCount = ::kPencilCount;
     static constexpr int32_t kPenSizes = PencilEngine::kPenSizes;
     static constexpr int32_t kPaperCount = ::kPaperCount;
@@ -94,19 +106,12 @@ public:
     // The eraser button's place while the eraser is selected.
     void RaiseEraserIcon();
     static constexpr int32_t kEraserRaisedY = 1;
-    // The toolbar's picture of pencil index, in that colour.
-    void BuildPencilIcon(int32_t index, RgbColor colour);
     void ShowPageNumber();
     void ShowPenSize();
     void ShowPressure();
     void ShowPaperIcon();
 
     // Canvas.
-    void BeginStroke(int32_t x, int32_t y);
-    // What the toolbar has chosen, as the pencil engine draws with it on the
-    // current page.
-    StrokeTool CurrentTool() const;
-    void FillPage(int32_t index, RgbColor colour);
     // The current page filled with colour, which becomes its canvas colour,
     // as one undo step; with joinLast a fill that follows a fill directly
     // joins its step.
@@ -131,136 +136,48 @@ public:
     bool WritePages(bool askOnFailure = true);
 
     // Autosave, without a box or a wait: copies of the pages that are due
-    // go to the background writer (AutosaveSchedule says when), and changed
-    // settings are written. Called at every frame and when the page turns.
+    // go to the background writer (Autosaver), and changed settings are
+    // written. Called at every frame and when the page turns.
     void Autosave(int32_t now);
-    // Applies the background writes finished so far: a page's file holds
-    // the version written, if that write succeeded.
-    void TakeWriteResults();
-    // Waits for the background writer to finish what it was given and
-    // applies the results, so that no background write can land after the
-    // exit's own.
-    void FinishBackgroundWrites();
 
-    // Pages: page n + 1 is pages[n], stored in the file pageFileNames[n]
-    // (empty when there is no place for the pages).
-    SurfacePtr pages[kPageCount];
-    std::string pageFileNames[kPageCount];
-    // The version of each page's pixels: every change gives the page a new
-    // version (PageChanged); savedVersion is the one its file holds. A page
-    // is modified while the two differ.
-    uint64_t pageVersion[kPageCount] = {};
-    uint64_t savedVersion[kPageCount] = {};
-    // Every change of a page's pixels passes here with the rectangle it
-    // changed, whatever made it (a stroke, a fill, a picture, an undo): the
-    // page gets a new version, the autosave schedule hears of it (a change
-    // made outside a stroke is complete at once), and the rectangle is noted
-    // on the page, so the canvas shows it at the next frame.
-    void PageChanged(int32_t index, const Rect& area);
-    // An undo, a redo or a stroke taken back puts the page at a version it
-    // had before, its pixels changed within area (and the writer takes that
-    // up as any change).
-    void PageRestored(int32_t index, uint64_t version, const Rect& area);
-    bool PageModified(int32_t index) const { return pageVersion[index] != savedVersion[index]; }
-    ImageWidget* canvasWidget = nullptr;
-    Font* textFont = nullptr;
-    int32_t displayWidth = 240;
-    int32_t displayHeight = 320;
+    // The drawing: the pages with their history and files, the stroke under
+    // way, what the toolbar has chosen.
+    Sketchbook& sketchbook() { return book_; }
+    const Sketchbook& sketchbook() const { return book_; }
+    StrokeSession& strokes() { return strokes_; }
+    const ToolState& tools() const { return tools_; }
+    // The undo and redo buttons and the toolbar's handle.
+    const CanvasButtons& canvasButtons() const { return canvasButtons_; }
+    // The working box and the notice.
+    const NoticeBoxes& boxes() const { return boxes_; }
+    // The pencils' and the paper button's pictures.
+    const ToolbarIcons& toolbarIcons() const { return icons_; }
 
-    // Strokes, and the tool state.
-    PencilEngine pencilEngine;
-    // The pages' undo and redo steps.
-    PageHistory history;
-    int32_t activePencil = 0;
-    bool activeEraser = false;
-    int32_t page = 0;
-    int32_t penSize = 1;
-    int32_t pressure = 1;
-    int32_t paper = 0;
-
-    // Toolbar.
-    WidgetGroup* toolbar = nullptr;
-    // The time of the eraser button's last wiggle (0 at start).
-    int32_t lastWiggle = 0;
-    Surface* pencilColourMask = nullptr;
-    Surface* pencilBase = nullptr;
-    Surface* pencilShape = nullptr;
-    SurfacePtr pencilIcons[kPencilCount];
-    Surface* paperFrame = nullptr;
-    SurfacePtr paperIcon;
-    Surface* paperTextures[kPaperCount] = {};
-    ImageWidget* pencilWidgets[kPencilCount] = {};
-    ImageWidget* toolbarBar = nullptr;
-    ImageWidget* eraserButton = nullptr;
-    ImageWidget* clearButton = nullptr;
-    ImageWidget* closeButton = nullptr;
-    ImageWidget* saveButton = nullptr;
-    ImageWidget* splash = nullptr;
-    ImageWidget* setsButton = nullptr;
-    ImageWidget* pageNumber = nullptr;
-    ImageWidget* penSizeButton = nullptr;
-    ImageWidget* pressureButton = nullptr;
-    ImageWidget* paperButton = nullptr;
-    // The undo and redo buttons stand side by side on the canvas just above
-    // the toolbar's right end and slide with the toolbar; the redo button's
-    // arrow turns the other way.
-    ImageWidget* undoButton = nullptr;
-    ImageWidget* redoButton = nullptr;
-    SurfacePtr undoIcon;
-    SurfacePtr redoIcon;
-    SurfacePtr undoMask;
-    // While the toolbar is hidden, a small handle at the middle of the
-    // display's bottom edge brings it back; it slides in as the toolbar
-    // slides out, and out again as it comes back.
-    ImageWidget* toolbarHandle = nullptr;
-    SurfacePtr handleIcon;
-    SurfacePtr handleMask;
-
-    // "Working, please wait!" while pages or a picture are written; hidden
-    // otherwise.
-    BoxWidget* workingBox = nullptr;
-    // A short notice such as "Saved as CAT.BMP" in the same place, hidden
-    // again by noticeTimer without a tap.
-    BoxWidget* noticeBox = nullptr;
-    Ref<HideLaterEffect> noticeTimer;
+    // The canvas, the toolbar's widgets and the start-up picture, for
+    // reading.
+    const MainScreenParts& parts() const { return *this; }
 
     // The digest of the parent lock's code in force; empty when unlocked.
-    WString lockPassword;
-
-    // Nesting depth of widgetTapped: a message box or feedback wait of a
-    // command is running while it is above 0.
-    int32_t commandDepth = 0;
-
-    // Another copy of the program holds the data folder: this one shows a
-    // notice and ends without touching any file.
-    bool anotherInstance = false;
-    // A termination arrived; activation, which clears the finished flag,
-    // must not keep the program running.
-    bool endRequested = false;
-    // activate has taken the state from the settings store, so deactivate
-    // has something to give back.
-    bool stateTaken = false;
+    const WString& LockInForce() const override { return lockPassword; }
+    void SetLockInForce(const WString& digest) override { lockPassword = digest; }
 
 private:
     // DialogHost.
     int32_t DisplayWidth() const override { return displayWidth; }
     int32_t DisplayHeight() const override { return displayHeight; }
-    int32_t ActivePencil() const override { return activePencil; }
+    int32_t ActivePencil() const override { return tools_.activePencil; }
     void SetPencilColour(int32_t pencil, RgbColor colour) override;
     void SetPageColour(RgbColor colour) override;
-    int32_t Paper() const override { return paper; }
-    Surface* PaperTexture(int32_t k) const override { return paperTextures[k]; }
+    int32_t Paper() const override { return tools_.paper; }
+    Surface* PaperTexture(int32_t k) const override { return icons_.paperTexture(k); }
     void SetPaper(int32_t k) override;
-    void DrawPencilIcon(Surface& target, RgbColor colour) const override;
+    void DrawPencilIcon(Surface& target, RgbColor colour) const override { icons_.drawPencil(target, colour); }
     void MainPencilsChanged() override;
-    const Surface* CurrentPage() const override { return pages[page].get(); }
-    void ShowWorkingBox(const WString& caption) override;
-    void HideWorkingBox() override;
-    void ShowNotice(const WString& text) override;
-    void HideNotice();
+    const Surface* CurrentPage() const override { return book_.currentPage(); }
+    void ShowWorkingBox(const WString& caption) override { boxes_.showWorking(caption); }
+    void HideWorkingBox() override { boxes_.hideWorking(); }
+    void ShowNotice(const WString& text) override { boxes_.showNotice(text); }
     bool PutPictureOnPage(const Surface& picture) override;
-    const WString& LockInForce() const override { return lockPassword; }
-    void SetLockInForce(const WString& digest) override { lockPassword = digest; }
     CodeAttempts& Attempts() override { return attempts_; }
     void AttemptsChanged() override;
     bool LockCanBeKept() const override;
@@ -281,22 +198,17 @@ private:
     // The visible, tappable widget with that id, or null.
     Widget* VisibleWidget(int32_t id) const;
     void ToggleFullscreen();
-    void BuildUndoButton();
-    void BuildToolbarHandle();
-    // Where the undo and redo buttons and the handle stand for a toolbar at
-    // toolbarY.
-    int32_t UndoButtonY(int32_t toolbarY) const;
-    int32_t HandleY(int32_t toolbarY) const;
-    // The canvas's buttons slide with the toolbar from one place to another.
-    void SlideCanvasButtons(int32_t fromToolbarY, int32_t toToolbarY);
     // A message box of the main screen (askYesNo, showMessage or one asked
     // on its behalf): the canvas's buttons hide while it is up.
     bool RunMessageBox(const std::function<bool()>& box);
     bool UndoAllowed() const;
     // One step back (redo false) or forward in the current page's history.
     bool TakeHistoryStep(bool redo);
-    // The stroke under way leaves its undo step for the page it was drawn on.
-    void EndStrokeStep();
+    // What the toolbar has chosen, as the pencil engine draws with it on the
+    // current page.
+    StrokeTool CurrentTool() const;
+    // The stroke session's sample of a stylus point.
+    static StylusSample SampleAt(int32_t x, int32_t y);
 
     // Opens the dialog in the place of the open one, if any.
     void ShowDialog(std::unique_ptr<Dialog> dialog);
@@ -309,23 +221,45 @@ private:
     // A stylus down offered to the open dialog before the tap.
     void DialogStylusDown(int32_t x, int32_t y);
 
-    uint64_t lastVersion_ = 0;
-    // Autosave: the writer (from load to unload), the schedule, the
-    // version last handed to the writer for each page, the page the canvas
-    // showed last (-1 before the first), and the settings as last written.
-    std::unique_ptr<BackgroundImageWriter> writer_;
-    AutosaveSchedule autosave_{kPageCount};
-    uint64_t handedOverVersion_[kPageCount] = {};
+    Font* textFont = nullptr;
+    int32_t displayWidth = 240;
+    int32_t displayHeight = 320;
+
+    // The digest of the parent lock's code in force; empty when unlocked.
+    WString lockPassword;
+
+    // Nesting depth of widgetTapped: a message box or feedback wait of a
+    // command is running while it is above 0.
+    int32_t commandDepth = 0;
+
+    // Another copy of the program holds the data folder: this one shows a
+    // notice and ends without touching any file.
+    bool anotherInstance = false;
+    // A termination arrived; activation, which clears the finished flag,
+    // must not keep the program running.
+    bool endRequested = false;
+    // activate has taken the state from the settings store, so deactivate
+    // has something to give back.
+    bool stateTaken = false;
+
+    Sketchbook book_;
+    ToolState tools_;
+    CanvasButtons canvasButtons_;
+    NoticeBoxes boxes_;
+    ToolbarIcons icons_;
+    EraserWiggle wiggle_;
+    // Made with the screen: its random source starts from the tick count at
+    // the program's start.
+    StrokeSession strokes_;
+    Autosaver autosaver_{book_};
+    // The page the canvas showed last (-1 before the first), and the
+    // settings as last written.
     int32_t shownPage_ = -1;
     std::optional<SettingsSnapshot> settingsWritten_;
     // A write of the settings failed; it is tried again when they change, at
     // a page turn or at a suspension.
     bool settingsUnsaved_ = false;
     void WriteSettingsIfChanged(bool retryFailed);
-    // The page the stroke under way draws on (-1: none) and its version
-    // before the stroke.
-    int32_t strokePage_ = -1;
-    uint64_t strokeVersion_ = 0;
     std::unique_ptr<Dialog> dialog_;
     std::vector<std::unique_ptr<Dialog>> closedDialogs_;
     // Wrong parent-lock codes in a row and the wait they earned.

@@ -1,12 +1,12 @@
-# The main screen, its pencil engine, commands and dialogs (qc_drawing).
+# The main screen, its commands and dialogs (qc_drawing).
 add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/main_screen.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/canvas_buttons.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/notice_boxes.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/eraser_wiggle.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/toolbar_icons.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/autosave.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/autosave_schedule.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/pencil_engine.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/page_history.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/code_attempts.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/commands.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dialog_frame.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/choice_ring.cpp
@@ -20,4 +20,4 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/set_password_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/enter_password_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/keep_lock_question.cpp)
-target_link_libraries(qc_drawing PUBLIC qc_settings qc_ui qc_platform qc_raster qc_foundation)
+target_link_libraries(qc_drawing PUBLIC qc_settings qc_document qc_ui qc_platform qc_raster qc_foundation)

@@ -1,18 +1,9 @@
 # The settings store with the table of its values and its snapshot, the
 # program's one instance of it, and a stand-in for that instance in tests.
-# The code's digest is libsodium's on the desktop and the page's own Argon2id
-# module in the web build.
 add_library(qc_settings STATIC ${CMAKE_CURRENT_SOURCE_DIR}/settings_store.cpp
                                ${CMAKE_CURRENT_SOURCE_DIR}/settings_table.cpp
-                               ${CMAKE_CURRENT_SOURCE_DIR}/settings_snapshot.cpp
-                               ${CMAKE_CURRENT_SOURCE_DIR}/code_digest_encoding.cpp)
-if(EMSCRIPTEN)
-    target_sources(qc_settings PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/code_digest_web.cpp)
-    target_link_libraries(qc_settings PUBLIC qc_platform qc_foundation)
-else()
-    target_sources(qc_settings PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/code_digest.cpp)
-    target_link_libraries(qc_settings PUBLIC qc_platform qc_foundation PkgConfig::SODIUM)
-endif()
+                               ${CMAKE_CURRENT_SOURCE_DIR}/settings_snapshot.cpp)
+target_link_libraries(qc_settings PUBLIC qc_document qc_platform qc_foundation)
 
 # Only the program executables link this; as an object library its object
 # goes straight into the program, so the store is filled before main.

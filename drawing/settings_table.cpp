@@ -1,6 +1,6 @@
 #include "drawing/settings_table.h"
 
-#include "drawing/code_digest.h"
+#include "document/code_digest.h"
 
 #include <algorithm>
 #include <cstring>

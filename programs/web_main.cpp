@@ -1,6 +1,9 @@
 // quillcase in a web page: the program on the web backend. When the child
 // has ended it, the tab stays: the title picture says how to come back in.
 
+#include <cstdint>
+#include <emscripten.h>
+
 #include "drawing/main_screen.h"
 #include "platform/game.h"
 #include "platform/web.h"
@@ -12,6 +15,14 @@
 #include "ui/screen_manager.h"
 
 namespace {
+
+// The page's address may fix the strokes' jitter (?jitterseed=N, 0 to
+// 2147483647): with the headless program's seed the page draws a stroke
+// pixel for pixel as it does. -1 without one.
+EM_JS(int, qcJitterSeed, (), {
+    const value = new URLSearchParams(location.search).get('jitterseed');
+    return value != = null && / ^[0 - 9] { 1, 10 } $ /.test(value) && Number(value) <= 2147483647 ? Number(value) : -1;
+});
 
 void showTitleToComeBack()
 {
@@ -34,7 +45,10 @@ void showTitleToComeBack()
 int main()
 {
     // The screen manager owns registered screens and deletes them at the end.
-    registerScreen(new MainScreen());
+    auto* screen = new MainScreen();
+    if (const int seed = qcJitterSeed(); seed >= 0)
+        screen->strokes().random().seed(static_cast<uint32_t>(seed));
+    registerScreen(screen);
     RunApplication();
     showTitleToComeBack();
     return 0;

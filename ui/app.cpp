@@ -1,7 +1,5 @@
 #include "ui/app.h"
 
-#include <cstdlib>
-
 #include "platform/system.h"
 #include "ui/screen.h"
 #include "ui/screen_manager.h"
@@ -13,7 +11,6 @@ App::App()
 {
     config.title = "Quillcase";
     config.orientation = 0;
-    std::srand(static_cast<unsigned>(GetTickCount()));
 }
 
 bool App::OnInit() { return true; }

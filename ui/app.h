@@ -8,8 +8,7 @@ class Screen;
 // and it hands everything to the screen manager. It holds no state of its own.
 class App : public Game {
 public:
-    // Title "Quillcase", orientation 0, and the random generator seeded from
-    // the tick count.
+    // Title "Quillcase", orientation 0.
     App();
 
     bool OnInit() override;

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/code_digest.h"
+#include "document/code_digest.h"
 #include "drawing/settings_store.h"
 #include "tests/dialogs/dialog_session.h"
 
@@ -53,7 +53,7 @@ protected:
     {
         Key(0x26);
         Stroke(40, 60, 180, 200);
-        ASSERT_EQ(screen->page, 1);
+        ASSERT_EQ(screen->sketchbook().current(), 1);
     }
 
     bool storedLock_ = false;
@@ -91,13 +91,13 @@ TEST_F(ExitAnytime, AnEndDuringAnyAnimationOrWaitEndsTheRunAndKeepsTheDrawing)
          }},
         {"the exit confirmation answered by Left then Enter", true,
          [this] {
-             Tap(screen->closeButton);
+             Tap(screen->parts().closeButton);
              KeyAfter("left", 1);
              KeyAfter("return", 1);
          }},
         {"the exit confirmation's Ok during the Left key's slide", true,
          [this] {
-             Tap(screen->closeButton);
+             Tap(screen->parts().closeButton);
              KeyAfter("left", 1);
              Widget* ok = WidgetWithId(IdOk);
              ASSERT_NE(ok, nullptr);
@@ -106,13 +106,13 @@ TEST_F(ExitAnytime, AnEndDuringAnyAnimationOrWaitEndsTheRunAndKeepsTheDrawing)
          }},
         {"a toolbar button's press feedback", true,
          [this] {
-             const Rect r = screen->penSizeButton->GetBounds();
+             const Rect r = screen->parts().penSizeButton->GetBounds();
              HeadlessQueueTap(r.left + 5, r.top + 5, HeadlessTime() + 1);
              Terminate(20);
          }},
         {"a dialog button's press feedback", true,
          [this] {
-             Tap(screen->saveButton);
+             Tap(screen->parts().saveButton);
              Widget* cancel = WidgetWithId(IdCancel);
              ASSERT_NE(cancel, nullptr);
              const Rect r = cancel->GetBounds();
@@ -121,26 +121,26 @@ TEST_F(ExitAnytime, AnEndDuringAnyAnimationOrWaitEndsTheRunAndKeepsTheDrawing)
          }},
         {"a key's flash", true,
          [this] {
-             Tap(screen->saveButton);
+             Tap(screen->parts().saveButton);
              KeyAfter("a", 1);
              Terminate(30);
          }},
         {"the saving box", true,
          [this] {
-             Tap(screen->saveButton);
+             Tap(screen->parts().saveButton);
              KeyAfter("return", 1);
              Terminate(40);
          }},
         {"the saved notice", true,
          [this] {
-             Tap(screen->saveButton);
+             Tap(screen->parts().saveButton);
              Keys({"return"});
              Terminate(300);
          }},
         {"a message box", true,
          [this] {
              onMessage = [this](const std::string&) { Terminate(1); };
-             const Rect r = screen->clearButton->GetBounds();
+             const Rect r = screen->parts().clearButton->GetBounds();
              HeadlessQueueTap(r.left + 5, r.top + 5, HeadlessTime() + 1);
          }},
         {"a close request and then a signal", true,

@@ -36,7 +36,7 @@ protected:
     // The lock set through the exit confirmation with the keyboard alone.
     void SetLockByKeys()
     {
-        Tap(screen->closeButton);
+        Tap(screen->parts().closeButton);
         ASSERT_EQ(Kind(), DialogKind::ConfirmExit);
         Tap(WidgetWithId(IdParentLock));
         ASSERT_EQ(Kind(), DialogKind::SetPassword);
@@ -45,7 +45,7 @@ protected:
         AnswerWithKeys({"return"});
         Keys({"1", "3", "4", "5", "return"});
         ASSERT_EQ(Kind(), DialogKind::None);
-        ASSERT_FALSE(screen->lockPassword.empty());
+        ASSERT_FALSE(screen->LockInForce().empty());
     }
 
     std::string SaveFieldText() const
@@ -63,7 +63,7 @@ protected:
     // The current page as it is now.
     std::vector<Pixel565> PagePixels() const
     {
-        const Surface& page = *screen->pages[screen->page];
+        const Surface& page = *screen->sketchbook().page(screen->sketchbook().current());
         return {page.pixels.get(), page.pixels.get() + static_cast<ptrdiff_t>(page.width) * page.height};
     }
 };
@@ -84,35 +84,43 @@ TEST_F(Keyboard, EscapeAndEnterAnswerEveryDialog)
         const char* message;
         bool pictureSaved;
     };
-    auto tap = [this](ImageWidget* MainScreen::*button) { return [this, button] { Tap(screen->*button); }; };
-    const std::function<void()> pencilColour = [this] { Tap(screen->pencilWidgets[screen->activePencil]); };
+    auto tap = [this](ImageWidget* MainScreenParts::*button) {
+        return [this, button] { Tap(screen->parts().*button); };
+    };
+    const std::function<void()> pencilColour = [this] {
+        Tap(screen->parts().pencilWidgets[screen->tools().activePencil]);
+    };
     const std::function<void()> setPassword = [this] {
-        Tap(screen->closeButton);
+        Tap(screen->parts().closeButton);
         Tap(WidgetWithId(IdParentLock));
     };
     const std::function<void()> enterPassword = [this] {
         SetLockByKeys();
-        Tap(screen->closeButton);
+        Tap(screen->parts().closeButton);
     };
     const std::function<void()> openPicture = [this] {
-        Tap(screen->saveButton);
+        Tap(screen->parts().saveButton);
         Tap(WidgetWithId(IdOpenPicture));
     };
     const Case cases[] = {
         {"open picture", openPicture, DialogKind::OpenPicture, "escape", DialogKind::None, true, "", false},
         {"open picture", openPicture, DialogKind::OpenPicture, "return", DialogKind::OpenPicture, true, "", false},
-        {"paper", tap(&MainScreen::paperButton), DialogKind::Paper, "escape", DialogKind::None, true, "", false},
-        {"paper", tap(&MainScreen::paperButton), DialogKind::Paper, "return", DialogKind::None, true, "", false},
+        {"paper", tap(&MainScreenParts::paperButton), DialogKind::Paper, "escape", DialogKind::None, true, "", false},
+        {"paper", tap(&MainScreenParts::paperButton), DialogKind::Paper, "return", DialogKind::None, true, "", false},
         {"pencil colour", pencilColour, DialogKind::PencilColour, "escape", DialogKind::None, true, "", false},
         {"pencil colour", pencilColour, DialogKind::PencilColour, "return", DialogKind::None, true, "", false},
-        {"pencil sets", tap(&MainScreen::setsButton), DialogKind::PencilSets, "escape", DialogKind::None, true, "",
+        {"pencil sets", tap(&MainScreenParts::setsButton), DialogKind::PencilSets, "escape", DialogKind::None, true, "",
          false},
-        {"pencil sets", tap(&MainScreen::setsButton), DialogKind::PencilSets, "return", DialogKind::None, true, "",
+        {"pencil sets", tap(&MainScreenParts::setsButton), DialogKind::PencilSets, "return", DialogKind::None, true, "",
          false},
-        {"save", tap(&MainScreen::saveButton), DialogKind::SavePicture, "escape", DialogKind::None, true, "", false},
-        {"save", tap(&MainScreen::saveButton), DialogKind::SavePicture, "return", DialogKind::None, true, "", true},
-        {"exit", tap(&MainScreen::closeButton), DialogKind::ConfirmExit, "escape", DialogKind::None, true, "", false},
-        {"exit", tap(&MainScreen::closeButton), DialogKind::ConfirmExit, "return", DialogKind::None, false, "", false},
+        {"save", tap(&MainScreenParts::saveButton), DialogKind::SavePicture, "escape", DialogKind::None, true, "",
+         false},
+        {"save", tap(&MainScreenParts::saveButton), DialogKind::SavePicture, "return", DialogKind::None, true, "",
+         true},
+        {"exit", tap(&MainScreenParts::closeButton), DialogKind::ConfirmExit, "escape", DialogKind::None, true, "",
+         false},
+        {"exit", tap(&MainScreenParts::closeButton), DialogKind::ConfirmExit, "return", DialogKind::None, false, "",
+         false},
         {"set code", setPassword, DialogKind::SetPassword, "escape", DialogKind::None, true, "", false},
         {"set code", setPassword, DialogKind::SetPassword, "return", DialogKind::SetPassword, true,
          "Please enter 4 digits!", false},
@@ -144,14 +152,14 @@ TEST_F(Keyboard, MessageBoxesTakeEveryKeyWhileTheyWait)
 {
     // Enter is "Yes": the page is cleared and its colour picker opens.
     AnswerWithKeys({"return"});
-    Tap(screen->clearButton);
+    Tap(screen->parts().clearButton);
     EXPECT_EQ(Kind(), DialogKind::PageColour);
     Keys({"escape"});
     EXPECT_EQ(Kind(), DialogKind::None);
 
     // Escape is "No".
     AnswerWithKeys({"escape"});
-    Tap(screen->clearButton);
+    Tap(screen->parts().clearButton);
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(Kind(), DialogKind::None);
 
@@ -160,7 +168,7 @@ TEST_F(Keyboard, MessageBoxesTakeEveryKeyWhileTheyWait)
     // the dialog open with its name.
     std::filesystem::create_directories(documents);
     std::ofstream(PicturePath("QUILLCASE1")) << "an earlier picture";
-    Tap(screen->saveButton);
+    Tap(screen->parts().saveButton);
     ASSERT_EQ(Kind(), DialogKind::SavePicture);
     Keys({"backspace", "1"}); // the proposal is QUILLCASE2
     AnswerWithKeys({"a", "b", "backspace", "backspace", "escape"});
@@ -194,7 +202,7 @@ TEST_F(Keyboard, TypedNameIsWhatTheOnScreenKeysWouldMake)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Tap(screen->saveButton);
+        Tap(screen->parts().saveButton);
         ASSERT_EQ(Kind(), DialogKind::SavePicture);
         ASSERT_EQ(SaveFieldText(), "QUILLCASE1");
         Keys(c.keys);
@@ -204,7 +212,7 @@ TEST_F(Keyboard, TypedNameIsWhatTheOnScreenKeysWouldMake)
     }
 
     // The name typed is the name saved.
-    Tap(screen->saveButton);
+    Tap(screen->parts().saveButton);
     for (int i = 0; i < 10; ++i)
         Keys({"backspace"});
     Keys({"c", "a", "t", "return"});
@@ -217,7 +225,7 @@ TEST_F(Keyboard, TypedNameIsWhatTheOnScreenKeysWouldMake)
 TEST_F(Keyboard, KeypadTakesDigitsAndBackspaceOnly)
 {
     SetLockByKeys();
-    Tap(screen->closeButton);
+    Tap(screen->parts().closeButton);
     ASSERT_EQ(Kind(), DialogKind::EnterPassword);
     Keys({"9", "a", "shift+8", "space"});
     EXPECT_EQ(CodeFieldText(), "9");
@@ -322,13 +330,13 @@ TEST_F(Keyboard, NoKeyDraws)
     const std::vector<Pixel565> before = PagePixels();
     Keys({"a", "shift+q", "5", "space", "return", "escape", "backspace", "tab", "ctrl+a", "alt+x"});
     EXPECT_EQ(Kind(), DialogKind::None);
-    Tap(screen->paperButton);
+    Tap(screen->parts().paperButton);
     Keys({"a", "5", "space", "backspace", "return"});
-    Tap(screen->saveButton);
+    Tap(screen->parts().saveButton);
     Keys({"q", "return"});
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(PagePixels(), before);
-    EXPECT_FALSE(screen->PageModified(screen->page));
+    EXPECT_FALSE(screen->sketchbook().modified(screen->sketchbook().current()));
 }
 
 // A second copy's request reaches the running copy through its message pump,

@@ -108,7 +108,7 @@ class Legibility : public DialogSession {
 protected:
     void StripeThePage()
     {
-        Surface& page = *screen->pages[screen->page];
+        Surface& page = *screen->sketchbook().page(screen->sketchbook().current());
         for (int32_t y = 0; y < page.height; ++y)
             for (int32_t x = 0; x < page.width; ++x)
                 page.row(y)[x] = (x & 1) ? 0x0000 : 0xFFFF;
@@ -179,7 +179,7 @@ TEST_F(Legibility, EveryTextKeepsItsContrastOverBlackAndWhiteStripes)
     Start();
     StripeThePage();
 
-    Tap(screen->pencilWidgets[screen->activePencil]);
+    Tap(screen->parts().pencilWidgets[screen->tools().activePencil]);
     ASSERT_EQ(Kind(), DialogKind::PencilColour);
     Measure("pencil colour");
     TapOk();
@@ -188,25 +188,25 @@ TEST_F(Legibility, EveryTextKeepsItsContrastOverBlackAndWhiteStripes)
     // it whitened, striped again.
     MeasureMessagesAs("question (Yes, No)");
     Answer({kYes});
-    Tap(screen->clearButton);
+    Tap(screen->parts().clearButton);
     onMessage = nullptr;
     ASSERT_EQ(Kind(), DialogKind::PageColour);
     StripeThePage();
     Measure("page colour");
     TapOk();
 
-    Tap(screen->paperButton);
+    Tap(screen->parts().paperButton);
     ASSERT_EQ(Kind(), DialogKind::Paper);
     Measure("paper");
     TapOk();
 
-    Tap(screen->setsButton);
+    Tap(screen->parts().setsButton);
     ASSERT_EQ(Kind(), DialogKind::PencilSets);
     Press(60, 60); // a slot, so that Save, Load and Exchange are active
     Measure("pencil sets");
     TapOk();
 
-    Tap(screen->closeButton);
+    Tap(screen->parts().closeButton);
     ASSERT_EQ(Kind(), DialogKind::ConfirmExit);
     Measure("exit confirmation");
     Tap(WidgetWithId(IdParentLock));
@@ -215,8 +215,8 @@ TEST_F(Legibility, EveryTextKeepsItsContrastOverBlackAndWhiteStripes)
     Measure("set code");
     TapCancel();
 
-    screen->lockPassword = SettingsStore::digestOf(WString("2468"));
-    Tap(screen->closeButton);
+    screen->SetLockInForce(SettingsStore::digestOf(WString("2468")));
+    Tap(screen->parts().closeButton);
     ASSERT_EQ(Kind(), DialogKind::EnterPassword);
     Type("13");
     Measure("enter code");
@@ -224,14 +224,14 @@ TEST_F(Legibility, EveryTextKeepsItsContrastOverBlackAndWhiteStripes)
     TapOk();
     onMessage = nullptr;
     ASSERT_EQ(messages.back(), "That is not the code.");
-    screen->lockPassword = WString();
+    screen->SetLockInForce(WString());
 
-    Tap(screen->saveButton);
+    Tap(screen->parts().saveButton);
     ASSERT_EQ(Kind(), DialogKind::SavePicture);
     Measure("save picture");
     TapOk();
     ASSERT_EQ(Kind(), DialogKind::None);
-    ASSERT_TRUE(screen->noticeBox->visible);
+    ASSERT_TRUE(screen->boxes().notice()->visible);
     Measure("saved notice");
 }
 
@@ -248,7 +248,7 @@ TEST_F(Legibility, YesOkCarryATickAndNoCancelACross)
         return nullptr;
     };
 
-    Tap(screen->closeButton);
+    Tap(screen->parts().closeButton);
     EXPECT_EQ(symbolOf("Ok", *screen), tick);
     EXPECT_EQ(symbolOf("Cancel", *screen), cross);
     EXPECT_EQ(symbolOf("Parent lock", *screen), nullptr);
@@ -258,11 +258,11 @@ TEST_F(Legibility, YesOkCarryATickAndNoCancelACross)
     onMessage = [&](const std::string&) {
         seen = {symbolOf("Yes", *currentScreen()), symbolOf("No", *currentScreen())};
     };
-    Tap(screen->clearButton);
+    Tap(screen->parts().clearButton);
     EXPECT_EQ(seen, (std::vector<const Surface*>{tick, cross}));
 
     // The symbol stands left of the caption, inside the grown face.
-    Tap(screen->closeButton);
+    Tap(screen->parts().closeButton);
     auto* ok = static_cast<CaptionButton*>(WidgetWithId(IdOk));
     ASSERT_NE(ok, nullptr);
     const int32_t captionWidth = TextWidth(*ok->font, ok->caption);

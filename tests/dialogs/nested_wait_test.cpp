@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/code_digest.h"
+#include "document/code_digest.h"
 #include "platform/system.h"
 #include "tests/dialogs/dialog_session.h"
 #include "ui/widget_group.h"
@@ -184,31 +184,32 @@ protected:
             return true;
         };
         switch (route) {
-        case Route::SavePicture: Tap(screen->saveButton); break;
+        case Route::SavePicture: Tap(screen->parts().saveButton); break;
         case Route::OpenPicture:
-            Tap(screen->saveButton);
+            Tap(screen->parts().saveButton);
             Tap(WidgetWithId(IdOpenPicture));
             break;
-        case Route::ConfirmExit: Tap(screen->closeButton); break;
+        case Route::ConfirmExit: Tap(screen->parts().closeButton); break;
         case Route::SetPassword:
-            Tap(screen->closeButton);
+            Tap(screen->parts().closeButton);
             Tap(WidgetWithId(IdParentLock));
             break;
         case Route::EnterPassword:
             ASSERT_FALSE(LockDigest().empty());
-            screen->lockPassword = LockDigest();
-            Tap(screen->closeButton);
+            screen->SetLockInForce(LockDigest());
+            Tap(screen->parts().closeButton);
             break;
-        case Route::PencilSets: Tap(screen->setsButton); break;
-        case Route::Paper: Tap(screen->paperButton); break;
-        case Route::PencilColour: Tap(screen->pencilWidgets[screen->activePencil]); break;
+        case Route::PencilSets: Tap(screen->parts().setsButton); break;
+        case Route::Paper: Tap(screen->parts().paperButton); break;
+        case Route::PencilColour: Tap(screen->parts().pencilWidgets[screen->tools().activePencil]); break;
         case Route::PageColour:
             Plan(tapYes);
-            Tap(screen->clearButton);
+            Tap(screen->parts().clearButton);
             Run(300);
             break;
         case Route::ClearQuestion:
-            HeadlessQueueTap(screen->clearButton->x + 5, screen->clearButton->y + 5, HeadlessTime() + 1);
+            HeadlessQueueTap(screen->parts().clearButton->x + 5, screen->parts().clearButton->y + 5,
+                             HeadlessTime() + 1);
             break;
         }
     }
@@ -279,9 +280,9 @@ protected:
         if (!o.running)
             return o;
         o.kind = screen->OpenDialogKind();
-        o.toolbarY = screen->toolbar->y;
+        o.toolbarY = screen->parts().toolbar->y;
         o.fullscreen = IsFullscreen();
-        o.locked = !screen->lockPassword.empty();
+        o.locked = !screen->LockInForce().empty();
         o.widgets = screen->widgets.count();
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(documents, error))
@@ -387,7 +388,7 @@ TEST_F(NestedWaits, AMessageBoxTakesOnlyTheKeysTypedAtIt)
     StartAt(Route::SavePicture);
     Keys({"return"});
     ASSERT_EQ(Now().pictures, std::vector<std::string>{"QUILLCASE1.BMP"});
-    Tap(screen->saveButton);
+    Tap(screen->parts().saveButton);
     Keys({"backspace", "1"});
     int32_t boxUp = -1;
     bool stillUp = false;

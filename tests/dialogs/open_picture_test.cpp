@@ -81,7 +81,7 @@ protected:
     // Save picture, then its "Open".
     void OpenTheGrid()
     {
-        Tap(screen->saveButton);
+        Tap(screen->parts().saveButton);
         auto* save = Open<SavePictureDialog>();
         ASSERT_NE(save, nullptr);
         Tap(save->openButton());
@@ -90,7 +90,7 @@ protected:
         ASSERT_NE(dialog, nullptr);
     }
 
-    const Surface& Page() const { return *screen->pages[screen->page]; }
+    const Surface& Page() const { return *screen->sketchbook().page(screen->sketchbook().current()); }
 
     std::vector<int32_t> VisibleCells() const
     {
@@ -110,7 +110,7 @@ protected:
 TEST_F(OpenPicture, OpenStandsAboveCancelClearOfTheKeys)
 {
     Start();
-    Tap(screen->saveButton);
+    Tap(screen->parts().saveButton);
     auto* save = Open<SavePictureDialog>();
     ASSERT_NE(save, nullptr);
     const Rect open = save->openButton()->GetBounds();
@@ -137,7 +137,7 @@ TEST_F(OpenPicture, AnEmptyFolderSaysSoAndCancelChangesNothing)
     Start();
     Stroke(20, 20, 200, 200);
     const SurfacePtr before = Copy(Page());
-    const size_t steps = screen->history.undoSteps(screen->page);
+    const size_t steps = screen->sketchbook().history().undoSteps(screen->sketchbook().current());
     const int32_t widgetsBefore = screen->widgets.count();
     std::filesystem::remove_all(documents);
 
@@ -157,7 +157,7 @@ TEST_F(OpenPicture, AnEmptyFolderSaysSoAndCancelChangesNothing)
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
     EXPECT_TRUE(SamePixels(Page(), *before));
-    EXPECT_EQ(screen->history.undoSteps(screen->page), steps);
+    EXPECT_EQ(screen->sketchbook().history().undoSteps(screen->sketchbook().current()), steps);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -173,7 +173,7 @@ TEST_F(OpenPicture, ATappedPictureGoesOntoThePageAsOneUndoStep)
     Start();
     Stroke(20, 20, 200, 200);
     const SurfacePtr drawn = Copy(Page());
-    const size_t steps = screen->history.undoSteps(screen->page);
+    const size_t steps = screen->sketchbook().history().undoSteps(screen->sketchbook().current());
     OpenTheGrid();
 
     // Newest first, each as a 48 x 64 thumbnail in its cell.
@@ -200,8 +200,8 @@ TEST_F(OpenPicture, ATappedPictureGoesOntoThePageAsOneUndoStep)
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(SamePixels(Page(), *sun));
-    EXPECT_TRUE(screen->PageModified(screen->page));
-    EXPECT_EQ(screen->history.undoSteps(screen->page), steps + 1);
+    EXPECT_TRUE(screen->sketchbook().modified(screen->sketchbook().current()));
+    EXPECT_EQ(screen->sketchbook().history().undoSteps(screen->sketchbook().current()), steps + 1);
 
     // Undo puts the drawing back, redo the picture again.
     EXPECT_TRUE(screen->Undo());
@@ -214,7 +214,7 @@ TEST_F(OpenPicture, ATappedPictureGoesOntoThePageAsOneUndoStep)
     const SurfacePtr written = LoadImageFile(PagePath(1));
     ASSERT_TRUE(written);
     EXPECT_TRUE(SamePixels(*written, *sun));
-    EXPECT_FALSE(screen->PageModified(screen->page));
+    EXPECT_FALSE(screen->sketchbook().modified(screen->sketchbook().current()));
 }
 
 // Thousands of pictures: the dialog opens within one tap, reads whole only
@@ -281,12 +281,12 @@ TEST_F(OpenPicture, TheLastGridPageShowsWhatIsLeft)
     // The page key turns the page under the dialog: the picture goes onto
     // the page shown when it is tapped, and only there.
     Key(0x26);
-    ASSERT_EQ(screen->page, 1);
+    ASSERT_EQ(screen->sketchbook().current(), 1);
     Tap(dialog->thumbnailWidget(1));
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(Page().row(0)[0], 0);
-    EXPECT_EQ(screen->pages[0]->row(0)[0], 0xFFFF);
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_EQ(screen->sketchbook().page(0)->row(0)[0], 0xFFFF);
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     EXPECT_TRUE(screen->Undo());
     EXPECT_EQ(Page().row(0)[0], 0xFFFF);
 }
@@ -297,7 +297,7 @@ TEST_F(OpenPicture, APictureSpoiledAfterListingIsReportedAndChangesNothing)
     Start();
     Stroke(20, 20, 200, 200);
     const SurfacePtr drawn = Copy(Page());
-    const size_t steps = screen->history.undoSteps(screen->page);
+    const size_t steps = screen->sketchbook().history().undoSteps(screen->sketchbook().current());
     OpenTheGrid();
     ASSERT_EQ(VisibleCells(), std::vector<int32_t>{0});
 
@@ -309,7 +309,7 @@ TEST_F(OpenPicture, APictureSpoiledAfterListingIsReportedAndChangesNothing)
     EXPECT_EQ(Kind(), DialogKind::OpenPicture);
     EXPECT_TRUE(VisibleCells().empty()) << "its thumbnail is gone";
     EXPECT_TRUE(SamePixels(Page(), *drawn));
-    EXPECT_EQ(screen->history.undoSteps(screen->page), steps);
+    EXPECT_EQ(screen->sketchbook().history().undoSteps(screen->sketchbook().current()), steps);
     TapCancel();
     EXPECT_EQ(Kind(), DialogKind::None);
 }

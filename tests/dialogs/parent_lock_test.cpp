@@ -21,7 +21,7 @@ const char* const kPasswordSet = "The parent lock is on. Quillcase will ask for 
 
 class ParentLock : public DialogSession {
 protected:
-    void TapClose() { Tap(screen->closeButton); }
+    void TapClose() { Tap(screen->parts().closeButton); }
 
     // Three wrong codes in a row at the close button, which earn a wait.
     void ThreeWrongCodes()
@@ -196,7 +196,7 @@ TEST_F(ParentLock, KeypadTakesFourDigitsDeletesAndMasks)
 
     TapCancel();
     EXPECT_EQ(Kind(), DialogKind::None);
-    EXPECT_TRUE(screen->lockPassword.empty());
+    EXPECT_TRUE(screen->LockInForce().empty());
     EXPECT_EQ(focusedEntryField, nullptr);
     EXPECT_EQ(WidgetWithId(IdFirstKey + '1'), nullptr);
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
@@ -209,8 +209,8 @@ TEST_F(ParentLock, LockHoldsAcrossRunsAsTheAnswerAtStartSays)
     Start();
     EXPECT_TRUE(messages.empty());
     SetLock("2580");
-    EXPECT_TRUE(SettingsStore::isDigest(screen->lockPassword.toUtf8().c_str()));
-    EXPECT_EQ(screen->lockPassword.toUtf8().find("2580"), std::string::npos);
+    EXPECT_TRUE(SettingsStore::isDigest(screen->LockInForce().toUtf8().c_str()));
+    EXPECT_EQ(screen->LockInForce().toUtf8().find("2580"), std::string::npos);
     HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
     Run(300);
     EXPECT_EQ(Kind(), DialogKind::EnterPassword);
@@ -237,7 +237,7 @@ TEST_F(ParentLock, LockHoldsAcrossRunsAsTheAnswerAtStartSays)
     Restart();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], kAskKeep);
-    EXPECT_FALSE(screen->lockPassword.empty());
+    EXPECT_FALSE(screen->LockInForce().empty());
     ASSERT_TRUE(Unlock("2580"));
     EXPECT_EQ(store.passwordActive, 4);
     EXPECT_EQ(store.password, digest);
@@ -247,12 +247,12 @@ TEST_F(ParentLock, LockHoldsAcrossRunsAsTheAnswerAtStartSays)
     Answer({kNo});
     Restart();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_FALSE(screen->lockPassword.empty());
+    EXPECT_FALSE(screen->LockInForce().empty());
     EXPECT_EQ(Open<EnterPasswordDialog>()->frame().title()->caption.toUtf8(), "Remove the parent lock");
     RemoveLock("1111");
     EXPECT_EQ(messages.back(), "That is not the code. The parent lock stays on.");
     EXPECT_EQ(Kind(), DialogKind::None);
-    EXPECT_FALSE(screen->lockPassword.empty());
+    EXPECT_FALSE(screen->LockInForce().empty());
     ASSERT_TRUE(Unlock("2580"));
     EXPECT_EQ(store.passwordActive, 4);
 
@@ -263,7 +263,7 @@ TEST_F(ParentLock, LockHoldsAcrossRunsAsTheAnswerAtStartSays)
     ASSERT_EQ(Kind(), DialogKind::EnterPassword);
     Run(EnterPasswordDialog::kTimeout + 200);
     EXPECT_EQ(Kind(), DialogKind::None);
-    EXPECT_FALSE(screen->lockPassword.empty());
+    EXPECT_FALSE(screen->LockInForce().empty());
 
     // Run 5: answered no, the right code: the lock is gone, the close
     // button offers the exit confirmation, and the stored lock becomes
@@ -273,7 +273,7 @@ TEST_F(ParentLock, LockHoldsAcrossRunsAsTheAnswerAtStartSays)
     Restart();
     RemoveLock("2580");
     EXPECT_EQ(messages.back(), "The parent lock has been removed.");
-    EXPECT_TRUE(screen->lockPassword.empty());
+    EXPECT_TRUE(screen->LockInForce().empty());
     ASSERT_TRUE(ConfirmExit());
     EXPECT_EQ(store.passwordActive, 0);
 
@@ -281,7 +281,7 @@ TEST_F(ParentLock, LockHoldsAcrossRunsAsTheAnswerAtStartSays)
     messages.clear();
     Restart();
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(screen->lockPassword.empty());
+    EXPECT_TRUE(screen->LockInForce().empty());
 }
 
 TEST_F(ParentLock, ALockSetAfterRemovingTheOldOneIsStoredWithTheNewCode)
@@ -310,7 +310,7 @@ TEST_F(ParentLock, TwoDifferentCodesSetNothing)
     TapOk();
     EXPECT_EQ(messages.back(), "The two codes were not the same. No code has been set.");
     EXPECT_EQ(Kind(), DialogKind::None);
-    EXPECT_TRUE(screen->lockPassword.empty());
+    EXPECT_TRUE(screen->LockInForce().empty());
     TapClose();
     EXPECT_EQ(Kind(), DialogKind::ConfirmExit);
 }
@@ -406,7 +406,7 @@ TEST_F(ParentLock, ACloseRequestDuringTheStartUpQuestionWaitsForTheLock)
     Run(300);
     ASSERT_EQ(Kind(), DialogKind::EnterPassword);
     EXPECT_EQ(Open<EnterPasswordDialog>()->purpose(), EnterPasswordDialog::Purpose::Exit);
-    EXPECT_FALSE(screen->lockPassword.empty());
+    EXPECT_FALSE(screen->LockInForce().empty());
 }
 
 TEST_F(ParentLock, DamagedStoredDigestIsNoLock)
@@ -416,7 +416,7 @@ TEST_F(ParentLock, DamagedStoredDigestIsNoLock)
     std::strcpy(store.password, "not a digest");
     Start();
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(screen->lockPassword.empty());
+    EXPECT_TRUE(screen->LockInForce().empty());
     TapClose();
     EXPECT_EQ(Kind(), DialogKind::ConfirmExit);
 }
@@ -427,7 +427,7 @@ TEST_F(ParentLock, CountdownStartsAtEightAndClosesTheDialogAfterEightSeconds)
     SetLock("1357");
     const int32_t widgetsBefore = screen->widgets.count();
     // The label as the frame that opened the dialog draws it.
-    const Rect close = screen->closeButton->GetBounds();
+    const Rect close = screen->parts().closeButton->GetBounds();
     HeadlessQueueTap(close.left + 5, close.top + 5, HeadlessTime() + 1);
     for (int32_t turn = 0; turn < 100 && Kind() != DialogKind::EnterPassword; ++turn)
         HeadlessTurn(*app);
@@ -467,7 +467,7 @@ TEST_F(ParentLock, ADialogOpenedDuringTheMessageOfAClosedOneStaysOpen)
     onMessage = [this](const std::string& text) {
         if (text == "That is not the code.") {
             EXPECT_EQ(Kind(), DialogKind::None);
-            TapDuringMessage(screen->closeButton);
+            TapDuringMessage(screen->parts().closeButton);
             EXPECT_EQ(Kind(), DialogKind::EnterPassword);
         }
     };
@@ -486,7 +486,7 @@ TEST_F(ParentLock, APageThatCannotBeWrittenAsksBeforeClosing)
     Stroke(40, 40, 120, 120);
     Key(0x26);
     Stroke(60, 60, 100, 100);
-    const Pixel565 drawn = screen->pages[1]->row(80)[80];
+    const Pixel565 drawn = screen->sketchbook().page(1)->row(80)[80];
     // A folder in the place of page 2's file: renaming over it fails.
     std::filesystem::create_directories(PagePath(2));
 
@@ -497,10 +497,10 @@ TEST_F(ParentLock, APageThatCannotBeWrittenAsksBeforeClosing)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Page 2 could not be saved. Close anyway?");
     EXPECT_EQ(Kind(), DialogKind::None);
-    EXPECT_EQ(screen->pages[1]->row(80)[80], drawn);
-    EXPECT_TRUE(screen->PageModified(1));
+    EXPECT_EQ(screen->sketchbook().page(1)->row(80)[80], drawn);
+    EXPECT_TRUE(screen->sketchbook().modified(1));
     EXPECT_TRUE(std::filesystem::is_regular_file(PagePath(1)));
-    EXPECT_FALSE(screen->workingBox->visible);
+    EXPECT_FALSE(screen->boxes().working()->visible);
 
     // Drawing goes on; the next Ok answered yes ends the program.
     Stroke(10, 10, 30, 10);

@@ -48,7 +48,7 @@ class PencilSets : public DialogSession {
 protected:
     void OpenSets()
     {
-        Tap(screen->setsButton);
+        Tap(screen->parts().setsButton);
         ASSERT_EQ(Kind(), DialogKind::PencilSets);
         sets = Open<PencilSetsDialog>();
         ASSERT_NE(sets, nullptr);
@@ -155,7 +155,7 @@ TEST_F(PencilSets, SaveThenLoadKeepsTheMainSetAndExchangeTwiceRestoresBoth)
     EXPECT_EQ(MainSet(), slot4);
     EXPECT_EQ(StoredSet(4), main);
     const auto [px, py] = FullColourPixel();
-    EXPECT_TRUE(Shows(screen->pencilIcons[6]->row(py)[px], slot4[6]));
+    EXPECT_TRUE(Shows(screen->toolbarIcons().pencilIcon(6)->row(py)[px], slot4[6]));
     EXPECT_TRUE(Shows(sets->setIcon(4, 6)->row(py)[px], main[6]));
     EXPECT_EQ(sets->setIconWidget(4, 6)->image, sets->setIcon(4, 6));
     Tap(sets->exchangeButton());
@@ -169,8 +169,8 @@ TEST_F(PencilSets, LoadedColourDrawsTheNextStrokeAndOkRemovesTheDialog)
 {
     Start();
     const int32_t widgetsBefore = screen->widgets.count();
-    Tap(screen->pencilWidgets[3]);
-    ASSERT_EQ(screen->activePencil, 3);
+    Tap(screen->parts().pencilWidgets[3]);
+    ASSERT_EQ(screen->tools().activePencil, 3);
     OpenSets();
     Press(50, 40 + 36 * 1 + 10); // the primaries: pencil 3 is 0xFF00FF
     Tap(sets->loadButton());
@@ -183,7 +183,7 @@ TEST_F(PencilSets, LoadedColourDrawsTheNextStrokeAndOkRemovesTheDialog)
     int32_t changed = 0;
     for (int32_t x = 30; x < 170; ++x) {
         for (int32_t y = 70; y < 90; ++y) {
-            const Pixel565 p = screen->pages[0]->row(y)[x];
+            const Pixel565 p = screen->sketchbook().page(0)->row(y)[x];
             if (p == 0xFFFF)
                 continue;
             ++changed;
@@ -199,14 +199,14 @@ TEST_F(PencilSets, LoadedColourDrawsTheNextStrokeAndOkRemovesTheDialog)
 TEST_F(PencilSets, LoadWithTheEraserSelectedKeepsTheEraser)
 {
     Start();
-    Tap(screen->eraserButton);
-    ASSERT_TRUE(screen->activeEraser);
+    Tap(screen->parts().eraserButton);
+    ASSERT_TRUE(screen->tools().activeEraser);
     OpenSets();
     Press(50, 50);
     Tap(sets->loadButton());
     EXPECT_EQ(MainSet(), StoredSet(0));
-    EXPECT_TRUE(screen->activeEraser);
-    EXPECT_EQ(screen->activePencil, -1);
+    EXPECT_TRUE(screen->tools().activeEraser);
+    EXPECT_EQ(screen->tools().activePencil, -1);
     TapOk();
 }
 

@@ -120,7 +120,7 @@ TEST_F(Pickers, ATapPicksTheColourOfItsSwatchAndRingsTheWholeSwatch)
 {
     Start();
     const int32_t widgetsBefore = screen->widgets.count();
-    Tap(screen->pencilWidgets[0]); // the selected pencil: opens the picker
+    Tap(screen->parts().pencilWidgets[0]); // the selected pencil: opens the picker
     ASSERT_EQ(Kind(), DialogKind::PencilColour);
     ColourPickerDialog* picker = Picker();
     ASSERT_NE(picker, nullptr);
@@ -163,7 +163,7 @@ TEST_F(Pickers, ATapPicksTheColourOfItsSwatchAndRingsTheWholeSwatch)
 TEST_F(Pickers, TheRingStandsOutAroundLightAndDarkSwatches)
 {
     Start();
-    Tap(screen->pencilWidgets[0]);
+    Tap(screen->parts().pencilWidgets[0]);
     ASSERT_NE(Picker(), nullptr);
     // White and black of the grey row, a pale pastel, a deep blue and a
     // bright yellow.
@@ -186,7 +186,7 @@ TEST_F(Pickers, RecolouredPencilDrawsItsNewColour)
     const Rect swatch{mx, my, mx + 1, my + 1};
     grid->row(my)[mx] = 0x001F;
     grid->noteChanged(swatch);
-    Tap(screen->pencilWidgets[0]);
+    Tap(screen->parts().pencilWidgets[0]);
     Tap(22 + 100, 24 + 100);
     grid->row(my)[mx] = saved;
     grid->noteChanged(swatch);
@@ -197,7 +197,7 @@ TEST_F(Pickers, RecolouredPencilDrawsItsNewColour)
     int32_t changed = 0;
     for (int32_t x = 30; x < 150; ++x) {
         for (int32_t y = 50; y < 70; ++y) {
-            const Pixel565 p = screen->pages[0]->row(y)[x];
+            const Pixel565 p = screen->sketchbook().page(0)->row(y)[x];
             if (p == 0xFFFF)
                 continue;
             ++changed;
@@ -210,12 +210,12 @@ TEST_F(Pickers, RecolouredPencilDrawsItsNewColour)
 TEST_F(Pickers, AnotherPencilTappedWhilePickingIsTheOneRecoloured)
 {
     Start();
-    Tap(screen->pencilWidgets[0]);
+    Tap(screen->parts().pencilWidgets[0]);
     Tap(60, 100);
     ASSERT_NE(Picker(), nullptr);
     ASSERT_TRUE(Picker()->marker()->visible);
-    Tap(screen->pencilWidgets[3]);
-    EXPECT_EQ(screen->activePencil, 3);
+    Tap(screen->parts().pencilWidgets[3]);
+    EXPECT_EQ(screen->tools().activePencil, 3);
     EXPECT_FALSE(Picker()->marker()->visible);
     EXPECT_EQ(Kind(), DialogKind::PencilColour);
     const RgbColor before0 = theSettings().pencilColours[0];
@@ -230,24 +230,24 @@ TEST_F(Pickers, CanvasPickRefillsThePageAndFollowsAPageSwitch)
     Start();
     Stroke(30, 30, 90, 30);
     Answer({kYes});
-    Tap(screen->clearButton);
+    Tap(screen->parts().clearButton);
     ASSERT_EQ(Kind(), DialogKind::PageColour);
     EXPECT_EQ(messages.back(), "Do you really want to clear the page?");
     // The page turned white at once.
     for (int32_t x = 30; x < 90; ++x)
-        ASSERT_EQ(screen->pages[0]->row(30)[x], 0xFFFF);
+        ASSERT_EQ(screen->sketchbook().page(0)->row(30)[x], 0xFFFF);
 
     // A page switch under the open picker: the pick fills the new page.
-    Tap(screen->pageNumber);
-    ASSERT_EQ(screen->page, 1);
+    Tap(screen->parts().pageNumber);
+    ASSERT_EQ(screen->sketchbook().current(), 1);
     const Pixel565 p = GetImage(ImageId::ColourGrid)->row(120)[60];
     Tap(22 + 60, 24 + 120);
     for (int32_t y = 0; y < 320; ++y)
         for (int32_t x = 0; x < 240; ++x)
-            ASSERT_EQ(screen->pages[1]->row(y)[x], p) << "at " << x << ", " << y;
-    EXPECT_TRUE(screen->PageModified(1));
+            ASSERT_EQ(screen->sketchbook().page(1)->row(y)[x], p) << "at " << x << ", " << y;
+    EXPECT_TRUE(screen->sketchbook().modified(1));
     EXPECT_EQ(theSettings().canvasColours[1], FromRgb565(p));
-    EXPECT_EQ(screen->pages[0]->row(30)[50], 0xFFFF);
+    EXPECT_EQ(screen->sketchbook().page(0)->row(30)[50], 0xFFFF);
     EXPECT_EQ(theSettings().canvasColours[0], 0xFFFFFFu);
     TapOk();
     EXPECT_EQ(Kind(), DialogKind::None);
@@ -258,19 +258,19 @@ TEST_F(Pickers, ClearThenOkWithoutAPickLeavesTheWhitePage)
     Start();
     Stroke(30, 30, 90, 30);
     Answer({kYes});
-    Tap(screen->clearButton);
+    Tap(screen->parts().clearButton);
     TapOk();
     EXPECT_EQ(Kind(), DialogKind::None);
     for (int32_t x = 30; x < 90; ++x)
-        EXPECT_EQ(screen->pages[0]->row(30)[x], 0xFFFF);
-    EXPECT_TRUE(screen->PageModified(0));
+        EXPECT_EQ(screen->sketchbook().page(0)->row(30)[x], 0xFFFF);
+    EXPECT_TRUE(screen->sketchbook().modified(0));
 }
 
 TEST_F(Pickers, PaperPickerHighlightsTheCurrentPaperAgainOnReopening)
 {
     Start();
     const int32_t widgetsBefore = screen->widgets.count();
-    Tap(screen->paperButton);
+    Tap(screen->parts().paperButton);
     ASSERT_EQ(Kind(), DialogKind::Paper);
     PaperPickerDialog* picker = Open<PaperPickerDialog>();
     ASSERT_NE(picker, nullptr);
@@ -294,7 +294,7 @@ TEST_F(Pickers, PaperPickerHighlightsTheCurrentPaperAgainOnReopening)
     EXPECT_EQ(ringedPaper(), 0);
 
     Tap(picker->thumbnail(7));
-    EXPECT_EQ(screen->paper, 7);
+    EXPECT_EQ(screen->tools().paper, 7);
     EXPECT_EQ(Kind(), DialogKind::Paper);
     EXPECT_EQ(ringedPaper(), 7);
     TapOk();
@@ -302,21 +302,21 @@ TEST_F(Pickers, PaperPickerHighlightsTheCurrentPaperAgainOnReopening)
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
     EXPECT_EQ(WidgetWithId(IdFirstThumbnail + 7), nullptr);
 
-    Tap(screen->paperButton);
+    Tap(screen->parts().paperButton);
     picker = Open<PaperPickerDialog>();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(ringedPaper(), 7);
     // Thumbnail 7 is the second row's third one and shows paper 7.
     EXPECT_EQ(picker->thumbnail(7)->GetBounds().left, 104);
     EXPECT_EQ(picker->thumbnail(7)->GetBounds().top, 126);
-    EXPECT_EQ(picker->thumbnail(7)->image, screen->paperTextures[7]);
+    EXPECT_EQ(picker->thumbnail(7)->image, screen->toolbarIcons().paperTexture(7));
     TapOk();
 }
 
 TEST_F(Pickers, TheCurrentPaperStandsOutOnEveryPaper)
 {
     Start();
-    Tap(screen->paperButton);
+    Tap(screen->parts().paperButton);
     auto* picker = Open<PaperPickerDialog>();
     ASSERT_NE(picker, nullptr);
     for (int32_t k = 0; k < 15; ++k) {

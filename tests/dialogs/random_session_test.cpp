@@ -91,7 +91,7 @@ protected:
 
     void OpenAPicture()
     {
-        Tap(screen->saveButton);
+        Tap(screen->parts().saveButton);
         auto* save = Open<SavePictureDialog>();
         if (!save)
             return;
@@ -116,13 +116,15 @@ protected:
         case 0:
         case 1:
         case 2: RandomStroke(); break;
-        case 3: Tap(screen->pencilWidgets[Between(0, MainScreen::kPencilCount - 1)]); break;
-        case 4: Tap(screen->eraserButton); break;
-        case 5: Tap(Between(0, 1) ? screen->penSizeButton : screen->pressureButton); break;
+        case 3: Tap(screen->parts().pencilWidgets[Between(0, MainScreen::kPencilCount - 1)]); break;
+        case 4: Tap(screen->parts().eraserButton); break;
+        case 5: Tap(Between(0, 1) ? screen->parts().penSizeButton : screen->parts().pressureButton); break;
         case 6: {
             // The undo or redo button, or the hidden toolbar's handle, where
             // each stands whether it shows or not.
-            const ImageWidget* const buttons[] = {screen->undoButton, screen->redoButton, screen->toolbarHandle};
+            const ImageWidget* const buttons[] = {screen->canvasButtons().undoButton(),
+                                                  screen->canvasButtons().redoButton(),
+                                                  screen->canvasButtons().handle()};
             const Rect r = buttons[Between(0, 2)]->GetBounds();
             Tap(r.left + r.width() / 2, r.top + r.height() / 2);
             break;
@@ -149,9 +151,10 @@ protected:
             // pencil's colour, the pencil sets or save picture; poked at,
             // then left with Escape.
             // With the eraser in use no pencil is raised: the first one is.
-            const int32_t pencil = std::max(screen->activePencil, 0);
-            Widget* const openers[] = {screen->clearButton, screen->paperButton, screen->pencilWidgets[pencil],
-                                       screen->setsButton, screen->saveButton};
+            const int32_t pencil = std::max(screen->tools().activePencil, 0);
+            Widget* const openers[] = {screen->parts().clearButton, screen->parts().paperButton,
+                                       screen->parts().pencilWidgets[pencil], screen->parts().setsButton,
+                                       screen->parts().saveButton};
             Tap(openers[Between(0, 4)]);
             RandomTaps(Between(0, 4));
             break;

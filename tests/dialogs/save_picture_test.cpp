@@ -20,7 +20,7 @@ class SavePicture : public DialogSession {
 protected:
     void OpenSave()
     {
-        Tap(screen->saveButton);
+        Tap(screen->parts().saveButton);
         ASSERT_EQ(Kind(), DialogKind::SavePicture);
         dialog = Open<SavePictureDialog>();
         ASSERT_NE(dialog, nullptr);
@@ -40,7 +40,7 @@ protected:
         SurfacePtr read = LoadImageFile(path);
         if (!read)
             return ::testing::AssertionFailure() << path << " is not a bitmap";
-        const Surface& page = *screen->pages[screen->page];
+        const Surface& page = *screen->sketchbook().page(screen->sketchbook().current());
         if (read->width != page.width || read->height != page.height)
             return ::testing::AssertionFailure() << "size " << read->width << " x " << read->height;
         for (int32_t y = 0; y < page.height; ++y)
@@ -131,7 +131,7 @@ TEST_F(SavePicture, ControlsBesideTheKeyboardTypeNothing)
     Stroke(20, 20, 100, 100);
     OpenSave();
     Type("xxxxxxxxxxCAT");
-    Tap(screen->undoButton);
+    Tap(screen->canvasButtons().undoButton());
     EXPECT_EQ(Kind(), DialogKind::SavePicture);
     EXPECT_EQ(FieldText(), "CAT");
     TapOk();
@@ -148,7 +148,7 @@ TEST_F(SavePicture, TypedNameGivesThatBitmapInTheDocumentsFolder)
     EXPECT_EQ(FieldText(), "CAT7");
     TapOk();
     EXPECT_EQ(Kind(), DialogKind::None);
-    EXPECT_FALSE(screen->workingBox->visible);
+    EXPECT_FALSE(screen->boxes().working()->visible);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(PicturesAnywhere(), std::vector<std::string>{PicturePath("CAT7")});
     EXPECT_TRUE(HoldsThePage(PicturePath("CAT7")));
@@ -225,7 +225,7 @@ TEST_F(SavePicture, CancelDuringTheReplaceQuestionWritesNothing)
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(ReadBytes(PicturePath("CAT")), "an earlier picture");
     EXPECT_EQ(PicturesAnywhere(), std::vector<std::string>{PicturePath("CAT")});
-    EXPECT_FALSE(screen->workingBox->visible);
+    EXPECT_FALSE(screen->boxes().working()->visible);
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
 }
 
@@ -240,8 +240,8 @@ TEST_F(SavePicture, AFailedWriteIsReported)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "The picture could not be saved.");
     EXPECT_EQ(Kind(), DialogKind::None);
-    EXPECT_FALSE(screen->workingBox->visible);
-    EXPECT_FALSE(screen->noticeBox->visible) << "no \"Saved as\" for a picture that was not saved";
+    EXPECT_FALSE(screen->boxes().working()->visible);
+    EXPECT_FALSE(screen->boxes().notice()->visible) << "no \"Saved as\" for a picture that was not saved";
     EXPECT_EQ(ReadBytes(documents), "not a folder");
 }
 
@@ -296,7 +296,7 @@ TEST_F(SavePicture, ASavedPictureIsConfirmedByANoticeThatGoesByItself)
         TapOk();
         ASSERT_EQ(Kind(), DialogKind::None);
         ASSERT_TRUE(std::filesystem::exists(PicturePath(c.typed)));
-        BoxWidget* notice = screen->noticeBox;
+        BoxWidget* notice = screen->boxes().notice();
         EXPECT_TRUE(notice->visible);
         const std::string caption = notice->caption.toUtf8();
         EXPECT_EQ(caption.substr(0, c.start.size()), c.start);
@@ -318,9 +318,9 @@ TEST_F(SavePicture, ASavedPictureIsConfirmedByANoticeThatGoesByItself)
     OpenSave();
     Type("xxxxxxxxxxxxDOG");
     TapOk();
-    ASSERT_TRUE(screen->noticeBox->visible);
+    ASSERT_TRUE(screen->boxes().notice()->visible);
     OpenSave();
-    EXPECT_FALSE(screen->noticeBox->visible);
+    EXPECT_FALSE(screen->boxes().notice()->visible);
     TapCancel();
 }
 

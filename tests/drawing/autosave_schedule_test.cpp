@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/autosave_schedule.h"
+#include "document/autosave_schedule.h"
 
 namespace {
 

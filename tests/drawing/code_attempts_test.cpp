@@ -1,6 +1,6 @@
 // The waits that wrong parent-lock codes earn, and what a restart keeps.
 
-#include "drawing/code_attempts.h"
+#include "document/code_attempts.h"
 
 #include <vector>
 

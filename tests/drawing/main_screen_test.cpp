@@ -89,22 +89,22 @@ protected:
 TEST_F(MainScreenSession, StartsWithSixWhitePagesAndTheToolbarShown)
 {
     Start();
-    EXPECT_EQ(screen->splash, nullptr);
-    EXPECT_EQ(screen->toolbar->y, 292);
+    EXPECT_EQ(screen->parts().splash, nullptr);
+    EXPECT_EQ(screen->parts().toolbar->y, 292);
     for (int32_t i = 0; i < 8; ++i) {
-        EXPECT_EQ(screen->pencilWidgets[i]->x, 42 + 10 * i);
-        EXPECT_EQ(screen->pencilWidgets[i]->y, i == 0 ? 297 : 302) << "pencil " << i;
+        EXPECT_EQ(screen->parts().pencilWidgets[i]->x, 42 + 10 * i);
+        EXPECT_EQ(screen->parts().pencilWidgets[i]->y, i == 0 ? 297 : 302) << "pencil " << i;
     }
-    EXPECT_EQ(screen->eraserButton->x, 178);
-    EXPECT_EQ(screen->eraserButton->y, 298);
-    EXPECT_EQ(screen->closeButton->GetBounds(), (Rect{226, 301, 239, 316}));
+    EXPECT_EQ(screen->parts().eraserButton->x, 178);
+    EXPECT_EQ(screen->parts().eraserButton->y, 298);
+    EXPECT_EQ(screen->parts().closeButton->GetBounds(), (Rect{226, 301, 239, 316}));
     for (int32_t i = 0; i < 6; ++i) {
-        EXPECT_TRUE(Changed(*screen->pages[i], 0xFFFF).empty()) << "page " << i;
-        EXPECT_FALSE(screen->PageModified(i));
+        EXPECT_TRUE(Changed(*screen->sketchbook().page(i), 0xFFFF).empty()) << "page " << i;
+        EXPECT_FALSE(screen->sketchbook().modified(i));
     }
-    EXPECT_EQ(screen->pageNumber->srcX, 10);
-    EXPECT_EQ(screen->penSizeButton->srcX, 15);
-    EXPECT_EQ(screen->pressureButton->srcX, 15);
+    EXPECT_EQ(screen->parts().pageNumber->srcX, 10);
+    EXPECT_EQ(screen->parts().penSizeButton->srcX, 15);
+    EXPECT_EQ(screen->parts().pressureButton->srcX, 15);
     // The canvas shows page 1 on the display.
     EXPECT_EQ(HeadlessPresented()->row(100)[120], 0xFFFF);
 }
@@ -126,9 +126,9 @@ TEST_F(MainScreenSession, StartUpPictureShowsTheVersionAndIgnoresKeys)
             splashGoneAt = now;
     });
     Start();
-    EXPECT_EQ(screen->splash, nullptr);
-    EXPECT_EQ(screen->page, 0);
-    EXPECT_EQ(screen->toolbar->y, 292);
+    EXPECT_EQ(screen->parts().splash, nullptr);
+    EXPECT_EQ(screen->sketchbook().current(), 0);
+    EXPECT_EQ(screen->parts().toolbar->y, 292);
     EXPECT_GE(splashGoneAt - kHeadlessStartTick, 1100);
 
     // The text colour of font 157 marks the version line.
@@ -153,11 +153,11 @@ TEST_F(MainScreenSession, ATapLeavesOneStampAndAToolbarDownDrawsNothing)
 {
     Start();
     Tap(120, 100);
-    const auto stamp = Changed(*screen->pages[0], 0xFFFF);
+    const auto stamp = Changed(*screen->sketchbook().page(0), 0xFFFF);
     EXPECT_TRUE(stamp.count({120, 100}));
     for (const auto& [x, y] : stamp)
         EXPECT_TRUE(x >= 119 && x <= 121 && y >= 99 && y <= 101) << x << ", " << y;
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
 
     // Down on the pressure button, then a move across the canvas and up.
     const int32_t t = HeadlessTime() + 1;
@@ -166,8 +166,8 @@ TEST_F(MainScreenSession, ATapLeavesOneStampAndAToolbarDownDrawsNothing)
     HeadlessQueue(HeadlessInput::StylusMove, 60, 150, t + 200);
     HeadlessQueue(HeadlessInput::StylusUp, 60, 150, t + 300);
     Run(500);
-    EXPECT_EQ(Changed(*screen->pages[0], 0xFFFF), stamp);
-    EXPECT_EQ(screen->pressure, 2);
+    EXPECT_EQ(Changed(*screen->sketchbook().page(0), 0xFFFF), stamp);
+    EXPECT_EQ(screen->tools().pressure, 2);
 
     // A drag draws a line of stamps from one end to the other.
     const int32_t d = HeadlessTime() + 1;
@@ -175,7 +175,7 @@ TEST_F(MainScreenSession, ATapLeavesOneStampAndAToolbarDownDrawsNothing)
     HeadlessQueue(HeadlessInput::StylusMove, 60, 30, d + 40);
     HeadlessQueue(HeadlessInput::StylusUp, 60, 30, d + 80);
     Run(200);
-    const auto line = Changed(*screen->pages[0], 0xFFFF);
+    const auto line = Changed(*screen->sketchbook().page(0), 0xFFFF);
     for (int32_t x = 20; x < 60; ++x)
         EXPECT_TRUE(line.count({x, 30})) << x;
 }
@@ -192,21 +192,21 @@ TEST_F(MainScreenSession, AStrokeGoingOnOnAnotherPageMarksItChanged)
     HeadlessQueue(HeadlessInput::StylusMove, 60, 40, t + 100);
     HeadlessQueue(HeadlessInput::StylusUp, 60, 40, t + 150);
     Run(300);
-    ASSERT_EQ(screen->page, 1);
+    ASSERT_EQ(screen->sketchbook().current(), 1);
     // Page 1 was written in the background when the page turned.
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     EXPECT_TRUE(std::filesystem::exists(PagePath(1)));
-    EXPECT_TRUE(screen->PageModified(1));
-    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).count({20, 40}));
-    EXPECT_FALSE(Changed(*screen->pages[0], 0xFFFF).count({40, 40}));
+    EXPECT_TRUE(screen->sketchbook().modified(1));
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).count({20, 40}));
+    EXPECT_FALSE(Changed(*screen->sketchbook().page(0), 0xFFFF).count({40, 40}));
     for (int32_t x = 20; x < 60; ++x)
-        EXPECT_TRUE(Changed(*screen->pages[1], 0xFFFF).count({x, 40})) << x;
+        EXPECT_TRUE(Changed(*screen->sketchbook().page(1), 0xFFFF).count({x, 40})) << x;
 
     Key(0x26);
     HeadlessQueue(HeadlessInput::StylusMove, 100, 100, HeadlessTime() + 1);
     Run(100);
-    EXPECT_FALSE(screen->PageModified(2));
-    EXPECT_TRUE(Changed(*screen->pages[2], 0xFFFF).empty());
+    EXPECT_FALSE(screen->sketchbook().modified(2));
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(2), 0xFFFF).empty());
 }
 
 // A down on the canvas begins a stroke only while no dialog is open; the
@@ -222,17 +222,17 @@ TEST_F(MainScreenSession, ACanvasDownBeginsAStrokeOnlyWithNoDialogOpen)
         Run(200);
     };
     Start();
-    Tap(screen->paperButton);
+    Tap(screen->parts().paperButton);
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
     line();
-    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty());
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).empty());
+    EXPECT_FALSE(screen->sketchbook().modified(0));
 
     Tap(OkButton());
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
     line();
-    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).count({40, 40}));
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).count({40, 40}));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
 }
 
 // A second down without an up, here on the pressure button, keeps the
@@ -246,8 +246,8 @@ TEST_F(MainScreenSession, ASecondDownDuringAStrokeMovesItsStartingPoint)
     HeadlessQueue(HeadlessInput::StylusMove, 146, 250, t + 300);
     HeadlessQueue(HeadlessInput::StylusUp, 146, 250, t + 350);
     Run(500);
-    EXPECT_EQ(screen->pressure, 2);
-    const auto changed = Changed(*screen->pages[0], 0xFFFF);
+    EXPECT_EQ(screen->tools().pressure, 2);
+    const auto changed = Changed(*screen->sketchbook().page(0), 0xFFFF);
     for (int32_t y = 250; y < 309; ++y)
         EXPECT_TRUE(changed.count({146, y})) << y;
     // Nothing along the line from the first down.
@@ -259,21 +259,21 @@ TEST_F(MainScreenSession, PageButtonCyclesAndKeysStopAtTheEnds)
     Start();
     std::vector<int32_t> shown;
     for (int32_t i = 0; i < 6; ++i) {
-        Tap(screen->pageNumber);
-        shown.push_back(screen->pageNumber->srcX / 10);
+        Tap(screen->parts().pageNumber);
+        shown.push_back(screen->parts().pageNumber->srcX / 10);
     }
     EXPECT_EQ(shown, (std::vector<int32_t>{2, 3, 4, 5, 6, 1}));
-    EXPECT_EQ(screen->canvasWidget->image, screen->pages[0].get());
+    EXPECT_EQ(screen->parts().canvasWidget->image, screen->sketchbook().page(0));
 
     for (int32_t i = 0; i < 7; ++i)
         Key(0x26);
-    EXPECT_EQ(screen->page, 5);
-    EXPECT_EQ(screen->pageNumber->srcX, 60);
-    EXPECT_EQ(screen->canvasWidget->image, screen->pages[5].get());
+    EXPECT_EQ(screen->sketchbook().current(), 5);
+    EXPECT_EQ(screen->parts().pageNumber->srcX, 60);
+    EXPECT_EQ(screen->parts().canvasWidget->image, screen->sketchbook().page(5));
     for (int32_t i = 0; i < 7; ++i)
         Key(0x28);
-    EXPECT_EQ(screen->page, 0);
-    EXPECT_EQ(screen->pageNumber->srcX, 10);
+    EXPECT_EQ(screen->sketchbook().current(), 0);
+    EXPECT_EQ(screen->parts().pageNumber->srcX, 10);
 }
 
 TEST_F(MainScreenSession, PenSizeAndPressureCycleThroughFourPictures)
@@ -281,20 +281,20 @@ TEST_F(MainScreenSession, PenSizeAndPressureCycleThroughFourPictures)
     Start();
     std::vector<int32_t> sizes, pressures;
     for (int32_t i = 0; i < 4; ++i) {
-        Tap(screen->penSizeButton);
-        sizes.push_back(screen->penSizeButton->srcX / 15);
-        Tap(screen->pressureButton);
-        pressures.push_back(screen->pressureButton->srcX / 15);
+        Tap(screen->parts().penSizeButton);
+        sizes.push_back(screen->parts().penSizeButton->srcX / 15);
+        Tap(screen->parts().pressureButton);
+        pressures.push_back(screen->parts().pressureButton->srcX / 15);
     }
     EXPECT_EQ(sizes, (std::vector<int32_t>{2, 3, 0, 1}));
     EXPECT_EQ(pressures, (std::vector<int32_t>{2, 3, 0, 1}));
 
     // Pen size 3 draws 5 x 5 stamps in the selected pencil's colour.
-    Tap(screen->penSizeButton);
-    Tap(screen->penSizeButton);
-    ASSERT_EQ(screen->penSize, 3);
+    Tap(screen->parts().penSizeButton);
+    Tap(screen->parts().penSizeButton);
+    ASSERT_EQ(screen->tools().penSize, 3);
     Tap(100, 100);
-    const auto stamp = Changed(*screen->pages[0], 0xFFFF);
+    const auto stamp = Changed(*screen->sketchbook().page(0), 0xFFFF);
     int32_t wide = 0;
     for (const auto& [x, y] : stamp)
         wide = std::max(wide, std::abs(x - 100));
@@ -306,37 +306,37 @@ TEST_F(MainScreenSession, ClearAnsweredNoKeepsThePageAndYesMakesItWhite)
     theSettings().canvasColours[0] = 0x00FF00;
     Start();
     // The eraser lays the page's canvas colour.
-    Tap(screen->eraserButton);
+    Tap(screen->parts().eraserButton);
     Tap(60, 60);
-    EXPECT_EQ(screen->pages[0]->row(60)[60], ToRgb565(0x00FF00));
-    Tap(screen->pencilWidgets[0]);
+    EXPECT_EQ(screen->sketchbook().page(0)->row(60)[60], ToRgb565(0x00FF00));
+    Tap(screen->parts().pencilWidgets[0]);
     Tap(80, 80);
-    const auto drawn = Changed(*screen->pages[0], 0xFFFF);
+    const auto drawn = Changed(*screen->sketchbook().page(0), 0xFFFF);
     ASSERT_FALSE(drawn.empty());
 
     AnswerWith(kNo);
-    Tap(screen->clearButton);
+    Tap(screen->parts().clearButton);
     Run(300);
-    EXPECT_EQ(Changed(*screen->pages[0], 0xFFFF), drawn);
+    EXPECT_EQ(Changed(*screen->sketchbook().page(0), 0xFFFF), drawn);
 
     AnswerWith(kYes);
-    Tap(screen->clearButton);
+    Tap(screen->parts().clearButton);
     Run(300);
-    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty());
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).empty());
     EXPECT_EQ(theSettings().canvasColours[0], 0xFFFFFFu);
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
 
     // Clear leaves the canvas colour picker open. Closed unchanged, the
     // eraser lays white from now on.
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::PageColour);
     Tap(OkButton());
     Tap(120, 120);
-    ASSERT_NE(screen->pages[0]->row(120)[120], 0xFFFF);
-    Tap(screen->eraserButton);
+    ASSERT_NE(screen->sketchbook().page(0)->row(120)[120], 0xFFFF);
+    Tap(screen->parts().eraserButton);
     Tap(120, 120);
     for (int32_t y = 119; y <= 120; ++y)
         for (int32_t x = 119; x <= 120; ++x)
-            EXPECT_EQ(screen->pages[0]->row(y)[x], 0xFFFF) << x << ", " << y;
+            EXPECT_EQ(screen->sketchbook().page(0)->row(y)[x], 0xFFFF) << x << ", " << y;
 }
 
 TEST_F(MainScreenSession, LeftKeyHidesAndShowsTheToolbar)
@@ -344,12 +344,12 @@ TEST_F(MainScreenSession, LeftKeyHidesAndShowsTheToolbar)
     Start();
     Key(0x25);
     Run(300);
-    EXPECT_EQ(screen->toolbar->y, 320);
-    EXPECT_EQ(screen->pencilWidgets[3]->y, 330);
+    EXPECT_EQ(screen->parts().toolbar->y, 320);
+    EXPECT_EQ(screen->parts().pencilWidgets[3]->y, 330);
     Key(0x25);
     Run(300);
-    EXPECT_EQ(screen->toolbar->y, 292);
-    EXPECT_EQ(screen->pencilWidgets[0]->y, 297);
+    EXPECT_EQ(screen->parts().toolbar->y, 292);
+    EXPECT_EQ(screen->parts().pencilWidgets[0]->y, 297);
 }
 
 // Nothing else on the screen says how the hidden toolbar comes back: a
@@ -357,25 +357,25 @@ TEST_F(MainScreenSession, LeftKeyHidesAndShowsTheToolbar)
 TEST_F(MainScreenSession, WhileTheToolbarIsHiddenATapOnItsHandleBringsItBack)
 {
     Start();
-    ImageWidget* handle = screen->toolbarHandle;
+    ImageWidget* handle = screen->canvasButtons().handle();
     ASSERT_NE(handle, nullptr);
     EXPECT_GE(handle->y, 320) << "out of sight while the toolbar is shown";
 
     Key(0x25);
-    EXPECT_LT(screen->toolbar->y, 320) << "half way";
+    EXPECT_LT(screen->parts().toolbar->y, 320) << "half way";
     EXPECT_GT(handle->y, 306) << "half way";
     EXPECT_LT(handle->y, 320) << "half way";
     Run(300);
-    ASSERT_EQ(screen->toolbar->y, 320);
+    ASSERT_EQ(screen->parts().toolbar->y, 320);
     EXPECT_TRUE(handle->visible && handle->tappable);
     EXPECT_EQ(handle->GetBounds(), (Rect{98, 306, 142, 320})) << "in the middle of the bottom edge";
 
     Tap(handle);
     Run(300);
-    EXPECT_EQ(screen->toolbar->y, 292);
+    EXPECT_EQ(screen->parts().toolbar->y, 292);
     EXPECT_GE(handle->y, 320);
-    EXPECT_TRUE(Changed(*screen->pages[0], 0xFFFF).empty()) << "the tap drew nothing";
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).empty()) << "the tap drew nothing";
+    EXPECT_FALSE(screen->sketchbook().modified(0));
 
     // A stroke that passes over it draws as anywhere else, and the handle
     // stays out of the way of a dialog.
@@ -386,9 +386,9 @@ TEST_F(MainScreenSession, WhileTheToolbarIsHiddenATapOnItsHandleBringsItBack)
     HeadlessQueue(HeadlessInput::StylusMove, 180, 312, HeadlessTime() + 60);
     HeadlessQueue(HeadlessInput::StylusUp, 180, 312, HeadlessTime() + 90);
     Run(200);
-    EXPECT_EQ(screen->toolbar->y, 320) << "the stroke did not take the handle";
+    EXPECT_EQ(screen->parts().toolbar->y, 320) << "the stroke did not take the handle";
     int32_t under = 0;
-    for (const auto& [x, y] : Changed(*screen->pages[0], 0xFFFF))
+    for (const auto& [x, y] : Changed(*screen->sketchbook().page(0), 0xFFFF))
         under += handle->GetBounds().contains(x, y) ? 1 : 0;
     EXPECT_GT(under, 20);
     HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
@@ -411,13 +411,13 @@ TEST_F(MainScreenSession, TheNextFrameIsDueOnlyWhenATimerIs)
     Run(6000);
     EXPECT_EQ(screen->nextFrameIn(HeadlessTime()), Screen::kNoTimer);
 
-    Tap(screen->eraserButton);
+    Tap(screen->parts().eraserButton);
     Run(100);
     const int32_t wiggle = screen->nextFrameIn(HeadlessTime());
     EXPECT_GT(wiggle, 0);
     EXPECT_LE(wiggle, 401);
 
-    Tap(screen->pencilWidgets[2]);
+    Tap(screen->parts().pencilWidgets[2]);
     Run(6000);
     HeadlessQueue(HeadlessInput::StylusDown, 60, 60, HeadlessTime());
     HeadlessQueue(HeadlessInput::StylusMove, 90, 80, HeadlessTime() + 20);
@@ -431,24 +431,24 @@ TEST_F(MainScreenSession, TheNextFrameIsDueOnlyWhenATimerIs)
 TEST_F(MainScreenSession, EraserWigglesAndAPencilStopsIt)
 {
     Start();
-    Tap(screen->eraserButton);
-    EXPECT_TRUE(screen->activeEraser);
-    EXPECT_EQ(screen->activePencil, -1);
+    Tap(screen->parts().eraserButton);
+    EXPECT_TRUE(screen->tools().activeEraser);
+    EXPECT_EQ(screen->tools().activePencil, -1);
     for (int32_t i = 0; i < 8; ++i)
-        EXPECT_EQ(screen->pencilWidgets[i]->y, 302);
+        EXPECT_EQ(screen->parts().pencilWidgets[i]->y, 302);
     // Watched at every frame: the button stands raised by as much as a
     // selected pencil (302 - 297) and shifts between x 177 and 178, a little
     // more than 400 ms apart.
     std::set<int32_t> places;
     std::vector<int32_t> moveTimes;
-    int32_t lastX = screen->eraserButton->x;
+    int32_t lastX = screen->parts().eraserButton->x;
     for (int32_t t = 0; t < 3000; t += kHeadlessFrameMs) {
         Run(kHeadlessFrameMs);
-        places.insert(screen->eraserButton->x);
-        if (screen->eraserButton->x != lastX)
+        places.insert(screen->parts().eraserButton->x);
+        if (screen->parts().eraserButton->x != lastX)
             moveTimes.push_back(HeadlessTime());
-        lastX = screen->eraserButton->x;
-        EXPECT_EQ(screen->eraserButton->y, 298 - 5);
+        lastX = screen->parts().eraserButton->x;
+        EXPECT_EQ(screen->parts().eraserButton->y, 298 - 5);
     }
     EXPECT_EQ(places, (std::set<int32_t>{177, 178}));
     ASSERT_GE(moveTimes.size(), 5u);
@@ -457,13 +457,13 @@ TEST_F(MainScreenSession, EraserWigglesAndAPencilStopsIt)
         EXPECT_LT(moveTimes[i] - moveTimes[i - 1], 450);
     }
 
-    Tap(screen->pencilWidgets[4]);
-    EXPECT_FALSE(screen->activeEraser);
-    EXPECT_EQ(screen->eraserButton->x, 178);
-    EXPECT_EQ(screen->eraserButton->y, 298);
-    EXPECT_EQ(screen->pencilWidgets[4]->y, 297);
+    Tap(screen->parts().pencilWidgets[4]);
+    EXPECT_FALSE(screen->tools().activeEraser);
+    EXPECT_EQ(screen->parts().eraserButton->x, 178);
+    EXPECT_EQ(screen->parts().eraserButton->y, 298);
+    EXPECT_EQ(screen->parts().pencilWidgets[4]->y, 297);
     Run(1000);
-    EXPECT_EQ(screen->eraserButton->x, 178);
+    EXPECT_EQ(screen->parts().eraserButton->x, 178);
 }
 
 TEST_F(MainScreenSession, StoredEraserStartsWithTheEraserSelectedAndAllPencilsLowered)
@@ -473,14 +473,14 @@ TEST_F(MainScreenSession, StoredEraserStartsWithTheEraserSelectedAndAllPencilsLo
     theSettings().page = 3;
     theSettings().penSize = 2;
     Start();
-    EXPECT_TRUE(screen->activeEraser);
-    EXPECT_EQ(screen->activePencil, -1);
+    EXPECT_TRUE(screen->tools().activeEraser);
+    EXPECT_EQ(screen->tools().activePencil, -1);
     for (int32_t i = 0; i < 8; ++i)
-        EXPECT_EQ(screen->pencilWidgets[i]->y, 302) << "pencil " << i;
-    EXPECT_EQ(screen->eraserButton->y, 298 - 5) << "the eraser stands raised";
-    EXPECT_EQ(screen->page, 3);
-    EXPECT_EQ(screen->pageNumber->srcX, 40);
-    EXPECT_EQ(screen->penSizeButton->srcX, 30);
+        EXPECT_EQ(screen->parts().pencilWidgets[i]->y, 302) << "pencil " << i;
+    EXPECT_EQ(screen->parts().eraserButton->y, 298 - 5) << "the eraser stands raised";
+    EXPECT_EQ(screen->sketchbook().current(), 3);
+    EXPECT_EQ(screen->parts().pageNumber->srcX, 40);
+    EXPECT_EQ(screen->parts().penSizeButton->srcX, 30);
 }
 
 TEST_F(MainScreenSession, OnlyChangedPagesAreWrittenAtTheEndAndComeBack)
@@ -489,7 +489,7 @@ TEST_F(MainScreenSession, OnlyChangedPagesAreWrittenAtTheEndAndComeBack)
     Key(0x26);
     Key(0x26);
     Tap(100, 120);
-    const Pixel565 drawn = screen->pages[2]->row(120)[100];
+    const Pixel565 drawn = screen->sketchbook().page(2)->row(120)[100];
     ASSERT_NE(drawn, 0xFFFF);
     ASSERT_TRUE(CloseProgram());
     for (int32_t n = 1; n <= 6; ++n)
@@ -501,8 +501,8 @@ TEST_F(MainScreenSession, OnlyChangedPagesAreWrittenAtTheEndAndComeBack)
     theSettings().page = 2;
     HeadlessReset();
     Start();
-    EXPECT_EQ(screen->pages[2]->row(120)[100], drawn);
-    EXPECT_FALSE(screen->PageModified(2));
+    EXPECT_EQ(screen->sketchbook().page(2)->row(120)[100], drawn);
+    EXPECT_FALSE(screen->sketchbook().modified(2));
 }
 
 TEST_F(MainScreenSession, AForeignSizedPageFileGivesAWhitePageAndStaysUntouched)
@@ -516,10 +516,10 @@ TEST_F(MainScreenSession, AForeignSizedPageFileGivesAWhitePageAndStaysUntouched)
     const std::string before2 = ReadBytes(PagePath(2));
 
     Start();
-    ASSERT_EQ(screen->pages[1]->width, 240);
-    ASSERT_EQ(screen->pages[1]->height, 320);
-    EXPECT_TRUE(Changed(*screen->pages[1], 0xFFFF).empty());
-    EXPECT_TRUE(Changed(*screen->pages[3], 0xFFFF).empty());
+    ASSERT_EQ(screen->sketchbook().page(1)->width, 240);
+    ASSERT_EQ(screen->sketchbook().page(1)->height, 320);
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(1), 0xFFFF).empty());
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(3), 0xFFFF).empty());
     Key(0x26);
     Tap(5, 5); // page 2 changes; page 4 does not
     ASSERT_TRUE(CloseProgram());
@@ -532,7 +532,7 @@ TEST_F(MainScreenSession, CloseRequestActsOnlyWithoutAnOpenDialog)
 {
     Start();
     Tap(30, 30);
-    Tap(screen->paperButton);
+    Tap(screen->parts().paperButton);
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
     HeadlessQueue(HeadlessInput::Close, 0, 0, HeadlessTime() + 1);
     Run(500);
@@ -556,11 +556,11 @@ TEST_F(MainScreenSession, AnOpenDialogLeavesThePageAndPenButtonsToTheToolbar)
         ImageWidget* (*opener)(const MainScreen&);
     };
     const Case cases[] = {
-        {DialogKind::PencilColour, [](const MainScreen& s) { return s.pencilWidgets[s.activePencil]; }},
-        {DialogKind::Paper, [](const MainScreen& s) { return s.paperButton; }},
-        {DialogKind::PencilSets, [](const MainScreen& s) { return s.setsButton; }},
-        {DialogKind::SavePicture, [](const MainScreen& s) { return s.saveButton; }},
-        {DialogKind::ConfirmExit, [](const MainScreen& s) { return s.closeButton; }},
+        {DialogKind::PencilColour, [](const MainScreen& s) { return s.parts().pencilWidgets[s.tools().activePencil]; }},
+        {DialogKind::Paper, [](const MainScreen& s) { return s.parts().paperButton; }},
+        {DialogKind::PencilSets, [](const MainScreen& s) { return s.parts().setsButton; }},
+        {DialogKind::SavePicture, [](const MainScreen& s) { return s.parts().saveButton; }},
+        {DialogKind::ConfirmExit, [](const MainScreen& s) { return s.parts().closeButton; }},
     };
     Start();
     for (const Case& c : cases) {
@@ -569,16 +569,16 @@ TEST_F(MainScreenSession, AnOpenDialogLeavesThePageAndPenButtonsToTheToolbar)
         Tap(c.opener(*screen));
         ASSERT_EQ(screen->OpenDialogKind(), c.kind);
 
-        const int32_t page = screen->page;
+        const int32_t page = screen->sketchbook().current();
         Key(0x26);
-        EXPECT_EQ(screen->page, page + 1);
-        const int32_t penSize = screen->penSize;
-        Tap(screen->penSizeButton);
-        EXPECT_EQ(screen->penSize, (penSize + 1) % 4);
+        EXPECT_EQ(screen->sketchbook().current(), page + 1);
+        const int32_t penSize = screen->tools().penSize;
+        Tap(screen->parts().penSizeButton);
+        EXPECT_EQ(screen->tools().penSize, (penSize + 1) % 4);
         Tap(5, 5); // the canvas, outside every dialog
-        EXPECT_TRUE(Changed(*screen->pages[screen->page], 0xFFFF).empty());
-        EXPECT_FALSE(screen->PageModified(screen->page));
-        Tap(c.kind == DialogKind::Paper ? screen->setsButton : screen->paperButton);
+        EXPECT_TRUE(Changed(*screen->sketchbook().page(screen->sketchbook().current()), 0xFFFF).empty());
+        EXPECT_FALSE(screen->sketchbook().modified(screen->sketchbook().current()));
+        Tap(c.kind == DialogKind::Paper ? screen->parts().setsButton : screen->parts().paperButton);
         EXPECT_EQ(screen->OpenDialogKind(), c.kind);
 
         Widget* cancel = nullptr;
@@ -629,7 +629,7 @@ protected:
     bool FileMatchesPage(int32_t n) const
     {
         SurfacePtr read = LoadImageFile(PagePath(n));
-        const Surface& page = *screen->pages[n - 1];
+        const Surface& page = *screen->sketchbook().page(n - 1);
         return read && std::equal(read->pixels.get(), read->pixels.get() + 240 * 320, page.pixels.get());
     }
 };
@@ -640,14 +640,14 @@ TEST_F(AutosaveSession, APageIsWrittenTwoSecondsAfterTheStrokeEndsAndNotBefore)
     const int32_t up = QueueStroke(20, 40, 600);
     RunUntil(up + 1900);
     EXPECT_FALSE(OnDisk(1));
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     RunUntil(up + 2100);
     ASSERT_TRUE(OnDisk(1));
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     EXPECT_TRUE(FileMatchesPage(1));
     for (int32_t n = 2; n <= 6; ++n)
         EXPECT_FALSE(OnDisk(n)) << "page " << n;
-    EXPECT_FALSE(screen->workingBox->visible);
+    EXPECT_FALSE(screen->boxes().working()->visible);
 }
 
 // A stroke that never ends is written every 5 s; the page stays modified,
@@ -661,15 +661,15 @@ TEST_F(AutosaveSession, ALongStrokeIsWrittenEveryFiveSecondsWhileItGoesOn)
     EXPECT_FALSE(OnDisk(1));
     RunUntil(start + 5100);
     ASSERT_TRUE(OnDisk(1));
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     const std::string first = ReadBytes(PagePath(1));
     RunUntil(start + 9900);
     EXPECT_EQ(ReadBytes(PagePath(1)), first);
     RunUntil(start + 10200);
     EXPECT_NE(ReadBytes(PagePath(1)), first);
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     RunUntil(up + 2100);
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     EXPECT_TRUE(FileMatchesPage(1));
 }
 
@@ -681,7 +681,7 @@ TEST_F(AutosaveSession, APageTurnAndASuspensionWriteTheChangedPagesAtOnce)
     Tap(50, 50);
     Key(0x26);
     EXPECT_TRUE(OnDisk(1));
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     EXPECT_TRUE(FileMatchesPage(1));
     Key(0x26);
     EXPECT_FALSE(OnDisk(2)) << "page 2 was never changed";
@@ -690,9 +690,9 @@ TEST_F(AutosaveSession, APageTurnAndASuspensionWriteTheChangedPagesAtOnce)
     HeadlessQueue(HeadlessInput::Suspend, 0, 0, HeadlessTime() + 1);
     Run(20);
     EXPECT_TRUE(OnDisk(3));
-    EXPECT_FALSE(screen->PageModified(2));
+    EXPECT_FALSE(screen->sketchbook().modified(2));
     EXPECT_TRUE(FileMatchesPage(3));
-    EXPECT_FALSE(screen->workingBox->visible);
+    EXPECT_FALSE(screen->boxes().working()->visible);
 }
 
 // A background write that fails is reported on standard error, left modified
@@ -702,7 +702,7 @@ TEST_F(AutosaveSession, AFailedWriteIsTriedAgainAndAskedAboutAtTheExit)
 {
     std::ofstream(root + "/blocker") << "a file where a folder should be";
     Start();
-    screen->pageFileNames[0] = root + "/blocker/page1.bmp";
+    screen->sketchbook().setFileName(0, root + "/blocker/page1.bmp");
     auto failures = [](const std::string& log) {
         size_t count = 0;
         for (size_t at = log.find("page 1 was not saved in the background"); at != std::string::npos;
@@ -717,7 +717,7 @@ TEST_F(AutosaveSession, AFailedWriteIsTriedAgainAndAskedAboutAtTheExit)
     Run(6000);
     std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(failures(log), 1u) << log;
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
 
     ::testing::internal::CaptureStderr();
     Tap(60, 60);
@@ -731,12 +731,12 @@ TEST_F(AutosaveSession, AFailedWriteIsTriedAgainAndAskedAboutAtTheExit)
     log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("page 1 was not saved:"), std::string::npos) << log;
     ASSERT_TRUE(Running()) << "\"No\" keeps the program running";
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
 
-    screen->pageFileNames[0] = PagePath(1);
+    screen->sketchbook().setFileName(0, PagePath(1));
     HeadlessSetPumpHook(nullptr);
     Key(0x26);
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     EXPECT_TRUE(FileMatchesPage(1));
 }
 
@@ -829,12 +829,12 @@ TEST_F(SecondCopy, TheNoticeLeavesTheNameAndTheVersionWhole)
                     for (Widget* widget : currentScreen()->widgets)
                         if (widget->layer == kMessageButtonLayer && widget->visible)
                             ok = widget;
-                if (!ok || !screen->splash)
+                if (!ok || !screen->parts().splash)
                     return;
                 const Rect bounds = ok->GetBounds();
                 if (Intersect(bounds, Rect{0, 0, 240, 320}) != bounds)
                     std::_Exit(5);
-                const Surface& title = *screen->splash->image;
+                const Surface& title = *screen->parts().splash->image;
                 const Surface& shown = *HeadlessPresented();
                 const int32_t x = bounds.left + bounds.width() / 2, y = bounds.top + bounds.height() / 2;
                 if (shown.row(y)[x] == title.row(y)[x])

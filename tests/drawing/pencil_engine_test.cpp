@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/pencil_engine.h"
+#include "document/pencil_engine.h"
 #include "tests/drawing/allocation_count.h"
 
 namespace {
@@ -418,24 +418,24 @@ TEST_F(PencilEngineTest, EveryStampTakesTheColourOfTheToolItIsDrawnWith)
     }
 }
 
-// The default jitter is std::rand, one value per pencil stamp in the order
-// of the stamps and none per eraser stamp: other parts of the program draw
-// from the same sequence.
-TEST_F(PencilEngineTest, TheDefaultJitterTakesOneStdRandPerPencilStamp)
+// The default jitter is the engine's JitterRandom, one value per pencil stamp
+// in the order of the stamps and none per eraser stamp: the eraser button's
+// wiggle draws from the same sequence.
+TEST_F(PencilEngineTest, TheDefaultJitterTakesOneNumberPerPencilStamp)
 {
     PencilEngine library;
     ASSERT_TRUE(library.attach(images));
-    std::srand(5);
+    JitterRandom reference(5);
     std::vector<int> sequence(12);
     for (int& r : sequence)
-        r = std::rand();
+        r = reference.next();
 
-    std::srand(5);
+    library.random().seed(5);
     const StrokeTool grain = Pencil(2, 2, 0x0000FF, 1);
     library.drawSegment(*page, grain, 20, 20, 30, 24); // 10 stamps
     library.drawSegment(*page, Eraser(0xFFFFFF), 40, 20, 45, 20);
     library.stamp(*page, grain, 60, 60);
-    EXPECT_EQ(std::rand(), sequence[11]);
+    EXPECT_EQ(library.random().next(), sequence[11]);
 
     // The same values from a scripted source give the same page.
     SurfacePtr replayed = Filled(240, 320, 0x0000);

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "document/page_history.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog_host.h"
-#include "drawing/page_history.h"
 #include "platform/headless.h"
 #include "platform/key_press.h"
 #include "tests/support/headless_session.h"
@@ -311,8 +311,8 @@ protected:
         Run(60);
     }
 
-    std::vector<Pixel565> Page(int32_t index) const { return PixelsOf(*screen->pages[index]); }
-    std::vector<Pixel565> Current() const { return Page(screen->page); }
+    std::vector<Pixel565> Page(int32_t index) const { return PixelsOf(*screen->sketchbook().page(index)); }
+    std::vector<Pixel565> Current() const { return Page(screen->sketchbook().current()); }
 };
 
 TEST_F(UndoSession, EveryUndoAndRedoKeyTakesAStrokeBackAndForth)
@@ -363,7 +363,7 @@ TEST_F(UndoSession, EachPageUndoesOnlyItsOwnStrokes)
     Stroke(20, 30, 200, 60);
     const std::vector<Pixel565> page1 = Page(0);
     Key(0x26);
-    ASSERT_EQ(screen->page, 1);
+    ASSERT_EQ(screen->sketchbook().current(), 1);
     const std::vector<Pixel565> blank = Page(1);
     Stroke(50, 100, 150, 250);
     screen->keyDown(kCtrlZ);
@@ -373,7 +373,7 @@ TEST_F(UndoSession, EachPageUndoesOnlyItsOwnStrokes)
     EXPECT_EQ(Page(0), page1) << "page 2 has nothing more; page 1 stays";
 
     Key(0x28);
-    ASSERT_EQ(screen->page, 0);
+    ASSERT_EQ(screen->sketchbook().current(), 0);
     screen->keyDown(kCtrlZ);
     EXPECT_EQ(Page(0), blank);
     // Page 2's redo waited while page 1 was undone.
@@ -393,7 +393,7 @@ TEST_F(UndoSession, AStrokeGoingOnOnAnotherPageUndoesOnEachPageApart)
     HeadlessQueue(HeadlessInput::StylusMove, 160, 40, t + 80);
     HeadlessQueue(HeadlessInput::StylusUp, 160, 40, t + 110);
     Run(200);
-    ASSERT_EQ(screen->page, 1);
+    ASSERT_EQ(screen->sketchbook().current(), 1);
     ASSERT_NE(Page(0), blank);
     ASSERT_NE(Page(1), blank);
     const std::vector<Pixel565> page1 = Page(0);
@@ -427,9 +427,9 @@ TEST_F(UndoSession, AClearComesBackWithItsCanvasColour)
 
     // The eraser lays the colour the undo gave back.
     screen->keyDown(kCtrlZ);
-    Tap(screen->eraserButton);
+    Tap(screen->parts().eraserButton);
     Stroke(20, 30, 200, 250);
-    EXPECT_EQ(screen->pages[0]->row(140)[110], ToRgb565(0x00FFFF));
+    EXPECT_EQ(screen->sketchbook().page(0)->row(140)[110], ToRgb565(0x00FFFF));
 }
 
 TEST_F(UndoSession, ANewStrokeAfterAnUndoDropsTheRedo)
@@ -452,12 +452,12 @@ TEST_F(UndoSession, NothingIsUndoneWhileADialogIsOpenOrAStrokeIsUnderWay)
     Stroke(20, 30, 200, 60);
     const std::vector<Pixel565> drawn = Current();
 
-    Tap(screen->paperButton);
+    Tap(screen->parts().paperButton);
     ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
     screen->keyDown(kCtrlZ);
     screen->fingerTap(2, 120, 100);
     EXPECT_EQ(Current(), drawn);
-    EXPECT_TRUE(screen->history.canUndo(0));
+    EXPECT_TRUE(screen->sketchbook().history().canUndo(0));
     for (Widget* widget : screen->widgets)
         if (widget->id == IdOk && widget->visible) {
             Tap(widget);
@@ -491,7 +491,7 @@ TEST_F(UndoSession, ACancelledStrokeIsTakenBackAndLeavesNoStep)
     EndStroke(100, 250);
     EXPECT_EQ(Current(), drawn);
     screen->keyDown(kCtrlZ);
-    EXPECT_FALSE(screen->PageModified(0)) << "the undo took the first stroke back, not the cancelled one";
+    EXPECT_FALSE(screen->sketchbook().modified(0)) << "the undo took the first stroke back, not the cancelled one";
 }
 
 TEST_F(UndoSession, UndoingBackToTheSavedPageLeavesItUnmodifiedAndUnwritten)
@@ -499,20 +499,20 @@ TEST_F(UndoSession, UndoingBackToTheSavedPageLeavesItUnmodifiedAndUnwritten)
     Start();
     Stroke(20, 30, 200, 60);
     Stroke(20, 100, 200, 160);
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     screen->keyDown(kCtrlZ);
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     screen->keyDown(kCtrlZ);
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     screen->keyDown(kCtrlY);
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     screen->keyDown(kCtrlZ);
 
     // A cancelled stroke leaves the page as unmodified as it found it.
     BeginStroke(40, 150, 200, 180);
     screen->stylusCancel();
     EndStroke(200, 180);
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
 
     HeadlessQueue(HeadlessInput::Terminate, 0, 0, HeadlessTime() + 1);
     Run(400);
@@ -524,11 +524,11 @@ TEST_F(UndoSession, AnUndoAfterAWriteMarksThePageForWritingAgain)
     Start();
     Stroke(20, 30, 200, 60);
     ASSERT_TRUE(screen->WritePages(false));
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
     screen->keyDown(kCtrlZ);
-    EXPECT_TRUE(screen->PageModified(0));
+    EXPECT_TRUE(screen->sketchbook().modified(0));
     screen->keyDown(kCtrlY);
-    EXPECT_FALSE(screen->PageModified(0)) << "the redo gives back what the file holds";
+    EXPECT_FALSE(screen->sketchbook().modified(0)) << "the redo gives back what the file holds";
 }
 
 } // namespace
@@ -538,7 +538,7 @@ namespace {
 TEST_F(UndoSession, TheUndoButtonUndoesOnATapAndIsDimmedWithNothingToUndo)
 {
     Start();
-    ImageWidget* button = screen->undoButton;
+    ImageWidget* button = screen->canvasButtons().undoButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetBounds(), (Rect{190, 267, 212, 289})) << "above the toolbar's right end, left of redo";
     EXPECT_LT(button->alpha, 255u);
@@ -548,16 +548,16 @@ TEST_F(UndoSession, TheUndoButtonUndoesOnATapAndIsDimmedWithNothingToUndo)
     Tap(button);
     EXPECT_EQ(Current(), blank) << "the tap undid the stroke and drew nothing";
     EXPECT_LT(button->alpha, 255u);
-    EXPECT_FALSE(screen->PageModified(0));
+    EXPECT_FALSE(screen->sketchbook().modified(0));
 }
 
 TEST_F(UndoSession, TheRedoButtonRedoesOnATapAndIsTheUndoButtonMirrored)
 {
     Start();
-    ImageWidget* redo = screen->redoButton;
+    ImageWidget* redo = screen->canvasButtons().redoButton();
     ASSERT_NE(redo, nullptr);
     EXPECT_EQ(redo->GetBounds(), (Rect{215, 267, 237, 289})) << "at the display's right edge";
-    const Surface& undoIcon = *screen->undoButton->image;
+    const Surface& undoIcon = *screen->canvasButtons().undoButton()->image;
     const Surface& redoIcon = *redo->image;
     ASSERT_EQ(redoIcon.width, undoIcon.width);
     int32_t differing = 0;
@@ -594,8 +594,8 @@ TEST_F(UndoSession, TheButtonsFollowEveryChangeOfTheHistory)
         {"a stroke", [&] { Stroke(30, 40, 180, 200); }, true, false},
         {"an undo", [&] { screen->keyDown(kCtrlZ); }, false, true},
         {"a redo", [&] { screen->keyDown(kCtrlY); }, true, false},
-        {"another undo", [&] { Tap(screen->undoButton); }, false, true},
-        {"a page turn", [&] { Tap(screen->pageNumber); }, false, false},
+        {"another undo", [&] { Tap(screen->canvasButtons().undoButton()); }, false, true},
+        {"a page turn", [&] { Tap(screen->parts().pageNumber); }, false, false},
         {"a stroke on page 2", [&] { Stroke(30, 40, 180, 200); }, true, false},
         {"the page turned back", [&] { Key(0x28); }, false, true},
         {"a clear", [&] { screen->ClearPage(0xFFFFFF, false); }, true, false},
@@ -607,11 +607,11 @@ TEST_F(UndoSession, TheButtonsFollowEveryChangeOfTheHistory)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.act();
-        ASSERT_EQ(screen->history.canUndo(screen->page), step.canUndo);
-        ASSERT_EQ(screen->history.canRedo(screen->page), step.canRedo);
-        EXPECT_EQ(screen->undoButton->alpha == 255u, step.canUndo);
-        EXPECT_TRUE(screen->undoButton->visible);
-        EXPECT_EQ(screen->redoButton->visible, step.canRedo);
+        ASSERT_EQ(screen->sketchbook().history().canUndo(screen->sketchbook().current()), step.canUndo);
+        ASSERT_EQ(screen->sketchbook().history().canRedo(screen->sketchbook().current()), step.canRedo);
+        EXPECT_EQ(screen->canvasButtons().undoButton()->alpha == 255u, step.canUndo);
+        EXPECT_TRUE(screen->canvasButtons().undoButton()->visible);
+        EXPECT_EQ(screen->canvasButtons().redoButton()->visible, step.canRedo);
     }
 }
 
@@ -623,17 +623,20 @@ TEST_F(UndoSession, TheButtonsHideWhileADialogOrAMessageBoxIsOpen)
     Stroke(30, 40, 180, 200);
     Stroke(30, 60, 180, 220);
     screen->keyDown(kCtrlZ);
-    ASSERT_TRUE(screen->undoButton->visible && screen->redoButton->visible);
-    auto shown = [&] { return screen->undoButton->visible || screen->redoButton->visible; };
+    ASSERT_TRUE(screen->canvasButtons().undoButton()->visible && screen->canvasButtons().redoButton()->visible);
+    auto shown = [&] {
+        return screen->canvasButtons().undoButton()->visible || screen->canvasButtons().redoButton()->visible;
+    };
 
-    for (Widget* button : {static_cast<Widget*>(screen->paperButton), static_cast<Widget*>(screen->saveButton)}) {
+    for (Widget* button :
+         {static_cast<Widget*>(screen->parts().paperButton), static_cast<Widget*>(screen->parts().saveButton)}) {
         Tap(button);
         ASSERT_NE(screen->OpenDialogKind(), DialogKind::None);
         EXPECT_FALSE(shown()) << "with dialog " << ::testing::PrintToString(screen->OpenDialogKind());
         screen->keyDown(KeyPress{KeyPress::Escape, KeyPress::NoModifier, 0});
         Run(100);
         ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
-        EXPECT_TRUE(screen->undoButton->visible && screen->redoButton->visible);
+        EXPECT_TRUE(screen->canvasButtons().undoButton()->visible && screen->canvasButtons().redoButton()->visible);
     }
 
     // The clear question: looked at while it waits, then answered "No".
@@ -650,12 +653,13 @@ TEST_F(UndoSession, TheButtonsHideWhileADialogOrAMessageBoxIsOpen)
                 asked = true;
             }
     });
-    Tap(screen->clearButton);
+    Tap(screen->parts().clearButton);
     Run(300);
     HeadlessSetPumpHook(nullptr);
     ASSERT_TRUE(asked);
     EXPECT_FALSE(seenDuringQuestion);
-    EXPECT_TRUE(screen->undoButton->visible && screen->redoButton->visible) << "back once answered";
+    EXPECT_TRUE(screen->canvasButtons().undoButton()->visible && screen->canvasButtons().redoButton()->visible)
+        << "back once answered";
     EXPECT_EQ(screen->OpenDialogKind(), DialogKind::None);
 }
 
@@ -665,11 +669,11 @@ TEST_F(UndoSession, AStrokeOverTheUndoAndRedoButtonsDrawsAsUsual)
     Stroke(60, 200, 100, 230);
     Stroke(60, 100, 100, 130);
     screen->keyDown(kCtrlZ);
-    ASSERT_TRUE(screen->redoButton->visible);
+    ASSERT_TRUE(screen->canvasButtons().redoButton()->visible);
     const std::vector<Pixel565> first = Current();
     Stroke(160, 278, 238, 278);
     const std::vector<Pixel565> drawn = Current();
-    for (const ImageWidget* button : {screen->undoButton, screen->redoButton}) {
+    for (const ImageWidget* button : {screen->canvasButtons().undoButton(), screen->canvasButtons().redoButton()}) {
         const Rect r = button->GetBounds();
         int32_t under = 0;
         for (int32_t y = r.top; y < r.bottom; ++y)
@@ -688,13 +692,13 @@ TEST_F(UndoSession, TheUndoAndRedoButtonsHideAndShowWithTheToolbar)
     screen->keyDown(kCtrlZ);
     Key(0x25);
     Run(300);
-    EXPECT_GE(screen->undoButton->y, 320);
-    EXPECT_GE(screen->redoButton->y, 320);
+    EXPECT_GE(screen->canvasButtons().undoButton()->y, 320);
+    EXPECT_GE(screen->canvasButtons().redoButton()->y, 320);
     Key(0x25);
     Run(300);
-    EXPECT_EQ(screen->undoButton->y, 267);
-    EXPECT_EQ(screen->redoButton->y, 267);
-    EXPECT_EQ(screen->toolbar->y, 292);
+    EXPECT_EQ(screen->canvasButtons().undoButton()->y, 267);
+    EXPECT_EQ(screen->canvasButtons().redoButton()->y, 267);
+    EXPECT_EQ(screen->parts().toolbar->y, 292);
 }
 
 } // namespace
@@ -715,7 +719,7 @@ TEST_F(UndoSession, EveryUndoAndRedoRouteReachesTheScreen)
     const Route undoRoutes[] = {
         {"the undo button",
          [this] {
-             const Rect r = screen->undoButton->GetBounds();
+             const Rect r = screen->canvasButtons().undoButton()->GetBounds();
              HeadlessQueueTap(r.left + r.width() / 2, r.top + r.height() / 2, HeadlessTime() + 1);
          }},
         {"Ctrl+Z", key(kCtrlZ)},

@@ -449,8 +449,7 @@ class WebPageTest(unittest.TestCase):
     def test_undo_and_redo_show_on_the_canvas(self):
         """Every step back and forth reaches the canvas at once, by each key
         that takes it. The canvas is compared with itself earlier in the same
-        run: a stroke's jitter comes from the C library's rand, whose sequence
-        differs between the browser and the headless program. The undo
+        run, since the page's jitter starts from its own clock. The undo
         corner is left out: its buttons show what can be undone, not what
         the page holds."""
         page = self.open()
@@ -478,6 +477,18 @@ class WebPageTest(unittest.TestCase):
         for expected in (drawn, blank):
             page.key("z", 90, CTRL)
             page.wait_canvas(expected, timeout=3, compare=outside_undo_corner)
+
+    def test_a_stroke_draws_what_the_headless_program_draws(self):
+        """The jitter is the same generator on every backend: with the
+        headless program's seed (its clock's start) the page's stroke is the
+        headless program's, pixel for pixel. The stroke is level, so the
+        page's moves give the same stamps however the frames gather them."""
+        reference = headless_shots(["wait 2700", "drag %d %d %d %d 10" % (STROKE[0] + STROKE[1]), "wait 300",
+                                    "shot stroke"])
+        page = Page(self.browser, self.url + "?jitterseed=100000")
+        page.wait_canvas(self.reference["main"])
+        page.drag(*STROKE)
+        page.wait_canvas(reference["stroke"], timeout=5)
 
     def test_exit_writes_the_pages_and_offers_a_way_back(self):
         page = self.open()

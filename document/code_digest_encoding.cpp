@@ -1,4 +1,4 @@
-#include "drawing/code_digest.h"
+#include "document/code_digest.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "drawing/autosave_schedule.h"
+#include "document/autosave_schedule.h"
 
 #include <algorithm>
 

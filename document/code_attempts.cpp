@@ -1,4 +1,4 @@
-#include "drawing/code_attempts.h"
+#include "document/code_attempts.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "drawing/page_history.h"
+#include "document/page_history.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,6 @@
-#include "drawing/pencil_engine.h"
+#include "document/pencil_engine.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -25,8 +24,6 @@ constexpr int32_t kTexturePeriod = 30;
 // The last point's x while there is none. A stylus point reported at x = -1
 // (dragged off the left edge) therefore starts no segment either.
 constexpr int32_t kNoPoint = -1;
-
-int LibraryRand() { return std::rand(); }
 
 // The texture offset of a page coordinate. Points left of or above the page
 // (a script, a stylus dragged off the display) take the remainder that the
@@ -93,7 +90,7 @@ void ForEachSegmentPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, StampAt
 
 } // namespace
 
-PencilEngine::PencilEngine() : jitter_(LibraryRand) { }
+PencilEngine::PencilEngine() = default;
 
 bool PencilEngine::attach(const Images& images)
 {
@@ -236,7 +233,7 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     Rect laid = laid_;
     int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxLeft = INT32_MIN, maxTop = INT32_MIN;
     ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
-        const int32_t a = (base + jitterOf(jitter == LibraryRand ? std::rand() : jitter())) * weight;
+        const int32_t a = (base + jitterOf(jitter ? jitter() : random_.next())) * weight;
         const int32_t left = x - w / 2;
         const int32_t top = y - w / 2;
         run[n++] = DrawContext::WeightedStamp{
@@ -348,7 +345,7 @@ void PencilEngine::makeWeights(const StrokeTool& tool, Pen& pen)
 void PencilEngine::stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x, int32_t y)
 {
     const int32_t w = pen.colour->width;
-    const int32_t a = stampAlpha(tool, jitter_());
+    const int32_t a = stampAlpha(tool, jitter_ ? jitter_() : random_.next());
 
     // The texture piece under the stamp, anchored to the page. Points left of
     // or above the page (a script, a stylus dragged off the display) take the

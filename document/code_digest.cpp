@@ -1,6 +1,6 @@
 // The parent-lock digest on the desktop: libsodium's crypto_pwhash.
 
-#include "drawing/code_digest.h"
+#include "document/code_digest.h"
 
 #include <cstring>
 #include <sodium.h>

@@ -2,7 +2,7 @@
 // (web/pre.js, Module.qcDigest), awaited here while the program's stack is
 // set aside, so that the callers see a plain blocking call as on the desktop.
 
-#include "drawing/code_digest.h"
+#include "document/code_digest.h"
 
 #include <cstring>
 #include <emscripten.h>

@@ -14,7 +14,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "drawing/stroke_tool.h"
+#include "document/jitter_random.h"
+#include "document/stroke_tool.h"
 #include "raster/raster.h"
 
 class PencilEngine {
@@ -22,10 +23,8 @@ public:
     static constexpr int32_t kPenSizes = 4;
     static constexpr int32_t kPaperCount = 15;
 
-    // Gives the random value of each pencil stamp, one call per stamp. The
-    // default is the C library's std::rand, whose sequence other parts of the
-    // program share, so the calls must stay one per pencil stamp and none per
-    // eraser stamp.
+    // Gives the random value of each pencil stamp in place of random(), one
+    // call per stamp (for tests).
     using JitterSource = int (*)();
 
     // The read-only images the stamps are made from. The engine keeps the
@@ -47,6 +46,11 @@ public:
     // next attach.
     void detach();
 
+    // The random value of each pencil stamp, one number per stamp and none
+    // per eraser stamp: the eraser button's wiggle draws from the same
+    // sequence, so the pixels of a seed stay those the program always drew.
+    JitterRandom& random() { return random_; }
+    // Null: random() again.
     void setJitterSource(JitterSource source) { jitter_ = source; }
     // On: every pencil stamp is composed step by step in the scratch
     // surfaces (texture piece, its weights through the shape, the masked
@@ -116,7 +120,8 @@ private:
     Pen pens_[kPenSizes];
     SurfacePtr eraserStamp_;
     int32_t eraserFill_ = -1;
-    JitterSource jitter_;
+    JitterRandom random_;
+    JitterSource jitter_ = nullptr;
     bool stepwise_ = false;
 
     bool stroking_ = false;
