@@ -4,10 +4,15 @@
 
 StrokeSession::StrokeSession(Sketchbook& book, uint32_t seed) : book_(book) { engine_.random().seed(seed); }
 
-void StrokeSession::down(const StylusSample& sample) { engine_.notePoint(sample.x, sample.y); }
+void StrokeSession::down(const StylusSample& sample)
+{
+    last_ = sample;
+    engine_.notePoint(sample.x, sample.y);
+}
 
 void StrokeSession::begin(const StylusSample& sample, const StrokeTool& tool)
 {
+    last_ = sample;
     endStep();
     const int32_t page = book_.current();
     const uint64_t before = book_.version(page);
@@ -26,6 +31,7 @@ void StrokeSession::move(const StylusSample& sample, const StrokeTool& tool)
 {
     if (!engine_.stroking())
         return;
+    last_ = sample;
     // The page keys act at once, also in the middle of a stroke: the page the
     // stroke goes on with must be written at the end too.
     const int32_t page = book_.current();

@@ -53,6 +53,9 @@ public:
     void endStep();
 
     bool stroking() const { return engine_.stroking(); }
+    // The last sample the stylus gave (down, begin or move), with its
+    // pressure, tilt and kind as the backend read them.
+    const StylusSample& lastSample() const { return last_; }
 
 private:
     Sketchbook& book_;
@@ -62,4 +65,5 @@ private:
     // the stroke.
     int32_t page_ = -1;
     uint64_t version_ = 0;
+    StylusSample last_;
 };

@@ -6,12 +6,19 @@
 #include "drawing/settings_store.h"
 #include "platform/system.h"
 
-StylusSample MainScreen::SampleAt(int32_t x, int32_t y)
+// The sample the backend read for this down, move or up, with its pressure,
+// tilt and kind; a plain mouse sample for a call that did not come from the
+// screen's queue (the sample popped last is of another point).
+StylusSample MainScreen::SampleAt(int32_t x, int32_t y) const
 {
-    StylusSample sample;
-    sample.x = x;
-    sample.y = y;
-    sample.time = GetTickCount();
+    StylusSample sample = stylusSample();
+    if (sample.x != x || sample.y != y) {
+        sample = StylusSample();
+        sample.x = x;
+        sample.y = y;
+    }
+    if (sample.time == 0)
+        sample.time = GetTickCount();
     return sample;
 }
 

@@ -208,7 +208,7 @@ private:
     // current page.
     StrokeTool CurrentTool() const;
     // The stroke session's sample of a stylus point.
-    static StylusSample SampleAt(int32_t x, int32_t y);
+    StylusSample SampleAt(int32_t x, int32_t y) const;
 
     // Opens the dialog in the place of the open one, if any.
     void ShowDialog(std::unique_ptr<Dialog> dialog);

@@ -766,3 +766,44 @@ TEST_F(UndoSession, EveryUndoAndRedoRouteReachesTheScreen)
     Run(200);
     EXPECT_EQ(shown(), drawing) << "the undone clear leaves the page blank on screen";
 }
+
+// A pen's pressure and tilt reach the stroke session with every sample, and
+// (until they draw) the stroke's pixels are those of the mouse.
+TEST_F(UndoSession, APensSamplesReachTheStrokeAndDrawAsTheMouseDoes)
+{
+    Start();
+    // Down and two moves, then the up; each stroke starts from the same
+    // point of the jitter's sequence.
+    const auto stroke = [this](StylusSample::Kind kind, float pressure, float tilt) {
+        screen->strokes().random().seed(kHeadlessStartTick);
+        const int32_t t = HeadlessTime() + 1;
+        const HeadlessInput kinds[] = {HeadlessInput::StylusDown, HeadlessInput::StylusMove, HeadlessInput::StylusMove};
+        for (int32_t i = 0; i < 3; ++i) {
+            StylusSample sample;
+            sample.x = 30 + 60 * i;
+            sample.y = 80 + 20 * i;
+            sample.pressure = pressure < 0 ? pressure : pressure + 0.1f * static_cast<float>(i);
+            sample.tiltX = tilt;
+            sample.kind = kind;
+            HeadlessQueueStylus(kinds[i], sample, t + 30 * i);
+        }
+        Run(100);
+        const std::vector<Pixel565> drawn = Current();
+        HeadlessQueue(HeadlessInput::StylusUp, 150, 120, HeadlessTime() + 1);
+        Run(100);
+        return drawn;
+    };
+    const std::vector<Pixel565> blank = Current();
+    const std::vector<Pixel565> byMouse = stroke(StylusSample::Kind::Mouse, StylusSample::kNoPressure, 0.0f);
+    ASSERT_NE(byMouse, blank);
+    screen->keyDown(kCtrlZ);
+    ASSERT_EQ(Current(), blank);
+
+    const std::vector<Pixel565> byPen = stroke(StylusSample::Kind::Pen, 0.3f, 40.0f);
+    const StylusSample& last = screen->strokes().lastSample();
+    EXPECT_EQ(last.kind, StylusSample::Kind::Pen);
+    EXPECT_FLOAT_EQ(last.pressure, 0.5f);
+    EXPECT_FLOAT_EQ(last.tiltX, 40.0f);
+    EXPECT_EQ(last.x, 150);
+    EXPECT_EQ(byPen, byMouse) << "a pen draws as the mouse does";
+}
