@@ -38,8 +38,8 @@
 #include <benchmark/benchmark.h>
 
 #include "document/page_history.h"
+#include "document/settings_store.h"
 #include "drawing/main_screen.h"
-#include "drawing/settings_store.h"
 #include "platform/background_image_writer.h"
 #include "platform/headless.h"
 #include "platform/instance_lock.h"

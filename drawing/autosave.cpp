@@ -4,8 +4,8 @@
 // tap rather than during a stroke, and the store must not be read by another
 // thread while a dialog changes it.
 
+#include "document/settings_store.h"
 #include "drawing/main_screen.h"
-#include "drawing/settings_store.h"
 #include "platform/system.h"
 
 void MainScreen::suspended()

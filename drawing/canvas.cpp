@@ -2,8 +2,8 @@
 // on the current page to the stroke session with the tool the toolbar shows,
 // and the changes of the whole page (a clear, a picture).
 
+#include "document/settings_store.h"
 #include "drawing/main_screen.h"
-#include "drawing/settings_store.h"
 #include "platform/system.h"
 
 // The sample the backend read for this down, move or up, with its pressure,

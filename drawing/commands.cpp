@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "document/settings_store.h"
 #include "drawing/colour_picker_dialog.h"
 #include "drawing/command_scope.h"
 #include "drawing/enter_password_dialog.h"
@@ -24,7 +25,6 @@
 #include "drawing/pencil_sets_dialog.h"
 #include "drawing/save_picture_dialog.h"
 #include "drawing/set_password_dialog.h"
-#include "drawing/settings_store.h"
 #include "foundation/ref_counted.h"
 #include "platform/key_press.h"
 #include "platform/system.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "document/code_attempts.h"
+#include "document/settings_store.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog_host.h"
 #include "drawing/layer.h"
-#include "drawing/settings_store.h"
 #include "platform/system.h"
 #include "ui/image_cache.h"
 #include "ui/screen.h"

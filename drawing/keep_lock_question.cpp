@@ -1,7 +1,7 @@
 #include "drawing/keep_lock_question.h"
 
+#include "document/settings_store.h"
 #include "drawing/dialog_host.h"
-#include "drawing/settings_store.h"
 #include "ui/dialog_builder.h"
 
 // A lock whose digest is missing or damaged could never be opened again; the

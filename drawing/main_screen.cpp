@@ -16,11 +16,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "document/settings_store.h"
 #include "drawing/command_scope.h"
 #include "drawing/enter_password_dialog.h"
 #include "drawing/keep_lock_question.h"
 #include "drawing/layer.h"
-#include "drawing/settings_store.h"
 #include "platform/command_line.h"
 #include "platform/game.h"
 #include "platform/instance_lock.h"

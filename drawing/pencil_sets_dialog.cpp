@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "document/settings_store.h"
 #include "drawing/dialog_host.h"
 #include "drawing/layer.h"
-#include "drawing/settings_store.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"

@@ -1,8 +1,8 @@
 #include "drawing/set_password_dialog.h"
 
+#include "document/settings_store.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog_host.h"
-#include "drawing/settings_store.h"
 #include "ui/widget.h"
 
 SetPasswordDialog::SetPasswordDialog(DialogHost& host) : host_(host) { }

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "document/code_digest.h"
-#include "drawing/settings_store.h"
+#include "document/settings_store.h"
 #include "tests/dialogs/dialog_session.h"
 
 namespace dialogs_test {

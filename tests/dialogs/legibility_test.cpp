@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "document/settings_store.h"
 #include "drawing/colour_picker_dialog.h"
 #include "drawing/dialog_frame.h"
-#include "drawing/settings_store.h"
 #include "raster/font.h"
 #include "tests/dialogs/dialog_session.h"
 #include "ui/image_cache.h"

@@ -2,8 +2,8 @@
 // tests/settings/golden/ were written by the store before its values were
 // described by one table, and every later store must write the same bytes.
 
-#include "drawing/settings_snapshot.h"
-#include "drawing/settings_store.h"
+#include "document/settings_snapshot.h"
+#include "document/settings_store.h"
 
 #include "tests/settings/temp_home.h"
 

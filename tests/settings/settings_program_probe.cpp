@@ -2,7 +2,7 @@
 // deletes the settings file at once, reports what the store already holds,
 // changes the page and ends, leaving the save to the exit handler.
 
-#include "drawing/settings_store.h"
+#include "document/settings_store.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 

@@ -1,5 +1,5 @@
 #include "document/code_digest.h"
-#include "drawing/settings_store.h"
+#include "document/settings_store.h"
 
 #include "platform/config_file.h"
 #include "tests/settings/temp_home.h"

@@ -2,7 +2,7 @@
 // field without a row would be neither loaded, saved nor reset, and two rows
 // on one field would write one value under two names.
 
-#include "drawing/settings_table.h"
+#include "document/settings_table.h"
 
 #include "platform/config_file.h"
 

@@ -1,7 +1,7 @@
 // The stand-in for the program's store that other tests link: it starts from
 // the defaults whatever the user has saved and never writes a file.
 
-#include "drawing/settings_store.h"
+#include "document/settings_store.h"
 
 #include "tests/settings/temp_home.h"
 

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "document/settings_store.h"
 #include "drawing/main_screen.h"
-#include "drawing/settings_store.h"
 #include "platform/headless.h"
 #include "platform/instance_lock.h"
 #include "tests/support/repaint_check.h"

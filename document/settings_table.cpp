@@ -1,4 +1,4 @@
-#include "drawing/settings_table.h"
+#include "document/settings_table.h"
 
 #include "document/code_digest.h"
 

@@ -4,8 +4,8 @@
 // whether the store has changed since it was last written: a copy of the
 // SettingsValues that SettingsTable names, compared byte for byte.
 
-#include "drawing/settings_store.h"
-#include "drawing/settings_values.h"
+#include "document/settings_store.h"
+#include "document/settings_values.h"
 
 class SettingsSnapshot {
 public:

@@ -1,4 +1,4 @@
-#include "drawing/settings_snapshot.h"
+#include "document/settings_snapshot.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing/settings_values.h"
+#include "document/settings_values.h"
 #include "foundation/wstring.h"
 
 #include <cstdint>
@@ -11,9 +11,9 @@
 // the drawing state and the parent lock. The program's one store is
 // theSettings(); it is filled from the registry before main runs and written
 // back at exit. The values are the fields of SettingsValues
-// (drawing/settings_values.h), read and written in place; the name of each in
+// (document/settings_values.h), read and written in place; the name of each in
 // the file, its type, first-run value and range are its row of SettingsTable
-// (drawing/settings_table.h), which the defaults, the load and the save walk.
+// (document/settings_table.h), which the defaults, the load and the save walk.
 //
 // The parent-lock code is never kept as digits: `password` holds a salted
 // Argon2id digest in libsodium's text form ("$argon2id$v=19$m=...,t=...,p=1$
@@ -86,7 +86,7 @@ private:
 
 // The program's one store, built on first use and filled from the registry
 // then; its saveToRegistry is registered to run at exit. Defined in
-// drawing/settings_instance.cpp (library qc_settings_instance), which only
+// document/settings_instance.cpp (library qc_settings_instance), which only
 // the program executables link, so that tests never touch the user's own
 // settings. A test that needs theSettings() links qc_settings_test_instance
 // instead: its store starts from the defaults and reads and writes no file.

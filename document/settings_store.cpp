@@ -1,7 +1,7 @@
-#include "drawing/settings_store.h"
+#include "document/settings_store.h"
 
 #include "document/code_digest.h"
-#include "drawing/settings_table.h"
+#include "document/settings_table.h"
 #include "platform/registry.h"
 
 #include <cstdio>

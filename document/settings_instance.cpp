@@ -2,7 +2,7 @@
 // file (library qc_settings_instance), so tests never read or write the
 // user's own settings.
 
-#include "drawing/settings_store.h"
+#include "document/settings_store.h"
 #include "platform/system.h"
 
 namespace {

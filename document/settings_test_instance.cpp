@@ -3,7 +3,7 @@
 // cannot exist for the whole test process, so every read gives the default
 // and every save fails quietly.
 
-#include "drawing/settings_store.h"
+#include "document/settings_store.h"
 #include "platform/registry.h"
 
 namespace {

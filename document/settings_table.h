@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing/settings_values.h"
+#include "document/settings_values.h"
 #include "platform/config_file.h"
 
 #include <array>
