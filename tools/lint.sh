@@ -48,7 +48,19 @@ for entry in entries:
         continue
     args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
     entry.pop("command", None)
-    entry["arguments"] = [a for a in args if a not in gcc_only]
+    # gcc's precompiled header of the tests is no header clang can read: the
+    # forced include goes, and the sources include what they use themselves.
+    kept_args = []
+    for i, a in enumerate(args):
+        pch = a.endswith("cmake_pch.hxx")
+        if a in gcc_only or a == "-Winvalid-pch" or pch and a.startswith("-include"):
+            continue
+        if a == "-include" and i + 1 < len(args) and args[i + 1].endswith("cmake_pch.hxx"):
+            continue
+        if pch and i > 0 and args[i - 1] == "-include":
+            continue
+        kept_args.append(a)
+    entry["arguments"] = kept_args
     kept.append(entry)
     if path not in sources:
         sources.append(path)
