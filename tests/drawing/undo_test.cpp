@@ -808,7 +808,7 @@ TEST_F(UndoSession, APensSamplesReachTheStrokeAndDrawAsTheMouseDoes)
             HeadlessQueueStylus(kinds[i], sample, t + 30 * i);
         }
         Run(100);
-        const std::vector<Pixel565> drawn = Current();
+        std::vector<Pixel565> drawn = Current();
         HeadlessQueue(HeadlessInput::StylusUp, 150, 120, HeadlessTime() + 1);
         Run(100);
         return drawn;
