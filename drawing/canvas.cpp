@@ -1,6 +1,6 @@
 // The canvas of the main screen: the stylus handlers, which hand the strokes
 // on the current page to the stroke session with the tool the toolbar shows,
-// and the changes of the whole page (a clear, a picture).
+// and the clear of the whole page.
 
 #include "document/settings_store.h"
 #include "drawing/main_screen.h"
@@ -58,17 +58,4 @@ void MainScreen::ClearPage(RgbColor colour, bool joinLast)
     book_.clear(colour, oldColour, joinLast);
     store.canvasColours[book_.current()] = colour;
     ShowUndoState();
-}
-
-bool MainScreen::PutPictureOnPage(const Surface& picture)
-{
-    const Surface* sheet = book_.currentPage();
-    if (!sheet || picture.width != sheet->width || picture.height != sheet->height || !picture.pixels)
-        return false;
-    // A dialog is open, so no stroke is under way; the page is the tracked
-    // one, and the step holds the pixels the picture changed.
-    strokes_.endStep();
-    book_.putPicture(picture);
-    ShowUndoState();
-    return true;
 }

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "document/settings_store.h"
+#include "document/sketchbook.h"
+#include "document/tool_state.h"
 #include "drawing/command_id.h"
-#include "drawing/dialog_host.h"
+#include "drawing/dialog_context.h"
+#include "drawing/drawing_view.h"
 #include "drawing/layer.h"
 #include "ui/image_id.h"
 #include "ui/image_widgets.h"
@@ -20,7 +24,10 @@ constexpr int32_t kFirstX = 2, kFirstY = 3;
 
 } // namespace
 
-ColourPickerDialog::ColourPickerDialog(DialogHost& host, Target target) : host_(host), target_(target) { }
+ColourPickerDialog::ColourPickerDialog(DialogContext& context, Sketchbook& book, const ToolState& tools,
+                                       SettingsStore& store, DrawingView& view, Target target)
+    : context_(context), book_(book), tools_(tools), store_(store), view_(view), target_(target)
+{ }
 
 ColourPickerDialog::~ColourPickerDialog() { close(); }
 
@@ -31,9 +38,9 @@ DialogKind ColourPickerDialog::kind() const
 
 void ColourPickerDialog::open(Screen& screen)
 {
-    const int32_t cx = host_.DisplayWidth() / 2;
-    const int32_t cy = host_.DisplayHeight() / 2;
-    frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
+    const int32_t cx = context_.displayWidth() / 2;
+    const int32_t cy = context_.displayHeight() / 2;
+    frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
 
     ring_.add(screen);
 
@@ -104,10 +111,18 @@ void ColourPickerDialog::Pick(int32_t x, int32_t y)
     const RgbColor rgb = FromRgb565(DrawContext(*image).GetPixel(middleX, middleY));
 
     if (target_ == Target::Pencil) {
-        if (host_.ActivePencil() >= 0)
-            host_.SetPencilColour(host_.ActivePencil(), rgb);
+        // -1 while the eraser is selected: no pencil takes the colour.
+        if (const int32_t pencil = tools_.activePencil; pencil >= 0 && pencil < kPencilCount) {
+            store_.pencilColours[pencil] = rgb;
+            view_.pencilColourChanged(pencil);
+        }
     } else {
-        host_.SetPageColour(rgb);
+        // The fills follow the clear that opened the picker: together they
+        // are one undo step.
+        const int32_t page = book_.current();
+        book_.clear(rgb, store_.canvasColours[page], true);
+        store_.canvasColours[page] = rgb;
+        view_.historyChanged();
     }
     const int32_t swatchX = bounds.left + left, swatchY = bounds.top + top;
     ring_.placeAround(Rect{swatchX, swatchY, swatchX + kSwatchWidth, swatchY + kSwatchHeight});

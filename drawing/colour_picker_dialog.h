@@ -2,21 +2,29 @@
 
 // The colour picker: one grid of colour swatches under a title, for the
 // active pencil or for the current page. A tap on a swatch gives the target
-// its colour at once and rings the swatch; "Ok" closes the picker.
+// its colour at once and rings the swatch; "Ok" closes the picker. A
+// pencil's colour is the settings store's, and the toolbar shows it; a
+// page's colour is laid by the Sketchbook as a fill that joins the clear
+// before it, and the page's canvas colour in the store follows.
 
 #include "drawing/choice_ring.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_frame.h"
 
 class BoxWidget;
-class DialogHost;
+class DialogContext;
+class DrawingView;
 class ImageWidget;
+class SettingsStore;
+class Sketchbook;
+struct ToolState;
 
 class ColourPickerDialog : public Dialog {
 public:
     enum class Target { Pencil, Page };
 
-    ColourPickerDialog(DialogHost& host, Target target);
+    ColourPickerDialog(DialogContext& context, Sketchbook& book, const ToolState& tools, SettingsStore& store,
+                       DrawingView& view, Target target);
     ~ColourPickerDialog() override;
 
     DialogKind kind() const override;
@@ -35,7 +43,11 @@ public:
 private:
     void Pick(int32_t x, int32_t y);
 
-    DialogHost& host_;
+    DialogContext& context_;
+    Sketchbook& book_;
+    const ToolState& tools_;
+    SettingsStore& store_;
+    DrawingView& view_;
     const Target target_;
     DialogFrame frame_;
     ChoiceRing ring_;

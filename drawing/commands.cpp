@@ -2,10 +2,10 @@
 // open dialog and then acts on its id (drawing/command_id.h), buttonDown
 // handles the page and toolbar keys, paint does the per-frame work (the
 // eraser's wiggle, the open dialog's tick and autosave). The dialogs are opened,
-// followed and closed here, and the DialogHost operations they use are here.
+// followed and closed here, and the DrawingView operations they use are here.
 //
 // Sections: widgetTapped and the toolbar's commands; the open dialog;
-// DialogHost; buttonDown; the keyboard; paint.
+// DrawingView; buttonDown; the keyboard; paint.
 
 #include <algorithm>
 #include <cstdio>
@@ -75,7 +75,8 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
         const int32_t i = id - IdFirstPencil;
         if (i == tools_.activePencil) {
             if (!OpenDialog())
-                ShowDialog(std::make_unique<ColourPickerDialog>(*this, ColourPickerDialog::Target::Pencil));
+                ShowDialog(std::make_unique<ColourPickerDialog>(dialogContext(), book_, tools_, theSettings(),
+                                                                drawingView(), ColourPickerDialog::Target::Pencil));
         } else {
             SelectPencil(i);
         }
@@ -94,14 +95,15 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
         break;
     case IdClear:
         if (!OpenDialog() && RunMessageBox([] { return askYesNo(WString("Do you really want to clear the page?")); })) {
-            ShowDialog(std::make_unique<ColourPickerDialog>(*this, ColourPickerDialog::Target::Page));
+            ShowDialog(std::make_unique<ColourPickerDialog>(dialogContext(), book_, tools_, theSettings(),
+                                                            drawingView(), ColourPickerDialog::Target::Page));
             ClearPage(0xFFFFFF, false);
         }
         break;
     case IdUndo: Undo(); break;
     case IdRedo: Redo(); break;
     case IdToolbarHandle:
-        if (toolbar && toolbar->y >= displayHeight)
+        if (toolbar && toolbar->y >= kDisplayHeight)
             ToggleToolbar();
         break;
     case IdClose:
@@ -118,7 +120,7 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
         break;
     case IdPaper:
         if (!OpenDialog())
-            ShowDialog(std::make_unique<PaperPickerDialog>(*this));
+            ShowDialog(std::make_unique<PaperPickerDialog>(dialogContext(), tools_, icons_, drawingView()));
         break;
     case IdPressure:
         tools_.nextPressure();
@@ -126,11 +128,11 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
         break;
     case IdSave:
         if (!OpenDialog())
-            ShowDialog(std::make_unique<SavePictureDialog>(*this));
+            ShowDialog(std::make_unique<SavePictureDialog>(dialogContext(), book_));
         break;
     case IdPencilSets:
         if (!OpenDialog())
-            ShowDialog(std::make_unique<PencilSetsDialog>(*this));
+            ShowDialog(std::make_unique<PencilSetsDialog>(dialogContext(), theSettings(), icons_, drawingView()));
         break;
     default: break;
     }
@@ -138,10 +140,10 @@ void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
 
 void MainScreen::TapCloseButton()
 {
-    if (!lockPassword.empty())
-        ShowDialog(std::make_unique<EnterPasswordDialog>(*this));
+    if (lock_.locked())
+        ShowDialog(std::make_unique<EnterPasswordDialog>(dialogContext(), lock_));
     else
-        ShowDialog(std::make_unique<ExitConfirmationDialog>(*this));
+        ShowDialog(std::make_unique<ExitConfirmationDialog>(dialogContext()));
 }
 
 // ---------------------------------------------------------------------------
@@ -186,11 +188,11 @@ void MainScreen::FollowReply(Dialog& dialog, const DialogReply& reply)
         break;
     case DialogAction::CloseThenSetPassword:
         CloseDialog(dialog);
-        ShowDialog(std::make_unique<SetPasswordDialog>(*this));
+        ShowDialog(std::make_unique<SetPasswordDialog>(dialogContext(), lock_));
         break;
     case DialogAction::CloseThenOpenPicture:
         CloseDialog(dialog);
-        ShowDialog(std::make_unique<OpenPictureDialog>(*this));
+        ShowDialog(std::make_unique<OpenPictureDialog>(dialogContext(), book_, strokes_, drawingView()));
         break;
     }
     if (!reply.message.empty())
@@ -221,39 +223,18 @@ void MainScreen::DialogStylusDown(int32_t x, int32_t y)
 }
 
 // ---------------------------------------------------------------------------
-// DialogHost
+// DrawingView
 
-void MainScreen::SetPencilColour(int32_t pencil, RgbColor colour)
+void MainScreen::pencilColourChanged(int32_t pencil)
 {
-    theSettings().pencilColours[pencil] = colour;
-    icons_.paintPencil(pencil, colour);
+    icons_.paintPencil(pencil, theSettings().pencilColours[pencil]);
     SelectPencil(pencil);
 }
 
-// The picker's fills follow the clear that opened it: together they are one
-// undo step.
-void MainScreen::SetPageColour(RgbColor colour) { ClearPage(colour, true); }
-
-void MainScreen::SetPaper(int32_t k)
-{
-    tools_.paper = k;
-    ShowPaperIcon();
-}
-
-void MainScreen::MainPencilsChanged()
+void MainScreen::pencilColoursChanged()
 {
     for (int32_t i = 0; i < kPencilCount; ++i)
         icons_.paintPencil(i, theSettings().pencilColours[i]);
-}
-
-bool MainScreen::LockCanBeKept() const { return theSettings().canBeSaved(); }
-
-void MainScreen::AttemptsChanged()
-{
-    SettingsStore& store = theSettings();
-    store.wrongCodes = attempts_.wrongCodes();
-    store.codeWaitUntil = attempts_.waitUntil();
-    // The autosave writes the changed settings at the next frame.
 }
 
 // ---------------------------------------------------------------------------
@@ -285,10 +266,10 @@ void MainScreen::buttonDown(int32_t key)
 
 void MainScreen::ToggleToolbar()
 {
-    const int32_t shown = displayHeight - toolbarBar->GetBounds().height();
-    const bool hidden = toolbar->y == displayHeight;
-    const int32_t from = hidden ? displayHeight : shown;
-    const int32_t to = hidden ? shown : displayHeight;
+    const int32_t shown = kDisplayHeight - toolbarBar->GetBounds().height();
+    const bool hidden = toolbar->y == kDisplayHeight;
+    const int32_t from = hidden ? kDisplayHeight : shown;
+    const int32_t to = hidden ? shown : kDisplayHeight;
     animateWidget(toolbar, 0, from, 0, to, 200, 0);
     canvasButtons_.slide(from, to);
 }
@@ -376,13 +357,14 @@ void MainScreen::ToggleFullscreen()
         SetFullscreen(true);
         return;
     }
-    const bool lockMayBeInForce = !lockPassword.empty() || (!stateTaken && KeepLockQuestion::lockStored(theSettings()));
+    const bool lockMayBeInForce = lock_.locked() || (!stateTaken && KeepLockQuestion::lockStored(theSettings()));
     if (!lockMayBeInForce) {
         SetFullscreen(false);
         return;
     }
     if (loaded && !anotherInstance && !finished && !splash && !OpenDialog() && commandDepth == 0)
-        ShowDialog(std::make_unique<EnterPasswordDialog>(*this, EnterPasswordDialog::Purpose::LeaveFullscreen));
+        ShowDialog(std::make_unique<EnterPasswordDialog>(dialogContext(), lock_,
+                                                         EnterPasswordDialog::Purpose::LeaveFullscreen));
 }
 
 void MainScreen::fingerTap(int32_t fingers, int32_t, int32_t)

@@ -5,24 +5,27 @@
 #include "document/code_attempts.h"
 #include "document/settings_store.h"
 #include "drawing/command_id.h"
-#include "drawing/dialog_host.h"
+#include "drawing/dialog_context.h"
 #include "drawing/layer.h"
+#include "drawing/parent_lock.h"
 #include "platform/system.h"
 #include "ui/image_cache.h"
 #include "ui/screen.h"
 #include "ui/text_widgets.h"
 
-EnterPasswordDialog::EnterPasswordDialog(DialogHost& host, Purpose purpose) : host_(host), purpose_(purpose) { }
+EnterPasswordDialog::EnterPasswordDialog(DialogContext& context, ParentLock& lock, Purpose purpose)
+    : context_(context), lock_(lock), purpose_(purpose)
+{ }
 
 EnterPasswordDialog::~EnterPasswordDialog() { close(); }
 
 void EnterPasswordDialog::open(Screen& screen)
 {
-    frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
+    frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(false);
     const int32_t top = frame_.show(
         kind(), WString(purpose_ == Purpose::RemoveLock ? "Remove the parent lock" : "Enter the parent lock code"));
-    const int32_t left = host_.DisplayWidth() / 2 - 120;
+    const int32_t left = context_.displayWidth() / 2 - 120;
     entry_.add(screen, left, top);
     openedAt_ = GetTickCount();
     countdown_ = screen.addTextWidget(WString("Closes in "), GetFont(ImageId::TextFont), left + 25, top + 125,
@@ -50,7 +53,7 @@ DialogReply EnterPasswordDialog::widgetTapped(Widget& widget, int32_t, int32_t)
         return DialogReply::Ignored();
     const bool isKey = widget.id >= IdFirstKey && widget.id < IdFirstKey + 128;
     // While the wait runs, neither a key nor "Ok" does anything.
-    if ((isKey || widget.id == IdOk) && host_.Attempts().refusing(WallClockSeconds())) {
+    if ((isKey || widget.id == IdOk) && lock_.attempts().refusing(WallClockSeconds())) {
         ShowWait();
         return DialogReply::Consumed();
     }
@@ -63,21 +66,21 @@ DialogReply EnterPasswordDialog::widgetTapped(Widget& widget, int32_t, int32_t)
 
 DialogReply EnterPasswordDialog::CheckCode()
 {
-    CodeAttempts& attempts = host_.Attempts();
+    CodeAttempts& attempts = lock_.attempts();
     if (CodeMatches()) {
         attempts.rightCode();
-        host_.AttemptsChanged();
+        lock_.attemptsChanged();
         if (purpose_ == Purpose::Exit)
             return DialogReply::Consumed(DialogAction::ExitElseClose);
         if (purpose_ == Purpose::LeaveFullscreen) {
             SetFullscreen(false);
             return DialogReply::Consumed(DialogAction::Close);
         }
-        host_.SetLockInForce(WString());
+        lock_.setInForce(WString());
         return DialogReply::Consumed(DialogAction::Close, WString("The parent lock has been removed."));
     }
     attempts.wrongCode(WallClockSeconds());
-    host_.AttemptsChanged();
+    lock_.attemptsChanged();
     if (purpose_ != Purpose::RemoveLock)
         return DialogReply::Consumed(DialogAction::Close, WString("That is not the code."));
     return DialogReply::Consumed(DialogAction::Close, WString("That is not the code. The parent lock stays on."));
@@ -85,7 +88,7 @@ DialogReply EnterPasswordDialog::CheckCode()
 
 void EnterPasswordDialog::ShowWait()
 {
-    const int64_t left = host_.Attempts().secondsLeft(WallClockSeconds());
+    const int64_t left = lock_.attempts().secondsLeft(WallClockSeconds());
     if (left <= 0) {
         entry_.setMessage(WString(PasswordEntry::kPrompt));
         return;
@@ -113,6 +116,6 @@ DialogReply EnterPasswordDialog::tick(int32_t now)
 // it through the settings store, never kept or shown.
 bool EnterPasswordDialog::CodeMatches() const
 {
-    const WString& lock = host_.LockInForce();
+    const WString& lock = lock_.inForce();
     return entry_.field() && !lock.empty() && SettingsStore::codeMatches(entry_.code(), lock);
 }

@@ -13,7 +13,8 @@
 #include "drawing/dialog_frame.h"
 #include "drawing/password_entry.h"
 
-class DialogHost;
+class DialogContext;
+class ParentLock;
 class TextWidget;
 
 class EnterPasswordDialog : public Dialog {
@@ -22,7 +23,7 @@ public:
 
     enum class Purpose { Exit, LeaveFullscreen, RemoveLock };
 
-    explicit EnterPasswordDialog(DialogHost& host, Purpose purpose = Purpose::Exit);
+    EnterPasswordDialog(DialogContext& context, ParentLock& lock, Purpose purpose = Purpose::Exit);
     ~EnterPasswordDialog() override;
 
     DialogKind kind() const override { return DialogKind::EnterPassword; }
@@ -45,7 +46,8 @@ private:
     // The prompt, or while the keypad refuses input the wait still to come.
     void ShowWait();
 
-    DialogHost& host_;
+    DialogContext& context_;
+    ParentLock& lock_;
     Purpose purpose_;
     DialogFrame frame_;
     PasswordEntry entry_;

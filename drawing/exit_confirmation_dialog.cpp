@@ -1,7 +1,7 @@
 #include "drawing/exit_confirmation_dialog.h"
 
 #include "drawing/command_id.h"
-#include "drawing/dialog_host.h"
+#include "drawing/dialog_context.h"
 #include "drawing/layer.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
@@ -16,16 +16,16 @@ const char* const kExitMessage = "Do you want to close Quillcase?\n\n"
 
 } // namespace
 
-ExitConfirmationDialog::ExitConfirmationDialog(DialogHost& host) : host_(host) { }
+ExitConfirmationDialog::ExitConfirmationDialog(DialogContext& context) : context_(context) { }
 
 ExitConfirmationDialog::~ExitConfirmationDialog() { close(); }
 
 void ExitConfirmationDialog::open(Screen& screen)
 {
-    frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
+    frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(true);
     const int32_t top = frame_.show(kind(), WString("Close Quillcase"));
-    const int32_t left = host_.DisplayWidth() / 2 - 120;
+    const int32_t left = context_.displayWidth() / 2 - 120;
 
     frame_.showCancelBesideOk();
 

@@ -8,12 +8,12 @@
 #include "drawing/dialog_frame.h"
 
 class CaptionButton;
-class DialogHost;
+class DialogContext;
 class TextBlock;
 
 class ExitConfirmationDialog : public Dialog {
 public:
-    explicit ExitConfirmationDialog(DialogHost& host);
+    explicit ExitConfirmationDialog(DialogContext& context);
     ~ExitConfirmationDialog() override;
 
     DialogKind kind() const override { return DialogKind::ConfirmExit; }
@@ -27,7 +27,7 @@ public:
     TextBlock* message() const { return message_; }
 
 private:
-    DialogHost& host_;
+    DialogContext& context_;
     DialogFrame frame_;
     CaptionButton* parentLockButton_ = nullptr;
     TextBlock* message_ = nullptr;

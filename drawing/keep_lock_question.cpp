@@ -1,7 +1,7 @@
 #include "drawing/keep_lock_question.h"
 
 #include "document/settings_store.h"
-#include "drawing/dialog_host.h"
+#include "drawing/parent_lock.h"
 #include "ui/dialog_builder.h"
 
 // A lock whose digest is missing or damaged could never be opened again; the
@@ -17,7 +17,7 @@ KeepLockQuestion::Answer KeepLockQuestion::ask()
         return Answer::NoLock;
     // The lock is in force before the question is up, so that nothing that
     // happens while it waits (a close request) finds the program unlocked.
-    host_.SetLockInForce(store_.passwordDigest());
+    lock_.setInForce(store_.passwordDigest());
     if (askYesNo(WString("A parent lock code has been set. Do you want to keep the parent lock on?")))
         return Answer::Keep;
     return Answer::RemoveLock;

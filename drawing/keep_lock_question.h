@@ -6,7 +6,7 @@
 // asks for it (EnterPasswordDialog, Purpose::RemoveLock). A message box
 // rather than a dialog of the main screen, so it holds no widgets of its own.
 
-class DialogHost;
+class ParentLock;
 class SettingsStore;
 
 class KeepLockQuestion {
@@ -17,7 +17,7 @@ public:
         RemoveLock, // "No": the code is to be asked for
     };
 
-    KeepLockQuestion(DialogHost& host, SettingsStore& store) : host_(host), store_(store) { }
+    KeepLockQuestion(ParentLock& lock, const SettingsStore& store) : lock_(lock), store_(store) { }
 
     Answer ask();
 
@@ -26,6 +26,6 @@ public:
     static bool lockStored(const SettingsStore& store);
 
 private:
-    DialogHost& host_;
-    SettingsStore& store_;
+    ParentLock& lock_;
+    const SettingsStore& store_;
 };

@@ -54,7 +54,7 @@ bool RunningCopyCameForward()
 // the program's start, as they always have. Every change of a page tells the
 // autosave (complete at once unless a stroke goes on), and every stroke's
 // step the canvas's undo buttons.
-MainScreen::MainScreen() : Screen(0), strokes_(book_, static_cast<uint32_t>(GetTickCount()))
+MainScreen::MainScreen() : Screen(0), lock_(theSettings()), strokes_(book_, static_cast<uint32_t>(GetTickCount()))
 {
     book_.setChangeListener(
         [this](int32_t index, bool restored) { autosaver_.changed(index, restored || !strokes_.stroking()); });
@@ -68,12 +68,6 @@ MainScreen::~MainScreen() = default;
 
 void MainScreen::load()
 {
-    Display* display = theApp ? CurrentDisplay(*theApp) : nullptr;
-    if (display) {
-        displayWidth = display->Width();
-        displayHeight = display->Height();
-    }
-
     // A second copy would later overwrite the first one's pages and settings.
     // It has asked the running copy to come forward before making a window
     // (RunningCopyCameForward); when that failed, it says so over the title
@@ -93,7 +87,7 @@ void MainScreen::load()
     LoadPages();
     autosaver_.start();
     textFont = GetFont(ImageId::TextFont);
-    canvasWidget = addImageWidget(book_.page(0), 0, 0, Layer::Canvas, 0, 0, displayWidth, displayHeight);
+    canvasWidget = addImageWidget(book_.page(0), 0, 0, Layer::Canvas, 0, 0, kDisplayWidth, kDisplayHeight);
     canvasWidget->tappable = true;
     canvasWidget->id = IdCanvas;
 
@@ -106,10 +100,10 @@ void MainScreen::load()
     strokes_.engine().attach(stampImages);
 
     BuildToolbar();
-    toolbar->SetPosition(0, displayHeight);
-    canvasButtons_.build(*this, displayWidth, displayHeight);
+    toolbar->SetPosition(0, kDisplayHeight);
+    canvasButtons_.build(*this, kDisplayWidth, kDisplayHeight);
     ShowUndoState();
-    boxes_.build(*this, textFont, displayWidth, displayHeight);
+    boxes_.build(*this, textFont, kDisplayWidth, kDisplayHeight);
 
     // The start-up picture stays for about a second more, unless tapped away.
     modalWait(1000, {.stopOnTap = true});
@@ -123,7 +117,7 @@ void MainScreen::load()
 void MainScreen::ShowSplash()
 {
     const WString text((std::string("Version ") + CommandLine::version()).c_str());
-    splash = addImageWidgetById(ImageId::TitlePicture, displayWidth / 2, displayHeight / 2, Layer::Topmost, 0, 0, -1,
+    splash = addImageWidgetById(ImageId::TitlePicture, kDisplayWidth / 2, kDisplayHeight / 2, Layer::Topmost, 0, 0, -1,
                                 -1);
     Surface* picture = splash->image;
     DrawText(*textFont, *picture, picture->width / 2 - TextWidth(*textFont, text) / 2, 30 + picture->height / 2, text,
@@ -219,20 +213,21 @@ void MainScreen::activate()
     ShowPenSize();
     ShowPressure();
     ShowPaperIcon();
-    attempts_.restore(store.wrongCodes, store.codeWaitUntil, WallClockSeconds());
+    lock_.attempts().restore(store.wrongCodes, store.codeWaitUntil, WallClockSeconds());
     KeepLockQuestion::Answer answer;
     {
         // The question is a message box: a close request meanwhile waits.
         CommandScope scope(commandDepth);
         RunMessageBox([&] {
-            answer = KeepLockQuestion(*this, store).ask();
+            answer = KeepLockQuestion(lock_, store).ask();
             return true;
         });
     }
     if (answer == KeepLockQuestion::Answer::RemoveLock && !endRequested)
-        ShowDialog(std::make_unique<EnterPasswordDialog>(*this, EnterPasswordDialog::Purpose::RemoveLock));
-    const int32_t shown = displayHeight - toolbarBar->GetBounds().height();
-    animateWidget(toolbar, 0, displayHeight, 0, shown, 200, 0);
+        ShowDialog(
+            std::make_unique<EnterPasswordDialog>(dialogContext(), lock_, EnterPasswordDialog::Purpose::RemoveLock));
+    const int32_t shown = kDisplayHeight - toolbarBar->GetBounds().height();
+    animateWidget(toolbar, 0, kDisplayHeight, 0, shown, 200, 0);
     canvasButtons_.slideIn(shown);
     stateTaken = true;
     settingsWritten_.emplace(theSettings());
@@ -252,10 +247,9 @@ void MainScreen::deactivate()
     store.activePencil = tools_.activePencil;
     store.paper = tools_.paper;
     store.passwordActive = 0;
-    if (!lockPassword.empty() && store.setPasswordDigest(lockPassword))
+    if (lock_.locked() && store.setPasswordDigest(lock_.inForce()))
         store.passwordActive = 4;
-    store.wrongCodes = attempts_.wrongCodes();
-    store.codeWaitUntil = attempts_.waitUntil();
+    lock_.attemptsChanged();
 }
 
 void MainScreen::unload()
@@ -274,7 +268,7 @@ void MainScreen::SelectPencil(int32_t index)
 {
     ResetEraserIcon();
     tools_.activePencil = index;
-    const int32_t top = toolbar ? toolbar->y : displayHeight;
+    const int32_t top = toolbar ? toolbar->y : kDisplayHeight;
     for (int32_t i = 0; i < kPencilCount; ++i) {
         if (pencilWidgets[i])
             pencilWidgets[i]->SetPosition(42 + 10 * i, top + (i == index ? 5 : 10));
@@ -285,14 +279,14 @@ void MainScreen::ResetEraserIcon()
 {
     tools_.activeEraser = false;
     if (eraserButton)
-        eraserButton->SetPosition(178, (toolbar ? toolbar->y : displayHeight) + 6);
+        eraserButton->SetPosition(178, (toolbar ? toolbar->y : kDisplayHeight) + 6);
 }
 
 // The selected eraser stands 5 pixels higher, as a selected pencil does.
 void MainScreen::RaiseEraserIcon()
 {
     if (eraserButton)
-        eraserButton->SetPosition(178, (toolbar ? toolbar->y : displayHeight) + kEraserRaisedY);
+        eraserButton->SetPosition(178, (toolbar ? toolbar->y : kDisplayHeight) + kEraserRaisedY);
 }
 
 void MainScreen::ShowPageNumber() { pageNumber->SetSourceRect(10 * (book_.current() + 1), 0, 10, 18); }
@@ -350,7 +344,7 @@ void MainScreen::LoadPages()
 {
     // Without a known home there is no place for the pages: the names stay
     // empty, so nothing is read and nothing is written.
-    book_.name(QuillcaseDataFolder(), displayWidth, displayHeight);
+    book_.name(QuillcaseDataFolder(), kDisplayWidth, kDisplayHeight);
     // The temporary files of writes cut off by a kill or a power cut, in the
     // folders the program writes: only while this copy holds the lock.
     if (InstanceLock::held())

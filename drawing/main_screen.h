@@ -6,8 +6,11 @@
 // itself is document/'s: the Sketchbook (pages, versions, files, history),
 // the StrokeSession (the stroke under way and its pencil engine), the
 // ToolState (what the toolbar has chosen) and the Autosaver; the screen shows
-// them and routes the input to them. It is the dialogs' host: they change it
-// only through DialogHost.
+// them and routes the input to them. A dialog is given what it needs and no
+// more: every one the screen's DialogContext (the display's size, the notice,
+// the working box), the dialogs that change the drawing the document's
+// objects they change and the screen's DrawingView, which shows the change
+// on the toolbar, and the lock dialogs the run's ParentLock.
 //
 // Where the members are defined:
 //   main_screen.cpp    load, unload, activate, deactivate, the Show operations,
@@ -16,7 +19,7 @@
 //   canvas.cpp         stylus handlers (strokes go to the StrokeSession) and
 //                      CurrentTool, the page's clear and picture
 //   commands.cpp       widgetTapped, buttonDown, paint, opening and closing
-//                      the dialogs, the DialogHost operations
+//                      the dialogs, the DrawingView operations
 //   autosave.cpp       suspended and the writes of the changed pages and
 //                      settings
 
@@ -28,7 +31,6 @@
 #include <vector>
 
 #include "document/autosaver.h"
-#include "document/code_attempts.h"
 #include "document/pencil_engine.h"
 #include "document/settings_snapshot.h"
 #include "document/sketchbook.h"
@@ -38,12 +40,15 @@
 #include "drawing/canvas_buttons.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog.h"
-#include "drawing/dialog_host.h"
+#include "drawing/dialog_context.h"
+#include "drawing/drawing_view.h"
 #include "drawing/eraser_wiggle.h"
 #include "drawing/main_screen_parts.h"
 #include "drawing/notice_boxes.h"
+#include "drawing/parent_lock.h"
 #include "drawing/toolbar_icons.h"
 #include "foundation/wstring.h"
+#include "platform/game.h"
 #include "raster/raster.h"
 #include "ui/screen.h"
 #include "ui/timed_effects.h"
@@ -56,7 +61,7 @@ class WidgetGroup;
 
 // The widgets and icons are a private base, so the screen's own code names
 // them as members and the tests read them through parts().
-class MainScreen : public Screen, public DialogHost, private MainScreenParts {
+class MainScreen : public Screen, private DialogContext, private DrawingView, private MainScreenParts {
 public:
     static constexpr int32_t kPageCount = Sketchbook::kPageCount;
     static constexpr int32_t kPencilCount = ::kPencilCount;
@@ -157,30 +162,27 @@ public:
     // reading.
     const MainScreenParts& parts() const { return *this; }
 
-    // The digest of the parent lock's code in force; empty when unlocked.
-    const WString& LockInForce() const override { return lockPassword; }
-    void SetLockInForce(const WString& digest) override { lockPassword = digest; }
+    // The parent lock of this run, and the digest of its code in force
+    // (empty when unlocked).
+    ParentLock& parentLock() { return lock_; }
+    const WString& LockInForce() const { return lock_.inForce(); }
+    void SetLockInForce(const WString& digest) { lock_.setInForce(digest); }
 
 private:
-    // DialogHost.
-    int32_t DisplayWidth() const override { return displayWidth; }
-    int32_t DisplayHeight() const override { return displayHeight; }
-    int32_t ActivePencil() const override { return tools_.activePencil; }
-    void SetPencilColour(int32_t pencil, RgbColor colour) override;
-    void SetPageColour(RgbColor colour) override;
-    int32_t Paper() const override { return tools_.paper; }
-    Surface* PaperTexture(int32_t k) const override { return icons_.paperTexture(k); }
-    void SetPaper(int32_t k) override;
-    void DrawPencilIcon(Surface& target, RgbColor colour) const override { icons_.drawPencil(target, colour); }
-    void MainPencilsChanged() override;
-    const Surface* CurrentPage() const override { return book_.currentPage(); }
-    void ShowWorkingBox(const WString& caption) override { boxes_.showWorking(caption); }
-    void HideWorkingBox() override { boxes_.hideWorking(); }
-    void ShowNotice(const WString& text) override { boxes_.showNotice(text); }
-    bool PutPictureOnPage(const Surface& picture) override;
-    CodeAttempts& Attempts() override { return attempts_; }
-    void AttemptsChanged() override;
-    bool LockCanBeKept() const override;
+    // DialogContext.
+    int32_t displayWidth() const override { return kDisplayWidth; }
+    int32_t displayHeight() const override { return kDisplayHeight; }
+    void showNotice(const WString& text) override { boxes_.showNotice(text); }
+    void showWorkingBox(const WString& caption) override { boxes_.showWorking(caption); }
+    void hideWorkingBox() override { boxes_.hideWorking(); }
+    // What the dialogs are given of the screen.
+    DialogContext& dialogContext() { return *this; }
+    DrawingView& drawingView() { return *this; }
+    // DrawingView.
+    void pencilColourChanged(int32_t pencil) override;
+    void pencilColoursChanged() override;
+    void paperChanged() override { ShowPaperIcon(); }
+    void historyChanged() override { ShowUndoState(); }
 
     void LoadPages();
     void BuildToolbar();
@@ -222,11 +224,10 @@ private:
     void DialogStylusDown(int32_t x, int32_t y);
 
     Font* textFont = nullptr;
-    int32_t displayWidth = 240;
-    int32_t displayHeight = 320;
 
-    // The digest of the parent lock's code in force; empty when unlocked.
-    WString lockPassword;
+    // The code in force and the wrong codes typed in a row with the wait
+    // they earned.
+    ParentLock lock_;
 
     // Nesting depth of widgetTapped: a message box or feedback wait of a
     // command is running while it is above 0.
@@ -262,8 +263,6 @@ private:
     void WriteSettingsIfChanged(bool retryFailed);
     std::unique_ptr<Dialog> dialog_;
     std::vector<std::unique_ptr<Dialog>> closedDialogs_;
-    // Wrong parent-lock codes in a row and the wait they earned.
-    CodeAttempts attempts_;
     // A close request arrived while a message box waited for an answer.
     bool closePending_ = false;
     // The message boxes of RunMessageBox that are up (one asked while

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
-#include "drawing/dialog_host.h"
+#include "document/sketchbook.h"
+#include "document/stroke_session.h"
+#include "drawing/dialog_context.h"
+#include "drawing/drawing_view.h"
 #include "drawing/layer.h"
 #include "platform/picture_folder.h"
 #include "platform/user_dirs.h"
@@ -23,7 +26,10 @@ const char* const kEmptyNotice = "There are no saved pictures yet. The pictures 
 
 } // namespace
 
-OpenPictureDialog::OpenPictureDialog(DialogHost& host) : host_(host) { }
+OpenPictureDialog::OpenPictureDialog(DialogContext& context, Sketchbook& book, StrokeSession& strokes,
+                                     DrawingView& view)
+    : context_(context), book_(book), strokes_(strokes), view_(view)
+{ }
 
 OpenPictureDialog::~OpenPictureDialog() { close(); }
 
@@ -35,8 +41,8 @@ int32_t OpenPictureDialog::gridPages() const
 
 void OpenPictureDialog::open(Screen& screen)
 {
-    const int32_t width = host_.DisplayWidth();
-    const int32_t height = host_.DisplayHeight();
+    const int32_t width = context_.displayWidth();
+    const int32_t height = context_.displayHeight();
     frame_.addBackground(screen, width, height);
     frame_.addButtons(true);
     const int32_t top = frame_.show(kind(), WString("Open a picture"));
@@ -170,7 +176,7 @@ DialogReply OpenPictureDialog::OpenPicture(int32_t slot)
     // The file is read again: it may have changed since its thumbnail was made.
     const size_t picture = static_cast<size_t>(gridPage_) * kPicturesPerPage + static_cast<size_t>(slot);
     const SurfacePtr pixels = folder_->load(picture);
-    if (!pixels || !host_.PutPictureOnPage(*pixels)) {
+    if (!pixels || !PutOnPage(*pixels)) {
         std::fprintf(stderr, "quillcase: the picture %s could not be opened\n",
                      picture < folder_->pictures().size() ? folder_->pictures()[picture].path.c_str() : "?");
         // Its thumbnail goes, so that it is not tapped again in vain.
@@ -180,4 +186,19 @@ DialogReply OpenPictureDialog::OpenPicture(int32_t slot)
         return DialogReply::Consumed(DialogAction::StayOpen, WString("This picture could not be opened."));
     }
     return DialogReply::Consumed(DialogAction::Close);
+}
+
+// The picture, as large as the page, goes onto the current page as one undo
+// step; false when there is no page of that size.
+bool OpenPictureDialog::PutOnPage(const Surface& picture)
+{
+    const Surface* sheet = book_.currentPage();
+    if (!sheet || picture.width != sheet->width || picture.height != sheet->height || !picture.pixels)
+        return false;
+    // A dialog is open, so no stroke is under way; the page is the tracked
+    // one, and the step holds the pixels the picture changed.
+    strokes_.endStep();
+    book_.putPicture(picture);
+    view_.historyChanged();
+    return true;
 }

@@ -3,7 +3,8 @@
 // The open picture dialog: the pictures of the user's documents folder that
 // are as large as a page, as a grid of small thumbnails, newest first, a
 // page of the grid at a time. Tapping one puts it onto the current page as
-// one undo step and closes the dialog; "Cancel" closes it and changes
+// one undo step (a stroke under way leaves its own step first) and closes
+// the dialog; "Cancel" closes it and changes
 // nothing. The folder is listed at opening; the thumbnails of a grid page
 // are made when that page is shown and kept while it is.
 
@@ -17,9 +18,12 @@
 
 class BoxWidget;
 class CaptionButton;
-class DialogHost;
+class DialogContext;
+class DrawingView;
 class ImageWidget;
 class PictureFolder;
+class Sketchbook;
+class StrokeSession;
 class TextBlock;
 class TextWidget;
 
@@ -32,7 +36,7 @@ public:
     // of 240 x 320.
     static constexpr int32_t kShrink = 5;
 
-    explicit OpenPictureDialog(DialogHost& host);
+    OpenPictureDialog(DialogContext& context, Sketchbook& book, StrokeSession& strokes, DrawingView& view);
     ~OpenPictureDialog() override;
 
     DialogKind kind() const override { return DialogKind::OpenPicture; }
@@ -62,8 +66,12 @@ private:
     // paging buttons and label to match.
     void ShowGridPage(int32_t index);
     DialogReply OpenPicture(int32_t slot);
+    bool PutOnPage(const Surface& picture);
 
-    DialogHost& host_;
+    DialogContext& context_;
+    Sketchbook& book_;
+    StrokeSession& strokes_;
+    DrawingView& view_;
     DialogFrame frame_;
     std::unique_ptr<PictureFolder> folder_;
     int32_t gridPage_ = 0;

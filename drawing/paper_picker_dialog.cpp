@@ -1,7 +1,10 @@
 #include "drawing/paper_picker_dialog.h"
 
-#include "drawing/dialog_host.h"
+#include "document/tool_state.h"
+#include "drawing/dialog_context.h"
+#include "drawing/drawing_view.h"
 #include "drawing/layer.h"
+#include "drawing/toolbar_icons.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
 
@@ -11,23 +14,26 @@ constexpr RgbColor kPaperFrame = 0xAAAAAAAA; // grey
 
 } // namespace
 
-PaperPickerDialog::PaperPickerDialog(DialogHost& host) : host_(host) { }
+PaperPickerDialog::PaperPickerDialog(DialogContext& context, ToolState& tools, const ToolbarIcons& icons,
+                                     DrawingView& view)
+    : context_(context), tools_(tools), icons_(icons), view_(view)
+{ }
 
 PaperPickerDialog::~PaperPickerDialog() { close(); }
 
 void PaperPickerDialog::open(Screen& screen)
 {
-    frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
+    frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(false);
     const int32_t top = frame_.show(kind(), WString("Select a paper texture:"));
-    const int32_t left = host_.DisplayWidth() / 2 - 96;
+    const int32_t left = context_.displayWidth() / 2 - 96;
     const int32_t gridTop = top + 30;
 
     for (int32_t k = 0; k < kPaperCount; ++k) {
         const int32_t x = left + 40 * (k % 5);
         const int32_t y = gridTop + 40 * (k / 5);
 
-        ImageWidget* thumb = screen.addImageWidget(host_.PaperTexture(k), x, y, Layer::Thumbnails, 0, 0, 32, 32);
+        ImageWidget* thumb = screen.addImageWidget(icons_.paperTexture(k), x, y, Layer::Thumbnails, 0, 0, 32, 32);
         thumb->tappable = true;
         thumb->id = IdFirstThumbnail + k;
         thumb->pressShift = true;
@@ -41,8 +47,8 @@ void PaperPickerDialog::open(Screen& screen)
         frames_[k] = frame;
     }
     ring_.add(screen);
-    if (host_.Paper() >= 0 && host_.Paper() < kPaperCount)
-        ring_.placeAround(thumbnails_[host_.Paper()]->GetBounds());
+    if (tools_.paper >= 0 && tools_.paper < kPaperCount)
+        ring_.placeAround(thumbnails_[tools_.paper]->GetBounds());
 }
 
 void PaperPickerDialog::close()
@@ -77,5 +83,6 @@ DialogReply PaperPickerDialog::widgetTapped(Widget& widget, int32_t, int32_t)
 void PaperPickerDialog::SelectPaper(int32_t paper)
 {
     ring_.placeAround(thumbnails_[paper]->GetBounds());
-    host_.SetPaper(paper);
+    tools_.paper = paper;
+    view_.paperChanged();
 }

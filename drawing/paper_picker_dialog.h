@@ -3,7 +3,7 @@
 // The paper picker: the paper textures as 5 columns by 3 rows of 32 x 32
 // thumbnails, 40 pixels apart, each inside a grey 36 x 36 frame; the current
 // paper's is ringed as the colour picker rings its colour. A tap on a
-// thumbnail makes its paper the current one.
+// thumbnail makes its paper the ToolState's.
 
 #include "drawing/choice_ring.h"
 #include "drawing/command_id.h"
@@ -11,12 +11,15 @@
 #include "drawing/dialog_frame.h"
 
 class BoxWidget;
-class DialogHost;
+class DialogContext;
+class DrawingView;
 class ImageWidget;
+class ToolbarIcons;
+struct ToolState;
 
 class PaperPickerDialog : public Dialog {
 public:
-    explicit PaperPickerDialog(DialogHost& host);
+    PaperPickerDialog(DialogContext& context, ToolState& tools, const ToolbarIcons& icons, DrawingView& view);
     ~PaperPickerDialog() override;
 
     DialogKind kind() const override { return DialogKind::Paper; }
@@ -34,7 +37,10 @@ public:
 private:
     void SelectPaper(int32_t paper);
 
-    DialogHost& host_;
+    DialogContext& context_;
+    ToolState& tools_;
+    const ToolbarIcons& icons_;
+    DrawingView& view_;
     DialogFrame frame_;
     ImageWidget* thumbnails_[kPaperCount] = {};
     BoxWidget* frames_[kPaperCount] = {};

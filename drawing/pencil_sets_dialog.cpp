@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "document/settings_store.h"
-#include "drawing/dialog_host.h"
+#include "drawing/dialog_context.h"
+#include "drawing/drawing_view.h"
 #include "drawing/layer.h"
+#include "drawing/toolbar_icons.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -26,17 +28,19 @@ const char* const kSetsHelp = "First tap a slot on the left. Then:\n\n"
 
 } // namespace
 
-PencilSetsDialog::PencilSetsDialog(DialogHost& host) : host_(host) { }
+PencilSetsDialog::PencilSetsDialog(DialogContext& context, SettingsStore& store, const ToolbarIcons& icons,
+                                   DrawingView& view)
+    : context_(context), store_(store), pencils_(icons), view_(view)
+{ }
 
 PencilSetsDialog::~PencilSetsDialog() { close(); }
 
 void PencilSetsDialog::open(Screen& screen)
 {
-    frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
+    frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(false);
     const int32_t top = frame_.show(kind(), WString("Pencil sets"));
-    const int32_t left = host_.DisplayWidth() / 2 - 106;
-    const SettingsStore& store = theSettings();
+    const int32_t left = context_.displayWidth() / 2 - 106;
     const Surface* pencilBase = GetImage(ImageId::PencilBase);
 
     for (int32_t s = 0; s < kSetCount; ++s) {
@@ -45,7 +49,7 @@ void PencilSetsDialog::open(Screen& screen)
             const int32_t i = s * kPencilCount + j;
             icons_[i] = CreateSurface(pencilBase->width, pencilBase->height);
             if (icons_[i])
-                host_.DrawPencilIcon(*icons_[i], store.storedSets[s][j]);
+                pencils_.drawPencil(*icons_[i], store_.storedSets[s][j]);
             ImageWidget* icon = screen.addImageWidget(icons_[i].get(), left + 3 + 12 * j, rowY, Layer::Topmost, 0, 0,
                                                       -1, -1);
             icon->mask = GetImage(ImageId::PencilMask);
@@ -151,10 +155,9 @@ void PencilSetsDialog::UpdateSlotSelection()
 
 void PencilSetsDialog::RedrawSetIcons(int32_t slot)
 {
-    const SettingsStore& store = theSettings();
     for (int32_t j = 0; j < kPencilCount; ++j)
         if (Surface* icon = icons_[slot * kPencilCount + j].get())
-            host_.DrawPencilIcon(*icon, store.storedSets[slot][j]);
+            pencils_.drawPencil(*icon, store_.storedSets[slot][j]);
 }
 
 // The main set goes into the selected slot.
@@ -163,9 +166,8 @@ void PencilSetsDialog::SaveSlot()
     const int32_t s = selectedSlot_;
     if (s < 0 || s >= kSetCount)
         return;
-    SettingsStore& store = theSettings();
     for (int32_t i = 0; i < kPencilCount; ++i)
-        store.storedSets[s][i] = store.pencilColours[i];
+        store_.storedSets[s][i] = store_.pencilColours[i];
     RedrawSetIcons(s);
 }
 
@@ -175,10 +177,9 @@ void PencilSetsDialog::LoadSlot()
     const int32_t s = selectedSlot_;
     if (s < 0 || s >= kSetCount)
         return;
-    SettingsStore& store = theSettings();
     for (int32_t i = 0; i < kPencilCount; ++i)
-        store.pencilColours[i] = store.storedSets[s][i];
-    host_.MainPencilsChanged();
+        store_.pencilColours[i] = store_.storedSets[s][i];
+    view_.pencilColoursChanged();
 }
 
 void PencilSetsDialog::ExchangeSlot()
@@ -186,9 +187,8 @@ void PencilSetsDialog::ExchangeSlot()
     const int32_t s = selectedSlot_;
     if (s < 0 || s >= kSetCount)
         return;
-    SettingsStore& store = theSettings();
     for (int32_t i = 0; i < kPencilCount; ++i)
-        std::swap(store.pencilColours[i], store.storedSets[s][i]);
-    host_.MainPencilsChanged();
+        std::swap(store_.pencilColours[i], store_.storedSets[s][i]);
+    view_.pencilColoursChanged();
     RedrawSetIcons(s);
 }

@@ -3,7 +3,9 @@
 // The pencil set manager: the five stored sets as rows of pencils, the slot
 // the child selects with a stylus down on its row, and "Save", "Load" and
 // "Exchange", which act between that slot and the main set. The buttons are
-// dimmed and refuse taps until a slot is selected.
+// dimmed and refuse taps until a slot is selected. The sets and the main
+// set are the settings store's; the pencils are drawn as the toolbar draws
+// its own.
 
 #include "drawing/command_id.h"
 #include "drawing/dialog.h"
@@ -12,15 +14,18 @@
 
 class BoxWidget;
 class CaptionButton;
-class DialogHost;
+class DialogContext;
+class DrawingView;
 class ImageWidget;
+class SettingsStore;
 class TextBlock;
+class ToolbarIcons;
 
 class PencilSetsDialog : public Dialog {
 public:
     static constexpr int32_t kSetCount = 5;
 
-    explicit PencilSetsDialog(DialogHost& host);
+    PencilSetsDialog(DialogContext& context, SettingsStore& store, const ToolbarIcons& icons, DrawingView& view);
     ~PencilSetsDialog() override;
 
     DialogKind kind() const override { return DialogKind::PencilSets; }
@@ -51,7 +56,10 @@ private:
     void ExchangeSlot();
     void RedrawSetIcons(int32_t slot);
 
-    DialogHost& host_;
+    DialogContext& context_;
+    SettingsStore& store_;
+    const ToolbarIcons& pencils_;
+    DrawingView& view_;
     DialogFrame frame_;
     SurfacePtr icons_[kSetCount * kPencilCount];
     ImageWidget* iconWidgets_[kSetCount * kPencilCount] = {};

@@ -6,8 +6,9 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "document/sketchbook.h"
 #include "drawing/command_id.h"
-#include "drawing/dialog_host.h"
+#include "drawing/dialog_context.h"
 #include "drawing/layer.h"
 #include "platform/atomic_file.h"
 #include "platform/image_file.h"
@@ -138,16 +139,17 @@ WString SavedNotice(const std::string& path, const Font& font, int32_t width)
 // ---------------------------------------------------------------------------
 // The dialog
 
-SavePictureDialog::SavePictureDialog(DialogHost& host) : host_(host) { }
+SavePictureDialog::SavePictureDialog(DialogContext& context, const Sketchbook& book)
+    : context_(context), book_(book) { }
 
 SavePictureDialog::~SavePictureDialog() { close(); }
 
 void SavePictureDialog::open(Screen& screen)
 {
-    frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
+    frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(true);
     const int32_t top = frame_.show(kind(), WString("Save the picture"));
-    const int32_t left = host_.DisplayWidth() / 2 - 120;
+    const int32_t left = context_.displayWidth() / 2 - 120;
 
     const WString proposal = ProposedPictureName(UserDocumentsFolder());
     pictureFileName_ = PictureFileNameFor(proposal);
@@ -240,12 +242,12 @@ DialogReply SavePictureDialog::Save()
         return DialogReply::Consumed();
     Screen& screen = *frame_.screen();
     close();
-    host_.ShowWorkingBox(WString("Saving the picture..."));
+    context_.showWorkingBox(WString("Saving the picture..."));
     screen.modalWait(50, {.stopOnTap = true});
 
     bool saved = false;
     std::string reason = "the name is not allowed";
-    const Surface* page = host_.CurrentPage();
+    const Surface* page = book_.currentPage();
     if (!pictureFileName_.empty() && page) {
         const std::string folder = UserDocumentsFolder();
         if (!EnsureDirectory(folder))
@@ -255,9 +257,9 @@ DialogReply SavePictureDialog::Save()
     }
 
     screen.modalWait(50, {.stopOnTap = true});
-    host_.HideWorkingBox();
+    context_.hideWorkingBox();
     if (saved) {
-        host_.ShowNotice(SavedNotice(pictureFileName_, *GetFont(ImageId::TextFont), host_.DisplayWidth() - 28));
+        context_.showNotice(SavedNotice(pictureFileName_, *GetFont(ImageId::TextFont), context_.displayWidth() - 28));
         return DialogReply::Consumed(DialogAction::Close);
     }
     std::fprintf(stderr, "quillcase: the picture was not saved: %s\n", reason.c_str());

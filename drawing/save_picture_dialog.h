@@ -12,14 +12,15 @@
 #include "foundation/wstring.h"
 
 class CaptionButton;
-class DialogHost;
+class DialogContext;
+class Sketchbook;
 struct OnScreenKeyboard;
 class TextBlock;
 class TextEntryField;
 
 class SavePictureDialog : public Dialog {
 public:
-    explicit SavePictureDialog(DialogHost& host);
+    SavePictureDialog(DialogContext& context, const Sketchbook& book);
     ~SavePictureDialog() override;
 
     DialogKind kind() const override { return DialogKind::SavePicture; }
@@ -36,7 +37,8 @@ public:
 private:
     DialogReply Save();
 
-    DialogHost& host_;
+    DialogContext& context_;
+    const Sketchbook& book_;
     DialogFrame frame_;
     std::unique_ptr<OnScreenKeyboard> keyboard_;
     TextEntryField* fileNameField_ = nullptr;

@@ -2,19 +2,20 @@
 
 #include "document/settings_store.h"
 #include "drawing/command_id.h"
-#include "drawing/dialog_host.h"
+#include "drawing/dialog_context.h"
+#include "drawing/parent_lock.h"
 #include "ui/widget.h"
 
-SetPasswordDialog::SetPasswordDialog(DialogHost& host) : host_(host) { }
+SetPasswordDialog::SetPasswordDialog(DialogContext& context, ParentLock& lock) : context_(context), lock_(lock) { }
 
 SetPasswordDialog::~SetPasswordDialog() { close(); }
 
 void SetPasswordDialog::open(Screen& screen)
 {
-    frame_.addBackground(screen, host_.DisplayWidth(), host_.DisplayHeight());
+    frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(true);
     const int32_t top = frame_.show(kind(), WString("Choose a parent lock code"));
-    const int32_t left = host_.DisplayWidth() / 2 - 120;
+    const int32_t left = context_.displayWidth() / 2 - 120;
     frame_.showCancelBesideOk();
     entry_.add(screen, left, top);
 }
@@ -64,8 +65,8 @@ DialogReply SetPasswordDialog::Accept()
         // unlocked rather than holding a lock nobody can open.
         return DialogReply::Consumed(DialogAction::Close, WString("The code could not be set."));
     }
-    host_.SetLockInForce(digest);
-    if (!host_.LockCanBeKept())
+    lock_.setInForce(digest);
+    if (!lock_.canBeKept())
         return DialogReply::Consumed(DialogAction::Close,
                                      WString("The parent lock is on for this run only: the settings cannot be saved."));
     return DialogReply::Consumed(

@@ -9,11 +9,12 @@
 #include "drawing/dialog_frame.h"
 #include "drawing/password_entry.h"
 
-class DialogHost;
+class DialogContext;
+class ParentLock;
 
 class SetPasswordDialog : public Dialog {
 public:
-    explicit SetPasswordDialog(DialogHost& host);
+    SetPasswordDialog(DialogContext& context, ParentLock& lock);
     ~SetPasswordDialog() override;
 
     DialogKind kind() const override { return DialogKind::SetPassword; }
@@ -33,7 +34,8 @@ public:
 private:
     DialogReply Accept();
 
-    DialogHost& host_;
+    DialogContext& context_;
+    ParentLock& lock_;
     DialogFrame frame_;
     PasswordEntry entry_;
     WString firstCode_;

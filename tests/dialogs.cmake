@@ -4,6 +4,7 @@
 # keyboard), in whole sessions on the headless backend.
 qc_add_gtest(dialogs_test
     SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/dialogs/dialog_doubles_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/pickers_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/pencil_sets_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/save_picture_test.cpp

@@ -12,9 +12,12 @@
 
 #include "document/page_history.h"
 #include "drawing/command_id.h"
-#include "drawing/dialog_host.h"
+#include "drawing/open_picture_dialog.h"
+#include "drawing/save_picture_dialog.h"
 #include "platform/headless.h"
+#include "platform/image_file.h"
 #include "platform/key_press.h"
+#include "platform/user_dirs.h"
 #include "tests/support/headless_session.h"
 #include "ui/image_widgets.h"
 #include "ui/screen_manager.h"
@@ -313,6 +316,24 @@ protected:
 
     std::vector<Pixel565> Page(int32_t index) const { return PixelsOf(*screen->sketchbook().page(index)); }
     std::vector<Pixel565> Current() const { return Page(screen->sketchbook().current()); }
+
+    // The picture put onto the current page as the child does it: saved in
+    // the documents folder, then "Open" in the save picture dialog and the
+    // picture's thumbnail.
+    void OpenPicture(const Surface& picture)
+    {
+        const std::string folder = UserDocumentsFolder();
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(SaveImageFile(picture, folder + "/opened.bmp"));
+        Tap(screen->parts().saveButton);
+        const auto* save = dynamic_cast<SavePictureDialog*>(screen->OpenDialog());
+        ASSERT_NE(save, nullptr);
+        Tap(save->openButton());
+        const auto* open = dynamic_cast<OpenPictureDialog*>(screen->OpenDialog());
+        ASSERT_NE(open, nullptr);
+        Tap(open->thumbnailWidget(0));
+        ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
+    }
 };
 
 TEST_F(UndoSession, EveryUndoAndRedoKeyTakesAStrokeBackAndForth)
@@ -584,7 +605,6 @@ TEST_F(UndoSession, TheButtonsFollowEveryChangeOfTheHistory)
 {
     Start();
     SurfacePtr picture = PatternPage(240, 320, 11);
-    DialogHost& host = *screen;
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -600,7 +620,7 @@ TEST_F(UndoSession, TheButtonsFollowEveryChangeOfTheHistory)
         {"the page turned back", [&] { Key(0x28); }, false, true},
         {"a clear", [&] { screen->ClearPage(0xFFFFFF, false); }, true, false},
         {"the clear undone", [&] { screen->keyDown(kCtrlZ); }, false, true},
-        {"a picture opened", [&] { ASSERT_TRUE(host.PutPictureOnPage(*picture)); }, true, false},
+        {"a picture opened", [&] { OpenPicture(*picture); }, true, false},
         {"the picture undone", [&] { screen->fingerTap(2, 120, 100); }, false, true},
         {"a stroke after it", [&] { Stroke(30, 40, 180, 200); }, true, false},
     };
