@@ -140,7 +140,9 @@ void MainScreen::BuildCommands()
 }
 
 // The widget a test or a script names: a command's ("save", "pencil3"), or
-// an open dialog's "ok" or "cancel"; null when it is not on the screen.
+// an open dialog's "ok" or "cancel"; null when it is not on the screen, or
+// its centre is off the display (the handle waits below it while the
+// toolbar is shown).
 Widget* MainScreen::NamedWidget(std::string_view name) const
 {
     std::optional<int32_t> id = commands_.idNamed(name);
@@ -148,7 +150,12 @@ Widget* MainScreen::NamedWidget(std::string_view name) const
         id = IdOk;
     else if (!id && name == "cancel")
         id = IdCancel;
-    return id ? VisibleWidget(*id) : nullptr;
+    Widget* widget = id ? VisibleWidget(*id) : nullptr;
+    if (!widget)
+        return nullptr;
+    const Rect r = widget->GetBounds();
+    const int32_t x = r.left + r.width() / 2, y = r.top + r.height() / 2;
+    return x >= 0 && x < displayWidth && y >= 0 && y < displayHeight ? widget : nullptr;
 }
 
 std::vector<std::string> MainScreen::WidgetNames() const

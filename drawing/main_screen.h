@@ -162,7 +162,8 @@ public:
     const CommandTable& commands() const { return commands_; }
     // The visible, tappable widget of a command's name ("save", "pencil3",
     // "undo") or the open dialog's "ok" or "cancel"; null when none is on
-    // the screen. WidgetNames lists every name.
+    // the screen with its centre on the display. WidgetNames lists every
+    // name.
     Widget* NamedWidget(std::string_view name) const;
     std::vector<std::string> WidgetNames() const;
 
