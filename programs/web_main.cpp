@@ -19,10 +19,13 @@ namespace {
 // The page's address may fix the strokes' jitter (?jitterseed=N, 0 to
 // 2147483647): with the headless program's seed the page draws a stroke
 // pixel for pixel as it does. -1 without one.
+// The formatter would split the script's operators and its pattern.
+// clang-format off
 EM_JS(int, qcJitterSeed, (), {
     const value = new URLSearchParams(location.search).get('jitterseed');
-    return value != = null && / ^[0 - 9] { 1, 10 } $ /.test(value) && Number(value) <= 2147483647 ? Number(value) : -1;
+    return value !== null && /^[0-9]{1,10}$/.test(value) && Number(value) <= 2147483647 ? Number(value) : -1;
 });
+// clang-format on
 
 void showTitleToComeBack()
 {
