@@ -1,8 +1,9 @@
 #pragma once
 
 // The command ids of the main screen's widgets: what a tapped widget means
-// to MainScreen::widgetTapped and to the open dialog. A range id is the first
-// of as many ids as the count beside it says.
+// to the open dialog and to the main screen's command table
+// (drawing/command_table.h). A range id is the first of as many ids as the
+// count beside it says.
 
 #include <cstdint>
 
@@ -36,6 +37,11 @@ enum CommandId : int32_t {
     IdFirstPicture = 1703, // the open picture dialog's thumbnails, kPicturesPerPage of them
     IdRedo = 1715,
     IdToolbarHandle = 1716,
+    // Commands of keys and hardware buttons alone, with no widget.
+    IdPageDown = 1717,
+    IdPageUp = 1718,
+    IdToggleToolbar = 1719,
+    IdFullscreen = 1720,
 };
 
 // The character of the keyboards' delete key ("x", drawn as an arrow in the

@@ -1,11 +1,14 @@
-// The main screen's commands: widgetTapped offers the tapped widget to the
-// open dialog and then acts on its id (drawing/command_id.h), buttonDown
-// handles the page and toolbar keys, paint does the per-frame work (the
-// eraser's wiggle, the open dialog's tick and autosave). The dialogs are opened,
-// followed and closed here, and the DrawingView operations they use are here.
+// The main screen's commands: the command table (drawing/command_table.h)
+// with every toolbar button, key and hardware button; widgetTapped, which
+// starts a stroke on the canvas or offers the tapped widget to the open
+// dialog and then runs the command of its id; buttonDown and keyDown, which
+// offer the open dialog its buttons and keys first and then run the
+// command of the key; paint, the per-frame work (the eraser's wiggle, the
+// open dialog's tick and autosave). The dialogs are opened, followed and
+// closed here, and the DrawingView operations they use are here.
 //
-// Sections: widgetTapped and the toolbar's commands; the open dialog;
-// DrawingView; buttonDown; the keyboard; paint.
+// Sections: the command table; widgetTapped; the open dialog; DrawingView;
+// buttonDown; the keyboard; paint.
 
 #include <algorithm>
 #include <cstdio>
@@ -33,15 +36,141 @@
 #include "ui/image_widgets.h"
 #include "ui/widget_group.h"
 
-namespace {
+// ---------------------------------------------------------------------------
+// The command table
 
-enum : int32_t {
-    KeyLeft = 0x25,
-    KeyUp = 0x26,
-    KeyDown = 0x28,
-};
+// Every command of the toolbar, the canvas's buttons, the keys and the
+// hardware buttons. A button that opens a dialog acts only while none is
+// open.
+void MainScreen::BuildCommands()
+{
+    const auto noDialog = [this] { return !OpenDialog(); };
+    const auto always = [](const auto& action) { return [action](int32_t) { action(); }; };
+    using Command = CommandTable::Command;
 
-} // namespace
+    commands_.add(Command{.id = IdFirstPencil, .count = kPencilCount, .name = "pencil", .run = [this](int32_t i) {
+                              if (i != tools_.activePencil)
+                                  SelectPencil(i);
+                              else if (!OpenDialog())
+                                  ShowDialog(std::make_unique<ColourPickerDialog>(dialogContext(), book_, tools_,
+                                                                                  theSettings(), drawingView(),
+                                                                                  ColourPickerDialog::Target::Pencil));
+                          }});
+    commands_.add(Command{.id = IdEraser, .name = "eraser", .run = always([this] {
+                                                                SelectPencil(-1);
+                                                                tools_.activeEraser = true;
+                                                                RaiseEraserIcon();
+                                                            })});
+    commands_.add(Command{
+        .id = IdClear,
+        .name = "clear",
+        .enabled = noDialog,
+        .run = always([this] {
+            if (RunMessageBox([] { return askYesNo(WString("Do you really want to clear the page?")); })) {
+                ShowDialog(std::make_unique<ColourPickerDialog>(dialogContext(), book_, tools_, theSettings(),
+                                                                drawingView(), ColourPickerDialog::Target::Page));
+                ClearPage(0xFFFFFF, false);
+            }
+        })});
+    commands_.add(Command{.id = IdUndo,
+                          .name = "undo",
+                          .keys = {{KeyPress::Right, KeyPress::NoModifier}, {'Z', KeyPress::Ctrl}},
+                          .run = always([this] { Undo(); })});
+    commands_.add(Command{.id = IdRedo,
+                          .name = "redo",
+                          .keys = {{'Z', KeyPress::Ctrl | KeyPress::Shift}, {'Y', KeyPress::Ctrl}},
+                          .run = always([this] { Redo(); })});
+    commands_.add(Command{.id = IdToolbarHandle,
+                          .name = "handle",
+                          .enabled = [this] { return toolbar && toolbar->y >= kDisplayHeight; },
+                          .run = always([this] { ToggleToolbar(); })});
+    commands_.add(Command{.id = IdClose,
+                          .name = "close",
+                          .enabled = [this] { return !OpenDialog() && !splash; },
+                          .run = always([this] { TapCloseButton(); })});
+    commands_.add(Command{.id = IdPageNumber, .name = "page", .run = always([this] {
+                                                                  book_.setCurrent(book_.current() == kPageCount - 1
+                                                                                       ? 0
+                                                                                       : book_.current() + 1);
+                                                                  ShowCurrentPage();
+                                                              })});
+    commands_.add(Command{.id = IdPenSize, .name = "pensize", .run = always([this] {
+                                                                  tools_.nextPenSize();
+                                                                  ShowPenSize();
+                                                              })});
+    commands_.add(Command{
+        .id = IdPaper, .name = "paper", .enabled = noDialog, .run = always([this] {
+                                                                 ShowDialog(std::make_unique<PaperPickerDialog>(
+                                                                     dialogContext(), tools_, icons_, drawingView()));
+                                                             })});
+    commands_.add(Command{.id = IdPressure, .name = "pressure", .run = always([this] {
+                                                                    tools_.nextPressure();
+                                                                    ShowPressure();
+                                                                })});
+    commands_.add(
+        Command{.id = IdSave,
+                .name = "save",
+                .enabled = noDialog,
+                .run = always([this] { ShowDialog(std::make_unique<SavePictureDialog>(dialogContext(), book_)); })});
+    commands_.add(Command{
+        .id = IdPencilSets, .name = "sets", .enabled = noDialog, .run = always([this] {
+                                                                     ShowDialog(std::make_unique<PencilSetsDialog>(
+                                                                         dialogContext(), theSettings(), icons_,
+                                                                         drawingView()));
+                                                                 })});
+
+    // The hardware buttons: down and up turn the page back and on, left
+    // slides the toolbar out or in.
+    commands_.add(Command{.id = IdPageDown,
+                          .buttons = {KeyPress::Down},
+                          .enabled = [this] { return book_.current() > 0; },
+                          .run = always([this] {
+                              book_.setCurrent(book_.current() - 1);
+                              ShowCurrentPage();
+                          })});
+    commands_.add(Command{.id = IdPageUp,
+                          .buttons = {KeyPress::Up},
+                          .enabled = [this] { return book_.current() < kPageCount - 1; },
+                          .run = always([this] {
+                              book_.setCurrent(book_.current() + 1);
+                              ShowCurrentPage();
+                          })});
+    commands_.add(
+        Command{.id = IdToggleToolbar, .buttons = {KeyPress::Left}, .run = always([this] { ToggleToolbar(); })});
+    // Full screen, also over an open dialog (leaving it with a lock in force
+    // opens the code dialog).
+    commands_.add(Command{.id = IdFullscreen,
+                          .keys = {{KeyPress::F11, KeyPress::NoModifier}},
+                          .overDialogs = true,
+                          .run = always([this] { ToggleFullscreen(); })});
+}
+
+// The widget a test or a script names: a command's ("save", "pencil3"), or
+// an open dialog's "ok" or "cancel"; null when it is not on the screen, or
+// its centre is off the display (the handle waits below it while the
+// toolbar is shown).
+Widget* MainScreen::NamedWidget(std::string_view name) const
+{
+    std::optional<int32_t> id = commands_.idNamed(name);
+    if (!id && name == "ok")
+        id = IdOk;
+    else if (!id && name == "cancel")
+        id = IdCancel;
+    Widget* widget = id ? VisibleWidget(*id) : nullptr;
+    if (!widget)
+        return nullptr;
+    const Rect r = widget->GetBounds();
+    const int32_t x = r.left + r.width() / 2, y = r.top + r.height() / 2;
+    return x >= 0 && x < kDisplayWidth && y >= 0 && y < kDisplayHeight ? widget : nullptr;
+}
+
+std::vector<std::string> MainScreen::WidgetNames() const
+{
+    std::vector<std::string> names = commands_.names();
+    names.emplace_back("ok");
+    names.emplace_back("cancel");
+    return names;
+}
 
 // ---------------------------------------------------------------------------
 // widgetTapped
@@ -55,87 +184,24 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
         // The command may close the dialog the widget belongs to, which takes
         // the widget off the screen; it lives on until the command is done.
         const Ref<Widget> held(widget);
-        bool consumed = false;
-        if (Dialog* dialog = OpenDialog()) {
-            const DialogReply reply = dialog->widgetTapped(*widget, x, y);
-            consumed = reply.consumed;
-            FollowReply(*dialog, reply);
+        if (widget == canvasWidget) {
+            // A down on the canvas, under no other widget, starts a stroke
+            // unless a dialog is open (no dialog takes the canvas).
+            if (!OpenDialog())
+                strokes_.begin(SampleAt(x, y), CurrentTool());
+        } else {
+            bool consumed = false;
+            if (Dialog* dialog = OpenDialog()) {
+                const DialogReply reply = dialog->widgetTapped(*widget, x, y);
+                consumed = reply.consumed;
+                FollowReply(*dialog, reply);
+            }
+            if (!consumed)
+                commands_.run(widget->id);
         }
-        if (!consumed)
-            ToolbarCommand(widget->id, x, y);
     }
     DestroyClosedDialogs();
     TakeUpPendingClose();
-}
-
-// A tap on the canvas or the toolbar that the open dialog, if any, left.
-void MainScreen::ToolbarCommand(int32_t id, int32_t x, int32_t y)
-{
-    if (id >= IdFirstPencil && id < IdFirstPencil + kPencilCount) {
-        const int32_t i = id - IdFirstPencil;
-        if (i == tools_.activePencil) {
-            if (!OpenDialog())
-                ShowDialog(std::make_unique<ColourPickerDialog>(dialogContext(), book_, tools_, theSettings(),
-                                                                drawingView(), ColourPickerDialog::Target::Pencil));
-        } else {
-            SelectPencil(i);
-        }
-        return;
-    }
-
-    switch (id) {
-    case IdCanvas:
-        if (!OpenDialog())
-            strokes_.begin(SampleAt(x, y), CurrentTool());
-        break;
-    case IdEraser:
-        SelectPencil(-1);
-        tools_.activeEraser = true;
-        RaiseEraserIcon();
-        break;
-    case IdClear:
-        if (!OpenDialog() && RunMessageBox([] { return askYesNo(WString("Do you really want to clear the page?")); })) {
-            ShowDialog(std::make_unique<ColourPickerDialog>(dialogContext(), book_, tools_, theSettings(),
-                                                            drawingView(), ColourPickerDialog::Target::Page));
-            ClearPage(0xFFFFFF, false);
-        }
-        break;
-    case IdUndo: Undo(); break;
-    case IdRedo: Redo(); break;
-    case IdToolbarHandle:
-        if (toolbar && toolbar->y >= kDisplayHeight)
-            ToggleToolbar();
-        break;
-    case IdClose:
-        if (!OpenDialog() && !splash)
-            TapCloseButton();
-        break;
-    case IdPageNumber:
-        book_.setCurrent(book_.current() == kPageCount - 1 ? 0 : book_.current() + 1);
-        ShowCurrentPage();
-        break;
-    case IdPenSize:
-        tools_.nextPenSize();
-        ShowPenSize();
-        break;
-    case IdPaper:
-        if (!OpenDialog())
-            ShowDialog(std::make_unique<PaperPickerDialog>(dialogContext(), tools_, icons_, drawingView()));
-        break;
-    case IdPressure:
-        tools_.nextPressure();
-        ShowPressure();
-        break;
-    case IdSave:
-        if (!OpenDialog())
-            ShowDialog(std::make_unique<SavePictureDialog>(dialogContext(), book_));
-        break;
-    case IdPencilSets:
-        if (!OpenDialog())
-            ShowDialog(std::make_unique<PencilSetsDialog>(dialogContext(), theSettings(), icons_, drawingView()));
-        break;
-    default: break;
-    }
 }
 
 void MainScreen::TapCloseButton()
@@ -246,22 +312,7 @@ void MainScreen::buttonDown(int32_t key)
         return;
     if (Dialog* dialog = OpenDialog(); dialog && dialog->buttonDown(key))
         return;
-    switch (key) {
-    case KeyDown:
-        if (book_.current() > 0) {
-            book_.setCurrent(book_.current() - 1);
-            ShowCurrentPage();
-        }
-        break;
-    case KeyUp:
-        if (book_.current() < kPageCount - 1) {
-            book_.setCurrent(book_.current() + 1);
-            ShowCurrentPage();
-        }
-        break;
-    case KeyLeft: ToggleToolbar(); break;
-    default: break;
-    }
+    commands_.runButton(key);
 }
 
 void MainScreen::ToggleToolbar()
@@ -279,23 +330,13 @@ void MainScreen::ToggleToolbar()
 
 void MainScreen::keyDown(const KeyPress& key)
 {
-    if (key.is(KeyPress::F11, KeyPress::NoModifier)) {
-        ToggleFullscreen();
+    // The open dialog has its keys first; a command's keys act over it only
+    // where the command says so (full screen).
+    Dialog* dialog = OpenDialog();
+    if (dialog && DialogKey(key))
         return;
-    }
-    if (OpenDialog()) {
-        if (DialogKey(key))
-            return;
-    } else {
-        if (key.is(KeyPress::Right, KeyPress::NoModifier) || key.is('Z', KeyPress::Ctrl)) {
-            Undo();
-            return;
-        }
-        if (key.is('Z', KeyPress::Ctrl | KeyPress::Shift) || key.is('Y', KeyPress::Ctrl)) {
-            Redo();
-            return;
-        }
-    }
+    if (commands_.runKey(key, dialog != nullptr))
+        return;
     // An open dialog gets the hardware buttons, as it did before there were keys.
     Screen::keyDown(key);
 }

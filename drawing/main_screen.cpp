@@ -59,6 +59,7 @@ MainScreen::MainScreen() : Screen(0), lock_(theSettings()), strokes_(book_, stat
     book_.setChangeListener(
         [this](int32_t index, bool restored) { autosaver_.changed(index, restored || !strokes_.stroking()); });
     strokes_.setUndoStateListener([this] { ShowUndoState(); });
+    BuildCommands();
 }
 
 MainScreen::~MainScreen() = default;
@@ -83,6 +84,10 @@ void MainScreen::load()
         showMessageAt(WString("Quillcase is already running."), title.top + title.height() / 2 + 52);
         std::_Exit(0);
     }
+
+    // The web page keeps the program's shortcuts from the browser.
+    const std::vector<KeyPress> shortcuts = commands_.shortcutKeys();
+    SetShortcutKeys(shortcuts);
 
     LoadPages();
     autosaver_.start();

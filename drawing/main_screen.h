@@ -18,8 +18,9 @@
 //                      close routing
 //   canvas.cpp         stylus handlers (strokes go to the StrokeSession) and
 //                      CurrentTool, the page's clear and picture
-//   commands.cpp       widgetTapped, buttonDown, paint, opening and closing
-//                      the dialogs, the DrawingView operations
+//   commands.cpp       the command table, widgetTapped, buttonDown, keyDown,
+//                      paint, opening and closing the dialogs, the
+//                      DrawingView operations
 //   autosave.cpp       suspended and the writes of the changed pages and
 //                      settings
 
@@ -28,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/autosaver.h"
@@ -39,6 +41,7 @@
 #include "document/tool_state.h"
 #include "drawing/canvas_buttons.h"
 #include "drawing/command_id.h"
+#include "drawing/command_table.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_context.h"
 #include "drawing/drawing_view.h"
@@ -81,13 +84,15 @@ public:
     void stylusDown(int32_t x, int32_t y) override;
     void stylusUp(int32_t x, int32_t y) override;
     void stylusMove(int32_t x, int32_t y) override;
-    // The open dialog is offered the widget first; what it does not consume
-    // is the toolbar's or the canvas's.
+    // A down on the canvas starts a stroke; any other widget is offered to
+    // the open dialog first, and what it does not consume runs the command
+    // of the widget's id.
     void widgetTapped(Widget* widget, int32_t x, int32_t y) override;
     void buttonDown(int32_t key) override;
-    // F11 switches full screen. With a dialog open, Escape, Enter, letters,
-    // digits and Backspace act as its buttons and keys; with none, Ctrl+Z
-    // and the Right key undo, Ctrl+Shift+Z and Ctrl+Y redo. The rest goes to
+    // With a dialog open, Escape, Enter, letters, digits and Backspace act
+    // as its buttons and keys. The rest are the command table's: F11
+    // switches full screen (also over a dialog); with no dialog, Ctrl+Z and
+    // the Right key undo, Ctrl+Shift+Z and Ctrl+Y redo. What is left goes to
     // the base. No key draws.
     void keyDown(const KeyPress& key) override;
     // A second finger landed on a young stroke: its marks are taken back and
@@ -158,6 +163,15 @@ public:
     // The pencils' and the paper button's pictures.
     const ToolbarIcons& toolbarIcons() const { return icons_; }
 
+    // Every command of the toolbar, the keys and the hardware buttons.
+    const CommandTable& commands() const { return commands_; }
+    // The visible, tappable widget of a command's name ("save", "pencil3",
+    // "undo") or the open dialog's "ok" or "cancel"; null when none is on
+    // the screen with its centre on the display. WidgetNames lists every
+    // name.
+    Widget* NamedWidget(std::string_view name) const;
+    std::vector<std::string> WidgetNames() const;
+
     // The canvas, the toolbar's widgets and the start-up picture, for
     // reading.
     const MainScreenParts& parts() const { return *this; }
@@ -188,7 +202,8 @@ private:
     void BuildToolbar();
     void BuildWorkingBox();
     void ShowSplash();
-    void ToolbarCommand(int32_t id, int32_t x, int32_t y);
+    // Fills the command table (at construction).
+    void BuildCommands();
     void TapCloseButton();
     // A close request that came while a message box waited, once none does.
     void TakeUpPendingClose();
@@ -261,6 +276,7 @@ private:
     // a page turn or at a suspension.
     bool settingsUnsaved_ = false;
     void WriteSettingsIfChanged(bool retryFailed);
+    CommandTable commands_;
     std::unique_ptr<Dialog> dialog_;
     std::vector<std::unique_ptr<Dialog>> closedDialogs_;
     // A close request arrived while a message box waited for an answer.

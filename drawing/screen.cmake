@@ -8,6 +8,7 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/toolbar_icons.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/autosave.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/commands.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/command_table.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dialog_frame.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/choice_ring.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/colour_picker_dialog.cpp

@@ -4,6 +4,8 @@
 
 #include "platform/backend.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +22,20 @@ void Backend::setFullscreen(bool fullscreen)
 }
 
 void Backend::registerAtExit(void (*function)()) { std::atexit(function); }
+
+static_assert(kMaxShortcutKeys == 16, "the backend keeps kMaxShortcutKeys shortcuts");
+
+void Backend::setShortcutKeys(std::span<const KeyPress> keys)
+{
+    shortcutCount_ = std::min(keys.size(), shortcutKeys_.size());
+    std::copy_n(keys.begin(), shortcutCount_, shortcutKeys_.begin());
+}
+
+bool Backend::isShortcutKey(const KeyPress& key) const
+{
+    return std::any_of(shortcutKeys_.begin(), shortcutKeys_.begin() + static_cast<std::ptrdiff_t>(shortcutCount_),
+                       [&](const KeyPress& k) { return key.is(k.code, k.modifiers); });
+}
 
 void Backend::beginRun(Game& game)
 {
@@ -52,6 +68,10 @@ bool IsFullscreen() { return TheBackend().isFullscreen(); }
 void SetFullscreen(bool fullscreen) { TheBackend().setFullscreen(fullscreen); }
 
 void RegisterAtExit(void (*function)()) { TheBackend().registerAtExit(function); }
+
+void SetShortcutKeys(std::span<const KeyPress> keys) { TheBackend().setShortcutKeys(keys); }
+
+bool IsShortcutKey(const KeyPress& key) { return TheBackend().isShortcutKey(key); }
 
 void FatalError(const char* text)
 {

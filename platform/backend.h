@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "platform/input_core.h"
+#include "platform/key_press.h"
 
 class Display;
 class Game;
@@ -52,6 +56,10 @@ public:
     // The wish for the next run's window (SetStartFullscreen).
     void setStartFullscreen(bool fullscreen) { startFullscreen_ = fullscreen; }
     bool startFullscreen() const { return startFullscreen_; }
+    // The program's shortcuts (SetShortcutKeys), kept across runs.
+    void setShortcutKeys(std::span<const KeyPress> keys);
+    bool isShortcutKey(const KeyPress& key) const;
+
     // The game of the run, or none.
     Game* game() const { return game_; }
     // The input core of the run; only while a game runs.
@@ -74,6 +82,9 @@ private:
     Game* game_ = nullptr;
     std::unique_ptr<InputCore> input_;
     bool startFullscreen_ = false;
+    // A fixed list: the object is constant-initialised.
+    std::array<KeyPress, 16> shortcutKeys_{}; // kMaxShortcutKeys
+    size_t shortcutCount_ = 0;
 };
 
 // The backend linked into the program: a constinit object of its file.

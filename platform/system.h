@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+
+#include "platform/key_press.h"
 
 // Operating-system services the program uses, provided by the backend in
 // use (the SDL desktop backend or the headless one for tests).
@@ -46,6 +49,16 @@ bool InputCanCome();
 void SetStartFullscreen(bool fullscreen);
 bool IsFullscreen();
 void SetFullscreen(bool fullscreen);
+
+// The shortcuts the program answers (keys with Ctrl or Alt, matched with
+// exactly their modifiers), as its command table lists them: the web page
+// keeps them from the browser, whose own shortcuts (Ctrl+R, Alt+Left...)
+// the rest stay. The list replaces the one before; at most
+// kMaxShortcutKeys are kept. The other backends have no use for it.
+inline constexpr int32_t kMaxShortcutKeys = 16;
+void SetShortcutKeys(std::span<const KeyPress> keys);
+// Whether the key is one of them.
+bool IsShortcutKey(const KeyPress& key);
 
 // Registers a function to run at normal program exit.
 void RegisterAtExit(void (*function)());

@@ -277,11 +277,11 @@ EM_BOOL onKey(int eventType, const EmscriptenKeyboardEvent* event, void*)
         queue(e);
     }
     // The browser keeps its own shortcuts (Ctrl+R, Alt+Left...) but those
-    // the program answers (undo and redo) and plain keys (Tab, Backspace and
-    // the arrows would scroll or leave the page, F11 is the program's).
+    // the program answers (its command table's, handed down with
+    // SetShortcutKeys) and plain keys (Tab, Backspace and the arrows would
+    // scroll or leave the page, F11 is the program's).
     const bool shortcut = (press.modifiers & (KeyPress::Ctrl | KeyPress::Alt)) != 0;
-    const bool undoKey = (press.modifiers & KeyPress::Ctrl) && (press.code == 'Z' || press.code == 'Y');
-    return !shortcut || undoKey ? EM_TRUE : EM_FALSE;
+    return !shortcut || IsShortcutKey(press) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*)

@@ -11,7 +11,7 @@
 #include "ui/app.h"
 #include "ui/screen.h"
 
-int RunScenarioProgram(int argc, char** argv)
+int RunScenarioProgram(int argc, char** argv, const WidgetLocator* locator)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s SCRIPT\n", argc > 0 ? argv[0] : "quillcase-headless");
@@ -23,6 +23,7 @@ int RunScenarioProgram(int argc, char** argv)
         return ScenarioRunner::kFailed;
     }
     ScenarioRunner runner;
+    runner.setLocator(locator);
     std::string message;
     if (!runner.parse(text, argv[1], message)) {
         std::fprintf(stderr, "%s\n", message.c_str());

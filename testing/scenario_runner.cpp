@@ -184,6 +184,25 @@ bool ScenarioRunner::parseLine(const std::string& rawLine, int32_t number, std::
         run(30);
         input(HeadlessInput::StylusUp, x, y);
         run(60);
+    } else if (command == "tap-widget") {
+        if (!expect(1, "tap-widget NAME"))
+            return false;
+        const std::vector<std::string> names = locator_ ? locator_->names() : std::vector<std::string>();
+        if (std::find(names.begin(), names.end(), args[0]) == names.end()) {
+            problem = "no widget is named '" + args[0] + "'";
+            return false;
+        }
+        // Where the widget stands is asked when the tap's turn comes; the
+        // tap then runs as `tap X Y` does.
+        Action action(Op::TapWidget, number);
+        action.file = args[0];
+        actions_.push_back(action);
+        run(30);
+        Action up(Op::Input, number);
+        up.kind = HeadlessInput::StylusUp;
+        up.file = args[0];
+        actions_.push_back(up);
+        run(60);
     } else if (command == "drag") {
         int32_t x1 = 0, y1 = 0, steps = 0;
         if (!expect(5, "drag X0 Y0 X1 Y1 N") || !point(0, x, y) || !point(2, x1, y1))
@@ -288,7 +307,30 @@ void ScenarioRunner::onPump(int32_t now)
     while (next_ < actions_.size()) {
         const Action& action = actions_[next_];
         switch (action.op) {
-        case Op::Input: queue(action, now); break;
+        case Op::Input:
+            if (action.file.empty()) {
+                queue(action, now);
+            } else {
+                // The up of a tap-widget, where its down was.
+                Action up = action;
+                up.a = widgetTapAt_.x;
+                up.b = widgetTapAt_.y;
+                queue(up, now);
+            }
+            break;
+        case Op::TapWidget: {
+            const std::optional<WidgetLocator::Point> at = locator_ ? locator_->centre(action.file) : std::nullopt;
+            if (!at)
+                stop(kFailed, scriptName_ + ":" + std::to_string(action.line) + ": the widget '" + action.file +
+                                  "' is not on the screen");
+            widgetTapAt_ = *at;
+            Action down = action;
+            down.kind = HeadlessInput::StylusDown;
+            down.a = at->x;
+            down.b = at->y;
+            queue(down, now);
+            break;
+        }
         case Op::Run:
             if (!timerSet_) {
                 timerSet_ = true;

@@ -6,11 +6,13 @@
 
 #include "platform/headless.h"
 #include "platform/key_press.h"
+#include "testing/widget_locator.h"
 
 // Plays a scenario script on the headless backend. One command a line, '#'
 // starts a comment (docs/scenarios.md has the format):
 //   wait MS | down X Y | move X Y | up X Y | tap X Y | drag X0 Y0 X1 Y1 N
-//   key NAME | fingers N X Y | shot FILE | close | expect-exit MS
+//   tap-widget NAME | key NAME | fingers N X Y | shot FILE | close
+//   expect-exit MS
 // The script starts at the first message pump after the program's first
 // picture. When its last line has run (its input handed to the program) the
 // process ends at once, as if killed, so nothing more is written.
@@ -21,6 +23,9 @@ public:
     static constexpr int kFailed = 1;     // malformed line, failed expect-exit, unwritable shot
     static constexpr int kEndedEarly = 2; // the program ended before the script did
 
+    // The program's named widgets for tap-widget (set before parse, which
+    // checks the names); a script without a locator has no names.
+    void setLocator(const WidgetLocator* locator) { locator_ = locator; }
     // Reads the whole script; false with a message naming the first bad line.
     bool parse(const std::string& text, const std::string& scriptName, std::string& error);
     // Makes the backend play the script from its message pump.
@@ -34,7 +39,9 @@ public:
     static bool parseKey(const std::string& name, KeyPress& out);
 
     // Exposed for tests: what a line expands to.
-    enum class Op { Input, Run, Shot, ExpectExit };
+    // TapWidget: a tap at the centre of the widget named file, found when
+    // its turn comes.
+    enum class Op { Input, Run, Shot, ExpectExit, TapWidget };
     struct Action {
         Action(Op op_, int32_t line_) : op(op_), line(line_) { }
         Op op;
@@ -54,6 +61,9 @@ private:
     static void queue(const Action& action, int32_t now);
     [[noreturn]] void stop(int status, const std::string& message);
 
+    const WidgetLocator* locator_ = nullptr;
+    // Where the last tap-widget went down.
+    WidgetLocator::Point widgetTapAt_;
     std::string scriptName_;
     std::vector<Action> actions_;
     size_t next_ = 0;

@@ -10,6 +10,9 @@ qc_add_gtest(code_attempts_test
 qc_add_gtest(autosave_schedule_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/autosave_schedule_test.cpp
     LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
+qc_add_gtest(command_table_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/command_table_test.cpp
+    LIBS qc_drawing qc_settings_test_instance qc_backend_headless)
 qc_add_gtest(main_screen_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/main_screen_test.cpp
     LIBS qc_drawing qc_settings_test_instance qc_backend_headless)

@@ -90,7 +90,7 @@ expect_scenario() {
 start_lines() { echo "wait 1600"; }
 # A stroke on the current page, in the band below every dialog.
 stroke_lines() { printf 'drag %s 20\nwait 100\n' "$1"; }
-exit_lines() { printf 'tap 232 307\nwait 400\ntap 204 222\nexpect-exit 5000\n'; }
+exit_lines() { printf 'tap-widget close\nwait 400\ntap 204 222\nexpect-exit 5000\n'; }
 
 data_folder() { echo "$qc_home/.local/share/Orvanta/Quillcase"; }
 page_file() { echo "$(data_folder)/Quillcase_240x320_$1.bmp"; }
@@ -157,11 +157,11 @@ unwritable_pages() {
         start_lines
         stroke_lines "20 282 220 262"
         echo "shot $qc_tmp/drawn.png"
-        printf 'tap 232 307\nwait 400\ntap 204 222\nwait 800\n'
+        printf 'tap-widget close\nwait 400\ntap 204 222\nwait 800\n'
         echo "shot $qc_tmp/question.png"
         printf 'tap 152 196\nwait 400\n'
         echo "shot $qc_tmp/kept.png"
-        printf 'tap 232 307\nwait 400\ntap 204 222\nwait 800\ntap 89 196\nexpect-exit 5000\n'
+        printf 'tap-widget close\nwait 400\ntap 204 222\nwait 800\ntap 89 196\nexpect-exit 5000\n'
     } | expect_scenario unwritable
     grep -q "page 1 was not saved" "$qc_tmp/unwritable.log" || fail "the failed page was not reported"
     grep -m 1 "page 1 was not saved" "$qc_tmp/unwritable.log"
@@ -238,7 +238,7 @@ case_readonly_documents() {
         start_lines
         stroke_lines "20 262 220 282"
         echo "shot $qc_tmp/drawn.png"
-        printf 'tap 200 305\nwait 400\ntap 212 232\nwait 800\n'
+        printf 'tap-widget save\nwait 400\ntap 212 232\nwait 800\n'
         echo "shot $qc_tmp/message.png"
         printf 'tap 119 196\nwait 400\n'
         echo "shot $qc_tmp/kept.png"
@@ -263,7 +263,7 @@ case_home_not_utf8() {
         start_lines
         stroke_lines "20 262 220 282"
         echo "shot $qc_tmp/drawn.png"
-        printf 'tap 200 305\nwait 400\ntap 212 232\nwait 800\n'
+        printf 'tap-widget save\nwait 400\ntap 212 232\nwait 800\n'
         exit_lines
     } | expect_scenario draw
     is_page_bitmap "$(page_file 1)" || fail "page 1 was not written under the home folder"
@@ -739,7 +739,7 @@ case_forgotten_code() {
     {
         start_lines
         echo "shot $qc_tmp/unlocked.png"
-        printf 'tap 232 307\nwait 400\n'
+        printf 'tap-widget close\nwait 400\n'
         echo "shot $qc_tmp/exit.png"
         printf 'tap 204 222\nexpect-exit 5000\n'
     } | expect_scenario unlocked
@@ -836,7 +836,7 @@ case_open_bad_pictures() {
     {
         start_lines
         stroke_lines "20 262 220 282"
-        printf 'tap 199 306\nwait 400\ntap 215 232\nwait 800\n'
+        printf 'tap-widget save\nwait 400\ntap 215 232\nwait 800\n'
     } | expect_scenario picture
     local picture=$documents/QUILLCASE1.BMP
     is_page_bitmap "$picture" || fail "the picture was not saved"
@@ -864,7 +864,7 @@ case_open_bad_pictures() {
     # the first one; the exit writes the page.
     {
         start_lines
-        printf 'tap 199 306\nwait 400\ntap 209 198\nwait 400\n'
+        printf 'tap-widget save\nwait 400\ntap 209 198\nwait 400\n'
         echo "shot $qc_tmp/grid.png"
         printf 'tap 92 68\nwait 400\n'
         echo "shot $qc_tmp/second.png"

@@ -18,6 +18,7 @@
 
 #include "platform/image_file.h"
 #include "testing/scenario_runner.h"
+#include "testing/widget_locator.h"
 #include "tests/support/temp_folder.h"
 
 using ::testing::ElementsAre;
@@ -130,6 +131,39 @@ TEST(ScenarioParseTest, TapDragAndKeyExpandToTimedInputs)
     EXPECT_THAT(steps, ElementsAre("1:input 0 5 6", "1:run 30", "1:input 2 5 6", "1:run 60", "2:input 0 0 0",
                                    "2:run 16", "2:input 1 10 0", "2:run 16", "2:input 1 20 0", "2:run 16",
                                    "2:input 1 30 0", "2:input 2 30 0", "3:input 3 37 0", "3:run 30", "3:input 4 37 0"));
+}
+
+// A locator that knows two names; "gone" is never on the screen.
+class TwoWidgets : public WidgetLocator {
+public:
+    std::vector<std::string> names() const override { return {"save", "gone"}; }
+    std::optional<Point> centre(std::string_view name) const override
+    {
+        return name == "save" ? std::optional<Point>(Point{199, 306}) : std::nullopt;
+    }
+};
+
+TEST(ScenarioParseTest, TapWidgetTakesOnlyTheNamesOfTheProgramsLocator)
+{
+    ScenarioRunner runner;
+    std::string error;
+    EXPECT_FALSE(runner.parse("wait 10\ntap-widget save\n", "s.txt", error));
+    EXPECT_EQ(error, "s.txt:2: no widget is named 'save'");
+
+    const TwoWidgets locator;
+    runner.setLocator(&locator);
+    for (const char* bad : {"tap-widget", "tap-widget save gone", "tap-widget Save", "tap-widget ok"})
+        EXPECT_FALSE(runner.parse(bad, "s.txt", error)) << bad;
+    ASSERT_TRUE(runner.parse("tap-widget save\n", "s.txt", error)) << error;
+    using Op = ScenarioRunner::Op;
+    std::vector<Op> ops;
+    for (const ScenarioRunner::Action& a : runner.actions())
+        ops.push_back(a.op);
+    // As tap X Y: down, 30 ms, up, 60 ms; the point is found when it runs.
+    EXPECT_THAT(ops, ElementsAre(Op::TapWidget, Op::Run, Op::Input, Op::Run));
+    EXPECT_EQ(runner.actions()[1].ms, 30);
+    EXPECT_EQ(runner.actions()[2].kind, HeadlessInput::StylusUp);
+    EXPECT_EQ(runner.actions()[3].ms, 60);
 }
 
 TEST(ScenarioParseTest, KeyNamesBecomeKeyPressesAndFingersATap)
@@ -387,6 +421,26 @@ TEST_F(ScenarioRunTest, RealProgramRunsAndShowsA240By320Picture)
     const Picture shot = readOwnPng(run.dir / "start.png");
     EXPECT_EQ(shot.width, 240u);
     EXPECT_EQ(shot.height, 320u);
+}
+
+// A tap by name does what the tap at the widget's pixels does, and a named
+// widget that is not shown ends the run naming the line.
+TEST_F(ScenarioRunTest, TapWidgetOfTheRealProgramTapsWhereTheWidgetStands)
+{
+    run = runScript(QC_HEADLESS_PROGRAM, "wait 1700\ntap-widget save\nwait 400\nshot named.png\n");
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    const Picture named = readOwnPng(run.dir / "named.png");
+    RemoveFolder(run.dir);
+    run = runScript(QC_HEADLESS_PROGRAM, "wait 1700\ntap 199 306\nwait 400\nshot literal.png\n");
+    ASSERT_EQ(run.status, 0) << run.stderrText;
+    const Picture literal = readOwnPng(run.dir / "literal.png");
+    ASSERT_EQ(named.rgb.size(), 240u * 320u * 3u);
+    EXPECT_TRUE(named.rgb == literal.rgb);
+    RemoveFolder(run.dir);
+
+    run = runScript(QC_HEADLESS_PROGRAM, "wait 1700\ntap-widget ok\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.stderrText, HasSubstr(":2: the widget 'ok' is not on the screen"));
 }
 
 // The PNG writer, checked by ImageMagick's decoder.

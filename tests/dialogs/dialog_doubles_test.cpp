@@ -227,7 +227,7 @@ TEST_F(DialogDouble, OnlyTheButtonsThatChangeTheMainSetTellTheToolbar)
         const Rect row = dialog.slotRect(1);
         EXPECT_TRUE(dialog.stylusDown(row.left + 4, row.top + 4).consumed);
         ASSERT_EQ(dialog.selectedSlot(), 1);
-        Widget* button = c.id == IdSetsSave ? static_cast<Widget*>(dialog.saveButton())
+        Widget* button = c.id == IdSetsSave   ? static_cast<Widget*>(dialog.saveButton())
                          : c.id == IdSetsLoad ? static_cast<Widget*>(dialog.loadButton())
                                               : static_cast<Widget*>(dialog.exchangeButton());
         EXPECT_TRUE(TapOn(dialog, button).consumed);

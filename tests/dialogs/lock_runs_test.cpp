@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // Taps on a 240 x 320 display. Taps are spaced by waits so that the key
 // flash and the stylus bounce filter of the program let each one through.
-const std::string kClose = "tap 232 308\nwait 400\n";
+const std::string kClose = "tap-widget close\nwait 400\n";
 const std::string kParentLock = "tap 40 222\nwait 400\n";
 const std::string kCode1234 =
     "tap 50 125\nwait 150\ntap 66 125\nwait 150\ntap 82 125\nwait 150\ntap 50 141\nwait 150\n";

@@ -13,7 +13,7 @@ out=$(cd "$out" && pwd)
 
 # Taps on a 240 x 320 display, spaced so that every one gets through.
 start='wait 1700'
-close='tap 232 308
+close='tap-widget close
 wait 400'
 code123='tap 50 125
 wait 150
@@ -36,7 +36,7 @@ shoot() {
 }
 
 shoot pencil-colour "$start
-tap 46 305
+tap-widget pencil1
 wait 300
 tap 150 120
 wait 200"
@@ -44,7 +44,7 @@ wait 200"
 shoot canvas-colour "$start
 drag 40 60 200 200 12
 wait 100
-tap 9 306
+tap-widget clear
 wait 600
 tap 81 196
 wait 400
@@ -52,20 +52,20 @@ tap 160 100
 wait 200"
 
 shoot paper "$start
-tap 28 308
+tap-widget paper
 wait 400
 tap 110 135
 wait 300"
 
 shoot pencil-sets "$start
-tap 160 305
+tap-widget sets
 wait 400
 down 60 125
 up 60 125
 wait 300"
 
 shoot save-picture "$start
-tap 199 306
+tap-widget save
 wait 400"
 
 # Fourteen pictures saved by the program, two grid pages, each with a
@@ -79,7 +79,7 @@ while [ $n -le 14 ]; do
 tap $((46 + 10 * (n % 8))) 310
 drag $((10 + 15 * n)) 30 $((220 - 12 * n)) 280 12
 wait 100
-tap 199 306
+tap-widget save
 wait 400
 tap 215 232
 wait 600"
@@ -88,7 +88,7 @@ done
 # The preparation is run by shoot's eval, which expands it there.
 # shellcheck disable=SC2016
 shoot open-picture "$start
-tap 199 306
+tap-widget save
 wait 400
 tap 209 198
 wait 400" 'printf "%s\n" "$saves" > saves.txt
@@ -103,7 +103,7 @@ done'
 shoot replace-picture "$start
 drag 40 60 200 200 12
 wait 100
-tap 199 306
+tap-widget save
 wait 400
 tap 144 221
 wait 150
@@ -113,7 +113,7 @@ tap 215 232
 wait 600" "mkdir -p Documents && : > Documents/QUILLCASE1.BMP"
 
 shoot picture-not-saved "$start
-tap 199 306
+tap-widget save
 wait 400
 tap 215 232
 wait 600" ": > Documents"

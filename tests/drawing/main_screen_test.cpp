@@ -20,6 +20,7 @@
 #include "platform/image_file.h"
 #include "platform/key_press.h"
 #include "platform/registry.h"
+#include "platform/system.h"
 #include "tests/support/headless_session.h"
 #include "ui/dialog_builder.h"
 #include "ui/image_widgets.h"
@@ -252,6 +253,38 @@ TEST_F(MainScreenSession, ASecondDownDuringAStrokeMovesItsStartingPoint)
         EXPECT_TRUE(changed.count({146, y})) << y;
     // Nothing along the line from the first down.
     EXPECT_FALSE(changed.count({83, 140}));
+}
+
+// The names tests and scripts use find the widgets they name, a name whose
+// widget is not shown finds none, and the keys the web page keeps from the
+// browser are the command table's shortcuts.
+TEST_F(MainScreenSession, NamesFindTheToolbarsWidgetsAndTheShortcutsReachTheBackend)
+{
+    Start();
+    const MainScreenParts& parts = screen->parts();
+    EXPECT_EQ(screen->NamedWidget("save"), parts.saveButton);
+    EXPECT_EQ(screen->NamedWidget("close"), parts.closeButton);
+    EXPECT_EQ(screen->NamedWidget("pencil1"), parts.pencilWidgets[0]);
+    EXPECT_EQ(screen->NamedWidget("pencil8"), parts.pencilWidgets[7]);
+    EXPECT_EQ(screen->NamedWidget("undo"), screen->canvasButtons().undoButton());
+    // The handle shows only while the toolbar is hidden, "ok" only in a dialog.
+    EXPECT_EQ(screen->NamedWidget("handle"), nullptr);
+    EXPECT_EQ(screen->NamedWidget("ok"), nullptr);
+    Tap(screen->NamedWidget("paper"));
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
+    EXPECT_NE(screen->NamedWidget("ok"), nullptr);
+
+    const std::vector<std::string> names = screen->WidgetNames();
+    for (const char* name : {"pencil1", "pencil8", "eraser", "pensize", "pressure", "sets", "save", "page", "clear",
+                             "paper", "close", "undo", "redo", "handle", "ok", "cancel"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+
+    for (const KeyPress key : {KeyPress{'Z', KeyPress::Ctrl}, KeyPress{'Z', KeyPress::Ctrl | KeyPress::Shift},
+                               KeyPress{'Y', KeyPress::Ctrl}})
+        EXPECT_TRUE(IsShortcutKey(key)) << key.code << " " << key.modifiers;
+    for (const KeyPress key : {KeyPress{'R', KeyPress::Ctrl}, KeyPress{KeyPress::Left, KeyPress::Alt},
+                               KeyPress{'Z', KeyPress::Alt}, KeyPress{KeyPress::F11, KeyPress::NoModifier}})
+        EXPECT_FALSE(IsShortcutKey(key)) << key.code << " " << key.modifiers;
 }
 
 TEST_F(MainScreenSession, PageButtonCyclesAndKeysStopAtTheEnds)

@@ -98,7 +98,7 @@ TEST_F(ProgramRuns, TheSavedNoticeAppearsAndGoesByItself)
     const std::string during = folder.string() + "/during.png";
     const std::string after = folder.string() + "/after.png";
     ASSERT_EQ(RunScript("wait 1700\ndrag 30 40 200 250 24\nwait 100\nshot " + before +
-                        "\ntap 199 306\nwait 400\ntap 207 232\nwait 300\nshot " + during + "\nwait 1600\nshot " +
+                        "\ntap-widget save\nwait 400\ntap 207 232\nwait 300\nshot " + during + "\nwait 1600\nshot " +
                         after + "\n"),
               0);
     EXPECT_TRUE(fs::exists(folder / "Documents/QUILLCASE1.BMP"));
@@ -110,7 +110,7 @@ TEST_F(ProgramRuns, AnExitDuringTheToolbarsSlideEndsWithStatusZeroAndWritesPages
 {
     // The exit confirmation answered by Left (the toolbar starts to slide
     // away) and at once Enter: the program ends while the slide runs.
-    ASSERT_EQ(RunScript("wait 1700\nkey up\ndrag 20 40 200 200 10\nwait 100\ntap 232 308\nwait 400\n"
+    ASSERT_EQ(RunScript("wait 1700\nkey up\ndrag 20 40 200 200 10\nwait 100\ntap-widget close\nwait 400\n"
                         "key left\nkey return\nexpect-exit 3000\n"),
               0);
     EXPECT_TRUE(fs::exists(PagePath(2)));
