@@ -103,8 +103,10 @@ void Sketchbook::fill(int32_t index, RgbColor colour)
     onPage.FillRect(Rect{0, 0, width_, height_}, ToRgb565(colour));
 }
 
-void Sketchbook::clear(RgbColor colour, RgbColor oldColour, bool joinLast)
+void Sketchbook::clear(RgbColor colour, RgbColor& canvasColour, bool joinLast)
 {
+    const RgbColor oldColour = canvasColour;
+    canvasColour = colour;
     const uint64_t before = version_[current_];
     fill(current_, colour);
     changed(current_, Rect{0, 0, width_, height_});

@@ -75,9 +75,9 @@ public:
     // The page filled with colour, without a version: a page that starts.
     void fill(int32_t index, RgbColor colour);
     // The current page filled with colour as one undo step (with joinLast a
-    // fill that follows a fill directly joins its step); oldColour was its
-    // canvas colour.
-    void clear(RgbColor colour, RgbColor oldColour, bool joinLast);
+    // fill that follows a fill directly joins its step); canvasColour is the
+    // page's canvas colour, which becomes colour.
+    void clear(RgbColor colour, RgbColor& canvasColour, bool joinLast);
     // The picture copied onto the current page as one undo step; false (and
     // nothing changed) when it is not of the page's size. The current page
     // must be the tracked one.

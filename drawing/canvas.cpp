@@ -53,9 +53,6 @@ StrokeTool MainScreen::CurrentTool() const
 
 void MainScreen::ClearPage(RgbColor colour, bool joinLast)
 {
-    SettingsStore& store = theSettings();
-    const RgbColor oldColour = store.canvasColours[book_.current()];
-    book_.clear(colour, oldColour, joinLast);
-    store.canvasColours[book_.current()] = colour;
+    book_.clear(colour, theSettings().canvasColours[book_.current()], joinLast);
     ShowUndoState();
 }

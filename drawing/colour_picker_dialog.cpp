@@ -119,9 +119,7 @@ void ColourPickerDialog::Pick(int32_t x, int32_t y)
     } else {
         // The fills follow the clear that opened the picker: together they
         // are one undo step.
-        const int32_t page = book_.current();
-        book_.clear(rgb, store_.canvasColours[page], true);
-        store_.canvasColours[page] = rgb;
+        book_.clear(rgb, store_.canvasColours[book_.current()], true);
         view_.historyChanged();
     }
     const int32_t swatchX = bounds.left + left, swatchY = bounds.top + top;

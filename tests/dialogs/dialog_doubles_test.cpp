@@ -254,7 +254,8 @@ TEST_F(DialogDouble, SavingAPictureShowsTheWorkingBoxThenTheNotice)
     const std::string savedConfig = oldConfig ? oldConfig : "";
     unsetenv("XDG_CONFIG_HOME");
 
-    book.clear(0x3060C0, 0xFFFFFF, false);
+    RgbColor canvas = 0xFFFFFF;
+    book.clear(0x3060C0, canvas, false);
     SavePictureDialog dialog(context, book);
     dialog.open(*screen);
     Widget* ok = nullptr;

@@ -4,6 +4,7 @@
 // the folder that has none, thousands or one gone bad.
 
 #include "tests/dialogs/dialog_session.h"
+#include "tests/support/surfaces.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,12 +31,6 @@ SurfacePtr Quarters(Pixel565 topLeft, Pixel565 topRight, Pixel565 bottomLeft, Pi
         for (int32_t x = 0; x < 240; ++x)
             s->row(y)[x] = y < 160 ? (x < 120 ? topLeft : topRight) : (x < 120 ? bottomLeft : bottomRight);
     return s;
-}
-
-bool SamePixels(const Surface& a, const Surface& b)
-{
-    return a.width == b.width && a.height == b.height &&
-           std::equal(a.pixels.get(), a.pixels.get() + static_cast<size_t>(a.width) * a.height, b.pixels.get());
 }
 
 SurfacePtr Copy(const Surface& s)

@@ -23,17 +23,13 @@
 #include "drawing/save_picture_dialog.h"
 #include "platform/image_file.h"
 #include "tests/dialogs/dialog_session.h"
+#include "tests/support/undo_keys.h"
 
 namespace dialogs_test {
 namespace {
 
 constexpr uint32_t kSeeds = 300;
 constexpr int32_t kActionsPerSeed = 60;
-
-constexpr KeyPress kCtrlZ{'Z', KeyPress::Ctrl, 0};
-constexpr KeyPress kCtrlShiftZ{'Z', KeyPress::Ctrl | KeyPress::Shift, 0};
-constexpr KeyPress kCtrlY{'Y', KeyPress::Ctrl, 0};
-constexpr KeyPress kRight{KeyPress::Right, KeyPress::NoModifier, 0};
 
 class RandomSession : public DialogSession {
 protected:

@@ -12,26 +12,9 @@
 
 #include "document/sketchbook.h"
 #include "document/stroke_session.h"
+#include "tests/support/surfaces.h"
 
 namespace {
-
-SurfacePtr Filled(int32_t w, int32_t h, Pixel565 colour)
-{
-    SurfacePtr s = CreateSurface(w, h);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
-            s->row(y)[x] = colour;
-    return s;
-}
-
-bool SamePixels(const Surface& a, const Surface& b)
-{
-    for (int32_t y = 0; y < a.height; ++y)
-        for (int32_t x = 0; x < a.width; ++x)
-            if (a.row(y)[x] != b.row(y)[x])
-                return false;
-    return true;
-}
 
 StylusSample At(int32_t x, int32_t y)
 {

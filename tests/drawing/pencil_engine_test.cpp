@@ -15,6 +15,7 @@
 
 #include "document/pencil_engine.h"
 #include "tests/drawing/allocation_count.h"
+#include "tests/support/surfaces.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ int ScriptedJitter()
 // A grey pixel whose mask weight ((p >> 6) & 31) is m.
 Pixel565 Grey(int32_t m) { return static_cast<Pixel565>(m << 11 | (m << 1) << 5 | m); }
 
-SurfacePtr Filled(int32_t w, int32_t h, Pixel565 colour)
-{
-    SurfacePtr s = CreateSurface(w, h);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
-            s->row(y)[x] = colour;
-    return s;
-}
-
 SurfacePtr MaskOf(int32_t w, const std::vector<int32_t>& weights)
 {
     SurfacePtr s = CreateSurface(w, w);
@@ -57,11 +49,6 @@ SurfacePtr CopyOf(const Surface& s)
     SurfacePtr copy = CreateSurface(s.width, s.height);
     std::copy_n(s.pixels.get(), s.width * s.height, copy->pixels.get());
     return copy;
-}
-
-bool SamePixels(const Surface& a, const Surface& b)
-{
-    return std::equal(a.pixels.get(), a.pixels.get() + a.width * a.height, b.pixels.get());
 }
 
 // The pixels of the page that are not black.

@@ -19,6 +19,7 @@
 #include "platform/key_press.h"
 #include "platform/user_dirs.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/undo_keys.h"
 #include "ui/image_widgets.h"
 #include "ui/screen_manager.h"
 #include "ui/widget_group.h"
@@ -278,11 +279,6 @@ TEST(PageHistory, APageWithManyStepsGivesWayBeforeOneWithItsKeptFew)
 
 // ---------------------------------------------------------------------------
 // Sessions of the main screen
-
-constexpr KeyPress kCtrlZ{'Z', KeyPress::Ctrl, 0};
-constexpr KeyPress kCtrlShiftZ{'Z', KeyPress::Ctrl | KeyPress::Shift, 0};
-constexpr KeyPress kCtrlY{'Y', KeyPress::Ctrl, 0};
-constexpr KeyPress kRight{KeyPress::Right, KeyPress::NoModifier, 0};
 
 class UndoSession : public HeadlessSession {
 protected:
