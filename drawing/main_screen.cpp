@@ -21,6 +21,7 @@
 #include "drawing/enter_password_dialog.h"
 #include "drawing/keep_lock_question.h"
 #include "drawing/layer.h"
+#include "drawing/main_screen_commands.h"
 #include "platform/command_line.h"
 #include "platform/game.h"
 #include "platform/instance_lock.h"
@@ -54,12 +55,14 @@ bool RunningCopyCameForward()
 // the program's start, as they always have. Every change of a page tells the
 // autosave (complete at once unless a stroke goes on), and every stroke's
 // step the canvas's undo buttons.
-MainScreen::MainScreen() : Screen(0), lock_(theSettings()), strokes_(book_, static_cast<uint32_t>(GetTickCount()))
+MainScreen::MainScreen()
+    : Screen(0), lock_(theSettings()), tools_(theSettings()), strokes_(book_, static_cast<uint32_t>(GetTickCount())),
+      autosaver_(book_, theSettings())
 {
     book_.setChangeListener(
         [this](int32_t index, bool restored) { autosaver_.changed(index, restored || !strokes_.stroking()); });
     strokes_.setUndoStateListener([this] { ShowUndoState(); });
-    BuildCommands();
+    MainScreenCommands::fill(commands_, *this, book_, tools_, theSettings(), icons_);
 }
 
 MainScreen::~MainScreen() = default;
@@ -158,7 +161,7 @@ void MainScreen::BuildToolbar()
         Surface* icon = icons_.makePencilIcon(i);
         if (i == 0)
             ShowSplash();
-        icons_.paintPencil(i, theSettings().pencilColours[i]);
+        icons_.paintPencil(i, tools_.pencilColours[i]);
         ImageWidget* pencil = addImageWidget(icon, 42 + 10 * i, 10, Layer::ToolbarButtons, 0, 0, -1, -1);
         pencilWidgets[i] = button(pencil, IdFirstPencil + i, ImageId::PencilMask, false);
     }
@@ -203,15 +206,13 @@ void MainScreen::activate()
     if (dialog_)
         CloseDialog(*dialog_);
 
+    // The toolbar shows the stored choice (the store's ToolState part).
     SettingsStore& store = theSettings();
     book_.setCurrent(store.page);
-    tools_.penSize = store.penSize;
-    tools_.pressure = store.pressure;
-    tools_.paper = store.paper;
-    tools_.activePencil = store.activePencil;
+    const int32_t eraser = tools_.activeEraser;
     SelectPencil(tools_.activePencil);
-    tools_.activeEraser = store.activeEraser != 0;
-    if (tools_.activeEraser)
+    tools_.activeEraser = eraser;
+    if (eraser != 0)
         RaiseEraserIcon();
 
     ShowCurrentPage();
@@ -235,7 +236,7 @@ void MainScreen::activate()
     animateWidget(toolbar, 0, kDisplayHeight, 0, shown, 200, 0);
     canvasButtons_.slideIn(shown);
     stateTaken = true;
-    settingsWritten_.emplace(theSettings());
+    autosaver_.watchSettings();
     if (endRequested)
         finished = true;
 }
@@ -245,12 +246,7 @@ void MainScreen::deactivate()
     if (!stateTaken)
         return;
     SettingsStore& store = theSettings();
-    store.activeEraser = tools_.activeEraser ? 1 : 0;
     store.page = book_.current();
-    store.penSize = tools_.penSize;
-    store.pressure = tools_.pressure;
-    store.activePencil = tools_.activePencil;
-    store.paper = tools_.paper;
     store.passwordActive = 0;
     if (lock_.locked() && store.setPasswordDigest(lock_.inForce()))
         store.passwordActive = 4;
@@ -280,9 +276,16 @@ void MainScreen::SelectPencil(int32_t index)
     }
 }
 
+void MainScreen::SelectEraser()
+{
+    SelectPencil(-1);
+    tools_.activeEraser = 1;
+    RaiseEraserIcon();
+}
+
 void MainScreen::ResetEraserIcon()
 {
-    tools_.activeEraser = false;
+    tools_.activeEraser = 0;
     if (eraserButton)
         eraserButton->SetPosition(178, (toolbar ? toolbar->y : kDisplayHeight) + 6);
 }
@@ -302,6 +305,14 @@ void MainScreen::ShowPressure() { pressureButton->SetSourceRect(15 * tools_.pres
 
 void MainScreen::ShowPaperIcon() { icons_.paintPaper(tools_.paper); }
 
+bool MainScreen::ToolbarHidden() const { return toolbar && toolbar->y >= kDisplayHeight; }
+
+void MainScreen::TurnPage(int32_t page)
+{
+    book_.setCurrent(page);
+    ShowCurrentPage();
+}
+
 void MainScreen::ShowCurrentPage()
 {
     // A stroke that goes on on the new page leaves its step on the page it
@@ -316,9 +327,7 @@ void MainScreen::ShowCurrentPage()
     shownPage_ = page;
     if (left < 0 || left == page)
         return;
-    autosaver_.left(left);
-    Autosave(GetTickCount());
-    WriteSettingsIfChanged(true);
+    autosaver_.left(left, GetTickCount());
 }
 
 // ---------------------------------------------------------------------------
@@ -416,6 +425,13 @@ void MainScreen::TakeUpPendingClose()
     closePending_ = false;
     if (loaded && !anotherInstance && !finished && !OpenDialog() && !splash)
         TapCloseButton();
+}
+
+// The changed pages and settings are written in the background at once.
+void MainScreen::suspended()
+{
+    if (loaded && !anotherInstance && stateTaken)
+        autosaver_.suspended(GetTickCount());
 }
 
 void MainScreen::terminateRequested()
