@@ -19,6 +19,7 @@
 
 #include "document/settings_store.h"
 #include "drawing/command_scope.h"
+#include "drawing/dialog_keys.h"
 #include "drawing/enter_password_dialog.h"
 #include "drawing/exit_confirmation_dialog.h"
 #include "drawing/keep_lock_question.h"
@@ -232,41 +233,22 @@ void MainScreen::keyDown(const KeyPress& key)
     Screen::keyDown(key);
 }
 
-// The keyboard stands in for the dialog's own widgets, so a key does exactly
-// what the tap would: Escape is "Cancel" (in a dialog without one it closes
-// the dialog), Enter "Ok", and a letter, a digit or Backspace the key of the
-// on-screen keyboard or keypad with that character, when the dialog shows
-// one.
+// A key that stands for one of the dialog's widgets (DialogKeys) taps it
+// when it is shown; Escape in a dialog without "Cancel" closes the dialog.
 bool MainScreen::DialogKey(const KeyPress& key)
 {
-    if (key.modifiers & (KeyPress::Ctrl | KeyPress::Alt))
+    const std::optional<int32_t> id = DialogKeys::widgetId(key);
+    if (!id)
         return false;
-    Widget* target = nullptr;
-    if (key.code == KeyPress::Escape) {
-        target = VisibleWidget(IdCancel);
-        if (!target) {
-            // Without "Cancel", Escape closes the dialog as it stands: "Ok"
-            // would check a code that was never finished.
-            if (Dialog* dialog = OpenDialog())
-                CloseDialog(*dialog);
-            DestroyClosedDialogs();
-            return true;
-        }
-    } else if (key.code == KeyPress::Return) {
-        target = VisibleWidget(IdOk);
-    } else if (key.code == KeyPress::Backspace) {
-        target = VisibleWidget(IdFirstKey + kDeleteKeyCharacter);
-    } else if ((key.text >= U'a' && key.text <= U'z') || (key.text >= U'A' && key.text <= U'Z') ||
-               (key.text >= U'0' && key.text <= U'9')) {
-        const auto upper = static_cast<int32_t>(key.text >= U'a' && key.text <= U'z' ? key.text - U'a' + U'A'
-                                                                                     : key.text);
-        target = VisibleWidget(IdFirstKey + upper);
-    } else {
-        return false;
-    }
-    if (target) {
+    if (Widget* target = VisibleWidget(*id)) {
         const Rect r = target->GetBounds();
         widgetTapped(target, r.left + r.width() / 2, r.top + r.height() / 2);
+    } else if (*id == IdCancel) {
+        // Without "Cancel", Escape closes the dialog as it stands: "Ok"
+        // would check a code that was never finished.
+        if (Dialog* dialog = OpenDialog())
+            CloseDialog(*dialog);
+        DestroyClosedDialogs();
     }
     return true;
 }

@@ -5,7 +5,7 @@
 // message boxes, the page files with their writing at the end of a run, and
 // the routing of close and termination requests.
 //
-// Sections: globals; load; activate, deactivate, unload; toolbar operations;
+// Sections: load; activate, deactivate, unload; toolbar operations;
 // the canvas's buttons and the message boxes; page files; close and
 // terminate.
 
@@ -22,6 +22,7 @@
 #include "drawing/keep_lock_question.h"
 #include "drawing/layer.h"
 #include "drawing/main_screen_commands.h"
+#include "drawing/toolbar_builder.h"
 #include "platform/command_line.h"
 #include "platform/game.h"
 #include "platform/instance_lock.h"
@@ -35,21 +36,6 @@
 #include "ui/screen_manager.h"
 #include "ui/timed_effects.h"
 #include "ui/widget_group.h"
-
-// ---------------------------------------------------------------------------
-// Globals
-
-std::string QuillcaseDataFolder()
-{
-    const std::string home = UserDataHome();
-    return home.empty() ? std::string() : home + "/Orvanta/Quillcase";
-}
-
-bool RunningCopyCameForward()
-{
-    const std::string folder = QuillcaseDataFolder();
-    return !InstanceLock::acquire(folder) && InstanceLock::askToComeForward(folder);
-}
 
 // The strokes' jitter and the eraser's wiggle start from the tick count at
 // the program's start, as they always have. Every change of a page tells the
@@ -107,7 +93,7 @@ void MainScreen::load()
         stampImages.paperTextures[k] = GetImage(kPaperTextureIds[k]);
     strokes_.engine().attach(stampImages);
 
-    BuildToolbar();
+    ToolbarBuilder::build(*this, *this, icons_, tools_, [this] { ShowSplash(); });
     toolbar->SetPosition(0, kDisplayHeight);
     canvasButtons_.build(*this, kDisplayWidth, kDisplayHeight);
     ShowUndoState();
@@ -132,63 +118,6 @@ void MainScreen::ShowSplash()
              255);
     splash->SetAlignment(1, 1);
     modalWait(100, {.stopOnTap = true});
-}
-
-void MainScreen::BuildToolbar()
-{
-    toolbar = new WidgetGroup(0, 0);
-    addWidget(toolbar);
-    toolbarBar = addImageWidgetById(ImageId::ToolbarBar, 0, 2, Layer::ToolbarBar, 0, 0, -1, -1);
-    toolbarBar->SetAlpha(228);
-    toolbar->AddChild(toolbarBar);
-
-    // Every button is a tappable image in the toolbar group, masked by the
-    // image maskId (unless none) and shifted while pressed if feedback is set.
-    auto button = [this](ImageWidget* widget, int32_t id, ImageId maskId, bool feedback) {
-        widget->tappable = true;
-        widget->id = id;
-        if (maskId != ImageId::None) {
-            widget->mask = GetImage(maskId);
-            widget->masked = true;
-        }
-        widget->pressShift = feedback;
-        toolbar->AddChild(widget);
-        return widget;
-    };
-
-    icons_.takePencilImages();
-    for (int32_t i = 0; i < kPencilCount; ++i) {
-        Surface* icon = icons_.makePencilIcon(i);
-        if (i == 0)
-            ShowSplash();
-        icons_.paintPencil(i, tools_.pencilColours[i]);
-        ImageWidget* pencil = addImageWidget(icon, 42 + 10 * i, 10, Layer::ToolbarButtons, 0, 0, -1, -1);
-        pencilWidgets[i] = button(pencil, IdFirstPencil + i, ImageId::PencilMask, false);
-    }
-
-    eraserButton = button(addImageWidgetById(ImageId::Eraser, 178, 6, Layer::ToolbarButtons, 0, 0, -1, -1), IdEraser,
-                          ImageId::EraserMask, false);
-    clearButton = button(addImageWidgetById(ImageId::BlankPage, 4, 7, Layer::ToolbarButtons, 0, 0, -1, -1), IdClear,
-                         ImageId::BlankPageMask, true);
-    saveButton = button(addImageWidgetById(ImageId::SaveButton, 193, 6, Layer::SaveButton, 0, 0, -1, -1), IdSave,
-                        ImageId::None, true);
-    closeButton = button(addImageWidgetById(ImageId::CloseButton, 226, 9, Layer::ToolbarButtons, 0, 0, -1, -1), IdClose,
-                         ImageId::CloseButtonMask, true);
-    setsButton = button(addImageWidgetById(ImageId::PencilSetsButton, 156, 5, Layer::ToolbarButtons, 0, 0, -1, -1),
-                        IdPencilSets, ImageId::PencilSetsMask, true);
-    // The cells are chosen by activate; the toolbar stays below the display
-    // until then, so these first cells are never seen.
-    pageNumber = button(addImageWidgetById(ImageId::PageDigits, 213, 6, Layer::ToolbarButtons, 14, 0, 14, 20),
-                        IdPageNumber, ImageId::None, true);
-    penSizeButton = button(addImageWidgetById(ImageId::PenSizes, 124, 7, Layer::ToolbarButtons, 15, 0, 15, 21),
-                           IdPenSize, ImageId::None, true);
-    keyWidgetImage(penSizeButton, 0, 0);
-    pressureButton = button(addImageWidgetById(ImageId::Pressures, 139, 7, Layer::ToolbarButtons, 15, 0, 15, 21),
-                            IdPressure, ImageId::None, true);
-    keyWidgetImage(pressureButton, 0, 0);
-
-    paperButton = button(addImageWidget(icons_.makePaperIcon(), 22, 7, Layer::ToolbarButtons, 0, 0, -1, -1), IdPaper,
-                         ImageId::None, true);
 }
 
 // ---------------------------------------------------------------------------

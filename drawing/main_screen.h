@@ -42,6 +42,7 @@
 #include "drawing/command_id.h"
 #include "drawing/command_router.h"
 #include "drawing/command_table.h"
+#include "drawing/data_folder.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_context.h"
 #include "drawing/drawing_view.h"
@@ -200,7 +201,6 @@ private:
     void historyChanged() override { ShowUndoState(); }
 
     void LoadPages();
-    void BuildToolbar();
     void BuildWorkingBox();
     void ShowSplash();
     // CommandRouter, besides the public operations.
@@ -285,14 +285,3 @@ private:
     // another waits nests).
     int32_t messageBoxes_ = 0;
 };
-
-// Where the page files are kept: $XDG_DATA_HOME/Orvanta/Quillcase (by default
-// ~/.local/share/Orvanta/Quillcase); empty when no home folder is known.
-std::string QuillcaseDataFolder();
-
-// For the start of the program, before it makes a window: true when another
-// copy of this user holds the data folder and has answered that it comes
-// forward, so that this one ends without a window of its own. Otherwise this
-// copy holds the folder from now on, or the main screen says at load that
-// another copy runs.
-bool RunningCopyCameForward();

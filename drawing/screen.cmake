@@ -2,13 +2,16 @@
 add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/main_screen.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/canvas.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/data_folder.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/canvas_buttons.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/notice_boxes.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/eraser_wiggle.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/toolbar_icons.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/toolbar_builder.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/commands.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/main_screen_commands.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/command_table.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dialog_keys.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dialog_frame.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/choice_ring.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/colour_picker_dialog.cpp
