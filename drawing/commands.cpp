@@ -2,9 +2,8 @@
 // widgetTapped, which starts a stroke on the canvas or offers the tapped
 // widget to the open dialog and then runs the command of its id (the
 // commands themselves are drawing/main_screen_commands.cpp); buttonDown and
-// keyDown, which
-// offer the open dialog its buttons and keys first and then run the
-// command of the key; paint, the per-frame work (the eraser's wiggle, the
+// keyDown, which offer the open dialog its buttons and keys first and then
+// run the command of the key; paint, the per-frame work (the eraser's wiggle, the
 // open dialog's tick and autosave). The dialogs are opened, followed and
 // closed here, and the DrawingView operations they use are here.
 //

@@ -3,10 +3,10 @@
 // hidden boxes), activate and deactivate (the state kept in the settings
 // store), unload, the toolbar's Show operations, the canvas's buttons and the
 // message boxes, the page files with their writing at the end of a run, and
-// the routing of close and termination requests.
+// the routing of close, suspension and termination.
 //
 // Sections: load; activate, deactivate, unload; toolbar operations;
-// the canvas's buttons and the message boxes; page files; close and
+// the canvas's buttons and the message boxes; page files; close, suspend and
 // terminate.
 
 #include "drawing/main_screen.h"
@@ -330,7 +330,7 @@ bool MainScreen::WritePages(bool askOnFailure)
 }
 
 // ---------------------------------------------------------------------------
-// Close and terminate
+// Close, suspend and terminate
 
 void MainScreen::closeRequested()
 {

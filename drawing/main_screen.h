@@ -12,17 +12,21 @@
 // objects they change and the screen's DrawingView, which shows the change
 // on the toolbar, and the lock dialogs the run's ParentLock.
 //
+// The commands of the toolbar, the keys and the hardware buttons are filled
+// into the command table by MainScreenCommands through the screen's
+// CommandRouter; the toolbar's widgets are made by ToolbarBuilder.
+//
 // Where the members are defined:
-//   main_screen.cpp    load, unload, activate, deactivate, the Show operations,
-//                      SelectPencil, page files, WritePages,
-//                      close routing
+//   main_screen.cpp    construction, load, unload, activate, deactivate, the
+//                      toolbar's Show and Select operations, TurnPage, the
+//                      canvas's buttons and message boxes, page files,
+//                      WritePages, close routing, suspended, termination
 //   canvas.cpp         stylus handlers (strokes go to the StrokeSession) and
-//                      CurrentTool, the page's clear and picture
-//   commands.cpp       the command table, widgetTapped, buttonDown, keyDown,
-//                      paint, opening and closing the dialogs, the
-//                      DrawingView operations
-//   autosave.cpp       suspended and the writes of the changed pages and
-//                      settings
+//                      CurrentTool, the page's clear
+//   commands.cpp       the named widgets, widgetTapped, opening and closing
+//                      the dialogs, the DrawingView operations, buttonDown,
+//                      keyDown with the dialog's keys, full screen, undo and
+//                      redo, paint and paintTimer
 
 #include <cstdint>
 #include <functional>
