@@ -205,7 +205,6 @@ private:
     void historyChanged() override { ShowUndoState(); }
 
     void LoadPages();
-    void BuildWorkingBox();
     void ShowSplash();
     // CommandRouter, besides the public operations.
     void TurnPage(int32_t page) override;
