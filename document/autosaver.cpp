@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "document/settings_store.h"
 #include "platform/background_image_writer.h"
 #include "platform/system.h"
 
@@ -12,7 +13,7 @@ constexpr int32_t kWriteAnswerPollMs = 100;
 
 } // namespace
 
-Autosaver::Autosaver(Sketchbook& book) : book_(book) { }
+Autosaver::Autosaver(Sketchbook& book, SettingsStore& settings) : book_(book), settings_(settings) { }
 
 Autosaver::~Autosaver() = default;
 
@@ -29,6 +30,24 @@ void Autosaver::changed(int32_t index, bool settled)
 }
 
 void Autosaver::settled(int32_t index) { schedule_.settled(index, GetTickCount()); }
+
+void Autosaver::left(int32_t index, int32_t now)
+{
+    schedule_.left(index);
+    writeNow(now);
+}
+
+void Autosaver::suspended(int32_t now)
+{
+    schedule_.suspended();
+    writeNow(now);
+}
+
+void Autosaver::writeNow(int32_t now)
+{
+    write(now);
+    writeSettings(true);
+}
 
 void Autosaver::write(int32_t now)
 {
@@ -51,6 +70,19 @@ void Autosaver::write(int32_t now)
         handedOver_[i] = book_.version(i);
         writer_->submitCopy(i, book_.version(i), *page, book_.fileName(i));
     }
+    writeSettings(false);
+}
+
+void Autosaver::writeSettings(bool retryFailed)
+{
+    if (!settingsWritten_ || !settings_.canBeSaved())
+        return;
+    if (settingsWritten_->matches(settings_) && !(retryFailed && settingsUnsaved_))
+        return;
+    // A failed write is not tried again at every frame: the values count
+    // as taken up until they change again or the next page turn.
+    settingsWritten_ = SettingsSnapshot(settings_);
+    settingsUnsaved_ = !settings_.saveToRegistry();
 }
 
 void Autosaver::takeResults()

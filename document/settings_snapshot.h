@@ -2,7 +2,7 @@
 
 // The values of a settings store at one moment, so that the program can tell
 // whether the store has changed since it was last written: a copy of the
-// SettingsValues that SettingsTable names, compared byte for byte.
+// SettingsValues that SettingsTable names, compared value by value.
 
 #include "document/settings_store.h"
 #include "document/settings_values.h"

@@ -1,16 +1,16 @@
 #include "document/tool_state.h"
 
-StrokeTool ToolState::strokeTool(std::span<const RgbColor> pencilColours, RgbColor canvasColour) const
+StrokeTool ToolState::strokeTool(int32_t page) const
 {
     StrokeTool tool;
-    tool.eraser = activeEraser;
+    tool.eraser = activeEraser != 0;
     tool.penSize = penSize;
     tool.pressure = pressure;
     tool.paper = paper;
-    if (activeEraser)
-        tool.colour = canvasColour;
-    else if (activePencil >= 0 && static_cast<size_t>(activePencil) < pencilColours.size())
-        tool.colour = pencilColours[static_cast<size_t>(activePencil)];
+    if (tool.eraser)
+        tool.colour = page >= 0 && page < kCanvasColours ? canvasColours[page] : 0xFFFFFF;
+    else if (activePencil >= 0 && activePencil < kPencils)
+        tool.colour = pencilColours[activePencil];
     else
         tool.colour = 0xFFFFFF;
     return tool;

@@ -2,7 +2,6 @@
 // on the current page to the stroke session with the tool the toolbar shows,
 // and the clear of the whole page.
 
-#include "document/settings_store.h"
 #include "drawing/main_screen.h"
 #include "platform/system.h"
 
@@ -44,15 +43,10 @@ void MainScreen::stylusCancel()
         autosaver_.settled(drawn);
 }
 
-StrokeTool MainScreen::CurrentTool() const
-{
-    const SettingsStore& store = theSettings();
-    return tools_.strokeTool(std::span<const RgbColor>(store.pencilColours, kPencilCount),
-                             store.canvasColours[book_.current()]);
-}
+StrokeTool MainScreen::CurrentTool() const { return tools_.strokeTool(book_.current()); }
 
 void MainScreen::ClearPage(RgbColor colour, bool joinLast)
 {
-    book_.clear(colour, theSettings().canvasColours[book_.current()], joinLast);
+    book_.clear(colour, tools_.canvasColours[book_.current()], joinLast);
     ShowUndoState();
 }

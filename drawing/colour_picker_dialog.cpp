@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "document/settings_store.h"
 #include "document/sketchbook.h"
 #include "document/tool_state.h"
 #include "drawing/command_id.h"
@@ -24,9 +23,9 @@ constexpr int32_t kFirstX = 2, kFirstY = 3;
 
 } // namespace
 
-ColourPickerDialog::ColourPickerDialog(DialogContext& context, Sketchbook& book, const ToolState& tools,
-                                       SettingsStore& store, DrawingView& view, Target target)
-    : context_(context), book_(book), tools_(tools), store_(store), view_(view), target_(target)
+ColourPickerDialog::ColourPickerDialog(DialogContext& context, Sketchbook& book, ToolState& tools, DrawingView& view,
+                                       Target target)
+    : context_(context), book_(book), tools_(tools), view_(view), target_(target)
 { }
 
 ColourPickerDialog::~ColourPickerDialog() { close(); }
@@ -113,13 +112,13 @@ void ColourPickerDialog::Pick(int32_t x, int32_t y)
     if (target_ == Target::Pencil) {
         // -1 while the eraser is selected: no pencil takes the colour.
         if (const int32_t pencil = tools_.activePencil; pencil >= 0 && pencil < kPencilCount) {
-            store_.pencilColours[pencil] = rgb;
+            tools_.pencilColours[pencil] = rgb;
             view_.pencilColourChanged(pencil);
         }
     } else {
         // The fills follow the clear that opened the picker: together they
         // are one undo step.
-        book_.clear(rgb, store_.canvasColours[book_.current()], true);
+        book_.clear(rgb, tools_.canvasColours[book_.current()], true);
         view_.historyChanged();
     }
     const int32_t swatchX = bounds.left + left, swatchY = bounds.top + top;

@@ -3,9 +3,9 @@
 // The colour picker: one grid of colour swatches under a title, for the
 // active pencil or for the current page. A tap on a swatch gives the target
 // its colour at once and rings the swatch; "Ok" closes the picker. A
-// pencil's colour is the settings store's, and the toolbar shows it; a
-// page's colour is laid by the Sketchbook as a fill that joins the clear
-// before it, and the page's canvas colour in the store follows.
+// pencil's colour is the ToolState's, and the toolbar shows it; a page's
+// colour is laid by the Sketchbook as a fill that joins the clear before it,
+// and the page's canvas colour in the ToolState follows.
 
 #include "drawing/choice_ring.h"
 #include "drawing/dialog.h"
@@ -15,7 +15,6 @@ class BoxWidget;
 class DialogContext;
 class DrawingView;
 class ImageWidget;
-class SettingsStore;
 class Sketchbook;
 struct ToolState;
 
@@ -23,8 +22,7 @@ class ColourPickerDialog : public Dialog {
 public:
     enum class Target { Pencil, Page };
 
-    ColourPickerDialog(DialogContext& context, Sketchbook& book, const ToolState& tools, SettingsStore& store,
-                       DrawingView& view, Target target);
+    ColourPickerDialog(DialogContext& context, Sketchbook& book, ToolState& tools, DrawingView& view, Target target);
     ~ColourPickerDialog() override;
 
     DialogKind kind() const override;
@@ -45,8 +43,7 @@ private:
 
     DialogContext& context_;
     Sketchbook& book_;
-    const ToolState& tools_;
-    SettingsStore& store_;
+    ToolState& tools_;
     DrawingView& view_;
     const Target target_;
     DialogFrame frame_;

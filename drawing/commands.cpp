@@ -1,13 +1,13 @@
-// The main screen's commands: the command table (drawing/command_table.h)
-// with every toolbar button, key and hardware button; widgetTapped, which
-// starts a stroke on the canvas or offers the tapped widget to the open
-// dialog and then runs the command of its id; buttonDown and keyDown, which
-// offer the open dialog its buttons and keys first and then run the
-// command of the key; paint, the per-frame work (the eraser's wiggle, the
+// The main screen's routing: the widgets of the commands' names;
+// widgetTapped, which starts a stroke on the canvas or offers the tapped
+// widget to the open dialog and then runs the command of its id (the
+// commands themselves are drawing/main_screen_commands.cpp); buttonDown and
+// keyDown, which offer the open dialog its buttons and keys first and then
+// run the command of the key; paint, the per-frame work (the eraser's wiggle, the
 // open dialog's tick and autosave). The dialogs are opened, followed and
 // closed here, and the DrawingView operations they use are here.
 //
-// Sections: the command table; widgetTapped; the open dialog; DrawingView;
+// Sections: the named widgets; widgetTapped; the open dialog; DrawingView;
 // buttonDown; the keyboard; paint.
 
 #include <algorithm>
@@ -17,16 +17,13 @@
 #include <utility>
 
 #include "document/settings_store.h"
-#include "drawing/colour_picker_dialog.h"
 #include "drawing/command_scope.h"
+#include "drawing/dialog_keys.h"
 #include "drawing/enter_password_dialog.h"
 #include "drawing/exit_confirmation_dialog.h"
 #include "drawing/keep_lock_question.h"
 #include "drawing/main_screen.h"
 #include "drawing/open_picture_dialog.h"
-#include "drawing/paper_picker_dialog.h"
-#include "drawing/pencil_sets_dialog.h"
-#include "drawing/save_picture_dialog.h"
 #include "drawing/set_password_dialog.h"
 #include "foundation/ref_counted.h"
 #include "platform/key_press.h"
@@ -37,113 +34,7 @@
 #include "ui/widget_group.h"
 
 // ---------------------------------------------------------------------------
-// The command table
-
-// Every command of the toolbar, the canvas's buttons, the keys and the
-// hardware buttons. A button that opens a dialog acts only while none is
-// open.
-void MainScreen::BuildCommands()
-{
-    const auto noDialog = [this] { return !OpenDialog(); };
-    const auto always = [](const auto& action) { return [action](int32_t) { action(); }; };
-    using Command = CommandTable::Command;
-
-    commands_.add(Command{.id = IdFirstPencil, .count = kPencilCount, .name = "pencil", .run = [this](int32_t i) {
-                              if (i != tools_.activePencil)
-                                  SelectPencil(i);
-                              else if (!OpenDialog())
-                                  ShowDialog(std::make_unique<ColourPickerDialog>(dialogContext(), book_, tools_,
-                                                                                  theSettings(), drawingView(),
-                                                                                  ColourPickerDialog::Target::Pencil));
-                          }});
-    commands_.add(Command{.id = IdEraser, .name = "eraser", .run = always([this] {
-                                                                SelectPencil(-1);
-                                                                tools_.activeEraser = true;
-                                                                RaiseEraserIcon();
-                                                            })});
-    commands_.add(Command{
-        .id = IdClear,
-        .name = "clear",
-        .enabled = noDialog,
-        .run = always([this] {
-            if (RunMessageBox([] { return askYesNo(WString("Do you really want to clear the page?")); })) {
-                ShowDialog(std::make_unique<ColourPickerDialog>(dialogContext(), book_, tools_, theSettings(),
-                                                                drawingView(), ColourPickerDialog::Target::Page));
-                ClearPage(0xFFFFFF, false);
-            }
-        })});
-    commands_.add(Command{.id = IdUndo,
-                          .name = "undo",
-                          .keys = {{KeyPress::Right, KeyPress::NoModifier}, {'Z', KeyPress::Ctrl}},
-                          .run = always([this] { Undo(); })});
-    commands_.add(Command{.id = IdRedo,
-                          .name = "redo",
-                          .keys = {{'Z', KeyPress::Ctrl | KeyPress::Shift}, {'Y', KeyPress::Ctrl}},
-                          .run = always([this] { Redo(); })});
-    commands_.add(Command{.id = IdToolbarHandle,
-                          .name = "handle",
-                          .enabled = [this] { return toolbar && toolbar->y >= kDisplayHeight; },
-                          .run = always([this] { ToggleToolbar(); })});
-    commands_.add(Command{.id = IdClose,
-                          .name = "close",
-                          .enabled = [this] { return !OpenDialog() && !splash; },
-                          .run = always([this] { TapCloseButton(); })});
-    commands_.add(Command{.id = IdPageNumber, .name = "page", .run = always([this] {
-                                                                  book_.setCurrent(book_.current() == kPageCount - 1
-                                                                                       ? 0
-                                                                                       : book_.current() + 1);
-                                                                  ShowCurrentPage();
-                                                              })});
-    commands_.add(Command{.id = IdPenSize, .name = "pensize", .run = always([this] {
-                                                                  tools_.nextPenSize();
-                                                                  ShowPenSize();
-                                                              })});
-    commands_.add(Command{
-        .id = IdPaper, .name = "paper", .enabled = noDialog, .run = always([this] {
-                                                                 ShowDialog(std::make_unique<PaperPickerDialog>(
-                                                                     dialogContext(), tools_, icons_, drawingView()));
-                                                             })});
-    commands_.add(Command{.id = IdPressure, .name = "pressure", .run = always([this] {
-                                                                    tools_.nextPressure();
-                                                                    ShowPressure();
-                                                                })});
-    commands_.add(
-        Command{.id = IdSave,
-                .name = "save",
-                .enabled = noDialog,
-                .run = always([this] { ShowDialog(std::make_unique<SavePictureDialog>(dialogContext(), book_)); })});
-    commands_.add(Command{
-        .id = IdPencilSets, .name = "sets", .enabled = noDialog, .run = always([this] {
-                                                                     ShowDialog(std::make_unique<PencilSetsDialog>(
-                                                                         dialogContext(), theSettings(), icons_,
-                                                                         drawingView()));
-                                                                 })});
-
-    // The hardware buttons: down and up turn the page back and on, left
-    // slides the toolbar out or in.
-    commands_.add(Command{.id = IdPageDown,
-                          .buttons = {KeyPress::Down},
-                          .enabled = [this] { return book_.current() > 0; },
-                          .run = always([this] {
-                              book_.setCurrent(book_.current() - 1);
-                              ShowCurrentPage();
-                          })});
-    commands_.add(Command{.id = IdPageUp,
-                          .buttons = {KeyPress::Up},
-                          .enabled = [this] { return book_.current() < kPageCount - 1; },
-                          .run = always([this] {
-                              book_.setCurrent(book_.current() + 1);
-                              ShowCurrentPage();
-                          })});
-    commands_.add(
-        Command{.id = IdToggleToolbar, .buttons = {KeyPress::Left}, .run = always([this] { ToggleToolbar(); })});
-    // Full screen, also over an open dialog (leaving it with a lock in force
-    // opens the code dialog).
-    commands_.add(Command{.id = IdFullscreen,
-                          .keys = {{KeyPress::F11, KeyPress::NoModifier}},
-                          .overDialogs = true,
-                          .run = always([this] { ToggleFullscreen(); })});
-}
+// The named widgets
 
 // The widget a test or a script names: a command's ("save", "pencil3"), or
 // an open dialog's "ok" or "cancel"; null when it is not on the screen, or
@@ -293,14 +184,14 @@ void MainScreen::DialogStylusDown(int32_t x, int32_t y)
 
 void MainScreen::pencilColourChanged(int32_t pencil)
 {
-    icons_.paintPencil(pencil, theSettings().pencilColours[pencil]);
+    icons_.paintPencil(pencil, tools_.pencilColours[pencil]);
     SelectPencil(pencil);
 }
 
 void MainScreen::pencilColoursChanged()
 {
     for (int32_t i = 0; i < kPencilCount; ++i)
-        icons_.paintPencil(i, theSettings().pencilColours[i]);
+        icons_.paintPencil(i, tools_.pencilColours[i]);
 }
 
 // ---------------------------------------------------------------------------
@@ -341,41 +232,22 @@ void MainScreen::keyDown(const KeyPress& key)
     Screen::keyDown(key);
 }
 
-// The keyboard stands in for the dialog's own widgets, so a key does exactly
-// what the tap would: Escape is "Cancel" (in a dialog without one it closes
-// the dialog), Enter "Ok", and a letter, a digit or Backspace the key of the
-// on-screen keyboard or keypad with that character, when the dialog shows
-// one.
+// A key that stands for one of the dialog's widgets (DialogKeys) taps it
+// when it is shown; Escape in a dialog without "Cancel" closes the dialog.
 bool MainScreen::DialogKey(const KeyPress& key)
 {
-    if (key.modifiers & (KeyPress::Ctrl | KeyPress::Alt))
+    const std::optional<int32_t> id = DialogKeys::widgetId(key);
+    if (!id)
         return false;
-    Widget* target = nullptr;
-    if (key.code == KeyPress::Escape) {
-        target = VisibleWidget(IdCancel);
-        if (!target) {
-            // Without "Cancel", Escape closes the dialog as it stands: "Ok"
-            // would check a code that was never finished.
-            if (Dialog* dialog = OpenDialog())
-                CloseDialog(*dialog);
-            DestroyClosedDialogs();
-            return true;
-        }
-    } else if (key.code == KeyPress::Return) {
-        target = VisibleWidget(IdOk);
-    } else if (key.code == KeyPress::Backspace) {
-        target = VisibleWidget(IdFirstKey + kDeleteKeyCharacter);
-    } else if ((key.text >= U'a' && key.text <= U'z') || (key.text >= U'A' && key.text <= U'Z') ||
-               (key.text >= U'0' && key.text <= U'9')) {
-        const auto upper = static_cast<int32_t>(key.text >= U'a' && key.text <= U'z' ? key.text - U'a' + U'A'
-                                                                                     : key.text);
-        target = VisibleWidget(IdFirstKey + upper);
-    } else {
-        return false;
-    }
-    if (target) {
+    if (Widget* target = VisibleWidget(*id)) {
         const Rect r = target->GetBounds();
         widgetTapped(target, r.left + r.width() / 2, r.top + r.height() / 2);
+    } else if (*id == IdCancel) {
+        // Without "Cancel", Escape closes the dialog as it stands: "Ok"
+        // would check a code that was never finished.
+        if (Dialog* dialog = OpenDialog())
+            CloseDialog(*dialog);
+        DestroyClosedDialogs();
     }
     return true;
 }
@@ -433,7 +305,7 @@ bool MainScreen::TakeHistoryStep(bool redo)
     if (!restored)
         return false;
     if (restored->setsColour)
-        theSettings().canvasColours[book_.current()] = restored->colour;
+        tools_.canvasColours[book_.current()] = restored->colour;
     ShowUndoState();
     return true;
 }
@@ -444,7 +316,7 @@ bool MainScreen::TakeHistoryStep(bool redo)
 void MainScreen::paint(Surface&)
 {
     const int32_t now = GetTickCount();
-    if (tools_.activeEraser && eraserButton)
+    if (stateTaken && tools_.activeEraser != 0 && eraserButton)
         wiggle_.step(now, *eraserButton, toolbar->y + kEraserRaisedY, strokes_.random());
 
     if (Dialog* dialog = OpenDialog())
@@ -452,7 +324,7 @@ void MainScreen::paint(Surface&)
     DestroyClosedDialogs();
     TakeUpPendingClose();
     if (!finished)
-        Autosave(now);
+        autosaver_.write(now);
 }
 
 // What paint waits for: the eraser's next wiggle, an open dialog's tick (its
@@ -465,7 +337,7 @@ int32_t MainScreen::paintTimer(int32_t now)
         if (ms >= 0 && (next == kNoTimer || ms < next))
             next = ms;
     };
-    if (tools_.activeEraser && eraserButton)
+    if (stateTaken && tools_.activeEraser != 0 && eraserButton)
         sooner(wiggle_.nextIn(now));
     if (OpenDialog())
         sooner(kDefaultTimerMs);

@@ -2,9 +2,10 @@
 
 // What the main screen shows of the drawing beside the page itself, told by
 // the dialogs that change the drawing. A dialog changes the Sketchbook, the
-// ToolState and the stored colours itself (a page's pixels always through
-// the Sketchbook, which reports the rectangle); the screen hears here that
-// its toolbar and the canvas's buttons have something new to show.
+// ToolState (with the colours) and the stored sets itself (a page's pixels
+// always through the Sketchbook, which reports the rectangle); the screen
+// hears here that its toolbar and the canvas's buttons have something new to
+// show.
 
 #include <cstdint>
 

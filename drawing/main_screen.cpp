@@ -3,10 +3,10 @@
 // hidden boxes), activate and deactivate (the state kept in the settings
 // store), unload, the toolbar's Show operations, the canvas's buttons and the
 // message boxes, the page files with their writing at the end of a run, and
-// the routing of close and termination requests.
+// the routing of close, suspension and termination.
 //
-// Sections: globals; load; activate, deactivate, unload; toolbar operations;
-// the canvas's buttons and the message boxes; page files; close and
+// Sections: load; activate, deactivate, unload; toolbar operations;
+// the canvas's buttons and the message boxes; page files; close, suspend and
 // terminate.
 
 #include "drawing/main_screen.h"
@@ -21,6 +21,8 @@
 #include "drawing/enter_password_dialog.h"
 #include "drawing/keep_lock_question.h"
 #include "drawing/layer.h"
+#include "drawing/main_screen_commands.h"
+#include "drawing/toolbar_builder.h"
 #include "platform/command_line.h"
 #include "platform/game.h"
 #include "platform/instance_lock.h"
@@ -35,31 +37,18 @@
 #include "ui/timed_effects.h"
 #include "ui/widget_group.h"
 
-// ---------------------------------------------------------------------------
-// Globals
-
-std::string QuillcaseDataFolder()
-{
-    const std::string home = UserDataHome();
-    return home.empty() ? std::string() : home + "/Orvanta/Quillcase";
-}
-
-bool RunningCopyCameForward()
-{
-    const std::string folder = QuillcaseDataFolder();
-    return !InstanceLock::acquire(folder) && InstanceLock::askToComeForward(folder);
-}
-
 // The strokes' jitter and the eraser's wiggle start from the tick count at
 // the program's start, as they always have. Every change of a page tells the
 // autosave (complete at once unless a stroke goes on), and every stroke's
 // step the canvas's undo buttons.
-MainScreen::MainScreen() : Screen(0), lock_(theSettings()), strokes_(book_, static_cast<uint32_t>(GetTickCount()))
+MainScreen::MainScreen()
+    : Screen(0), lock_(theSettings()), tools_(theSettings()), strokes_(book_, static_cast<uint32_t>(GetTickCount())),
+      autosaver_(book_, theSettings())
 {
     book_.setChangeListener(
         [this](int32_t index, bool restored) { autosaver_.changed(index, restored || !strokes_.stroking()); });
     strokes_.setUndoStateListener([this] { ShowUndoState(); });
-    BuildCommands();
+    MainScreenCommands::fill(commands_, *this, book_, tools_, theSettings(), icons_);
 }
 
 MainScreen::~MainScreen() = default;
@@ -104,7 +93,7 @@ void MainScreen::load()
         stampImages.paperTextures[k] = GetImage(kPaperTextureIds[k]);
     strokes_.engine().attach(stampImages);
 
-    BuildToolbar();
+    ToolbarBuilder::build(*this, *this, icons_, tools_, [this] { ShowSplash(); });
     toolbar->SetPosition(0, kDisplayHeight);
     canvasButtons_.build(*this, kDisplayWidth, kDisplayHeight);
     ShowUndoState();
@@ -131,63 +120,6 @@ void MainScreen::ShowSplash()
     modalWait(100, {.stopOnTap = true});
 }
 
-void MainScreen::BuildToolbar()
-{
-    toolbar = new WidgetGroup(0, 0);
-    addWidget(toolbar);
-    toolbarBar = addImageWidgetById(ImageId::ToolbarBar, 0, 2, Layer::ToolbarBar, 0, 0, -1, -1);
-    toolbarBar->SetAlpha(228);
-    toolbar->AddChild(toolbarBar);
-
-    // Every button is a tappable image in the toolbar group, masked by the
-    // image maskId (unless none) and shifted while pressed if feedback is set.
-    auto button = [this](ImageWidget* widget, int32_t id, ImageId maskId, bool feedback) {
-        widget->tappable = true;
-        widget->id = id;
-        if (maskId != ImageId::None) {
-            widget->mask = GetImage(maskId);
-            widget->masked = true;
-        }
-        widget->pressShift = feedback;
-        toolbar->AddChild(widget);
-        return widget;
-    };
-
-    icons_.takePencilImages();
-    for (int32_t i = 0; i < kPencilCount; ++i) {
-        Surface* icon = icons_.makePencilIcon(i);
-        if (i == 0)
-            ShowSplash();
-        icons_.paintPencil(i, theSettings().pencilColours[i]);
-        ImageWidget* pencil = addImageWidget(icon, 42 + 10 * i, 10, Layer::ToolbarButtons, 0, 0, -1, -1);
-        pencilWidgets[i] = button(pencil, IdFirstPencil + i, ImageId::PencilMask, false);
-    }
-
-    eraserButton = button(addImageWidgetById(ImageId::Eraser, 178, 6, Layer::ToolbarButtons, 0, 0, -1, -1), IdEraser,
-                          ImageId::EraserMask, false);
-    clearButton = button(addImageWidgetById(ImageId::BlankPage, 4, 7, Layer::ToolbarButtons, 0, 0, -1, -1), IdClear,
-                         ImageId::BlankPageMask, true);
-    saveButton = button(addImageWidgetById(ImageId::SaveButton, 193, 6, Layer::SaveButton, 0, 0, -1, -1), IdSave,
-                        ImageId::None, true);
-    closeButton = button(addImageWidgetById(ImageId::CloseButton, 226, 9, Layer::ToolbarButtons, 0, 0, -1, -1), IdClose,
-                         ImageId::CloseButtonMask, true);
-    setsButton = button(addImageWidgetById(ImageId::PencilSetsButton, 156, 5, Layer::ToolbarButtons, 0, 0, -1, -1),
-                        IdPencilSets, ImageId::PencilSetsMask, true);
-    // The cells are chosen by activate; the toolbar stays below the display
-    // until then, so these first cells are never seen.
-    pageNumber = button(addImageWidgetById(ImageId::PageDigits, 213, 6, Layer::ToolbarButtons, 14, 0, 14, 20),
-                        IdPageNumber, ImageId::None, true);
-    penSizeButton = button(addImageWidgetById(ImageId::PenSizes, 124, 7, Layer::ToolbarButtons, 15, 0, 15, 21),
-                           IdPenSize, ImageId::None, true);
-    keyWidgetImage(penSizeButton, 0, 0);
-    pressureButton = button(addImageWidgetById(ImageId::Pressures, 139, 7, Layer::ToolbarButtons, 15, 0, 15, 21),
-                            IdPressure, ImageId::None, true);
-    keyWidgetImage(pressureButton, 0, 0);
-
-    paperButton = button(addImageWidget(icons_.makePaperIcon(), 22, 7, Layer::ToolbarButtons, 0, 0, -1, -1), IdPaper,
-                         ImageId::None, true);
-}
-
 // ---------------------------------------------------------------------------
 // activate, deactivate, unload
 
@@ -203,15 +135,13 @@ void MainScreen::activate()
     if (dialog_)
         CloseDialog(*dialog_);
 
+    // The toolbar shows the stored choice (the store's ToolState part).
     SettingsStore& store = theSettings();
     book_.setCurrent(store.page);
-    tools_.penSize = store.penSize;
-    tools_.pressure = store.pressure;
-    tools_.paper = store.paper;
-    tools_.activePencil = store.activePencil;
+    const int32_t eraser = tools_.activeEraser;
     SelectPencil(tools_.activePencil);
-    tools_.activeEraser = store.activeEraser != 0;
-    if (tools_.activeEraser)
+    tools_.activeEraser = eraser;
+    if (eraser != 0)
         RaiseEraserIcon();
 
     ShowCurrentPage();
@@ -235,7 +165,7 @@ void MainScreen::activate()
     animateWidget(toolbar, 0, kDisplayHeight, 0, shown, 200, 0);
     canvasButtons_.slideIn(shown);
     stateTaken = true;
-    settingsWritten_.emplace(theSettings());
+    autosaver_.watchSettings();
     if (endRequested)
         finished = true;
 }
@@ -245,12 +175,7 @@ void MainScreen::deactivate()
     if (!stateTaken)
         return;
     SettingsStore& store = theSettings();
-    store.activeEraser = tools_.activeEraser ? 1 : 0;
     store.page = book_.current();
-    store.penSize = tools_.penSize;
-    store.pressure = tools_.pressure;
-    store.activePencil = tools_.activePencil;
-    store.paper = tools_.paper;
     store.passwordActive = 0;
     if (lock_.locked() && store.setPasswordDigest(lock_.inForce()))
         store.passwordActive = 4;
@@ -280,9 +205,16 @@ void MainScreen::SelectPencil(int32_t index)
     }
 }
 
+void MainScreen::SelectEraser()
+{
+    SelectPencil(-1);
+    tools_.activeEraser = 1;
+    RaiseEraserIcon();
+}
+
 void MainScreen::ResetEraserIcon()
 {
-    tools_.activeEraser = false;
+    tools_.activeEraser = 0;
     if (eraserButton)
         eraserButton->SetPosition(178, (toolbar ? toolbar->y : kDisplayHeight) + 6);
 }
@@ -302,6 +234,14 @@ void MainScreen::ShowPressure() { pressureButton->SetSourceRect(15 * tools_.pres
 
 void MainScreen::ShowPaperIcon() { icons_.paintPaper(tools_.paper); }
 
+bool MainScreen::ToolbarHidden() const { return toolbar && toolbar->y >= kDisplayHeight; }
+
+void MainScreen::TurnPage(int32_t page)
+{
+    book_.setCurrent(page);
+    ShowCurrentPage();
+}
+
 void MainScreen::ShowCurrentPage()
 {
     // A stroke that goes on on the new page leaves its step on the page it
@@ -316,9 +256,7 @@ void MainScreen::ShowCurrentPage()
     shownPage_ = page;
     if (left < 0 || left == page)
         return;
-    autosaver_.left(left);
-    Autosave(GetTickCount());
-    WriteSettingsIfChanged(true);
+    autosaver_.left(left, GetTickCount());
 }
 
 // ---------------------------------------------------------------------------
@@ -392,7 +330,7 @@ bool MainScreen::WritePages(bool askOnFailure)
 }
 
 // ---------------------------------------------------------------------------
-// Close and terminate
+// Close, suspend and terminate
 
 void MainScreen::closeRequested()
 {
@@ -416,6 +354,13 @@ void MainScreen::TakeUpPendingClose()
     closePending_ = false;
     if (loaded && !anotherInstance && !finished && !OpenDialog() && !splash)
         TapCloseButton();
+}
+
+// The changed pages and settings are written in the background at once.
+void MainScreen::suspended()
+{
+    if (loaded && !anotherInstance && stateTaken)
+        autosaver_.suspended(GetTickCount());
 }
 
 void MainScreen::terminateRequested()

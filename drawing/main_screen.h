@@ -12,17 +12,21 @@
 // objects they change and the screen's DrawingView, which shows the change
 // on the toolbar, and the lock dialogs the run's ParentLock.
 //
+// The commands of the toolbar, the keys and the hardware buttons are filled
+// into the command table by MainScreenCommands through the screen's
+// CommandRouter; the toolbar's widgets are made by ToolbarBuilder.
+//
 // Where the members are defined:
-//   main_screen.cpp    load, unload, activate, deactivate, the Show operations,
-//                      SelectPencil, page files, WritePages,
-//                      close routing
+//   main_screen.cpp    construction, load, unload, activate, deactivate, the
+//                      toolbar's Show and Select operations, TurnPage, the
+//                      canvas's buttons and message boxes, page files,
+//                      WritePages, close routing, suspended, termination
 //   canvas.cpp         stylus handlers (strokes go to the StrokeSession) and
-//                      CurrentTool, the page's clear and picture
-//   commands.cpp       the command table, widgetTapped, buttonDown, keyDown,
-//                      paint, opening and closing the dialogs, the
-//                      DrawingView operations
-//   autosave.cpp       suspended and the writes of the changed pages and
-//                      settings
+//                      CurrentTool, the page's clear
+//   commands.cpp       the named widgets, widgetTapped, opening and closing
+//                      the dialogs, the DrawingView operations, buttonDown,
+//                      keyDown with the dialog's keys, full screen, undo and
+//                      redo, paint and paintTimer
 
 #include <cstdint>
 #include <functional>
@@ -34,14 +38,15 @@
 
 #include "document/autosaver.h"
 #include "document/pencil_engine.h"
-#include "document/settings_snapshot.h"
 #include "document/sketchbook.h"
 #include "document/stroke_session.h"
 #include "document/stroke_tool.h"
 #include "document/tool_state.h"
 #include "drawing/canvas_buttons.h"
 #include "drawing/command_id.h"
+#include "drawing/command_router.h"
 #include "drawing/command_table.h"
+#include "drawing/data_folder.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_context.h"
 #include "drawing/drawing_view.h"
@@ -64,7 +69,11 @@ class WidgetGroup;
 
 // The widgets and icons are a private base, so the screen's own code names
 // them as members and the tests read them through parts().
-class MainScreen : public Screen, private DialogContext, private DrawingView, private MainScreenParts {
+class MainScreen : public Screen,
+                   private DialogContext,
+                   private DrawingView,
+                   private CommandRouter,
+                   private MainScreenParts {
 public:
     static constexpr int32_t kPageCount = Sketchbook::kPageCount;
     static constexpr int32_t kPencilCount = ::kPencilCount;
@@ -111,27 +120,29 @@ public:
     void suspended() override;
 
     // Toolbar state.
-    void SelectPencil(int32_t index);
+    void SelectPencil(int32_t index) override;
+    // The eraser chosen (and no pencil), its button raised.
+    void SelectEraser() override;
     void ResetEraserIcon();
     // The eraser button's place while the eraser is selected.
     void RaiseEraserIcon();
     static constexpr int32_t kEraserRaisedY = 1;
     void ShowPageNumber();
-    void ShowPenSize();
-    void ShowPressure();
+    void ShowPenSize() override;
+    void ShowPressure() override;
     void ShowPaperIcon();
 
     // Canvas.
     // The current page filled with colour, which becomes its canvas colour,
     // as one undo step; with joinLast a fill that follows a fill directly
     // joins its step.
-    void ClearPage(RgbColor colour, bool joinLast);
+    void ClearPage(RgbColor colour, bool joinLast) override;
 
     // Undo and redo of the current page. They act only with no dialog open,
     // no stroke under way and the start-up picture gone; false when nothing
     // was done.
-    bool Undo();
-    bool Redo();
+    bool Undo() override;
+    bool Redo() override;
     // The buttons that stand on the canvas follow the state: the undo button
     // is dimmed while the current page has nothing to undo, the redo button
     // beside it shows only while there is something to redo, and with them
@@ -139,16 +150,11 @@ public:
     void ShowUndoState();
 
     // The open dialog, or null when none is.
-    Dialog* OpenDialog() const;
+    Dialog* OpenDialog() const override;
     DialogKind OpenDialogKind() const;
     // Writes the changed pages. False when one could not be written and the
     // user chose to keep the program running (asked only with askOnFailure).
     bool WritePages(bool askOnFailure = true);
-
-    // Autosave, without a box or a wait: copies of the pages that are due
-    // go to the background writer (Autosaver), and changed settings are
-    // written. Called at every frame and when the page turns.
-    void Autosave(int32_t now);
 
     // The drawing: the pages with their history and files, the stroke under
     // way, what the toolbar has chosen.
@@ -190,8 +196,8 @@ private:
     void showWorkingBox(const WString& caption) override { boxes_.showWorking(caption); }
     void hideWorkingBox() override { boxes_.hideWorking(); }
     // What the dialogs are given of the screen.
-    DialogContext& dialogContext() { return *this; }
-    DrawingView& drawingView() { return *this; }
+    DialogContext& dialogContext() override { return *this; }
+    DrawingView& drawingView() override { return *this; }
     // DrawingView.
     void pencilColourChanged(int32_t pencil) override;
     void pencilColoursChanged() override;
@@ -199,25 +205,25 @@ private:
     void historyChanged() override { ShowUndoState(); }
 
     void LoadPages();
-    void BuildToolbar();
-    void BuildWorkingBox();
     void ShowSplash();
-    // Fills the command table (at construction).
-    void BuildCommands();
-    void TapCloseButton();
+    // CommandRouter, besides the public operations.
+    void TurnPage(int32_t page) override;
+    bool ToolbarHidden() const override;
+    bool CloseAllowed() const override { return !OpenDialog() && splash == nullptr; }
+    void TapCloseButton() override;
     // A close request that came while a message box waited, once none does.
     void TakeUpPendingClose();
     void ShowCurrentPage();
-    void ToggleToolbar();
+    void ToggleToolbar() override;
     // A key for the open dialog, as a tap on the widget it stands for; true
     // when the key is one of those the dialogs take.
     bool DialogKey(const KeyPress& key);
     // The visible, tappable widget with that id, or null.
     Widget* VisibleWidget(int32_t id) const;
-    void ToggleFullscreen();
+    void ToggleFullscreen() override;
     // A message box of the main screen (askYesNo, showMessage or one asked
     // on its behalf): the canvas's buttons hide while it is up.
-    bool RunMessageBox(const std::function<bool()>& box);
+    bool RunMessageBox(const std::function<bool()>& box) override;
     bool UndoAllowed() const;
     // One step back (redo false) or forward in the current page's history.
     bool TakeHistoryStep(bool redo);
@@ -228,7 +234,7 @@ private:
     StylusSample SampleAt(int32_t x, int32_t y) const;
 
     // Opens the dialog in the place of the open one, if any.
-    void ShowDialog(std::unique_ptr<Dialog> dialog);
+    void ShowDialog(std::unique_ptr<Dialog> dialog) override;
     // Does what the dialog's reply asks; the dialog may be closed already.
     void FollowReply(Dialog& dialog, const DialogReply& reply);
     // Closes the dialog; it is destroyed once no command is running, since
@@ -259,7 +265,9 @@ private:
     bool stateTaken = false;
 
     Sketchbook book_;
-    ToolState tools_;
+    // The settings store's ToolState part, the one copy of the toolbar's
+    // choice and the colours.
+    ToolState& tools_;
     CanvasButtons canvasButtons_;
     NoticeBoxes boxes_;
     ToolbarIcons icons_;
@@ -267,15 +275,10 @@ private:
     // Made with the screen: its random source starts from the tick count at
     // the program's start.
     StrokeSession strokes_;
-    Autosaver autosaver_{book_};
-    // The page the canvas showed last (-1 before the first), and the
-    // settings as last written.
+    // Writes the pages and the settings while the program runs.
+    Autosaver autosaver_;
+    // The page the canvas showed last (-1 before the first).
     int32_t shownPage_ = -1;
-    std::optional<SettingsSnapshot> settingsWritten_;
-    // A write of the settings failed; it is tried again when they change, at
-    // a page turn or at a suspension.
-    bool settingsUnsaved_ = false;
-    void WriteSettingsIfChanged(bool retryFailed);
     CommandTable commands_;
     std::unique_ptr<Dialog> dialog_;
     std::vector<std::unique_ptr<Dialog>> closedDialogs_;
@@ -285,14 +288,3 @@ private:
     // another waits nests).
     int32_t messageBoxes_ = 0;
 };
-
-// Where the page files are kept: $XDG_DATA_HOME/Orvanta/Quillcase (by default
-// ~/.local/share/Orvanta/Quillcase); empty when no home folder is known.
-std::string QuillcaseDataFolder();
-
-// For the start of the program, before it makes a window: true when another
-// copy of this user holds the data folder and has answered that it comes
-// forward, so that this one ends without a window of its own. Otherwise this
-// copy holds the folder from now on, or the main screen says at load that
-// another copy runs.
-bool RunningCopyCameForward();

@@ -6,28 +6,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <span>
 
-// Sections: the open keys, path mapping, RegistryKey, the free functions.
+// Sections: path mapping, RegistryKey.
 
 namespace {
 
 constexpr size_t MaxFileBytes = size_t{1024} * 1024;
-
-struct OpenKey {
-    int holders = 0;
-    bool changed = false;
-    ConfigFile content;
-};
-
-// Built on first use, which is the load at static initialisation, so it
-// outlives the save that runs at exit.
-std::map<std::string, OpenKey>& openKeys()
-{
-    static std::map<std::string, OpenKey> keys;
-    return keys;
-}
 
 std::string& folderOverride()
 {
@@ -114,8 +99,6 @@ bool locate(const char16_t* path, KeyLocation& where)
     return true;
 }
 
-OpenKey& openCopy(const RegistryKey& key) { return openKeys().find(key.file())->second; }
-
 } // namespace
 
 std::string RegistryFileForKey(const char16_t* path)
@@ -132,18 +115,10 @@ bool RegistryKey::open(const char16_t* path, bool create, std::string* whyNot)
     KeyLocation where;
     if (!locate(path, where))
         return false;
-    auto& keys = openKeys();
-    if (auto it = keys.find(where.file); it != keys.end()) {
-        ++it->second.holders;
-        file_ = where.file;
-        return true;
-    }
-
-    OpenKey key;
     std::string contents;
     const ReadOutcome read = ReadRegularFile(where.file, contents, MaxFileBytes);
     if (read == ReadOutcome::Read) {
-        key.content = ConfigFile::parse(contents);
+        content_ = ConfigFile::parse(contents);
     } else {
         // Something that exists but cannot be read as settings (a folder, a
         // FIFO, a device, a file too large) is never replaced either.
@@ -163,9 +138,9 @@ bool RegistryKey::open(const char16_t* path, bool create, std::string* whyNot)
         for (const std::string& folder : where.folders)
             if (!EnsureDirectory(folder, 0700))
                 return false;
+        content_ = ConfigFile();
     }
-    key.holders = 1;
-    keys.emplace(where.file, std::move(key));
+    changed_ = false;
     file_ = where.file;
     return true;
 }
@@ -174,89 +149,16 @@ bool RegistryKey::close(std::string* errorText)
 {
     if (file_.empty())
         return true;
-    auto& keys = openKeys();
-    auto it = keys.find(file_);
     const std::string file = std::move(file_);
     file_.clear();
-    if (it == keys.end() || --it->second.holders > 0)
-        return true;
     bool written = true;
-    if (it->second.changed) {
-        const std::string text = it->second.content.serialize();
+    if (changed_) {
+        const std::string text = content_.serialize();
         const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
         written = WriteFileAtomically(file, std::span<const uint8_t>(bytes, text.size()), FileAccess::Private,
                                       errorText);
     }
-    keys.erase(it);
+    content_ = ConfigFile();
+    changed_ = false;
     return written;
-}
-
-const ConfigFile& RegistryKey::values() const { return openCopy(*this).content; }
-
-ConfigFile& RegistryKey::edit()
-{
-    OpenKey& open = openCopy(*this);
-    open.changed = true;
-    return open.content;
-}
-
-bool readNumber(const char16_t* path, const char16_t* name, int32_t& value)
-{
-    RegistryKey key;
-    if (!key.open(path, false))
-        return false;
-    std::string narrow;
-    const ConfigFile::Value* found = narrowed(name, narrow) ? openCopy(key).content.find(narrow) : nullptr;
-    const bool ok = found != nullptr && !found->isText;
-    value = ok ? found->number : 0;
-    return ok;
-}
-
-bool readText(const char16_t* path, const char16_t* name, char* buffer, uint32_t limit)
-{
-    RegistryKey key;
-    if (!key.open(path, false))
-        return false;
-    buffer[0] = 0;
-    std::string narrow;
-    const ConfigFile::Value* found = narrowed(name, narrow) ? openCopy(key).content.find(narrow) : nullptr;
-    // The stored bytes are the text and its terminating zero.
-    if (found == nullptr || !found->isText || found->text.size() + 1 > limit)
-        return false;
-    std::memcpy(buffer, found->text.data(), found->text.size());
-    buffer[found->text.size()] = 0;
-    buffer[found->text.size() + 1] = 0;
-    return true;
-}
-
-namespace {
-
-template <typename Set>
-bool writeValue(const char16_t* path, const char16_t* name, Set set)
-{
-    RegistryKey key;
-    if (!key.open(path, true))
-        return false;
-    std::string narrow;
-    OpenKey& open = openCopy(key);
-    if (!narrowed(name, narrow) || !set(open.content, narrow))
-        return false;
-    open.changed = true;
-    return key.close();
-}
-
-} // namespace
-
-bool writeNumber(const char16_t* path, const char16_t* name, int32_t value)
-{
-    return writeValue(path, name,
-                      [value](ConfigFile& file, const std::string& narrow) { return file.setNumber(narrow, value); });
-}
-
-bool writeText(const char16_t* path, const char16_t* name, const char* text)
-{
-    if (text == nullptr)
-        return false;
-    return writeValue(path, name,
-                      [text](ConfigFile& file, const std::string& narrow) { return file.setText(narrow, text); });
 }

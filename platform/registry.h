@@ -15,32 +15,13 @@
 // "." or "..". Folders the registry creates get mode 0700, the file 0600,
 // and the file is only ever replaced whole (WriteFileAtomically).
 //
-// A RegistryKey holds a key open: its values are read once when the first
-// holder opens it, and the file is written once, when the last holder closes
-// it, so a save of many values costs one write, and at every moment the file
-// on disk is the old or the new one, whole. Each free function below opens
-// the key, does its work on that open copy and closes it.
+// A RegistryKey holds a key open: its values are read once when it opens,
+// and its file is written once, when it closes after a change, so a save of
+// many values costs one write, and at every moment the file on disk is the
+// old or the new one, whole.
 
-// False when the key cannot be opened (then value is untouched). Otherwise
-// value is the stored number, or 0 when there is no number of that name (a
-// text of that name does not count), and the result says which.
-bool readNumber(const char16_t* path, const char16_t* name, int32_t& value);
-
-// buffer holds limit + 1 bytes. False when the key cannot be opened (buffer
-// untouched). Otherwise the buffer is emptied and, when a text of that name
-// exists whose bytes and terminating zero fit into limit bytes, receives them
-// followed by one more zero byte; the result says whether it did.
-bool readText(const char16_t* path, const char16_t* name, char* buffer, uint32_t limit);
-
-// Create the key when missing and set the value. False when the key cannot be
-// created, the name is not a valid value name (ConfigFile::isValidName), the
-// text is too long, or - when no RegistryKey holds the key open - the file
-// could not be written.
-bool writeNumber(const char16_t* path, const char16_t* name, int32_t value);
-bool writeText(const char16_t* path, const char16_t* name, const char* text);
-
-// Holds a key open; see above. Closing (or destroying) the last holder of a
-// changed key writes its file.
+// Holds a key open; see above. Closing (or destroying) a changed key writes
+// its file.
 class RegistryKey {
 public:
     RegistryKey() = default;
@@ -52,8 +33,7 @@ public:
     // way it fails when the path is not a valid key path, something exists
     // at the file's place that cannot be read as a regular file of at most
     // 1 MiB (then whyNot, when given, says what; such a file is never
-    // replaced), or - with create - its folder cannot be made. A key already
-    // open through another holder is shared.
+    // replaced), or - with create - its folder cannot be made.
     bool open(const char16_t* path, bool create, std::string* whyNot = nullptr);
 
     // False when the file of a changed key could not be written; the file on
@@ -64,14 +44,19 @@ public:
     bool isOpen() const { return !file_.empty(); }
     const std::string& file() const { return file_; } // empty when closed
 
-    // The values of the open key, the copy all its holders share; what
-    // edit() changes is written when the last holder closes the key. Only
-    // while the key is open.
-    const ConfigFile& values() const;
-    ConfigFile& edit();
+    // The values of the open key, as read; what edit() changes is written
+    // when the key closes. Only while the key is open.
+    const ConfigFile& values() const { return content_; }
+    ConfigFile& edit()
+    {
+        changed_ = true;
+        return content_;
+    }
 
 private:
     std::string file_;
+    ConfigFile content_;
+    bool changed_ = false;
 };
 
 // The file that stands for a key path, or an empty string when the path is

@@ -9,7 +9,7 @@ qc_add_gtest(settings_tests
             ${CMAKE_CURRENT_SOURCE_DIR}/settings/settings_store_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/settings/settings_file_golden_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/settings/settings_table_test.cpp
-    LIBS qc_settings)
+    LIBS qc_document)
 
 if(QC_TESTS)
     target_compile_definitions(settings_tests PRIVATE QC_SETTINGS_GOLDEN="${CMAKE_CURRENT_SOURCE_DIR}/settings/golden")

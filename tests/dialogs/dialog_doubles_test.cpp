@@ -160,9 +160,11 @@ TEST_F(DialogDouble, APickedColourGoesWhereTheTargetSaysAndTheScreenHearsOfIt)
         // As the screen does when it shows a page: its history follows it.
         book.history().track(0, *book.page(0));
         book.page(0)->takeChanged();
-        tools.activePencil = c.activePencil;
+        // The store's ToolState part is the one copy of the choice and the
+        // colours.
+        fresh.activePencil = c.activePencil;
         view.asked.clear();
-        ColourPickerDialog dialog(context, book, tools, fresh, view, c.target);
+        ColourPickerDialog dialog(context, book, fresh, view, c.target);
         dialog.open(*screen);
 
         // Two swatches of the grid, the first of its top row and the last of

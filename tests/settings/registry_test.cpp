@@ -10,52 +10,28 @@ namespace {
 
 constexpr const char16_t* Key = u"Software\\Orvanta\\Quillcase";
 
-class RegistryTest : public TempHome { };
+class RegistryTest : public TempHome {
+protected:
+    // Opens the key (made when missing), sets one number and closes it.
+    static bool writeNumber(const char16_t* path, std::string_view name, int32_t value)
+    {
+        RegistryKey key;
+        return key.open(path, true) && key.edit().setNumber(name, value) && key.close();
+    }
+};
 
-TEST_F(RegistryTest, MissingKeyLeavesOutputsAlone)
+TEST_F(RegistryTest, AMissingKeyOpensOnlyToBeMadeAndReadingMakesNothing)
 {
-    int32_t number = 77;
-    char text[8] = "keep";
-    EXPECT_FALSE(readNumber(Key, u"page", number));
-    EXPECT_EQ(number, 77);
-    EXPECT_FALSE(readText(Key, u"pass", text, 7));
-    EXPECT_STREQ(text, "keep");
-    EXPECT_FALSE(std::filesystem::exists(folder())); // reading creates nothing
-}
+    RegistryKey key;
+    EXPECT_FALSE(key.open(Key, false));
+    EXPECT_FALSE(key.isOpen());
+    EXPECT_FALSE(std::filesystem::exists(folder()));
 
-TEST_F(RegistryTest, ValuesKeepTheirTypes)
-{
-    ASSERT_TRUE(writeNumber(Key, u"page", -5));
-    ASSERT_TRUE(writeText(Key, u"pass", "a\"b\\c\n\xe9"));
-
-    int32_t number = 77;
-    EXPECT_TRUE(readNumber(Key, u"page", number));
-    EXPECT_EQ(number, -5);
-    char text[16];
-    EXPECT_TRUE(readText(Key, u"pass", text, 15));
-    EXPECT_STREQ(text, "a\"b\\c\n\xe9");
-
-    // A value of the other type, or none at all, is a failed query of an
-    // existing key: the output is cleared.
-    number = 77;
-    EXPECT_FALSE(readNumber(Key, u"pass", number));
-    EXPECT_EQ(number, 0);
-    number = 77;
-    EXPECT_FALSE(readNumber(Key, u"nothing", number));
-    EXPECT_EQ(number, 0);
-    std::strcpy(text, "old");
-    EXPECT_FALSE(readText(Key, u"page", text, 15));
-    EXPECT_STREQ(text, "");
-}
-
-TEST_F(RegistryTest, TextMustFitWithItsZeroByte)
-{
-    ASSERT_TRUE(writeText(Key, u"pass", "abcd"));
-    char text[6];
-    EXPECT_TRUE(readText(Key, u"pass", text, 5)); // four bytes and the zero
-    EXPECT_STREQ(text, "abcd");
-    EXPECT_FALSE(readText(Key, u"pass", text, 4));
-    EXPECT_STREQ(text, "");
+    // Made but left unchanged, it leaves no file.
+    ASSERT_TRUE(key.open(Key, true));
+    EXPECT_EQ(key.values().find("page"), nullptr);
+    EXPECT_TRUE(key.close());
+    EXPECT_FALSE(std::filesystem::exists(configFile()));
 }
 
 TEST_F(RegistryTest, KeyPathsMapToFiles)
@@ -76,7 +52,8 @@ TEST_F(RegistryTest, KeyPathsMapToFiles)
                                  u"Software\\caf\u00e9"};
     for (const char16_t* path : invalid) {
         EXPECT_EQ(RegistryFileForKey(path), "");
-        EXPECT_FALSE(writeNumber(path, u"page", 1));
+        RegistryKey key;
+        EXPECT_FALSE(key.open(path, true));
     }
     EXPECT_FALSE(std::filesystem::exists(configHome()));
 
@@ -87,24 +64,15 @@ TEST_F(RegistryTest, KeyPathsMapToFiles)
     SetRegistryFolder("");
 }
 
-TEST_F(RegistryTest, InvalidValueNamesAreRefused)
-{
-    for (const char16_t* name : {u"", u"a b", u"a=b", u"x\n", u"\u00e9t\u00e9"}) {
-        EXPECT_FALSE(writeNumber(Key, name, 1));
-        EXPECT_FALSE(writeText(Key, name, "x"));
-    }
-    EXPECT_FALSE(std::filesystem::exists(configFile()));
-}
-
 TEST_F(RegistryTest, NewFoldersAndTheFileArePrivate)
 {
-    ASSERT_TRUE(writeNumber(Key, u"page", 1));
+    ASSERT_TRUE(writeNumber(Key, "page", 1));
     EXPECT_EQ(modeOf(configHome()), 0700u);
     EXPECT_EQ(modeOf(folder()), 0700u);
     EXPECT_EQ(modeOf(configFile()), 0600u);
 
     chmod(configFile().c_str(), 0644);
-    ASSERT_TRUE(writeNumber(Key, u"page", 2));
+    ASSERT_TRUE(writeNumber(Key, "page", 2));
     EXPECT_EQ(modeOf(configFile()), 0600u);
 }
 
@@ -116,11 +84,10 @@ TEST_F(RegistryTest, AnOpenKeyIsWrittenOnceWhenClosed)
         RegistryKey batch;
         ASSERT_TRUE(batch.open(Key, true));
         for (int i = 0; i < 64; ++i)
-            ASSERT_TRUE(writeNumber(Key, u"page", i));
-        ASSERT_TRUE(writeText(Key, u"pass", "x"));
-        int32_t number = 0;
-        EXPECT_TRUE(readNumber(Key, u"page", number)); // readers see the open copy
-        EXPECT_EQ(number, 63);
+            ASSERT_TRUE(batch.edit().setNumber("page", i));
+        ASSERT_TRUE(batch.edit().setText("pass", "x"));
+        EXPECT_EQ(batch.values().find("page")->number, 63);
+        EXPECT_EQ(batch.values().find("kept")->number, 9);
         EXPECT_EQ(readConfig(), before);
         EXPECT_TRUE(batch.close());
     }
@@ -128,29 +95,22 @@ TEST_F(RegistryTest, AnOpenKeyIsWrittenOnceWhenClosed)
     EXPECT_EQ(strayFiles(), 0);
 }
 
-TEST_F(RegistryTest, KeyCreatedButNotWrittenLeavesNoFile)
-{
-    RegistryKey key;
-    ASSERT_TRUE(key.open(Key, true));
-    int32_t number = 5;
-    EXPECT_FALSE(readNumber(Key, u"page", number)); // the open key exists, the value not
-    EXPECT_EQ(number, 0);
-    EXPECT_TRUE(key.close());
-    EXPECT_FALSE(std::filesystem::exists(configFile()));
-}
-
 TEST_F(RegistryTest, AnUnreadableFileIsNeitherReadNorReplaced)
 {
     std::filesystem::create_directories(configFile()); // a folder where the file belongs
-    int32_t number = 5;
-    EXPECT_FALSE(readNumber(Key, u"page", number));
-    EXPECT_FALSE(writeNumber(Key, u"page", 1));
+    RegistryKey key;
+    std::string why;
+    EXPECT_FALSE(key.open(Key, false, &why));
+    EXPECT_NE(why.find("is not a regular file"), std::string::npos);
+    EXPECT_FALSE(writeNumber(Key, "page", 1));
     EXPECT_TRUE(std::filesystem::is_directory(configFile()));
 
     std::filesystem::remove(configFile());
     writeConfig(std::string(1024 * 1024 + 1, '#'));
-    EXPECT_FALSE(readNumber(Key, u"page", number));
-    EXPECT_FALSE(writeNumber(Key, u"page", 1));
+    why.clear();
+    EXPECT_FALSE(key.open(Key, false, &why));
+    EXPECT_NE(why.find("is larger than 1 MiB"), std::string::npos);
+    EXPECT_FALSE(writeNumber(Key, "page", 1));
     EXPECT_EQ(std::filesystem::file_size(configFile()), 1024u * 1024u + 1u);
 }
 
@@ -158,7 +118,6 @@ TEST_F(RegistryTest, ConfigHomeUnderARegularFileFailsCleanly)
 {
     std::ofstream(root + "/plain") << "x";
     setenv("XDG_CONFIG_HOME", (root + "/plain/config").c_str(), 1);
-    EXPECT_FALSE(writeNumber(Key, u"page", 1));
     RegistryKey key;
     EXPECT_FALSE(key.open(Key, true));
     EXPECT_FALSE(key.isOpen());
@@ -179,7 +138,7 @@ TEST_F(RegistryTest, FailedWriteKeepsTheOldFile)
     {
         RegistryKey batch;
         ASSERT_TRUE(batch.open(Key, true));
-        writeText(Key, u"pass", "a value long enough to pass the limit");
+        batch.edit().setText("pass", "a value long enough to pass the limit");
         std::string error;
         written = batch.close(&error);
         EXPECT_FALSE(error.empty());
