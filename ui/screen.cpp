@@ -145,6 +145,16 @@ Widget* Screen::hitTest(int32_t x, int32_t y)
     return nullptr;
 }
 
+Widget* Screen::widgetAt(int32_t x, int32_t y) const
+{
+    for (int32_t i = widgets.count() - 1; i >= 0; --i) {
+        Widget* widget = widgets[i];
+        if (widget->visible && widget->tappable && widget->Hits(x, y))
+            return widget;
+    }
+    return nullptr;
+}
+
 bool Screen::contains(const Widget* widget) const
 {
     for (const Widget* shown : widgets)

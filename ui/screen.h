@@ -133,6 +133,10 @@ public:
     // press feedback runs in Tap), or null; also null when the widget left
     // the screen during its feedback or the screen finished meanwhile.
     Widget* hitTest(int32_t x, int32_t y);
+    // The widget hitTest would hand on for the point, asked without press
+    // feedback and changing nothing: the topmost visible, tappable widget
+    // that Hits it, or null.
+    Widget* widgetAt(int32_t x, int32_t y) const;
     // The widget is on the screen.
     bool contains(const Widget* widget) const;
     void draw(Surface& target);
