@@ -104,7 +104,8 @@ TEST_F(ManagerTest, FirstFrameLoadsActivatesAndDrawsInOrder)
     int32_t presentsAtPaint = -1;
     screen->onPaint = [&] { presentsAtPaint = HeadlessPresentCount(); };
     // Queued before the first frame: no screen is current yet, so it is lost.
-    HeadlessQueue(HeadlessInput::StylusDown, 5, 5, HeadlessTime());
+    // Both downs come without an up: they are injected past the input core.
+    HeadlessInject(HeadlessInput::StylusDown, 5, 5, HeadlessTime());
     ASSERT_TRUE(HeadlessTurn(app));
     EXPECT_FALSE(startupPending);
     EXPECT_THAT(eventLog(), ElementsAre("load 0", "activate 0", "paint", "draw w"));
@@ -112,7 +113,7 @@ TEST_F(ManagerTest, FirstFrameLoadsActivatesAndDrawsInOrder)
     EXPECT_EQ(HeadlessPresentCount(), 1);
 
     eventLog().clear();
-    HeadlessQueue(HeadlessInput::StylusDown, 6, 6, HeadlessTime());
+    HeadlessInject(HeadlessInput::StylusDown, 6, 6, HeadlessTime());
     ASSERT_TRUE(HeadlessTurn(app));
     EXPECT_THAT(eventLog(), ElementsAre("paint", "down 6,6", "tap w", "tapped w", "draw w"));
 }
@@ -164,7 +165,8 @@ TEST_F(ManagerTest, KeysAndButtonsAreQueuedInOrderWithTheStylusAndArrowButtonsSt
     HeadlessQueueKeyPress(KeyPress::typed('Z', KeyPress::Ctrl | KeyPress::Shift), t);
     HeadlessQueueKeyDown(KeyPress::typed('A', KeyPress::Shift), t);
     HeadlessQueueKeyDown(KeyPress::typed(KeyPress::Down, KeyPress::Shift), t);
-    HeadlessQueueKeyDown(KeyPress::typed(KeyPress::Down, KeyPress::NoModifier), t);
+    // The same key again while it is held: injected past the input core.
+    HeadlessInjectKeyDown(KeyPress::typed(KeyPress::Down, KeyPress::NoModifier), t);
     HeadlessQueue(HeadlessInput::ButtonDown, KeyPress::Left, 0, t);
     // A button code that is no arrow reaches buttonDown as it always has.
     HeadlessQueue(HeadlessInput::ButtonDown, 0x1B, 0, t);
@@ -261,11 +263,13 @@ protected:
 
 TEST_F(SampleTest, StylusSamplesReachTheScreensHandlersWithTheirPressureAndTilt)
 {
-    HeadlessQueueStylus(HeadlessInput::StylusDown, pen(10, 20, 0.3f, 10, -5), t);
+    // Injected, so that the samples arrive as written (the input core holds
+    // a pen's pressure back until its readings vary).
+    HeadlessInjectStylus(HeadlessInput::StylusDown, pen(10, 20, 0.3f, 10, -5), t);
     // A trailing move gives way to the newer one, and so does its sample.
-    HeadlessQueueStylus(HeadlessInput::StylusMove, pen(11, 21, 0.5f), t + 1);
-    HeadlessQueueStylus(HeadlessInput::StylusMove, pen(12, 22, 0.6f, -30, 45), t + 2);
-    HeadlessQueueStylus(HeadlessInput::StylusUp, pen(12, 22, 0.0f), t + 3);
+    HeadlessInjectStylus(HeadlessInput::StylusMove, pen(11, 21, 0.5f), t + 1);
+    HeadlessInjectStylus(HeadlessInput::StylusMove, pen(12, 22, 0.6f, -30, 45), t + 2);
+    HeadlessInjectStylus(HeadlessInput::StylusUp, pen(12, 22, 0.0f), t + 3);
     // The (x, y) form is a mouse's: no pressure, no tilt.
     HeadlessQueueTap(30, 40, t + 100);
     HeadlessRunFor(app, 200);

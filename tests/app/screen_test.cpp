@@ -238,8 +238,9 @@ TEST_F(ScreenTest, BlockingWaitWithoutTapLeavesMovesAndUpsQueued)
     registerScreen(&screen);
     ASSERT_TRUE(pushScreen(screen.id));
     const int32_t start = HeadlessTime();
-    HeadlessQueue(HeadlessInput::StylusMove, 3, 3, start + 20);
-    HeadlessQueue(HeadlessInput::StylusUp, 3, 3, start + 40);
+    // A move and an up with no down before them: injected past the input core.
+    HeadlessInject(HeadlessInput::StylusMove, 3, 3, start + 20);
+    HeadlessInject(HeadlessInput::StylusUp, 3, 3, start + 40);
     screen.modalWait(100, {.stopOnTap = true});
     EXPECT_EQ(screen.eventQueue.count(), 2);
     unregisterScreen(&screen);

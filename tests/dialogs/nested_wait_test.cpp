@@ -357,7 +357,9 @@ TEST_F(NestedWaits, KeysTypedQuicklyLandInTheOrderTheyCame)
         for (const std::string& name : typed) {
             KeyPress key;
             ASSERT_TRUE(ScenarioRunner::parseKey(name, key)) << name;
-            HeadlessQueueKeyPress(key, t);
+            // The same key again before its up is no keyboard's: injected
+            // past the input core, which would drop it as held.
+            HeadlessInjectKeyPress(key, t);
             t += apart;
         }
         Run(static_cast<int32_t>(typed.size()) * 100 + 1000);

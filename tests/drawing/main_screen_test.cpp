@@ -242,10 +242,11 @@ TEST_F(MainScreenSession, ASecondDownDuringAStrokeMovesItsStartingPoint)
 {
     Start();
     const int32_t t = HeadlessTime() + 1;
-    HeadlessQueue(HeadlessInput::StylusDown, 20, 30, t);
-    HeadlessQueue(HeadlessInput::StylusDown, 146, 309, t + 100);
-    HeadlessQueue(HeadlessInput::StylusMove, 146, 250, t + 300);
-    HeadlessQueue(HeadlessInput::StylusUp, 146, 250, t + 350);
+    // No device sends the second down: injected past the input core.
+    HeadlessInject(HeadlessInput::StylusDown, 20, 30, t);
+    HeadlessInject(HeadlessInput::StylusDown, 146, 309, t + 100);
+    HeadlessInject(HeadlessInput::StylusMove, 146, 250, t + 300);
+    HeadlessInject(HeadlessInput::StylusUp, 146, 250, t + 350);
     Run(500);
     EXPECT_EQ(screen->tools().pressure, 2);
     const auto changed = Changed(*screen->sketchbook().page(0), 0xFFFF);
