@@ -223,7 +223,8 @@ TEST_F(ScreenTest, BlockingWaitEmptiesTheQueueWhenATapArrived)
     registerScreen(&screen);
     ASSERT_TRUE(pushScreen(screen.id));
     const int32_t start = HeadlessTime();
-    HeadlessQueue(HeadlessInput::StylusMove, 3, 3, start + 20);
+    // A move with no down before it: injected past the input core.
+    HeadlessInject(HeadlessInput::StylusMove, 3, 3, start + 20);
     HeadlessQueueTap(4, 4, start + 40);
     screen.modalWait(200);
     EXPECT_FALSE(screen.hasEvents());

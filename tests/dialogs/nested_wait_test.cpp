@@ -407,8 +407,10 @@ TEST_F(NestedWaits, AMessageBoxTakesOnlyTheKeysTypedAtIt)
         return true;
     });
     const int32_t t = HeadlessTime() + 1;
-    HeadlessQueueKeyPress(enter, t);
-    HeadlessQueueKeyPress(enter, t + 5);
+    // The second down comes before the first one's up, which no keyboard
+    // sends: injected past the input core, which would drop it as held.
+    HeadlessInjectKeyPress(enter, t);
+    HeadlessInjectKeyPress(enter, t + 5);
     Run(1000);
     EXPECT_TRUE(stillUp) << "the second Return answered the question the first one asked";
     EXPECT_TRUE(BoxButtons().empty());

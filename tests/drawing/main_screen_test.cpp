@@ -204,7 +204,8 @@ TEST_F(MainScreenSession, AStrokeGoingOnOnAnotherPageMarksItChanged)
         EXPECT_TRUE(Changed(*screen->sketchbook().page(1), 0xFFFF).count({x, 40})) << x;
 
     Key(0x26);
-    HeadlessQueue(HeadlessInput::StylusMove, 100, 100, HeadlessTime() + 1);
+    // A move after the up, which no device sends: injected past the input core.
+    HeadlessInject(HeadlessInput::StylusMove, 100, 100, HeadlessTime() + 1);
     Run(100);
     EXPECT_FALSE(screen->sketchbook().modified(2));
     EXPECT_TRUE(Changed(*screen->sketchbook().page(2), 0xFFFF).empty());
