@@ -63,6 +63,8 @@ enum class HeadlessInput {
     FingerTap,
     Suspend,
     Resume,
+    // A move above the surface: the pointer's sample, hovering.
+    StylusHover,
 };
 
 // Forgets every queued input, any display and any hook, the full-screen
@@ -84,7 +86,7 @@ void HeadlessSetWallClock(int64_t seconds);
 // Close and terminate requests, like every window message, reach the game
 // at the pump, also inside a modal wait, as on the desktop.
 void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick);
-// A stylus event (StylusDown, StylusMove or StylusUp) with all a device can
+// A stylus event (StylusDown, StylusMove, StylusUp or StylusHover) with all a device can
 // say of it: its place (display pixels), pressure, tilt and kind; its time is
 // the tick at which it is delivered.
 void HeadlessQueueStylus(HeadlessInput kind, const StylusSample& sample, int32_t tick);

@@ -128,6 +128,7 @@ void deliverStylus(const PendingInput& input, const StylusSample& sample)
     case HeadlessInput::StylusMove:
         finger ? core.fingerMove(kQueueFinger, sample) : core.pointerMove(kQueuePointer, sample);
         break;
+    case HeadlessInput::StylusHover: core.pointerMove(kQueuePointer, sample); break;
     default: finger ? core.fingerUp(kQueueFinger, sample) : core.pointerUp(kQueuePointer, sample); break;
     }
 }
@@ -140,6 +141,7 @@ void deliverRaw(Game& game, const PendingInput& input, const StylusSample& sampl
     case HeadlessInput::StylusDown: game.OnStylusDown(sample); break;
     case HeadlessInput::StylusMove: game.OnStylusMove(sample); break;
     case HeadlessInput::StylusUp: game.OnStylusUp(sample); break;
+    case HeadlessInput::StylusHover: game.OnStylusHover(sample); break;
     case HeadlessInput::ButtonDown:
         if (button.isHardwareButton())
             game.OnKeyDown(button);
@@ -169,6 +171,8 @@ void deliver(Game& game, const PendingInput& input)
     sample.x = input.a;
     sample.y = input.b;
     sample.time = GetTickCount();
+    if (input.kind == HeadlessInput::StylusHover)
+        sample.hovering = true;
     if (input.raw) {
         deliverRaw(game, input, sample);
         return;
@@ -178,7 +182,8 @@ void deliver(Game& game, const PendingInput& input)
     switch (input.kind) {
     case HeadlessInput::StylusDown:
     case HeadlessInput::StylusMove:
-    case HeadlessInput::StylusUp: deliverStylus(input, sample); break;
+    case HeadlessInput::StylusUp:
+    case HeadlessInput::StylusHover: deliverStylus(input, sample); break;
     case HeadlessInput::ButtonDown:
         if (button.isHardwareButton())
             core.keyDown(button.code, button);

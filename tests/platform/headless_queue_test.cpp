@@ -77,10 +77,7 @@ constexpr int32_t kRight = KeyPress::Right;
 TEST(HeadlessQueueTest, TheQueuePassesTheInputCoresPairingAndInjectedInputDoesNot)
 {
     const Case cases[] = {
-        {"an up and a move without a down",
-         {{In::StylusUp, 5, 5}, {In::StylusMove, 6, 6}},
-         {},
-         {"up 5 5", "move 6 6"}},
+        {"an up and a move without a down", {{In::StylusUp, 5, 5}, {In::StylusMove, 6, 6}}, {}, {"up 5 5", "move 6 6"}},
         {"a second down during a stroke",
          {{In::StylusDown, 5, 5}, {In::StylusDown, 50, 60}, {In::StylusMove, 7, 7}, {In::StylusUp, 8, 8}},
          {"down 5 5", "move 7 7", "up 8 8"},
