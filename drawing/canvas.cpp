@@ -4,6 +4,7 @@
 
 #include "drawing/main_screen.h"
 #include "platform/system.h"
+#include "ui/image_widgets.h"
 
 // The sample the backend read for this down, move or up, with its pressure,
 // tilt and kind; a plain mouse sample for a call that did not come from the
@@ -21,10 +22,21 @@ StylusSample MainScreen::SampleAt(int32_t x, int32_t y) const
     return sample;
 }
 
+// The canvas is no tappable widget: a down that no tappable widget takes
+// (Screen::widgetAt, which plays no press feedback) is the canvas's, and
+// starts the stroke here, before the hit test of the taps. The dialog has
+// seen the down first and may have closed meanwhile.
 void MainScreen::stylusDown(int32_t x, int32_t y)
 {
     strokes_.down(SampleAt(x, y));
     DialogStylusDown(x, y);
+    if (inputBlocked || finished || !canvasWidget || !canvasWidget->visible ||
+        !canvasWidget->GetBounds().contains(x, y) || widgetAt(x, y))
+        return;
+    if (!OpenDialog())
+        strokes_.begin(SampleAt(x, y), CurrentTool());
+    DestroyClosedDialogs();
+    TakeUpPendingClose();
 }
 
 void MainScreen::stylusMove(int32_t x, int32_t y) { strokes_.move(SampleAt(x, y), CurrentTool()); }

@@ -1,9 +1,9 @@
 // The main screen's routing: the widgets of the commands' names;
-// widgetTapped, which starts a stroke on the canvas or offers the tapped
-// widget to the open dialog and then runs the command of its id (the
-// commands themselves are drawing/main_screen_commands.cpp); buttonDown and
-// keyDown, which offer the open dialog its buttons and keys first and then
-// run the command of the key; paint, the per-frame work (the eraser's wiggle, the
+// widgetTapped, which offers the tapped widget to the open dialog and then
+// runs the command of its id (the commands themselves are
+// drawing/main_screen_commands.cpp); buttonDown and keyDown, which offer the
+// open dialog its buttons and keys first and then run the command of the
+// key; paint, the per-frame work (the eraser's wiggle, the
 // open dialog's tick and autosave). The dialogs are opened, followed and
 // closed here, and the DrawingView operations they use are here.
 //
@@ -75,21 +75,14 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
         // The command may close the dialog the widget belongs to, which takes
         // the widget off the screen; it lives on until the command is done.
         const Ref<Widget> held(widget);
-        if (widget == canvasWidget) {
-            // A down on the canvas, under no other widget, starts a stroke
-            // unless a dialog is open (no dialog takes the canvas).
-            if (!OpenDialog())
-                strokes_.begin(SampleAt(x, y), CurrentTool());
-        } else {
-            bool consumed = false;
-            if (Dialog* dialog = OpenDialog()) {
-                const DialogReply reply = dialog->widgetTapped(*widget, x, y);
-                consumed = reply.consumed;
-                FollowReply(*dialog, reply);
-            }
-            if (!consumed)
-                commands_.run(widget->id);
+        bool consumed = false;
+        if (Dialog* dialog = OpenDialog()) {
+            const DialogReply reply = dialog->widgetTapped(*widget, x, y);
+            consumed = reply.consumed;
+            FollowReply(*dialog, reply);
         }
+        if (!consumed)
+            commands_.run(widget->id);
     }
     DestroyClosedDialogs();
     TakeUpPendingClose();

@@ -82,7 +82,7 @@ void MainScreen::load()
     autosaver_.start();
     textFont = GetFont(ImageId::TextFont);
     canvasWidget = addImageWidget(book_.page(0), 0, 0, Layer::Canvas, 0, 0, kDisplayWidth, kDisplayHeight);
-    canvasWidget->tappable = true;
+    // The canvas takes no taps: a down on it starts a stroke (stylusDown).
     canvasWidget->id = IdCanvas;
 
     PencilEngine::Images stampImages;

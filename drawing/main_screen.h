@@ -90,12 +90,13 @@ public:
     void deactivate() override;
     void paint(Surface& target) override;
     int32_t paintTimer(int32_t now) override;
+    // A down is offered to the open dialog first; one on the canvas with no
+    // tappable widget over it starts a stroke, unless a dialog is open.
     void stylusDown(int32_t x, int32_t y) override;
     void stylusUp(int32_t x, int32_t y) override;
     void stylusMove(int32_t x, int32_t y) override;
-    // A down on the canvas starts a stroke; any other widget is offered to
-    // the open dialog first, and what it does not consume runs the command
-    // of the widget's id.
+    // A tapped widget is offered to the open dialog first, and what it does
+    // not consume runs the command of the widget's id.
     void widgetTapped(Widget* widget, int32_t x, int32_t y) override;
     void buttonDown(int32_t key) override;
     // With a dialog open, Escape, Enter, letters, digits and Backspace act

@@ -80,6 +80,12 @@ public:
     virtual void OnStylusDown(const StylusSample&) { }
     virtual void OnStylusMove(const StylusSample&) { }
     virtual void OnStylusUp(const StylusSample&) { }
+    // A pointer above the surface, in display pixels, its sample hovering: a
+    // pen that hovers, the mouse moved with no button pressed. It comes
+    // whether or not another pointer or a finger holds the stylus, and a pen
+    // lifted into hover during its stroke gives its up first. It draws
+    // nothing: by default nothing hears of it.
+    virtual void OnStylusHover(const StylusSample&) { }
     virtual void OnSuspend() { }
     virtual void OnResume() { }
     // Milliseconds until the game needs its next frame: 0 at the next

@@ -39,11 +39,16 @@ constexpr int32_t kHeadlessHeight = kDisplayHeight;
 // as from the window), any other code reaches OnButtonDown directly. KeyDown
 // / KeyUp carry a whole KeyPress and FingerTap a number of fingers: they are
 // queued with HeadlessQueueKeyDown / HeadlessQueueKeyUp / HeadlessQueueFingerTap.
-// Suspend: the window lost the focus or was minimised (Game::OnSuspend).
+// Suspend: the window lost the focus (Game::OnSuspend, after what was held
+// is released); Resume: it got the focus back (Game::OnResume).
 //
-// Every input reaches the game as it was queued: the queue is the test's
-// word for what the game receives, so unlike a window's events it passes no
-// pairing of the input core (platform/input_core.h).
+// The queue is read as a window's events are: the stylus and the keys pass
+// the input core's pairing (platform/input_core.h), as on every backend, so
+// an up without a down, or a second press of a key held, reaches the game as
+// nothing. The stylus is one pointer, a sample of the kind Finger a touch
+// screen's one finger. What no device sends goes on as it is: a button code
+// that is no arrow, a stylus cancel and a finger tap (what the core's finger
+// gestures answer), close and terminate requests.
 enum class HeadlessInput {
     StylusDown,
     StylusMove,
@@ -57,6 +62,9 @@ enum class HeadlessInput {
     StylusCancel,
     FingerTap,
     Suspend,
+    Resume,
+    // A move above the surface: the pointer's sample, hovering.
+    StylusHover,
 };
 
 // Forgets every queued input, any display and any hook, the full-screen
@@ -78,10 +86,21 @@ void HeadlessSetWallClock(int64_t seconds);
 // Close and terminate requests, like every window message, reach the game
 // at the pump, also inside a modal wait, as on the desktop.
 void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick);
-// A stylus event (StylusDown, StylusMove or StylusUp) with all a device can
+// A stylus event (StylusDown, StylusMove, StylusUp or StylusHover) with all a device can
 // say of it: its place (display pixels), pressure, tilt and kind; its time is
 // the tick at which it is delivered.
 void HeadlessQueueStylus(HeadlessInput kind, const StylusSample& sample, int32_t tick);
+// Injected input is the game's call itself, queued like the rest but
+// delivered past the input core: for the tests of what the game does with
+// input no device sends (a move or an up without a down, a second down
+// during a stroke, a key pressed again while held) and with samples exactly
+// as written (a pen's first pressure, which the core holds back until the
+// readings vary). A Suspend calls OnSuspend whatever came before.
+void HeadlessInject(HeadlessInput kind, int32_t a, int32_t b, int32_t tick);
+void HeadlessInjectStylus(HeadlessInput kind, const StylusSample& sample, int32_t tick);
+void HeadlessInjectKeyDown(const KeyPress& key, int32_t tick);
+// The key's down at tick and its up 30 ms later.
+void HeadlessInjectKeyPress(const KeyPress& key, int32_t tick);
 // Stylus down at tick and up 30 ms later.
 void HeadlessQueueTap(int32_t x, int32_t y, int32_t tick);
 // Button down at tick and up 30 ms later.

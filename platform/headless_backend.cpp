@@ -33,6 +33,8 @@ struct PendingInput {
     int32_t fingers = 0;
     // The stylus kinds' sample; a and b are its place.
     StylusSample sample;
+    // Injected: the game's call itself, past the input core.
+    bool raw = false;
 };
 
 struct HeadlessState {
@@ -106,38 +108,102 @@ private:
     Surface backBuffer_;
 };
 
-// The queue says what the game receives, in the order it came: the tests
-// that write it also give the game what no device would (a move and an up
-// without a down, a second down during a stroke), so it passes no pairing.
+// The queue is read as a window's events are: the input core pairs the
+// stylus and the keys and makes the game's calls of them, as on every
+// backend. The stylus is one pointer (a finger's samples are a touch
+// screen's finger); the arrows without modifiers are keys, as the window's
+// are. What no device says passes on as it is: the other button codes, the
+// gestures' answers (a cancel, a finger tap) and the window's requests.
+constexpr int64_t kQueuePointer = 0;
+constexpr int64_t kQueueFinger = 1;
+
+void deliverStylus(const PendingInput& input, const StylusSample& sample)
+{
+    InputCore& core = TheBackend().input();
+    const bool finger = sample.kind == StylusSample::Kind::Finger;
+    switch (input.kind) {
+    case HeadlessInput::StylusDown:
+        finger ? core.fingerDown(kQueueFinger, sample) : core.pointerDown(kQueuePointer, sample);
+        break;
+    case HeadlessInput::StylusMove:
+        finger ? core.fingerMove(kQueueFinger, sample) : core.pointerMove(kQueuePointer, sample);
+        break;
+    case HeadlessInput::StylusHover: core.pointerMove(kQueuePointer, sample); break;
+    default: finger ? core.fingerUp(kQueueFinger, sample) : core.pointerUp(kQueuePointer, sample); break;
+    }
+}
+
+// An injected input is the game's call itself, as the test wrote it.
+void deliverRaw(Game& game, const PendingInput& input, const StylusSample& sample)
+{
+    const KeyPress button{input.a, KeyPress::NoModifier, 0};
+    switch (input.kind) {
+    case HeadlessInput::StylusDown: game.OnStylusDown(sample); break;
+    case HeadlessInput::StylusMove: game.OnStylusMove(sample); break;
+    case HeadlessInput::StylusUp: game.OnStylusUp(sample); break;
+    case HeadlessInput::StylusHover: game.OnStylusHover(sample); break;
+    case HeadlessInput::ButtonDown:
+        if (button.isHardwareButton())
+            game.OnKeyDown(button);
+        else
+            game.OnButtonDown(input.a);
+        break;
+    case HeadlessInput::ButtonUp:
+        if (button.isHardwareButton())
+            game.OnKeyUp(button);
+        else
+            game.OnButtonUp(input.a);
+        break;
+    case HeadlessInput::KeyDown: game.OnKeyDown(input.key); break;
+    case HeadlessInput::KeyUp: game.OnKeyUp(input.key); break;
+    case HeadlessInput::Suspend: game.OnSuspend(); break;
+    case HeadlessInput::Resume: game.OnResume(); break;
+    case HeadlessInput::Close: game.OnCloseRequest(); break;
+    case HeadlessInput::Terminate: game.OnTerminateRequest(); break;
+    case HeadlessInput::StylusCancel: game.OnStylusCancel(); break;
+    case HeadlessInput::FingerTap: game.OnFingerTap(input.fingers, input.a, input.b); break;
+    }
+}
+
 void deliver(Game& game, const PendingInput& input)
 {
     StylusSample sample = input.sample;
     sample.x = input.a;
     sample.y = input.b;
     sample.time = GetTickCount();
+    if (input.kind == HeadlessInput::StylusHover)
+        sample.hovering = true;
+    if (input.raw) {
+        deliverRaw(game, input, sample);
+        return;
+    }
+    InputCore& core = TheBackend().input();
+    const KeyPress button{input.a, KeyPress::NoModifier, 0};
     switch (input.kind) {
-    case HeadlessInput::StylusDown: game.OnStylusDown(sample); break;
-    case HeadlessInput::StylusMove: game.OnStylusMove(sample); break;
-    case HeadlessInput::StylusUp: game.OnStylusUp(sample); break;
+    case HeadlessInput::StylusDown:
+    case HeadlessInput::StylusMove:
+    case HeadlessInput::StylusUp:
+    case HeadlessInput::StylusHover: deliverStylus(input, sample); break;
     case HeadlessInput::ButtonDown:
-        if (const KeyPress key{input.a, KeyPress::NoModifier, 0}; key.isHardwareButton())
-            game.OnKeyDown(key);
+        if (button.isHardwareButton())
+            core.keyDown(button.code, button);
         else
             game.OnButtonDown(input.a);
         break;
     case HeadlessInput::ButtonUp:
-        if (const KeyPress key{input.a, KeyPress::NoModifier, 0}; key.isHardwareButton())
-            game.OnKeyUp(key);
+        if (button.isHardwareButton())
+            core.keyUp(button.code);
         else
             game.OnButtonUp(input.a);
         break;
     case HeadlessInput::Close: game.OnCloseRequest(); break;
     case HeadlessInput::Terminate: game.OnTerminateRequest(); break;
-    case HeadlessInput::KeyDown: game.OnKeyDown(input.key); break;
-    case HeadlessInput::KeyUp: game.OnKeyUp(input.key); break;
+    case HeadlessInput::KeyDown: core.keyDown(input.key.code, input.key); break;
+    case HeadlessInput::KeyUp: core.keyUp(input.key.code); break;
     case HeadlessInput::StylusCancel: game.OnStylusCancel(); break;
     case HeadlessInput::FingerTap: game.OnFingerTap(input.fingers, input.a, input.b); break;
-    case HeadlessInput::Suspend: game.OnSuspend(); break;
+    case HeadlessInput::Suspend: core.setUnfocused(true); break;
+    case HeadlessInput::Resume: core.setUnfocused(false); break;
     }
 }
 
@@ -283,17 +349,20 @@ void HeadlessSetTime(int32_t tick) { state().now = tick; }
 
 void HeadlessAdvance(int32_t milliseconds) { state().now = TickAdd(state().now, milliseconds); }
 
-void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick)
+namespace {
+
+void QueueInput(HeadlessInput kind, int32_t a, int32_t b, int32_t tick, bool raw)
 {
     PendingInput input;
     input.kind = kind;
     input.a = a;
     input.b = b;
     input.tick = tick;
+    input.raw = raw;
     queue(input);
 }
 
-void HeadlessQueueStylus(HeadlessInput kind, const StylusSample& sample, int32_t tick)
+void QueueStylus(HeadlessInput kind, const StylusSample& sample, int32_t tick, bool raw)
 {
     PendingInput input;
     input.kind = kind;
@@ -301,8 +370,43 @@ void HeadlessQueueStylus(HeadlessInput kind, const StylusSample& sample, int32_t
     input.b = sample.y;
     input.sample = sample;
     input.tick = tick;
+    input.raw = raw;
     queue(input);
 }
+
+void QueueKey(HeadlessInput kind, const KeyPress& key, int32_t tick, bool raw)
+{
+    PendingInput input;
+    input.kind = kind;
+    input.key = key;
+    input.tick = tick;
+    input.raw = raw;
+    queue(input);
+}
+
+} // namespace
+
+void HeadlessQueue(HeadlessInput kind, int32_t a, int32_t b, int32_t tick) { QueueInput(kind, a, b, tick, false); }
+
+void HeadlessQueueStylus(HeadlessInput kind, const StylusSample& sample, int32_t tick)
+{
+    QueueStylus(kind, sample, tick, false);
+}
+
+void HeadlessInject(HeadlessInput kind, int32_t a, int32_t b, int32_t tick) { QueueInput(kind, a, b, tick, true); }
+
+void HeadlessInjectStylus(HeadlessInput kind, const StylusSample& sample, int32_t tick)
+{
+    QueueStylus(kind, sample, tick, true);
+}
+
+void HeadlessInjectKeyPress(const KeyPress& key, int32_t tick)
+{
+    QueueKey(HeadlessInput::KeyDown, key, tick, true);
+    QueueKey(HeadlessInput::KeyUp, key, TickAdd(tick, 30), true);
+}
+
+void HeadlessInjectKeyDown(const KeyPress& key, int32_t tick) { QueueKey(HeadlessInput::KeyDown, key, tick, true); }
 
 void HeadlessQueueTap(int32_t x, int32_t y, int32_t tick)
 {
@@ -316,22 +420,9 @@ void HeadlessQueueKey(int32_t key, int32_t tick)
     HeadlessQueue(HeadlessInput::ButtonUp, key, 0, TickAdd(tick, 30));
 }
 
-namespace {
+void HeadlessQueueKeyDown(const KeyPress& key, int32_t tick) { QueueKey(HeadlessInput::KeyDown, key, tick, false); }
 
-void QueueKey(HeadlessInput kind, const KeyPress& key, int32_t tick)
-{
-    PendingInput input;
-    input.kind = kind;
-    input.key = key;
-    input.tick = tick;
-    queue(input);
-}
-
-} // namespace
-
-void HeadlessQueueKeyDown(const KeyPress& key, int32_t tick) { QueueKey(HeadlessInput::KeyDown, key, tick); }
-
-void HeadlessQueueKeyUp(const KeyPress& key, int32_t tick) { QueueKey(HeadlessInput::KeyUp, key, tick); }
+void HeadlessQueueKeyUp(const KeyPress& key, int32_t tick) { QueueKey(HeadlessInput::KeyUp, key, tick, false); }
 
 void HeadlessQueueKeyPress(const KeyPress& key, int32_t tick)
 {

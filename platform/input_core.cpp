@@ -48,10 +48,14 @@ void InputCore::pointerDown(int64_t pointer, StylusSample sample)
 
 void InputCore::pointerMove(int64_t pointer, StylusSample sample)
 {
-    if (holder_ != pointer)
+    if (holder_ != pointer) {
+        if (sample.hovering)
+            hover(sample);
         return;
+    }
     if (sample.hovering) {
         pointerUp(pointer, sample);
+        hover(sample);
         return;
     }
     place(sample, true);
@@ -66,6 +70,13 @@ void InputCore::pointerUp(int64_t pointer, StylusSample sample)
     holder_.reset();
     place(sample, true);
     game_.OnStylusUp(read(sample, false));
+}
+
+void InputCore::hover(StylusSample sample)
+{
+    if (!place(sample, false))
+        return;
+    game_.OnStylusHover(read(sample, false));
 }
 
 void InputCore::fingerDown(int64_t finger, StylusSample sample)

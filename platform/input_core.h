@@ -42,7 +42,9 @@ public:
 
     // A pointer (the mouse, a pen), named by the backend's id for it. A
     // down of a hovering pen starts nothing, and a hovering move ends the
-    // stroke of the pen that held the stylus.
+    // stroke of the pen that held the stylus. Every hovering move over the
+    // picture is the game's hover (Game::OnStylusHover), whoever holds the
+    // stylus.
     void pointerDown(int64_t pointer, StylusSample sample);
     void pointerMove(int64_t pointer, StylusSample sample);
     void pointerUp(int64_t pointer, StylusSample sample);
@@ -70,6 +72,8 @@ private:
     bool place(StylusSample& sample, bool clamp) const;
     // The device's pressure as it counts, the tilt within range.
     StylusSample read(StylusSample sample, bool pressing);
+    // A hovering move over the picture goes to the game.
+    void hover(StylusSample sample);
     // Every key held is released, newest first, and the pointer's stroke
     // ends where it was last.
     void releaseHeld();

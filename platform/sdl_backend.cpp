@@ -269,15 +269,17 @@ void handleKey(const SDL_KeyboardEvent& event)
         input().keyUp(event.keysym.sym);
 }
 
-// The mouse, in window pixels; it reports no pressure nor tilt.
+// The mouse, in window pixels; it reports no pressure nor tilt. A motion
+// without the left button hovers.
 constexpr int64_t kMousePointer = 0;
 
-void mouse(Uint32 kind, int32_t wx, int32_t wy, Uint32 timestamp)
+void mouse(Uint32 kind, int32_t wx, int32_t wy, Uint32 timestamp, bool hovering = false)
 {
     StylusSample sample;
     sample.x = wx;
     sample.y = wy;
     sample.kind = StylusSample::Kind::Mouse;
+    sample.hovering = hovering;
     sample.time = tickOf(timestamp);
     if (kind == SDL_MOUSEBUTTONDOWN)
         input().pointerDown(kMousePointer, sample);
@@ -350,7 +352,8 @@ void handleEvent(const SDL_Event& event)
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
-            mouse(SDL_MOUSEMOTION, event.motion.x, event.motion.y, event.motion.timestamp);
+            mouse(SDL_MOUSEMOTION, event.motion.x, event.motion.y, event.motion.timestamp,
+                  (event.motion.state & SDL_BUTTON_LMASK) == 0);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

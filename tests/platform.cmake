@@ -5,11 +5,12 @@ qc_add_gtest(platform_tests
         ${CMAKE_CURRENT_LIST_DIR}/platform/command_line_test.cpp
     LIBS qc_platform)
 
-# Keys, touch fingers and the input core as the backends report them; the
-# game that receives them links the kit's own answers from the headless
-# backend.
+# Keys, touch fingers and the input core as the backends report them, and
+# the headless queue that passes it; the game that receives them links the
+# kit's own answers from the headless backend.
 qc_add_gtest(platform_input_tests
     SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/platform/headless_queue_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/platform/input_core_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/platform/key_press_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/platform/touch_gestures_test.cpp

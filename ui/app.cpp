@@ -91,6 +91,8 @@ void App::OnStylusMove(const StylusSample& sample) { forwardStylusMove(sample); 
 
 void App::OnStylusUp(const StylusSample& sample) { forwardStylusUp(sample); }
 
+void App::OnStylusHover(const StylusSample& sample) { forwardStylusHover(sample); }
+
 void App::OnCloseRequest()
 {
     if (Screen* screen = currentScreen())

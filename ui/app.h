@@ -24,6 +24,7 @@ public:
     void OnStylusDown(const StylusSample& sample) override;
     void OnStylusMove(const StylusSample& sample) override;
     void OnStylusUp(const StylusSample& sample) override;
+    void OnStylusHover(const StylusSample& sample) override;
     // Both go to the current screen, which decides how to finish; without
     // one the game ends at once.
     void OnCloseRequest() override;

@@ -69,11 +69,11 @@ void ImageWidget::Draw(Surface& target)
         context.Blit(x - anchorX, y - anchorY, *image, &source);
 }
 
-bool ImageWidget::hits(int32_t px, int32_t py) const { return visible && tappable && GetBounds().contains(px, py); }
+bool ImageWidget::Hits(int32_t px, int32_t py) const { return visible && tappable && GetBounds().contains(px, py); }
 
 bool ImageWidget::Tap(int32_t px, int32_t py)
 {
-    const bool hit = hits(px, py);
+    const bool hit = Hits(px, py);
     if (hit && pressShift)
         shiftedWait(*this, 40);
     return hit;
@@ -136,7 +136,7 @@ ImageButton::ImageButton(int32_t x_, int32_t y_, int32_t layer_, Surface* image_
 
 bool ImageButton::Tap(int32_t px, int32_t py)
 {
-    const bool hit = hits(px, py);
+    const bool hit = Hits(px, py);
     if (hit) {
         shiftedWait(*this, pressTime);
         feedbackWait(5);

@@ -48,8 +48,8 @@ public:
     bool masked = false;
     bool pressShift = false;
 
-protected:
-    bool hits(int32_t px, int32_t py) const;
+    // Visible, tappable and within the bounds.
+    bool Hits(int32_t px, int32_t py) const override;
 };
 
 // Shows its whole image; a hit shifts it one pixel down and right for

@@ -145,6 +145,16 @@ Widget* Screen::hitTest(int32_t x, int32_t y)
     return nullptr;
 }
 
+Widget* Screen::widgetAt(int32_t x, int32_t y) const
+{
+    for (int32_t i = widgets.count() - 1; i >= 0; --i) {
+        Widget* widget = widgets[i];
+        if (widget->visible && widget->tappable && widget->Hits(x, y))
+            return widget;
+    }
+    return nullptr;
+}
+
 bool Screen::contains(const Widget* widget) const
 {
     for (const Widget* shown : widgets)
@@ -206,6 +216,7 @@ void Screen::dispatchEvents()
             lastStylusTime = event.time;
             break;
         case EventRecord::Move: stylusMove(event.x, event.y); break;
+        case EventRecord::Hover: stylusHover(hoverSample_); break;
         case EventRecord::Cancel: stylusCancel(); break;
         case EventRecord::Key: takeKey(event); break;
         default:
@@ -424,7 +435,8 @@ namespace {
 
 bool isStylusRecord(int32_t type)
 {
-    return type == EventRecord::Down || type == EventRecord::Up || type == EventRecord::Move;
+    return type == EventRecord::Down || type == EventRecord::Up || type == EventRecord::Move ||
+           type == EventRecord::Hover;
 }
 
 StylusSample mouseSample(int32_t x, int32_t y)
@@ -445,7 +457,7 @@ EventRecord Screen::popEvent()
     const EventRecord event = eventQueue[0];
     eventQueue.removeFirst();
     if (isStylusRecord(event.type) && !samples_.empty()) {
-        currentSample_ = samples_.front();
+        (event.type == EventRecord::Hover ? hoverSample_ : currentSample_) = samples_.front();
         samples_.pop_front();
     }
     return event;
@@ -471,6 +483,17 @@ void Screen::queueStylusMove(const StylusSample& sample)
         samples_.pop_back();
     }
     eventQueue.append(EventRecord(EventRecord::Move, sample.x, sample.y, GetTickCount()));
+    samples_.push_back(sample);
+}
+
+void Screen::queueStylusHover(const StylusSample& sample)
+{
+    const int32_t count = eventQueue.count();
+    if (count > 0 && eventQueue[count - 1].type == EventRecord::Hover) {
+        eventQueue.dropNewest();
+        samples_.pop_back();
+    }
+    eventQueue.append(EventRecord(EventRecord::Hover, sample.x, sample.y, GetTickCount()));
     samples_.push_back(sample);
 }
 

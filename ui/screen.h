@@ -19,14 +19,15 @@ class TimedEffect;
 class Widget;
 
 // One queued stylus event, 16 bytes. A default record has type, x and y 0 and
-// the tick count of its construction. What the device said of a down, move
-// or up beyond its place (pressure, tilt, kind) waits beside it in the
+// the tick count of its construction. What the device said of a down, move,
+// up or hover beyond its place (pressure, tilt, kind) waits beside it in the
 // screen's queue of samples, one a stylus record in the same order.
 struct EventRecord {
     // Cancel: the stroke of the stylus down before it was the start of a
     // gesture. Key: the key or hardware button of the screen's key queue
-    // whose serial is x. FingerTap + n: a tap of n fingers at (x, y).
-    enum : int32_t { None = 0, Down = 1, Up = 2, Move = 3, Cancel = 4, Key = 5, FingerTap = 16 };
+    // whose serial is x. Hover: a pointer above the surface at (x, y), with
+    // its sample. FingerTap + n: a tap of n fingers at (x, y).
+    enum : int32_t { None = 0, Down = 1, Up = 2, Move = 3, Cancel = 4, Key = 5, Hover = 6, FingerTap = 16 };
 
     EventRecord();
     EventRecord(int32_t type, int32_t x, int32_t y, int32_t time);
@@ -95,6 +96,10 @@ public:
     virtual void stylusDown(int32_t, int32_t) { }
     virtual void stylusUp(int32_t, int32_t) { }
     virtual void stylusMove(int32_t, int32_t) { }
+    // A pointer above the surface (a pen hovering, the mouse with no button
+    // pressed), in its turn among the stylus events; hoverSample() is the
+    // sample. The screen draws nothing for it.
+    virtual void stylusHover(const StylusSample&) { }
     virtual void widgetTapped(Widget*, int32_t, int32_t) { }
     virtual void buttonDown(int32_t) { }
     virtual void buttonUp(int32_t) { }
@@ -133,6 +138,10 @@ public:
     // press feedback runs in Tap), or null; also null when the widget left
     // the screen during its feedback or the screen finished meanwhile.
     Widget* hitTest(int32_t x, int32_t y);
+    // The widget hitTest would hand on for the point, asked without press
+    // feedback and changing nothing: the topmost visible, tappable widget
+    // that Hits it, or null.
+    Widget* widgetAt(int32_t x, int32_t y) const;
     // The widget is on the screen.
     bool contains(const Widget* widget) const;
     void draw(Surface& target);
@@ -185,6 +194,9 @@ public:
     // handler (stylusDown, stylusMove, stylusUp) is given, with its pressure,
     // tilt and kind. A default sample until the first.
     const StylusSample& stylusSample() const { return currentSample_; }
+    // The sample of the hover popped last, a default one until the first; a
+    // hover leaves stylusSample() as it was.
+    const StylusSample& hoverSample() const { return hoverSample_; }
     // Keys and hardware buttons wait in the queue with the stylus events, so
     // that each is handled after what came before it is done: a key that
     // comes during a press feedback or a key's flash waits for it.
@@ -208,6 +220,8 @@ public:
     void queueStylusDown(const StylusSample& sample);
     void queueStylusUp(const StylusSample& sample);
     void queueStylusMove(const StylusSample& sample);
+    // A hover replaces a trailing hover, sample and all, as a move does.
+    void queueStylusHover(const StylusSample& sample);
     void queueStylusDown(int32_t x, int32_t y);
     void queueStylusUp(int32_t x, int32_t y);
     void queueStylusMove(int32_t x, int32_t y);
@@ -253,9 +267,11 @@ private:
     bool waiting_ = false;
     int32_t waitEnd_ = 0;
     GrowableList<QueuedKey> keyQueue_;
-    // One sample for every Down, Up and Move record of eventQueue, in order.
+    // One sample for every Down, Up, Move and Hover record of eventQueue, in
+    // order.
     std::deque<StylusSample> samples_;
     StylusSample currentSample_;
+    StylusSample hoverSample_;
     int32_t nextKeySerial_ = 0;
     uint32_t inputScope_ = 0;
     // The full repaint's picture, in the repaint check only.

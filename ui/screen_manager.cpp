@@ -155,6 +155,12 @@ void forwardStylusMove(const StylusSample& sample)
         current->queueStylusMove(sample);
 }
 
+void forwardStylusHover(const StylusSample& sample)
+{
+    if (current)
+        current->queueStylusHover(sample);
+}
+
 void forwardStylusMove(int32_t x, int32_t y)
 {
     if (current)

@@ -27,6 +27,7 @@ void drawCurrentScreen(Surface& target);
 void forwardStylusDown(const StylusSample& sample);
 void forwardStylusUp(const StylusSample& sample);
 void forwardStylusMove(const StylusSample& sample);
+void forwardStylusHover(const StylusSample& sample);
 void forwardStylusDown(int32_t x, int32_t y);
 void forwardStylusUp(int32_t x, int32_t y);
 void forwardStylusMove(int32_t x, int32_t y);

@@ -27,6 +27,9 @@ public:
     virtual void Draw(Surface& target) = 0;
     // True when the point hits; may play press feedback before returning.
     virtual bool Tap(int32_t px, int32_t py) = 0;
+    // What Tap answers for the point, asked without any press feedback and
+    // without changing anything; by default whether the bounds hold it.
+    virtual bool Hits(int32_t px, int32_t py) const { return GetBounds().contains(px, py); }
     virtual void GetBounds(Rect& out) const = 0;
     virtual void SetAlpha(uint32_t alpha);
     virtual void Show();

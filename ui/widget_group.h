@@ -20,6 +20,7 @@ public:
     void Draw(Surface&) override { }
     uint64_t Look() const override { return 1; }
     bool Tap(int32_t, int32_t) override { return false; }
+    bool Hits(int32_t, int32_t) const override { return false; }
     void GetBounds(Rect& out) const override { out = groupBounds; }
     using Widget::GetBounds;
     // Forwarded to the children; the group's own visible flag stays as it is.

@@ -117,10 +117,11 @@ Module.qcFrames = {
 // callbacks do not carry. Each pointer event is handed to the program
 // (qcPointer) as it comes: a down of the mouse's left button, a pen or a
 // finger; the moves and the up of a pointer that is down; and the moves of
-// a pen that hovers above the surface. The program pairs them (its input
-// core). The defaults the program's own callbacks used to prevent (the
-// mouse button's, the touches': scrolling, zooming and the mouse copies)
-// are prevented still.
+// a pen that hovers above the surface or of the mouse without its left
+// button, as hovering. The program pairs them (its input core). The
+// defaults the program's own callbacks used to prevent (the mouse button's,
+// the touches': scrolling, zooming and the mouse copies) are prevented
+// still.
 Module.qcPointers = {
   down: {}, // the pointers that are down, by pointerId
   kinds: { mouse: 0, pen: 1, touch: 2 },
@@ -158,7 +159,7 @@ Module.qcPointers = {
     }
     if (isDown)
       p.send(1, event, false);
-    else if (event.pointerType === 'pen')
+    else if (event.pointerType === 'pen' || (event.pointerType === 'mouse' && !p.pressed(event)))
       p.send(1, event, true);
   },
   onUp: function (event) {

@@ -104,7 +104,8 @@ TEST_F(ManagerTest, FirstFrameLoadsActivatesAndDrawsInOrder)
     int32_t presentsAtPaint = -1;
     screen->onPaint = [&] { presentsAtPaint = HeadlessPresentCount(); };
     // Queued before the first frame: no screen is current yet, so it is lost.
-    HeadlessQueue(HeadlessInput::StylusDown, 5, 5, HeadlessTime());
+    // Both downs come without an up: they are injected past the input core.
+    HeadlessInject(HeadlessInput::StylusDown, 5, 5, HeadlessTime());
     ASSERT_TRUE(HeadlessTurn(app));
     EXPECT_FALSE(startupPending);
     EXPECT_THAT(eventLog(), ElementsAre("load 0", "activate 0", "paint", "draw w"));
@@ -112,7 +113,7 @@ TEST_F(ManagerTest, FirstFrameLoadsActivatesAndDrawsInOrder)
     EXPECT_EQ(HeadlessPresentCount(), 1);
 
     eventLog().clear();
-    HeadlessQueue(HeadlessInput::StylusDown, 6, 6, HeadlessTime());
+    HeadlessInject(HeadlessInput::StylusDown, 6, 6, HeadlessTime());
     ASSERT_TRUE(HeadlessTurn(app));
     EXPECT_THAT(eventLog(), ElementsAre("paint", "down 6,6", "tap w", "tapped w", "draw w"));
 }
@@ -164,7 +165,8 @@ TEST_F(ManagerTest, KeysAndButtonsAreQueuedInOrderWithTheStylusAndArrowButtonsSt
     HeadlessQueueKeyPress(KeyPress::typed('Z', KeyPress::Ctrl | KeyPress::Shift), t);
     HeadlessQueueKeyDown(KeyPress::typed('A', KeyPress::Shift), t);
     HeadlessQueueKeyDown(KeyPress::typed(KeyPress::Down, KeyPress::Shift), t);
-    HeadlessQueueKeyDown(KeyPress::typed(KeyPress::Down, KeyPress::NoModifier), t);
+    // The same key again while it is held: injected past the input core.
+    HeadlessInjectKeyDown(KeyPress::typed(KeyPress::Down, KeyPress::NoModifier), t);
     HeadlessQueue(HeadlessInput::ButtonDown, KeyPress::Left, 0, t);
     // A button code that is no arrow reaches buttonDown as it always has.
     HeadlessQueue(HeadlessInput::ButtonDown, 0x1B, 0, t);
@@ -202,13 +204,18 @@ public:
     void stylusDown(int32_t x, int32_t y) override { logSample("down", x, y); }
     void stylusMove(int32_t x, int32_t y) override { logSample("move", x, y); }
     void stylusUp(int32_t x, int32_t y) override { logSample("up", x, y); }
+    void stylusHover(const StylusSample& sample) override
+    {
+        EXPECT_EQ(&sample, &hoverSample());
+        logSample(sample.hovering ? "hover" : "hover?", sample.x, sample.y, sample);
+    }
 
 private:
     // "down 10,20 pen p0.30 tilt 10 -5 at 7": what the handler got, then the
     // sample's kind, pressure ("p-" for none), tilt and time after the start.
-    void logSample(const char* what, int32_t x, int32_t y)
+    void logSample(const char* what, int32_t x, int32_t y) { logSample(what, x, y, stylusSample()); }
+    void logSample(const char* what, int32_t x, int32_t y, const StylusSample& s)
     {
-        const StylusSample& s = stylusSample();
         static const char* const kinds[] = {"mouse", "finger", "pen"};
         char text[96];
         std::snprintf(text, sizeof text, "%s %d,%d %s %s%.2f tilt %.0f %.0f at %d", what, x, y,
@@ -261,11 +268,13 @@ protected:
 
 TEST_F(SampleTest, StylusSamplesReachTheScreensHandlersWithTheirPressureAndTilt)
 {
-    HeadlessQueueStylus(HeadlessInput::StylusDown, pen(10, 20, 0.3f, 10, -5), t);
+    // Injected, so that the samples arrive as written (the input core holds
+    // a pen's pressure back until its readings vary).
+    HeadlessInjectStylus(HeadlessInput::StylusDown, pen(10, 20, 0.3f, 10, -5), t);
     // A trailing move gives way to the newer one, and so does its sample.
-    HeadlessQueueStylus(HeadlessInput::StylusMove, pen(11, 21, 0.5f), t + 1);
-    HeadlessQueueStylus(HeadlessInput::StylusMove, pen(12, 22, 0.6f, -30, 45), t + 2);
-    HeadlessQueueStylus(HeadlessInput::StylusUp, pen(12, 22, 0.0f), t + 3);
+    HeadlessInjectStylus(HeadlessInput::StylusMove, pen(11, 21, 0.5f), t + 1);
+    HeadlessInjectStylus(HeadlessInput::StylusMove, pen(12, 22, 0.6f, -30, 45), t + 2);
+    HeadlessInjectStylus(HeadlessInput::StylusUp, pen(12, 22, 0.0f), t + 3);
     // The (x, y) form is a mouse's: no pressure, no tilt.
     HeadlessQueueTap(30, 40, t + 100);
     HeadlessRunFor(app, 200);
@@ -274,6 +283,29 @@ TEST_F(SampleTest, StylusSamplesReachTheScreensHandlersWithTheirPressureAndTilt)
                 ElementsAre("down 10,20 pen p0.30 tilt 10 -5 at 0", "move 12,22 pen p0.60 tilt -30 45 at 16",
                             "up 12,22 pen p0.00 tilt 0 0 at 16", "down 30,40 mouse p-0.00 tilt 0 0 at 112",
                             "up 30,40 mouse p-0.00 tilt 0 0 at 144"));
+}
+
+// A hover reaches the screen in its turn among the stylus events with its
+// own sample, which leaves the handlers' stylusSample() as it was; a
+// trailing hover gives way to the newer one.
+TEST_F(SampleTest, HoversReachTheScreenInTheirTurnWithTheirOwnSample)
+{
+    HeadlessQueueStylus(HeadlessInput::StylusHover, pen(3, 4, 0.0f, 20, 10), t + 1);
+    HeadlessQueueStylus(HeadlessInput::StylusHover, pen(5, 6, 0.0f, 25, 10), t + 2);
+    HeadlessQueueStylus(HeadlessInput::StylusDown, pen(10, 20, 0.3f), t + 20);
+    // The pen lifted into hover: its stroke ends there, then it hovers.
+    HeadlessQueueStylus(HeadlessInput::StylusHover, pen(40, 50, 0.0f), t + 40);
+    HeadlessQueueStylus(HeadlessInput::StylusUp, pen(40, 50, 0.0f), t + 41);
+    HeadlessRunFor(app, 100);
+    // An injected hover, as written, leaves the sample of the up as it was.
+    HeadlessInjectStylus(HeadlessInput::StylusHover, pen(60, 70, 0.0f), HeadlessTime());
+    HeadlessRunFor(app, 20);
+    EXPECT_THAT(stylusLog(),
+                ElementsAre("hover 5,6 pen p-0.00 tilt 25 10 at 16", "down 10,20 pen p-0.00 tilt 0 0 at 32",
+                            "up 40,50 pen p-0.00 tilt 0 0 at 48", "hover 40,50 pen p-0.00 tilt 0 0 at 48",
+                            "hover 60,70 pen p0.00 tilt 0 0 at 112"));
+    EXPECT_EQ(screen->stylusSample().x, 40);
+    EXPECT_EQ(screen->hoverSample().x, 60);
 }
 
 TEST_F(SampleTest, StylusEventsDroppedByAWaitTakeTheirSamplesWithThem)

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/fixtures.h"
+#include "ui/image_widgets.h"
 #include "ui/timed_effects.h"
+#include "ui/widget_group.h"
 
 using ::testing::ElementsAre;
 
@@ -144,6 +146,46 @@ TEST_F(ScreenTest, HitTestGoesTopDownAndSkipsInvisibleAndUntappable)
     EXPECT_THAT(eventLog(), ElementsAre("draw low", "draw twin", "draw small", "draw inert"));
 }
 
+// widgetAt names the widget the hit test would hand on, for every point, but
+// plays no press feedback and changes nothing: no Tap runs and no time
+// passes, where the hit test of the button waits out its feedback.
+TEST_F(ScreenTest, WidgetAtAnswersAsTheHitTestWithoutPressFeedback)
+{
+    ProbeScreen screen;
+    registerScreen(&screen);
+    ASSERT_TRUE(pushScreen(screen.id));
+    Surface face(20, 20);
+    auto* button = new ImageButton(100, 100, 6, &face, 100);
+    button->tappable = true;
+    screen.addWidget(button);
+    auto* group = new WidgetGroup(0, 0);
+    screen.addWidget(group);
+    auto* small = new ProbeWidget("small", 7, {0, 0, 10, 10});
+    screen.addWidget(small);
+    group->AddChild(small);
+    screen.addWidget(new ProbeWidget("hidden", 9, {0, 0, 240, 320}, false, true));
+    screen.addWidget(new ProbeWidget("inert", 8, {0, 0, 240, 320}, true, false));
+    auto* low = new ProbeWidget("low", 1, {0, 0, 200, 200});
+    screen.addWidget(low);
+
+    struct Case {
+        int32_t x, y;
+        const Widget* expected;
+    };
+    for (const Case& c : {Case{5, 5, small}, Case{110, 110, button}, Case{150, 150, low}, Case{210, 300, nullptr}}) {
+        eventLog().clear();
+        const int32_t before = HeadlessTime();
+        EXPECT_EQ(screen.widgetAt(c.x, c.y), c.expected) << c.x << "," << c.y;
+        EXPECT_EQ(HeadlessTime(), before);
+        EXPECT_TRUE(eventLog().empty()) << c.x << "," << c.y;
+        EXPECT_EQ(screen.hitTest(c.x, c.y), c.expected) << c.x << "," << c.y;
+        if (c.expected == button) {
+            EXPECT_GE(HeadlessTime() - before, 100);
+        }
+    }
+    unregisterScreen(&screen);
+}
+
 TEST_F(ScreenTest, DownGoesToHandlerThenHitWidgetThenWidgetTapped)
 {
     ProbeScreen screen;
@@ -223,7 +265,8 @@ TEST_F(ScreenTest, BlockingWaitEmptiesTheQueueWhenATapArrived)
     registerScreen(&screen);
     ASSERT_TRUE(pushScreen(screen.id));
     const int32_t start = HeadlessTime();
-    HeadlessQueue(HeadlessInput::StylusMove, 3, 3, start + 20);
+    // A move with no down before it: injected past the input core.
+    HeadlessInject(HeadlessInput::StylusMove, 3, 3, start + 20);
     HeadlessQueueTap(4, 4, start + 40);
     screen.modalWait(200);
     EXPECT_FALSE(screen.hasEvents());
@@ -238,8 +281,9 @@ TEST_F(ScreenTest, BlockingWaitWithoutTapLeavesMovesAndUpsQueued)
     registerScreen(&screen);
     ASSERT_TRUE(pushScreen(screen.id));
     const int32_t start = HeadlessTime();
-    HeadlessQueue(HeadlessInput::StylusMove, 3, 3, start + 20);
-    HeadlessQueue(HeadlessInput::StylusUp, 3, 3, start + 40);
+    // A move and an up with no down before them: injected past the input core.
+    HeadlessInject(HeadlessInput::StylusMove, 3, 3, start + 20);
+    HeadlessInject(HeadlessInput::StylusUp, 3, 3, start + 40);
     screen.modalWait(100, {.stopOnTap = true});
     EXPECT_EQ(screen.eventQueue.count(), 2);
     unregisterScreen(&screen);

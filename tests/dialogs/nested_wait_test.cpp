@@ -357,7 +357,9 @@ TEST_F(NestedWaits, KeysTypedQuicklyLandInTheOrderTheyCame)
         for (const std::string& name : typed) {
             KeyPress key;
             ASSERT_TRUE(ScenarioRunner::parseKey(name, key)) << name;
-            HeadlessQueueKeyPress(key, t);
+            // The same key again before its up is no keyboard's: injected
+            // past the input core, which would drop it as held.
+            HeadlessInjectKeyPress(key, t);
             t += apart;
         }
         Run(static_cast<int32_t>(typed.size()) * 100 + 1000);
@@ -405,8 +407,10 @@ TEST_F(NestedWaits, AMessageBoxTakesOnlyTheKeysTypedAtIt)
         return true;
     });
     const int32_t t = HeadlessTime() + 1;
-    HeadlessQueueKeyPress(enter, t);
-    HeadlessQueueKeyPress(enter, t + 5);
+    // The second down comes before the first one's up, which no keyboard
+    // sends: injected past the input core, which would drop it as held.
+    HeadlessInjectKeyPress(enter, t);
+    HeadlessInjectKeyPress(enter, t + 5);
     Run(1000);
     EXPECT_TRUE(stillUp) << "the second Return answered the question the first one asked";
     EXPECT_TRUE(BoxButtons().empty());

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "tests/support/headless_session.h"
+#include "tests/support/surfaces.h"
 #include "ui/dialog_builder.h"
 #include "ui/image_widgets.h"
 #include "ui/widget_group.h"
@@ -204,7 +206,8 @@ TEST_F(MainScreenSession, AStrokeGoingOnOnAnotherPageMarksItChanged)
         EXPECT_TRUE(Changed(*screen->sketchbook().page(1), 0xFFFF).count({x, 40})) << x;
 
     Key(0x26);
-    HeadlessQueue(HeadlessInput::StylusMove, 100, 100, HeadlessTime() + 1);
+    // A move after the up, which no device sends: injected past the input core.
+    HeadlessInject(HeadlessInput::StylusMove, 100, 100, HeadlessTime() + 1);
     Run(100);
     EXPECT_FALSE(screen->sketchbook().modified(2));
     EXPECT_TRUE(Changed(*screen->sketchbook().page(2), 0xFFFF).empty());
@@ -236,16 +239,50 @@ TEST_F(MainScreenSession, ACanvasDownBeginsAStrokeOnlyWithNoDialogOpen)
     EXPECT_TRUE(screen->sketchbook().modified(0));
 }
 
+// A hover (a pen above the surface, the mouse with no button pressed)
+// reaches the main screen with its sample and draws nothing: over the canvas
+// it marks no page, over a toolbar button it presses nothing, and the picture
+// stays as it was.
+TEST_F(MainScreenSession, AHoverReachesTheScreenAndDrawsNothing)
+{
+    Start();
+    const Surface& shown = *HeadlessPresented();
+    SurfacePtr before = Filled(shown.width, shown.height, 0);
+    std::copy_n(shown.pixels.get(), static_cast<size_t>(shown.width) * static_cast<size_t>(shown.height),
+                before->pixels.get());
+    const Rect save = screen->parts().saveButton->GetBounds();
+    StylusSample pen;
+    pen.kind = StylusSample::Kind::Pen;
+    int32_t t = HeadlessTime() + 1;
+    for (const auto& [x, y] : {std::pair{60, 60}, std::pair{120, 200}, std::pair{save.left + 2, save.top + 2}}) {
+        pen.x = x;
+        pen.y = y;
+        HeadlessQueueStylus(HeadlessInput::StylusHover, pen, t);
+        t += 100;
+    }
+    Run(400);
+    EXPECT_EQ(screen->hoverSample().x, save.left + 2);
+    EXPECT_EQ(screen->hoverSample().y, save.top + 2);
+    EXPECT_TRUE(screen->hoverSample().hovering);
+    EXPECT_EQ(screen->hoverSample().kind, StylusSample::Kind::Pen);
+    EXPECT_FALSE(screen->strokes().stroking());
+    EXPECT_TRUE(Changed(*screen->sketchbook().page(0), 0xFFFF).empty());
+    EXPECT_FALSE(screen->sketchbook().modified(0));
+    EXPECT_EQ(screen->OpenDialogKind(), DialogKind::None);
+    EXPECT_TRUE(SamePixels(*HeadlessPresented(), *before));
+}
+
 // A second down without an up, here on the pressure button, keeps the
 // stroke on but moves the point the next segment starts from.
 TEST_F(MainScreenSession, ASecondDownDuringAStrokeMovesItsStartingPoint)
 {
     Start();
     const int32_t t = HeadlessTime() + 1;
-    HeadlessQueue(HeadlessInput::StylusDown, 20, 30, t);
-    HeadlessQueue(HeadlessInput::StylusDown, 146, 309, t + 100);
-    HeadlessQueue(HeadlessInput::StylusMove, 146, 250, t + 300);
-    HeadlessQueue(HeadlessInput::StylusUp, 146, 250, t + 350);
+    // No device sends the second down: injected past the input core.
+    HeadlessInject(HeadlessInput::StylusDown, 20, 30, t);
+    HeadlessInject(HeadlessInput::StylusDown, 146, 309, t + 100);
+    HeadlessInject(HeadlessInput::StylusMove, 146, 250, t + 300);
+    HeadlessInject(HeadlessInput::StylusUp, 146, 250, t + 350);
     Run(500);
     EXPECT_EQ(screen->tools().pressure, 2);
     const auto changed = Changed(*screen->sketchbook().page(0), 0xFFFF);

@@ -25,6 +25,7 @@ public:
     void OnStylusDown(const StylusSample& s) override { log.push_back(at("down", s)); }
     void OnStylusMove(const StylusSample& s) override { log.push_back(at("move", s)); }
     void OnStylusUp(const StylusSample& s) override { log.push_back(at("up", s)); }
+    void OnStylusHover(const StylusSample& s) override { log.push_back(at(s.hovering ? "hover" : "hover?", s)); }
     void OnStylusCancel() override { log.emplace_back("cancel"); }
     void OnKeyDown(const KeyPress& key) override { log.push_back(keyText("key down", key)); }
     void OnKeyUp(const KeyPress& key) override { log.push_back(keyText("key up", key)); }
@@ -179,9 +180,18 @@ TEST(InputCoreTest, PairsWhatTheBackendsReport)
           {'m', 0, 32, 30, 7.0f},
           {'u', 0, 32, 30, 0.0f, std::numeric_limits<float>::quiet_NaN(), 0}},
          {"down 1 1 tilt 10 -20", "move 10 15 p0.75 tilt 90 -90", "move 11 15 p1.00", "up 11 15 p0.00"}},
-        {"a pen above the surface starts nothing; lifted into hover during a stroke it ends it",
+        {"a pen above the surface hovers and starts nothing; lifted into hover during a stroke it ends it",
          {{'h', 3, 30, 30}, {'d', 3, 12, 2}, {'h', 3, 30, 30}, {'m', 3, 40, 40}, {'u', 3, 40, 40}},
-         {"down 1 1", "up 10 15"}},
+         {"hover 10 15", "down 1 1", "up 10 15", "hover 10 15"}},
+        {"a pen hovers while the mouse or a finger draws; above the letterbox it is nothing",
+         {{'d', 0, 12, 2},
+          {'h', 3, 52, 42},
+          {'h', 3, 4, 4},
+          {'u', 0, 12, 2},
+          {'D', 6, 50, 50},
+          {'h', 3, 30, 30},
+          {'U', 6, 50, 50}},
+         {"down 1 1", "hover 21 21", "up 1 1", "down 20 25", "hover 10 15", "up 20 25"}},
     };
     for (const Case& c : cases)
         EXPECT_THAT(play(c.reports), ElementsAreArray(c.calls)) << c.name;
