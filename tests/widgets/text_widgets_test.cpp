@@ -43,19 +43,27 @@ TEST_F(TextWidgetTest, WordWrapCases)
         {"fits exactly", "ab cd", 28, {"ab cd"}, 28},
         {"one pixel short", "ab cd", 27, {"ab", "cd"}, 12},
         {"line feed, wide box", "ab\ncd", 1000, {"ab", "cd"}, 12},
-        {"line feed, narrow box", "ab\ncd", 1, {"ab", "cd"}, 12},
+        {"line feed, narrow box", "ab\ncd", 1, {"a", "b", "c", "d"}, 6},
         {"two line feeds", "ab\n\ncd", 1000, {"ab", "", "cd"}, 12},
         {"trailing line feed", "ab\n", 1000, {"ab", ""}, 12},
         {"leading line feed", "\nab", 1000, {"", "ab"}, 12},
         {"delimiters after a line feed start the line", "ab\n  cd", 1000, {"ab", "  cd"}, 20},
-        {"first word wider than the box", "aaaaa bb cc", 28, {"aaaaa", "bb cc"}, 30},
-        {"every word on its own", "aaaaa bb cc", 20, {"aaaaa", "bb", "cc"}, 30},
-        {"wide word alone", "aaaaaaaa", 10, {"aaaaaaaa"}, 48},
+        {"first word wider than the box is broken", "aaaaa bb cc", 28, {"aaaa", "a bb", "cc"}, 24},
+        {"every word on its own", "aaaaa bb cc", 20, {"aaa", "aa", "bb", "cc"}, 18},
+        {"a glyph wider than the box goes alone", "aaa", 5, {"a", "a", "a"}, 6},
+        {"no box at all", "ab c", -3, {"a", "b", "c"}, 6},
+        {"broken word keeps the delimiters before it", "  aaaa", 20, {"  aa", "aa"}, 20},
         {"double space inside a line", "ab  cd", 100, {"ab  cd"}, 32},
         {"spaces before a line feed stay and are measured", "ab  \ncd", 12, {"ab  ", "cd"}, 20},
         {"double space at a wrap point", "ab  cd", 20, {"ab", "cd"}, 12},
-        {"forced break before a line feed", "a longword\nb", 20, {"a", "longword", "", "b"}, 48},
-        {"wide word then line feed at the start", "longword\nb", 20, {"longword", "b"}, 48},
+        {"forced break before a line feed", "a longword\nb", 20, {"a", "lon", "gwo", "rd", "b"}, 18},
+        {"wide word then line feed at the start", "longword\nb", 20, {"lon", "gwo", "rd", "b"}, 18},
+        {"after a hyphen", "ab-cd ef", 20, {"ab-", "cd", "ef"}, 18},
+        {"after the last hyphen that fits", "a-b-cd-ef", 30, {"a-b-", "cd-ef"}, 30},
+        {"a hyphen that fits stays", "ab-cd", 30, {"ab-cd"}, 30},
+        {"no break after a leading minus", "-abcd", 24, {"-abc", "d"}, 24},
+        {"a spaced dash is a word", "ab - cd", 22, {"ab -", "cd"}, 22},
+        {"a hyphen before the box's end breaks a long word", "abcd-efgh", 36, {"abcd-", "efgh"}, 30},
         {"tab and carriage return measure nothing", "ab\tc\rd", 24, {"ab\tc\rd"}, 24},
         {"only spaces", "   ", 100, {"   "}, 12},
         {"three lines", "aa bb cc dd ee", 30, {"aa bb", "cc dd", "ee"}, 28},
@@ -73,7 +81,7 @@ TEST_F(TextWidgetTest, WordWrapCases)
 TEST_F(TextWidgetTest, WordWrapKeepsItsPropertiesOnRandomTexts)
 {
     FakeFont font;
-    const char16_t alphabet[] = u"aab  \n\t\r";
+    const char16_t alphabet[] = u"aab-  \n\t\r";
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
