@@ -16,6 +16,7 @@ std::u32string MakeCharacterOrder()
         order += c;
     for (char32_t c = 0x400; c <= 0x45F; ++c)
         order += c;
+    order += U"\u0490\u0491";
     return order;
 }
 

@@ -29,7 +29,8 @@ public:
 
     // The code points of the runs in strip order: printable ASCII from space
     // to tilde, then a second underscore that takes the 96th run (the older
-    // strips' last), then U+00A0..U+00FF, U+0100..U+017E and U+0400..U+045F.
+    // strips' last), then U+00A0..U+00FF, U+0100..U+017E, U+0400..U+045F
+    // and the Ukrainian U+0490, U+0491.
     // A strip with fewer runs has glyphs for the first ones only.
     static const std::u32string& characterOrder();
 
