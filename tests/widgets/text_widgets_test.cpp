@@ -1,11 +1,13 @@
 // Text labels and the word wrap of text blocks.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "foundation/ref_counted.h"
 #include "tests/widgets/widget_fixture.h"
 #include "tests/widgets/wrap_properties.h"
 #include "ui/image_cache.h"
@@ -157,6 +159,41 @@ TEST_F(TextWidgetTest, ProgramFontsMeasureAsTheDialogsExpect)
     TextBlock empty(WString(""), GetFont(ImageId::TextFont), 0, 0, 0, 64, 57, true, false);
     EXPECT_EQ(empty.GetSize(), (TextSize{0, 14}));
     EXPECT_EQ(TextWidth(*GetFont(ImageId::TextFont), WString("  ")), 8);
+}
+
+// An accented capital rises above the line: the bounds begin that far up, so
+// the text draws inside them and the repaint covers its accent; a text
+// without one keeps its bounds at its position.
+TEST_F(TextWidgetTest, BoundsHoldTheAccentsAboveTheLine)
+{
+    struct Case {
+        const char* text;
+        int32_t rise;
+    };
+    for (const Case& c :
+         {Case{"Quillcase", 0}, Case{"\u00d6l", 0}, Case{"\u00c9t\u00e9", 1}, Case{"K\u016fn \u016e", 2}}) {
+        for (const bool block : {false, true}) {
+            SurfacePtr target = filledSurface(80, 40, 0xFFFF);
+            Ref<TextWidget> widget(
+                block ? new TextBlock(WString(c.text), GetFont(ImageId::TextFont), 5, 10, 0, 70, 30, true, false)
+                      : new TextWidget(WString(c.text), GetFont(ImageId::TextFont), 5, 10, 0, true, false));
+            const Rect bounds = widget->GetBounds();
+            EXPECT_EQ(bounds.top, 10 - c.rise) << c.text << (block ? " (block)" : "");
+            EXPECT_EQ(bounds.bottom, 24) << c.text;
+            widget->Draw(*target);
+            int32_t top = 40;
+            for (int32_t y = 0; y < 40; ++y)
+                for (int32_t x = 0; x < 80; ++x)
+                    if (target->row(y)[x] != 0xFFFF) {
+                        EXPECT_TRUE(bounds.contains(x, y))
+                            << c.text << " drawn outside its bounds at " << x << ", " << y;
+                        top = std::min(top, y);
+                    }
+            if (c.rise > 0) {
+                EXPECT_EQ(top, bounds.top) << c.text << ": the accent reaches the top of the bounds";
+            }
+        }
+    }
 }
 
 } // namespace
