@@ -111,6 +111,8 @@ void StripFont::makeMissingGlyphBox()
 
     const int32_t boxWidth = std::max(3, (bottom - top) * 5 / 8);
     box_ = CreateSurface(boxWidth + 1, strip_.height - 1);
+    if (!box_)
+        return; // a strip of no rows, or no memory: the box takes no room
     DrawContext box(*box_);
     box.FillRect({0, 0, box_->width, box_->height}, background);
     const Rect outline{0, top - 1, boxWidth, bottom - 1};
@@ -146,7 +148,7 @@ int32_t StripFont::measure(const char16_t* text) const
             width += glyph->width;
         } else {
             CountMissingGlyph();
-            width += box_->width;
+            width += missingGlyphWidth();
         }
     }
     return width;
@@ -166,8 +168,9 @@ void StripFont::draw(Surface& target, int32_t x, int32_t y, const char16_t* text
             x += glyph->width;
         } else {
             CountMissingGlyph();
-            context.Blit(x, top, *box_);
-            x += box_->width;
+            if (box_)
+                context.Blit(x, top, *box_);
+            x += missingGlyphWidth();
         }
     }
 }

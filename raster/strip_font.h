@@ -42,7 +42,7 @@ public:
 
     // nullptr for code points without a glyph.
     const Glyph* find(char32_t code) const;
-    int32_t missingGlyphWidth() const { return box_->width; }
+    int32_t missingGlyphWidth() const { return box_ ? box_->width : 0; }
     Surface& strip() const { return strip_; }
 
 private:
@@ -50,7 +50,7 @@ private:
 
     std::vector<Glyph> glyphs_; // by code point
     Surface& strip_;
-    SurfacePtr box_; // the missing glyph, drawn as the glyphs are
+    SurfacePtr box_; // the missing glyph, drawn as the glyphs are; null for a strip of one row
     int32_t rowsAbove_ = 0;
     int32_t lineHeight_ = 0;
 };

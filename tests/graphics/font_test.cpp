@@ -127,6 +127,20 @@ TEST(Font, BuildsGlyphsFromTheMarkerRuns)
     EXPECT_EQ(Pixels(*target), expected);
 }
 
+// A strip of nothing but its marker row: no line, no box, and drawing or
+// measuring any text is harmless.
+TEST(Font, AStripOfOnlyMarkersIsHarmless)
+{
+    SurfacePtr strip = Filled(6, 1, 0x8410);
+    strip->row(0)[2] = 0xFFFF; // the space, 1 wide
+    const StripFont font(*strip);
+    EXPECT_EQ(TextHeight(font), 0);
+    EXPECT_EQ(font.missingGlyphWidth(), 0);
+    SurfacePtr target = Filled(4, 4, 0x001F);
+    DrawText(font, *target, 0, 0, u"\u00e9 !\u0436", 255);
+    EXPECT_EQ(TextWidth(font, u"\u00e9 !\u0436"), 1);
+}
+
 // Column 0 marks rows outside the line: two above (where an accent rises),
 // one below. The line is the three rows between; text is placed by the line's
 // top, so what lies above it is drawn above y.
