@@ -100,20 +100,19 @@ std::string PictureFileNameFor(const WString& fieldText)
 }
 
 // The folder's last path component, when the font has every character of
-// it; otherwise empty.
+// it; otherwise empty (a name that is no UTF-8 has U+FFFD, which no font has).
 WString FolderName(const std::string& folder, const Font& font)
 {
     const size_t slash = folder.find_last_of('/');
     const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
     if (name.empty())
         return {};
-    for (const char c : name) {
-        const auto code = static_cast<unsigned char>(c);
-        // Bytes of a multi-byte character are 0x80 and above: no glyph.
-        if (code < 0x20 || code > 0x7E || font.glyph(code).width == 0)
+    const WString text = WString::fromUtf8(name);
+    const char16_t* cursor = text.c_str();
+    while (const char32_t code = NextCodePoint(cursor))
+        if (IsControlCharacter(code) || !font.hasGlyph(code))
             return {};
-    }
-    return WString(name.c_str());
+    return text;
 }
 
 // "Saved as NAME.BMP", the name shortened with ".." to fit one line of the
@@ -128,6 +127,9 @@ WString SavedNotice(const std::string& path, const Font& font, int32_t width)
         name.resize(name.size() - extension.size());
     WString text = WString("Saved as ") + WString(name.c_str()) + WString(extension.c_str());
     while (TextWidth(font, text) > width && !name.empty()) {
+        // Drop a whole character: its continuation bytes, then its lead.
+        while (name.size() > 1 && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80)
+            name.pop_back();
         name.pop_back();
         text = WString("Saved as ") + WString(name.c_str()) + WString("..") + WString(extension.c_str());
     }

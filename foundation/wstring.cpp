@@ -24,14 +24,7 @@ bool inSet(char16_t unit, const char16_t* set)
 
 WString::WString() : buffer_(new char16_t[1]{0}) { }
 
-WString::WString(const char* narrow)
-{
-    const int32_t n = static_cast<int32_t>(std::strlen(narrow));
-    buffer_ = new char16_t[n + 1];
-    for (int32_t i = 0; i < n; ++i)
-        buffer_[i] = static_cast<unsigned char>(narrow[i]);
-    buffer_[n] = 0;
-}
+WString::WString(const char* utf8) : WString(fromUtf8(utf8)) { }
 
 WString::WString(const char16_t* wide) : buffer_(nullptr) { adopt(wide, unitsLength(wide)); }
 
@@ -64,42 +57,63 @@ WString WString::fromInt(int32_t value)
     return WString(text + pos);
 }
 
-WString WString::fromUtf8(const std::string& text)
+WString WString::fromUtf8(std::string_view utf8)
 {
     std::u16string units;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        uint32_t code = lead;
-        size_t extra = 0;
-        if (lead >= 0xF0) {
-            code = lead & 0x07;
-            extra = 3;
-        } else if (lead >= 0xE0) {
-            code = lead & 0x0F;
-            extra = 2;
-        } else if (lead >= 0xC0) {
-            code = lead & 0x1F;
-            extra = 1;
-        } else if (lead >= 0x80) {
-            code = 0xFFFD;
+    units.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i++]);
+        if (lead < 0x80) {
+            if (lead != 0)
+                units.push_back(lead);
+            continue;
         }
-        ++i;
-        for (size_t k = 0; k < extra; ++k, ++i) {
-            if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-                code = 0xFFFD;
+        // The second byte's range depends on the lead (no overlong forms, no
+        // surrogates, nothing above U+10FFFF); the later ones are 80..BF.
+        int32_t extra = 0;
+        uint32_t code = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+            code = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            code = lead & 0x0Fu;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            code = lead & 0x07u;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        bool whole = extra > 0;
+        for (int32_t k = 0; k < extra; ++k) {
+            const auto next = i < utf8.size() ? static_cast<unsigned char>(utf8[i]) : 0;
+            if (i >= utf8.size() || next < low || next > high) {
+                // The maximal subpart ends before this byte, which starts
+                // whatever comes next.
+                whole = false;
                 break;
             }
-            code = code << 6 | (static_cast<unsigned char>(text[i]) & 0x3F);
+            code = code << 6 | (next & 0x3Fu);
+            low = 0x80;
+            high = 0xBF;
+            ++i;
         }
-        if (code >= 0x10000 && code <= 0x10FFFF) {
+        if (!whole) {
+            units.push_back(0xFFFD);
+        } else if (code >= 0x10000) {
             code -= 0x10000;
             units.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
             units.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else if (code != 0) {
-            units.push_back(static_cast<char16_t>(code > 0xFFFF ? 0xFFFD : code));
+        } else {
+            units.push_back(static_cast<char16_t>(code));
         }
     }
-    return WString(units.c_str());
+    WString result;
+    result.adopt(units.data(), static_cast<int32_t>(units.size()));
+    return result;
 }
 
 WString& WString::operator=(const WString& other)
@@ -109,7 +123,7 @@ WString& WString::operator=(const WString& other)
     return *this;
 }
 
-WString& WString::operator=(const char* narrow) { return *this = WString(narrow); }
+WString& WString::operator=(const char* utf8) { return *this = WString(utf8); }
 
 WString& WString::operator=(const char16_t* wide) { return *this = WString(wide); }
 
@@ -161,12 +175,8 @@ WString WString::left(int32_t count) const
 std::string WString::toUtf8() const
 {
     std::string out;
-    for (int32_t i = 0; buffer_[i] != 0; ++i) {
-        uint32_t code = buffer_[i];
-        if (code >= 0xD800 && code <= 0xDBFF && buffer_[i + 1] >= 0xDC00 && buffer_[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (buffer_[i + 1] - 0xDC00);
-            ++i;
-        }
+    const char16_t* cursor = buffer_;
+    while (const char32_t code = NextCodePoint(cursor)) {
         if (code < 0x80) {
             out += static_cast<char>(code);
         } else if (code < 0x800) {
@@ -199,4 +209,20 @@ bool operator==(const WString& a, const WString& b)
     int32_t i = 0;
     for (; a.buffer_[i] != 0 && a.buffer_[i] == b.buffer_[i]; ++i) { }
     return a.buffer_[i] == b.buffer_[i];
+}
+
+char32_t NextCodePoint(const char16_t*& cursor)
+{
+    const char16_t unit = *cursor;
+    if (unit == 0)
+        return 0;
+    ++cursor;
+    if (unit < 0xD800 || unit > 0xDFFF)
+        return unit;
+    if (unit <= 0xDBFF && *cursor >= 0xDC00 && *cursor <= 0xDFFF) {
+        const char32_t code = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (*cursor - 0xDC00);
+        ++cursor;
+        return code;
+    }
+    return 0xFFFD;
 }

@@ -2,23 +2,28 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The program's text type: an owning UTF-16 string with exactly one heap
 // buffer of length + 1 code units, terminated by 0. The buffer is never null;
-// copies never share it.
+// copies never share it. Narrow text is UTF-8 everywhere (literals, the
+// catalogues, file names): every ill-formed sequence becomes one U+FFFD per
+// maximal subpart, as Unicode recommends, so a bad byte shows as the fonts'
+// missing-glyph box and never as some other letter. A zero byte ends narrow
+// text.
 class WString {
 public:
     WString();
-    WString(const char* narrow); // one code unit per byte
+    WString(const char* utf8);
     WString(const char16_t* wide);
     WString(const WString& other);
     ~WString();
 
-    static WString fromInt(int32_t value); // "0", "42", "-7"
-    static WString fromUtf8(const std::string& text);
+    static WString fromInt(int32_t value);          // "0", "42", "-7"
+    static WString fromUtf8(std::string_view utf8); // zero bytes are dropped
 
     WString& operator=(const WString& other);
-    WString& operator=(const char* narrow);
+    WString& operator=(const char* utf8);
     WString& operator=(const char16_t* wide);
     WString& assignInt(int32_t value);
 
@@ -34,7 +39,7 @@ public:
     WString substring(int32_t start, int32_t count) const; // count 0: to the end
     WString left(int32_t count) const;
 
-    std::string toUtf8() const;
+    std::string toUtf8() const; // a lone surrogate becomes U+FFFD
 
     friend WString operator+(const WString& a, const WString& b);
     friend bool operator==(const WString& a, const WString& b);
@@ -44,3 +49,7 @@ private:
 
     char16_t* buffer_;
 };
+
+// The code point at cursor, which moves past it: a surrogate pair is one code
+// point, a lone surrogate U+FFFD. At the terminator it returns 0 and stays.
+char32_t NextCodePoint(const char16_t*& cursor);

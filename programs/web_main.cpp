@@ -7,9 +7,9 @@
 #include "drawing/main_screen.h"
 #include "platform/game.h"
 #include "platform/web.h"
-#include "raster/font.h"
 #include "raster/image_decoder.h"
 #include "raster/raster.h"
+#include "raster/strip_font.h"
 #include "ui/app.h"
 #include "ui/image_id.h"
 #include "ui/screen_manager.h"
@@ -38,7 +38,7 @@ void showTitleToComeBack()
     DrawContext context(*picture);
     context.FillRect({0, 0, picture->width, picture->height}, ToRgb565(0xFFFFFF));
     context.Blit((picture->width - title->width) / 2, (picture->height - title->height) / 2, *title);
-    Font font(*glyphs);
+    const StripFont font(*glyphs);
     const WString text("Tap to draw again");
     DrawText(font, *picture, picture->width / 2 - TextWidth(font, text) / 2, 30 + picture->height / 2, text, 255);
     WebShowFinalPicture(*picture);

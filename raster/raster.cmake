@@ -33,6 +33,7 @@ add_library(qc_raster STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/draw_context.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/raster_dispatch.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/font.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/strip_font.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/bitmap_codec.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/box_filter.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/png_encoder.cpp

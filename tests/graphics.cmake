@@ -12,7 +12,7 @@ qc_add_gtest(graphics_text_fit_test
     LIBS qc_ui qc_backend_headless)
 
 # The committed images are exactly what the generator makes; skipped where
-# its packages (python3-pil, xfonts-75dpi, fonts-dejavu-core) are missing.
+# its packages (python3-pil, xfonts-75dpi, xfonts-cronyx-75dpi, fonts-dejavu-core) are missing.
 if(QC_TESTS AND EXISTS /usr/bin/python3)
     add_test(NAME artwork_matches_generator
              COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/make_artwork.py --check)

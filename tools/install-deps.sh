@@ -11,7 +11,7 @@ test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-d
                xvfb xdotool x11-utils imagemagick openbox desktop-file-utils valgrind
                clang-format clang-tidy shellcheck
                debhelper dpkg-dev fakeroot lintian appstream man-db groff-base)
-artwork_packages=(python3 python3-pil xfonts-75dpi fonts-dejavu-core)
+artwork_packages=(python3 python3-pil xfonts-75dpi xfonts-cronyx-75dpi fonts-dejavu-core)
 # The web build still decodes the images with giflib on this machine.
 web_packages=(emscripten nodejs node-acorn g++ libgif-dev python3 chromium)
 # Some builds of nodejs bring their own npm, which Debian's npm would conflict with.

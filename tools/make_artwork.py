@@ -8,7 +8,9 @@ docs/assets.png. With --check it only builds everything in memory and
 compares it with the committed files (exit status 1 when they differ).
 
 Needs Debian's python3-pil, fonts-dejavu-core (title lettering, icon
-letters) and xfonts-75dpi (the bitmap Helvetica of the three glyph strips).
+letters), xfonts-75dpi (the bitmap Helvetica of the three glyph strips:
+ASCII, Latin-1 and Latin Extended-A) and xfonts-cronyx-75dpi (their
+Cyrillic).
 The output is deterministic: no time stamps, no random numbers without a
 fixed seed, and our own GIF writer, so the same inputs give the same bytes.
 
@@ -22,7 +24,9 @@ import io
 import math
 import os
 import random
+import struct
 import sys
+import unicodedata
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BITMAP_FONTS = "/usr/share/fonts/X11/75dpi"
@@ -30,7 +34,7 @@ DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 SKIPPED = 77  # exit status of --check when the packages are not installed (a skipped test)
 
 try:
-    from PIL import Image, ImageDraw, ImageFont, PcfFontFile
+    from PIL import Image, ImageDraw, ImageFont
 except ImportError:
     if __name__ == "__main__" and "--check" in sys.argv[1:]:
         print("python3-pil is not installed; nothing checked")
@@ -163,12 +167,87 @@ def supersampled(w, h, draw_function):
 
 # ------------------------------------------------------------- glyph strips
 
-ORDER = [chr(c) for c in range(32, 127)] + ["_"]
+# The code points of a strip's runs, in strip order; StripFont::characterOrder
+# in raster/strip_font.cpp is the same list. The second underscore takes the
+# 96th run, which the older strips ended with.
+ASCII_COUNT = 96
+ORDER = ([chr(c) for c in range(32, 127)] + ["_"] + [chr(c) for c in range(0xA0, 0x17F)] +
+         [chr(c) for c in range(0x400, 0x460)] + ["\u0490", "\u0491"])
+
+
+class PcfGlyph:
+    def __init__(self, advance, left, right, ascent, descent, ink):
+        self.advance, self.left, self.right, self.ascent, self.descent = advance, left, right, ascent, descent
+        self.ink = ink  # (x, y) pixels, x from the origin, y from the baseline (negative above it)
+
+
+def read_pcf(path):
+    """The glyphs of a PCF bitmap font by code point (ISO 10646 fonts have
+    more than 256 codes, which PIL's reader does not take). Reads the metrics,
+    bitmaps and encodings tables; each table says its own byte order."""
+    with gzip.open(path) as f:
+        data = f.read()
+    assert data[:4] == b"\x01fcp", path
+    (count,) = struct.unpack_from("<i", data, 4)
+    tables = {}
+    for i in range(count):
+        kind, _, _, offset = struct.unpack_from("<iiii", data, 8 + 16 * i)
+        tables[kind] = offset
+    metrics_table, bitmaps_table, encodings_table = 1 << 2, 1 << 3, 1 << 5
+
+    def table(kind):
+        (fmt,) = struct.unpack_from("<i", data, tables[kind])
+        return fmt, ">" if fmt & 4 else "<", tables[kind] + 4
+
+    fmt, end, at = table(metrics_table)
+    metrics = []
+    if fmt & 0x100:  # compressed: one byte a field, offset by 0x80
+        (n,) = struct.unpack_from(end + "h", data, at)
+        at += 2
+        for _ in range(n):
+            metrics.append(tuple(b - 0x80 for b in data[at:at + 5]))
+            at += 5
+    else:
+        (n,) = struct.unpack_from(end + "i", data, at)
+        at += 4
+        for _ in range(n):
+            metrics.append(struct.unpack_from(end + "hhhhh", data, at))
+            at += 12
+    fmt, end, at = table(bitmaps_table)
+    assert fmt & 8, "bitmaps with the most significant bit first"
+    pad = 1 << (fmt & 3)
+    (n,) = struct.unpack_from(end + "i", data, at)
+    offsets = struct.unpack_from(end + "%di" % n, data, at + 4)
+    base = at + 4 + 4 * n + 16
+    fmt, end, at = table(encodings_table)
+    first_col, last_col, first_row, last_row, _ = struct.unpack_from(end + "hhhhh", data, at)
+    at += 10
+    glyphs = {}
+    for row in range(first_row, last_row + 1):
+        for col in range(first_col, last_col + 1):
+            (index,) = struct.unpack_from(end + "H", data, at)
+            at += 2
+            if index == 0xFFFF:
+                continue
+            left, right, advance, ascent, descent = metrics[index]
+            stride = ((right - left + 7) // 8 + pad - 1) // pad * pad
+            ink = []
+            for y in range(ascent + descent):
+                line = base + offsets[index] + y * stride
+                for x in range(right - left):
+                    if data[line + x // 8] & (0x80 >> (x % 8)):
+                        ink.append((left + x, y - ascent))
+            glyphs[row * 256 + col] = PcfGlyph(advance, left, right, ascent, descent, ink)
+    return glyphs
+
+
+PCF_CACHE = {}
 
 
 def load_pcf(name):
-    with gzip.open(os.path.join(BITMAP_FONTS, name + "-ISO8859-1.pcf.gz")) as f:
-        return PcfFontFile.PcfFontFile(io.BytesIO(f.read()), "iso8859-1")
+    if name not in PCF_CACHE:
+        PCF_CACHE[name] = read_pcf(os.path.join(BITMAP_FONTS, name + ".pcf.gz"))
+    return PCF_CACHE[name]
 
 
 def left_arrow_glyph():
@@ -197,13 +276,60 @@ BIG_ASTERISK = (6, -7, [
 ])
 
 
-def glyph_strip(font_name, count, width, fg, bg, space=None, arrow_at_x=False, tight=False, drawn=None):
-    """tight: capitals and a few marks lose their blank left column, so that
-    they stand one pixel closer to the letter before them. drawn: glyphs of
-    our own by character, as (advance, top row from the baseline, rows)."""
+# Rows of a strip: 0 the markers, 1..2 above the line (the accents of
+# capitals: É rises 11 rows above the baseline, Ů 12), 3..16 the line of 14
+# rows that the older strips had as rows 1..14 (so English text is drawn
+# exactly as before), 17 below the line (the comma accents of bold Latvian).
+# Column 0 marks the rows outside the line white.
+ROWS_ABOVE, LINE_ROWS, ROWS_BELOW = 2, 14, 1
+STRIP_HEIGHT = 1 + ROWS_ABOVE + LINE_ROWS + ROWS_BELOW
+BASELINE = ROWS_ABOVE + 11  # 2 blank rows above the capitals, 3 for descenders
+
+# The composed letters Cronyx lacks: Cyrillic base, Latin letter with the
+# accent, its Latin base.
+COMPOSED = {0x400: (0x415, 0xC8, 0x45), 0x40D: (0x418, 0xC8, 0x45), 0x450: (0x435, 0xE8, 0x65),
+            0x45D: (0x438, 0xE8, 0x65)}
+
+
+def ink_columns(ink):
+    return min(x for x, _ in ink), max(x for x, _ in ink)
+
+
+def cyrillic_glyphs(latin, cyrillic):
+    """U+0400..U+045F and the Ukrainian Ґ ґ from the Cronyx Helvetica, to sit beside the Adobe one:
+    both share the baseline, the cap height (8) and the x-height (6), but the
+    Cronyx letters are narrower, so each Cyrillic advance grows by the
+    whole pixels of the mean by which Cronyx's own ASCII letters are narrower
+    (1 in the regular weight, 0 in the bold)."""
+    letters = [ord(c) for c in "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"]
+    widen = sum(latin[c].advance - cyrillic[c].advance for c in letters) // len(letters)
+    glyphs = {}
+    for code in list(range(0x400, 0x460)) + [0x490, 0x491]:
+        if code in cyrillic:
+            glyph = cyrillic[code]
+            glyphs[code] = (glyph.advance + widen, list(glyph.ink))
+            continue
+        base, accented, latin_base = COMPOSED[code]
+        accent = sorted(set(latin[accented].ink) - set(latin[latin_base].ink))
+        lo, hi = ink_columns(latin[latin_base].ink)
+        clo, chi = ink_columns(cyrillic[base].ink)
+        shift = (clo + chi) // 2 - (lo + hi) // 2
+        glyphs[code] = (cyrillic[base].advance + widen,
+                        list(cyrillic[base].ink) + [(x + shift, y) for x, y in accent])
+    return glyphs
+
+
+def glyph_strip(font_name, cyrillic_name, width, fg, bg, space=None, arrow_at_x=False, tight=False, drawn=None):
+    """The first 96 glyphs (ASCII and the second underscore) are spread over
+    width as the older strips were; the rest of ORDER follows, one blank
+    column before each. tight: capitals and a few marks lose their blank left
+    column, so that they stand one pixel closer to the letter before them.
+    drawn: glyphs of our own by character, as (advance, top row from the
+    baseline, rows)."""
     pcf = load_pcf(font_name)
+    cyrillic = cyrillic_glyphs(pcf, load_pcf(cyrillic_name))
     glyphs = []
-    for ch in ORDER[:count]:
+    for i, ch in enumerate(ORDER):
         own = (drawn or {}).get(ch)
         if arrow_at_x and ch == "x":
             own = left_arrow_glyph()
@@ -211,34 +337,57 @@ def glyph_strip(font_name, count, width, fg, bg, space=None, arrow_at_x=False, t
             advance, top, art = own
             glyphs.append((advance, [(x, top + y) for y, row in enumerate(art) for x, c in enumerate(row) if c == "#"]))
             continue
-        (advance, _), (x0, y0, _, _), _, bitmap = pcf.glyph[ord(ch)]
-        if ch == " " and space is not None:
+        if ord(ch) >= 0x400:
+            advance, ink = cyrillic[ord(ch)]
+            left = ink_columns(ink)[0]
+        else:
+            glyph = pcf[ord(ch)]
+            advance, ink, left = glyph.advance, list(glyph.ink), glyph.left
+        if ch in " \u00a0" and space is not None:
             advance = space
-        if tight and ch in TIGHT and x0 >= 1:
-            x0 -= 1
+        capital = ch in TIGHT or (i >= ASCII_COUNT and unicodedata.category(ch) == "Lu")
+        if tight and capital and ink and left >= 1:
+            ink = [(x - 1, y) for x, y in ink]
             advance -= 1
-        ink = []
-        for y in range(bitmap.size[1]):
-            for x in range(bitmap.size[0]):
-                if bitmap.getpixel((x, y)):
-                    ink.append((x0 + x, y0 + y))
+        if i >= ASCII_COUNT and ink:
+            # The accents of i may overhang the advance: the glyph widens so
+            # that no pixel is lost.
+            lo, hi = ink_columns(ink)
+            if lo < 0:
+                ink = [(x - lo, y) for x, y in ink]
+                advance -= lo
+                hi -= lo
+            advance = max(advance, hi + 1)
+            assert all(1 <= BASELINE + y < STRIP_HEIGHT for _, y in ink), (font_name, hex(ord(ch)))
         glyphs.append((advance, ink))
-    total = sum(a for a, _ in glyphs)
-    gaps = count + 1
+    ascii_glyphs = glyphs[:ASCII_COUNT]
+    total = sum(a for a, _ in ascii_glyphs)
+    gaps = ASCII_COUNT + 1
     spare = width - total
     assert spare >= gaps, (font_name, total, width)
-    baseline = 11  # rows 1..14 hold the glyphs: 2 blank rows above the capitals, 3 for descenders
-    strip = Image.new("RGB", (width, 15), bg)
+    full_width = width + sum(a + 1 for a, _ in glyphs[ASCII_COUNT:])
+    strip = Image.new("RGB", (full_width, STRIP_HEIGHT), bg)
+    for y in list(range(1, 1 + ROWS_ABOVE)) + list(range(STRIP_HEIGHT - ROWS_BELOW, STRIP_HEIGHT)):
+        strip.putpixel((0, y), (255, 255, 255))
     x = 0
     for i, (advance, ink) in enumerate(glyphs):
-        x += spare * (i + 1) // gaps - spare * i // gaps
+        if i < ASCII_COUNT:
+            x += spare * (i + 1) // gaps - spare * i // gaps
+        else:
+            x += 1
         for dx in range(advance):
             strip.putpixel((x + dx, 0), (255, 255, 255))
         for px, py in ink:
-            if 0 <= px < advance and 1 <= baseline + py <= 14:
-                strip.putpixel((x + px, baseline + py), fg)
+            # The ASCII glyphs keep the older strips' clipping to the line.
+            if 0 <= px < advance and (1 + ROWS_ABOVE if i < ASCII_COUNT else 1) <= BASELINE + py <= ROWS_ABOVE + 14:
+                strip.putpixel((x + px, BASELINE + py), fg)
+            elif i >= ASCII_COUNT:
+                strip.putpixel((x + px, BASELINE + py), fg)
         x += advance
-    assert width - x >= 1
+        if i == ASCII_COUNT - 1:
+            assert width - x >= 1
+            x = width - 1
+    assert full_width - x >= 1
     return strip
 
 # ------------------------------------------------------- masks and stamps
@@ -411,12 +560,10 @@ def page_digits():
         x0 = 10 * digit
         d.polygon([(x0, 0), (x0 + 6, 0), (x0 + 9, 3), (x0 + 9, 17), (x0, 17)], fill=(255, 255, 255), outline=INK)
         d.polygon([(x0 + 6, 0), (x0 + 6, 3), (x0 + 9, 3)], fill=(200, 212, 235), outline=INK)
-        (advance, _), (gx0, gy0, _, _), _, bitmap = pcf.glyph[ord("0") + digit]
-        left = x0 + (10 - (bitmap.size[0])) // 2
-        for y in range(bitmap.size[1]):
-            for x in range(bitmap.size[0]):
-                if bitmap.getpixel((x, y)):
-                    image.putpixel((left + x, 14 + gy0 + y), (30, 40, 110))
+        glyph = pcf[ord("0") + digit]
+        left = x0 + (10 - (glyph.right - glyph.left)) // 2
+        for x, y in glyph.ink:
+            image.putpixel((left + x - glyph.left, 14 + y), (30, 40, 110))
     return image
 
 
@@ -677,10 +824,10 @@ def title_picture():
 
 def all_images():
     images = {}
-    images[157] = glyph_strip("helvR10", 96, 1220, (79, 88, 117), (255, 0, 255), space=4, tight=True,
+    images[157] = glyph_strip("helvR10", "crox2h_c", 1220, (79, 88, 117), (255, 0, 255), space=4, tight=True,
                               drawn={"*": BIG_ASTERISK})
-    images[189] = glyph_strip("helvB10", 96, 1215, (33, 52, 111), (255, 0, 255), arrow_at_x=True)
-    images[226] = glyph_strip("helvB10", 95, 907, (52, 48, 68), (205, 207, 221))
+    images[189] = glyph_strip("helvB10", "crox2hb_c", 1215, (33, 52, 111), (255, 0, 255), arrow_at_x=True)
+    images[226] = glyph_strip("helvB10", "crox2hb_c", 907, (52, 48, 68), (205, 207, 221))
     for id_, rows in STAMP_MASKS.items():
         images[id_] = grey_image(rows)
     for id_, (w, h) in {164: (5, 5), 174: (5, 5), 175: (3, 3), 176: (3, 3), 177: (5, 5)}.items():
@@ -736,11 +883,11 @@ def draw_text(target, strip, x, y, text):
         if ch not in table:
             continue
         gx, gw = table[ch]
-        for yy in range(1, 15):
+        for yy in range(1, strip.height):
             for xx in range(gw):
                 p = strip.getpixel((gx + xx, yy))
                 if p != key:
-                    target.putpixel((x + xx, y + yy - 1), p)
+                    target.putpixel((x + xx, y + yy - 1 - ROWS_ABOVE), p)
         x += gw
     return x
 
@@ -749,7 +896,6 @@ def contact_sheet(images):
     scale = 3
     order = sorted(i for i in images if i not in (157, 189, 226))
     sheet_w = 1240
-    label_font = load_pcf("helvB10")
     tiles = []
     for id_ in order:
         im = images[id_]
@@ -766,7 +912,9 @@ def contact_sheet(images):
         row_h = max(row_h, tile.height)
     y += row_h + 30
     strip_y = y
-    height = strip_y + 3 * (15 * 2 + 30) + 3 * 50 + 20
+    piece = 1200  # the strips are shown in pieces of this width
+    strip_rows = {id_: (images[id_].width + piece - 1) // piece for id_ in (157, 189, 226)}
+    height = strip_y + sum(16 + n * (STRIP_HEIGHT + 3) + 2 * 44 for n in strip_rows.values()) + 20
     sheet = Image.new("RGB", (sheet_w, height), (236, 236, 240))
     label_strip = images[226]
     for id_, tile, tx, ty in placed:
@@ -774,22 +922,26 @@ def contact_sheet(images):
         draw_text(sheet, label_strip, tx, ty, str(id_))
     y = strip_y
     samples = {
-        157: "Do you want to close Quillcase? Version 3.3 - 0123456789 _",
-        189: "QWERTYUIOP ASDFGHJKL ZXCVBNM 0123456789 (x = arrow: x)",
-        226: "Ok  Cancel  Yes  No  Save  Load  Exchange  Parent lock",
+        157: ["Do you want to close Quillcase? Version 3.3 - 0123456789 _",
+              "Größe Élan Łódź Žluťoučký kůň ĞŞİığş Ёжик їжак ґанок"],
+        189: ["QWERTYUIOP ASDFGHJKL ZXCVBNM 0123456789 (x = arrow: x)",
+              "ÄÖÜ ÅÉÈ ĄĘŁŃŚŹŻ ČĚŘŠŮŽ ĞŞİ ЁЖЙЩЯ ҐЄІЇ"],
+        226: ["Ok  Cancel  Yes  No  Save  Load  Exchange  Parent lock",
+              "Abbrechen  Annuler  Сохранить  Скасувати  Kaydet  Zrušit"],
     }
     bg = {157: (255, 255, 255), 189: (210, 210, 214), 226: (200, 210, 235)}
     for id_ in (157, 189, 226):
         strip = images[id_]
-        draw_text(sheet, label_strip, 10, y, "%d (%d x 15)" % (id_, strip.width))
+        draw_text(sheet, label_strip, 10, y + ROWS_ABOVE, "%d (%d x %d)" % (id_, strip.width, strip.height))
         y += 16
-        sheet.paste(strip, (10, y))
-        y += 20
-        box = Image.new("RGB", (600, 16), bg[id_])
-        draw_text(box, strip, 4, 1, samples[id_])
-        sheet.paste(box.resize((1200, 32), Image.Resampling.NEAREST), (10, y))
-        y += 44
-    del label_font
+        for k in range(strip_rows[id_]):
+            sheet.paste(strip.crop((k * piece, 0, min(strip.width, (k + 1) * piece), strip.height)), (10, y))
+            y += STRIP_HEIGHT + 3
+        for sample in samples[id_]:
+            box = Image.new("RGB", (600, 20), bg[id_])
+            draw_text(box, strip, 4, 1 + ROWS_ABOVE, sample)
+            sheet.paste(box.resize((1200, 40), Image.Resampling.NEAREST), (10, y))
+            y += 44
     return sheet
 
 # ------------------------------------------------------------------- main
@@ -797,7 +949,8 @@ def contact_sheet(images):
 
 def main():
     check = "--check" in sys.argv[1:]
-    for needed in (os.path.join(BITMAP_FONTS, "helvR10-ISO8859-1.pcf.gz"), DEJAVU_BOLD):
+    for needed in (os.path.join(BITMAP_FONTS, "helvR10.pcf.gz"), os.path.join(BITMAP_FONTS, "crox2h_c.pcf.gz"),
+                   DEJAVU_BOLD):
         if not os.path.exists(needed):
             print("missing %s (see docs/artwork.md)" % needed)
             return SKIPPED if check else 2

@@ -5,6 +5,7 @@
 
 #include "platform/system.h"
 #include "raster/image_decoder.h"
+#include "raster/strip_font.h"
 
 ImageCache::~ImageCache() { release(); }
 
@@ -31,7 +32,7 @@ Font* ImageCache::font(ImageId fontId)
     const auto id = static_cast<int32_t>(fontId);
     if (Font* found = fonts_.find(id))
         return found;
-    auto built = std::make_unique<Font>(*image(fontId));
+    auto built = std::make_unique<StripFont>(*image(fontId));
     Font* font = built.release();
     fonts_.append({id, font});
     return font;

@@ -19,8 +19,18 @@ namespace {
 
 constexpr RgbColor kFullCaretColour = 0x0000FF; // red: no room for more text
 
+// The code point as UTF-16; one that is none (a surrogate, beyond U+10FFFF,
+// negative) is U+FFFD, and 0 is nothing.
 WString oneCharacter(int32_t code)
 {
+    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        code = 0xFFFD;
+    if (code >= 0x10000) {
+        const int32_t offset = code - 0x10000;
+        const char16_t pair[3] = {static_cast<char16_t>(0xD800 + (offset >> 10)),
+                                  static_cast<char16_t>(0xDC00 + (offset & 0x3FF)), 0};
+        return WString(pair);
+    }
     const char16_t units[2] = {static_cast<char16_t>(code), 0};
     return WString(units);
 }
@@ -89,7 +99,11 @@ bool TextEntryField::deleteLast()
     const int32_t length = text.length();
     if (length == 0)
         return false;
-    SetText(text.left(length - 1));
+    // A surrogate pair is one character: both of its units go.
+    const char16_t last = text.charAt(length - 1);
+    const bool pair = length >= 2 && last >= 0xDC00 && last <= 0xDFFF && text.charAt(length - 2) >= 0xD800 &&
+                      text.charAt(length - 2) <= 0xDBFF;
+    SetText(text.left(length - (pair ? 2 : 1)));
     return true;
 }
 

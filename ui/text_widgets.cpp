@@ -2,6 +2,8 @@
 
 #include "ui/text_widgets.h"
 
+#include <algorithm>
+
 #include "raster/font.h"
 #include "ui/look_digest.h"
 
@@ -44,7 +46,7 @@ bool TextWidget::Tap(int32_t px, int32_t py) { return GetBounds().contains(px, p
 void TextWidget::GetBounds(Rect& out) const
 {
     out.left = x;
-    out.top = y;
+    out.top = y - rise;
     out.right = x + measuredWidth;
     out.bottom = y + measuredHeight;
 }
@@ -77,6 +79,7 @@ void TextWidget::Measure()
 {
     measuredWidth = widthOf(font, text);
     measuredHeight = heightOf(font);
+    rise = font ? font->riseAbove(text.c_str()) : 0;
 }
 
 void TextWidget::SetBoxSize(int32_t w, int32_t h)
@@ -138,6 +141,8 @@ void TextBlock::SetBoxSize(int32_t w, int32_t h)
 
 void TextBlock::addLine(const WString& line)
 {
+    if (lines.count() == 0)
+        rise = font ? font->riseAbove(line.c_str()) : 0;
     lines.append(line);
     const int32_t w = widthOf(font, line);
     if (w > measuredWidth)
@@ -145,58 +150,114 @@ void TextBlock::addLine(const WString& line)
     measuredHeight += heightOf(font);
 }
 
-// Greedy wrap, one word at a time. gap is where the delimiters after the
-// line's last accepted word begin, wordStart the next word, nextGap the
-// delimiters after it. A line feed in a delimiter run always ends the line;
-// otherwise the line grows while the candidate (the line with the next word)
-// fits in boxWidth. Every candidate is measured from the line's start, so
-// delimiters inside a line count in its width.
+// Greedy wrap of each hard line (the text between line feeds) on its own. A
+// line may end before a run of delimiters (which is dropped there), after a
+// hyphen inside a word, or at the hard line's end (which keeps the delimiters
+// before a line feed); each line takes the last of these whose text up to its
+// last word fits in boxWidth, measured from the line's start so that
+// delimiters inside a line count. When not even the first fits, the word is
+// broken after as many characters as fit, at least one, and goes on on the
+// next line: nothing is cut off.
 void TextBlock::wrap()
 {
     lines.clear();
     measuredWidth = 0;
     measuredHeight = 0;
+    rise = 0;
     const int32_t end = text.length();
-    int32_t lineStart = 0;
-    int32_t gap = text.findFirstOf(kDelimiters, 0);
+    int32_t hardStart = 0;
     for (;;) {
-        int32_t wordStart = kNone, nextGap = kNone;
-        if (gap != kNone) {
-            wordStart = text.spanOf(kDelimiters, gap);
-            nextGap = text.findFirstOf(kDelimiters, wordStart);
-        }
+        int32_t hardEnd = text.findChar(u'\n', hardStart);
+        if (hardEnd == kNone)
+            hardEnd = end;
+        wrapHardLine(hardStart, hardEnd);
+        if (hardEnd == end)
+            return;
+        hardStart = hardEnd + 1;
+    }
+}
 
-        if (gap != kNone && wordStart > gap) {
-            const int32_t newline = text.findChar(u'\n', gap);
-            if (newline != kNone && newline < wordStart) {
-                addLine(slice(text, lineStart, newline));
-                lineStart = gap = newline + 1;
+void TextBlock::wrapHardLine(int32_t start, int32_t end)
+{
+    const char16_t* units = text.c_str();
+    auto isDelimiter = [&](int32_t i) {
+        return i < end && (units[i] == u' ' || units[i] == u'\t' || units[i] == u'\r' || units[i] == u'\n');
+    };
+    auto isBreakingHyphen = [&](int32_t i) {
+        // A hyphen between two characters of a word, not a minus or a dash.
+        return (units[i] == u'-' || units[i] == 0x2010) && i > start && !isDelimiter(i - 1) && i + 1 < end &&
+               !isDelimiter(i + 1);
+    };
+    auto fits = [&](int32_t a, int32_t b) { return widthOf(font, slice(text, a, b)) <= boxWidth; };
+    // The end of the words of text[a, b): trailing delimiters left out.
+    auto wordsEnd = [&](int32_t a, int32_t b) {
+        while (b > a && isDelimiter(b - 1))
+            --b;
+        return b;
+    };
+
+    int32_t lineStart = start;
+    for (;;) {
+        // The last place the line may end that fits; lineEnd where it ends,
+        // next where the next line starts.
+        int32_t lineEnd = kNone, next = kNone;
+        bool sawWord = false;
+        for (int32_t i = lineStart; i <= end; ++i) {
+            if (i == end) {
+                // Delimiters alone always make a line.
+                if (!sawWord || fits(lineStart, wordsEnd(lineStart, end)))
+                    lineEnd = next = end;
+                break;
+            }
+            if (isDelimiter(i)) {
+                if (sawWord && !isDelimiter(i - 1)) {
+                    if (!fits(lineStart, i))
+                        break;
+                    lineEnd = i;
+                    next = text.spanOf(kDelimiters, i);
+                    if (next > end)
+                        next = end;
+                }
                 continue;
             }
-        }
-
-        const WString candidate = slice(text, lineStart, nextGap != kNone ? nextGap : end);
-        if (widthOf(font, candidate) <= boxWidth) {
-            if (nextGap == kNone) {
-                addLine(candidate);
-                return;
+            sawWord = true;
+            if (isBreakingHyphen(i)) {
+                if (!fits(lineStart, i + 1))
+                    break;
+                lineEnd = next = i + 1;
             }
-            gap = nextGap;
-            continue;
         }
-
-        if (gap != kNone && gap > lineStart) {
-            // The line already holds a word: break before the next one.
-            addLine(slice(text, lineStart, gap));
-            lineStart = gap = wordStart;
-        } else if (nextGap != kNone) {
-            // The next word alone is wider than the box: it gets its own line.
-            addLine(slice(text, lineStart, nextGap));
-            gap = nextGap;
-            lineStart = text.spanOf(kDelimiters, nextGap);
-        } else {
-            addLine(slice(text, lineStart, end));
+        if (lineEnd == kNone) {
+            // Break the word: past the delimiters the line starts with, one
+            // character at least, then as many more as fit.
+            int32_t cut = lineStart;
+            while (isDelimiter(cut))
+                ++cut;
+            if (cut < end) {
+                const char16_t* cursor = units + cut;
+                NextCodePoint(cursor);
+                cut = std::min(static_cast<int32_t>(cursor - units), end);
+            }
+            while (cut < end && !isDelimiter(cut)) {
+                const char16_t* after = units + cut;
+                NextCodePoint(after);
+                const auto afterIndex = static_cast<int32_t>(after - units);
+                if (!fits(lineStart, afterIndex))
+                    break;
+                cut = afterIndex;
+            }
+            lineEnd = next = cut;
+            if (isDelimiter(cut)) {
+                // The word's last character went in: the delimiters after
+                // it go, or stay when they end the hard line.
+                next = std::min(text.spanOf(kDelimiters, cut), end);
+                if (next == end)
+                    lineEnd = end;
+            }
+        }
+        addLine(slice(text, lineStart, lineEnd));
+        if (next >= end)
             return;
-        }
+        lineStart = next;
     }
 }

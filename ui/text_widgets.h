@@ -1,6 +1,6 @@
 #pragma once
 
-// Text on screen: TextWidget draws one line in a bitmap font with its top-left
+// Text on screen: TextWidget draws one line in a font with its line's top-left
 // corner at its position (and is the base of the text entry field);
 // TextBlock word-wraps its text to a box width and draws the lines one under
 // the other, reporting the size the wrapped text needs.
@@ -47,14 +47,18 @@ public:
     Font* font;
     int32_t measuredWidth = 0;
     int32_t measuredHeight = 0;
+    // Rows the first line's ink rises above y (accented capitals): the
+    // bounds begin that far up.
+    int32_t rise = 0;
     int32_t boxWidth = 10000;
     int32_t boxHeight = 10000;
     uint32_t alpha = 255;
 };
 
-// Breaks at spaces, tabs and line breaks, never inside a word: a word wider
-// than the box gets a line of its own. measuredWidth is the widest line,
-// measuredHeight the line count times lineHeight.
+// Breaks at spaces, tabs and line breaks and after a hyphen inside a word; a
+// word wider than the box is broken where the box ends, so no text is ever
+// cut off. measuredWidth is the widest line, measuredHeight the line count
+// times lineHeight.
 class TextBlock : public TextWidget {
 public:
     TextBlock(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer, int32_t boxWidth, int32_t boxHeight,
@@ -72,5 +76,6 @@ public:
 
 private:
     void wrap();
+    void wrapHardLine(int32_t start, int32_t end);
     void addLine(const WString& line);
 };

@@ -14,6 +14,7 @@
 #include "drawing/colour_picker_dialog.h"
 #include "drawing/dialog_frame.h"
 #include "raster/font.h"
+#include "raster/strip_font.h"
 #include "tests/dialogs/dialog_session.h"
 #include "ui/image_cache.h"
 
@@ -35,13 +36,14 @@ double Contrast(Pixel565 a, Pixel565 b)
 }
 
 // The colour of a font's letters: the first pixel below the marker row of
-// its strip that is not the strip's background.
+// its strip, right of column 0 (which marks rows), that is not the strip's
+// background.
 Pixel565 InkOf(const Font& font)
 {
-    const Surface& strip = font.strip();
+    const Surface& strip = dynamic_cast<const StripFont&>(font).strip();
     const Pixel565 background = strip.row(0)[0];
     for (int32_t y = 1; y < strip.height; ++y)
-        for (int32_t x = 0; x < strip.width; ++x)
+        for (int32_t x = 1; x < strip.width; ++x)
             if (strip.row(y)[x] != background)
                 return strip.row(y)[x];
     return background;

@@ -259,7 +259,11 @@ TEST_F(SavePicture, TheInstructionsNameTheDocumentsFolderWhereTheFontsCan)
         {"Dokumente", "It goes into the Dokumente folder."},
         {"My pictures_2", "It goes into the My pictures_2 folder."},
         {"Files/Drawings", "It goes into the Drawings folder."},
-        {"Dokument\xC3\xA9", "It goes into your documents folder."},
+        {"Dokument\xC3\xA9", "It goes into the Dokument\xC3\xA9 folder."},
+        {"\xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B",
+         "It goes into the \xD0\x94\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82\xD1\x8B folder."},
+        {"\xE6\x96\x87\xE6\x9B\xB8", "It goes into your documents folder."}, // no glyphs for it
+        {"Dok\xFF", "It goes into your documents folder."},                  // no UTF-8
         {std::string(60, 'W'), "It goes into your documents folder."},
     };
     Start();

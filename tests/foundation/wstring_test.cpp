@@ -11,7 +11,7 @@ namespace {
 
 std::u16string text(const WString& s) { return std::u16string(s.c_str()); }
 
-TEST(WStringTest, ConstructionGivesOneUnitPerByteAndAlwaysABuffer)
+TEST(WStringTest, ConstructionDecodesUtf8AndAlwaysHasABuffer)
 {
     const WString empty;
     ASSERT_NE(empty.c_str(), nullptr);
@@ -22,6 +22,10 @@ TEST(WStringTest, ConstructionGivesOneUnitPerByteAndAlwaysABuffer)
     EXPECT_EQ(text(narrow), u"Saving page 3");
     EXPECT_EQ(narrow.length(), 13);
     EXPECT_EQ(text(WString(u"\u00e9t\u00e9")), u"\u00e9t\u00e9");
+    EXPECT_EQ(text(WString("\u00e9t\u00e9 \u0436")), u"\u00e9t\u00e9 \u0436"); // a literal is UTF-8
+    WString assigned;
+    assigned = "\u0141\u00f3d\u017a";
+    EXPECT_EQ(text(assigned), u"\u0141\u00f3d\u017a");
 }
 
 TEST(WStringTest, FromIntHasNoPaddingAndHandlesTheExtremes)
@@ -120,17 +124,68 @@ TEST(WStringTest, ConcatenationAndOrdinalEquality)
     }
 }
 
-TEST(WStringTest, Utf8RoundTripKeepsSurrogatePairsAndReplacesBrokenBytes)
+// Each ill-formed sequence gives one U+FFFD per maximal subpart (the
+// practice Unicode recommends), and decoding goes on at the byte that broke
+// it, so no letter is ever made of a broken one.
+TEST(WStringTest, Utf8DecodingTable)
 {
-    const std::string source = "Gr\xC3\xBC\xC3\x9F"
-                               "e \xF0\x9F\x96\x8D"; // German word, a crayon emoji
-    const WString wide = WString::fromUtf8(source);
-    EXPECT_EQ(wide.length(), 8); // the emoji takes two code units
-    EXPECT_EQ(wide.toUtf8(), source);
-    EXPECT_EQ(text(WString::fromUtf8("a\xFF"
-                                     "b")),
-              u"a\uFFFDb");
-    EXPECT_EQ(text(WString::fromUtf8("a\xC3")), u"a\uFFFD");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"ASCII", "Ok 1/20", u"Ok 1/20"},
+        {"two bytes", "\xC3\xA4\xC5\x82", u"\u00e4\u0142"},
+        {"three bytes", "\xE2\x82\xAC", u"\u20ac"},
+        {"four bytes: a surrogate pair", "\xF0\x9F\x96\x8D", u"\U0001F58D"},
+        {"largest code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+        {"lone continuation bytes",
+         "a\x80\xBF"
+         "b",
+         u"a\uFFFD\uFFFDb"},
+        {"invalid bytes C0 C1 F5 FF", "\xC0\xC1\xF5\xFF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"overlong slash, two bytes", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"overlong slash, three bytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+        {"overlong four bytes", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"surrogate D800 encoded", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"surrogate DFFF encoded",
+         "\xED\xBF\xBF"
+         "x",
+         u"\uFFFD\uFFFD\uFFFDx"},
+        {"last before the surrogates", "\xED\x9F\xBF", u"\ud7ff"},
+        {"truncated at the end", "a\xC3", u"a\uFFFD"},
+        {"truncated three bytes, then a letter",
+         "\xE2\x82"
+         "z",
+         u"\uFFFDz"},
+        {"truncated four bytes, then a whole one", "\xF0\x9F\x96\xC3\xA9", u"\uFFFD\u00e9"},
+        {"lead after a lead", "\xC3\xC3\xA9", u"\uFFFD\u00e9"},
+        {"zero bytes are dropped", std::string("a\0b", 3), u"ab"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text(WString::fromUtf8(c.bytes)), c.expected) << c.what;
+        if (c.bytes.find('\0') == std::string::npos) {
+            EXPECT_EQ(text(WString(c.bytes.c_str())), c.expected) << c.what << " (constructor)";
+            // What was decoded writes back as well-formed UTF-8 of the same text.
+            const WString decoded = WString::fromUtf8(c.bytes);
+            EXPECT_EQ(text(WString::fromUtf8(decoded.toUtf8())), c.expected) << c.what << " (round trip)";
+        }
+    }
+}
+
+TEST(WStringTest, CodePointsPairSurrogatesAndReplaceLoneOnes)
+{
+    const char16_t units[] = {u'a', 0xD83D, 0xDD8D, 0xDC00, 0xD800, u'b', 0};
+    const char16_t* cursor = units;
+    std::u32string codes;
+    while (const char32_t code = NextCodePoint(cursor))
+        codes += code;
+    EXPECT_EQ(codes, U"a\U0001F58D\uFFFD\uFFFDb");
+    EXPECT_EQ(NextCodePoint(cursor), 0u); // stays at the terminator
+    EXPECT_EQ(WString(units).toUtf8(), "a\xF0\x9F\x96\x8D\xEF\xBF\xBD\xEF\xBF\xBD"
+                                       "b");
 }
 
 } // namespace

@@ -20,15 +20,15 @@ struct Size {
 };
 
 const std::map<int32_t, Size> kSizes = {
-    {154, {10, 23}},   {157, {1220, 15}}, {158, {45, 45}}, {161, {45, 45}},   {162, {13, 19}},   {163, {13, 15}},
+    {154, {10, 23}},   {157, {3385, 18}}, {158, {45, 45}}, {161, {45, 45}},   {162, {13, 19}},   {163, {13, 15}},
     {164, {5, 5}},     {165, {9, 28}},    {166, {9, 28}},  {167, {197, 237}}, {168, {240, 320}}, {169, {100, 18}},
     {170, {60, 21}},   {171, {40, 40}},   {172, {40, 40}}, {173, {40, 40}},   {174, {5, 5}},     {175, {3, 3}},
     {176, {3, 3}},     {177, {5, 5}},     {178, {60, 21}}, {179, {40, 40}},   {180, {40, 40}},   {181, {40, 40}},
     {182, {40, 40}},   {183, {40, 40}},   {184, {40, 40}}, {185, {40, 40}},   {186, {14, 19}},   {187, {17, 18}},
-    {189, {1215, 15}}, {190, {240, 28}},  {191, {40, 40}}, {192, {40, 40}},   {193, {40, 40}},   {194, {40, 40}},
+    {189, {3555, 18}}, {190, {240, 28}},  {191, {40, 40}}, {192, {40, 40}},   {193, {40, 40}},   {194, {40, 40}},
     {195, {40, 40}},   {205, {45, 45}},   {207, {45, 45}}, {208, {9, 28}},    {209, {3, 3}},     {210, {3, 3}},
     {211, {5, 5}},     {212, {5, 5}},     {213, {10, 23}}, {214, {13, 15}},   {215, {5, 5}},     {216, {17, 24}},
-    {220, {13, 19}},   {222, {17, 24}},   {224, {27, 15}}, {225, {27, 15}},   {226, {907, 15}},  {227, {27, 15}},
+    {220, {13, 19}},   {222, {17, 24}},   {224, {27, 15}}, {225, {27, 15}},   {226, {3247, 18}}, {227, {27, 15}},
     {228, {40, 17}},   {229, {40, 17}},   {230, {9, 9}},   {231, {9, 9}},     {232, {9, 9}},     {233, {9, 9}},
 };
 
@@ -269,9 +269,9 @@ TEST(EmbeddedImages, GlyphStripsFollowTheStripFormat)
         bool twoColours; // drawn without anti-aliasing
     };
     const Case cases[] = {
-        {157, 1220, 96, 0x75584F, 0xFF00FF, true},
-        {189, 1215, 96, 0x6F3421, 0xFF00FF, true},
-        {226, 907, 95, 0x443034, 0xDDCFCD, true},
+        {157, 3385, 417, 0x75584F, 0xFF00FF, true},
+        {189, 3555, 417, 0x6F3421, 0xFF00FF, true},
+        {226, 3247, 417, 0x443034, 0xDDCFCD, true},
     };
     for (const Case& c : cases) {
         SurfacePtr strip = Load(c.id);
@@ -291,9 +291,13 @@ TEST(EmbeddedImages, GlyphStripsFollowTheStripFormat)
         for (const MarkerRun& run : runs)
             for (int32_t x = run.x; x < run.x + run.width; ++x)
                 underRun[x] = true;
+        // Column 0 marks the two rows above the line and the one below it.
+        EXPECT_EQ(strip->height, 18) << c.id;
+        for (int32_t y = 1; y < strip->height; ++y)
+            EXPECT_EQ(Pixel(*strip, 0, y), y <= 2 || y == 17 ? 0xFFFF : background) << c.id << " column 0 at " << y;
         int32_t ink = 0;
-        for (int32_t y = 1; y < 15; ++y)
-            for (int32_t x = 0; x < strip->width; ++x) {
+        for (int32_t y = 1; y < strip->height; ++y)
+            for (int32_t x = 1; x < strip->width; ++x) {
                 const Pixel565 p = Pixel(*strip, x, y);
                 if (p == background)
                     continue;
@@ -318,7 +322,7 @@ TEST(EmbeddedImages, KeyboardFontShowsALeftArrowForX)
     std::vector<int32_t> heights;
     for (int32_t x = arrow.x; x < arrow.x + arrow.width; ++x) {
         int32_t h = 0;
-        for (int32_t y = 1; y < 15; ++y)
+        for (int32_t y = 1; y < strip->height; ++y)
             h += Pixel(*strip, x, y) != background;
         if (h > 0 || !heights.empty())
             heights.push_back(h);

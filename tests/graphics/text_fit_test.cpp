@@ -81,18 +81,43 @@ Wrapped CopiedWrap(const Font& font, const std::u16string& text, int32_t boxWidt
     }
 }
 
-// The copy's result, checked against the text block.
+// Whether the copied rule still holds for the text: it knew no breaks after
+// hyphens and kept a word wider than the box whole.
+bool CopiedRuleApplies(const Font& font, const std::u16string& text, int32_t boxWidth)
+{
+    std::u16string word;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char16_t c = i < text.size() ? text[i] : u' ';
+        if (c == u' ' || c == u'\n' || c == u'\r' || c == u'\t') {
+            if (Width(font, word) > boxWidth)
+                return false;
+            word.clear();
+        } else {
+            if (c == u'-' && !word.empty() && i + 1 < text.size() && text[i + 1] != u' ')
+                return false;
+            word += c;
+        }
+    }
+    return true;
+}
+
+// The text block's wrap, checked against the copy of the rule wherever that
+// applies: for texts whose words fit the box, lines break as they always did.
 Wrapped Wrap(const Font& font, const std::u16string& text, int32_t boxWidth)
 {
-    Wrapped wrapped = CopiedWrap(font, text, boxWidth);
     Ref<TextBlock> block(
         new TextBlock(WString(text.c_str()), const_cast<Font*>(&font), 0, 0, 0, boxWidth, 10000, true, false));
-    std::vector<std::u16string> lines;
-    lines.reserve(static_cast<size_t>(block->lines.count()));
+    Wrapped wrapped;
     for (int32_t i = 0; i < block->lines.count(); ++i)
-        lines.emplace_back(block->lines[i].c_str());
-    EXPECT_EQ(lines, wrapped.lines);
-    EXPECT_EQ(block->GetSize(), (TextSize{wrapped.width, wrapped.height}));
+        wrapped.lines.emplace_back(block->lines[i].c_str());
+    wrapped.width = block->GetSize().width;
+    wrapped.height = block->GetSize().height;
+    if (CopiedRuleApplies(font, text, boxWidth)) {
+        const Wrapped copied = CopiedWrap(font, text, boxWidth);
+        EXPECT_EQ(wrapped.lines, copied.lines);
+        EXPECT_EQ(wrapped.width, copied.width);
+        EXPECT_EQ(wrapped.height, copied.height);
+    }
     return wrapped;
 }
 
@@ -131,11 +156,23 @@ TEST_F(TextFit, WrapFollowsTheTextBlockRule)
     EXPECT_EQ(Wrap(*text, u"", 100).lines, std::vector<std::u16string>{u""});
     EXPECT_EQ(Wrap(*text, u"one\ntwo", 1000).lines, (std::vector<std::u16string>{u"one", u"two"}));
     EXPECT_EQ(Wrap(*text, u"one\n\ntwo", 1000).lines, (std::vector<std::u16string>{u"one", u"", u"two"}));
-    const Wrapped narrow = Wrap(*text, u"extraordinary is long", 20);
-    EXPECT_EQ(narrow.lines, (std::vector<std::u16string>{u"extraordinary", u"is", u"long"}));
+    const int32_t word = Width(*text, u"extraordinary");
+    const Wrapped narrow = Wrap(*text, u"extraordinary is long", word);
+    EXPECT_EQ(narrow.lines, (std::vector<std::u16string>{u"extraordinary", u"is long"}));
     EXPECT_EQ(narrow.width, Width(*text, u"extraordinary"));
     EXPECT_EQ(Wrap(*text, u"a  b", 1000).width, Width(*text, u"a") + 8 + Width(*text, u"b"));
-    EXPECT_EQ(Wrap(*text, u"extraordinary\nx", 20).lines, (std::vector<std::u16string>{u"extraordinary", u"x"}));
+    EXPECT_EQ(Wrap(*text, u"extraordinary\nx", word).lines, (std::vector<std::u16string>{u"extraordinary", u"x"}));
+    // Where the copy no longer applies: a word wider than the box is broken
+    // where the box ends, and a line may end after a hyphen.
+    const Wrapped broken = Wrap(*text, u"extraordinary", 30);
+    EXPECT_GT(broken.lines.size(), 1u);
+    EXPECT_LE(broken.width, 30);
+    std::u16string joined;
+    for (const std::u16string& line : broken.lines)
+        joined += line;
+    EXPECT_EQ(joined, u"extraordinary");
+    EXPECT_EQ(Wrap(*text, u"well-known text", Width(*text, u"well-known") - 1).lines,
+              (std::vector<std::u16string>{u"well-", u"known", u"text"}));
 }
 
 TEST_F(TextFit, MessageBoxesFitBeforeReachingTheWholeDisplay)
@@ -292,5 +329,5 @@ TEST_F(TextFit, TitlesNoticesAndKeys)
     EXPECT_LE(Width(*text, u"Version 3.3"), kDisplayWidth);
     // Keyboard keys are 15 pixels square.
     for (const char16_t* c = u"1234567890QWERTYUIOPASDFGHJKLZXCVBNMx"; *c; ++c)
-        EXPECT_LE(keys->glyph(*c).width, 15) << static_cast<char>(*c);
+        EXPECT_LE(TextWidth(*keys, std::u16string(1, *c).c_str()), 15) << static_cast<char>(*c);
 }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "raster/font.h"
 #include "raster/raster.h"
+#include "raster/strip_font.h"
 
 // A font whose space is spaceWidth pixels wide and every other glyph
 // glyphWidth, each glyph a solid block of glyphColour (its last column blank).
@@ -32,11 +32,11 @@ struct FakeFont {
             }
             x += w + 1;
         }
-        font = std::make_unique<Font>(*strip);
+        font = std::make_unique<StripFont>(*strip);
     }
 
-    Font* get() const { return font.get(); }
+    StripFont* get() const { return font.get(); }
 
     SurfacePtr strip;
-    std::unique_ptr<Font> font;
+    std::unique_ptr<StripFont> font;
 };

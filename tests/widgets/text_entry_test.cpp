@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ref_counted.h"
 #include "tests/widgets/widget_fixture.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
@@ -113,6 +114,24 @@ TEST_F(TextEntryTest, KeyTapsEditTheFocusedField)
     keyboard.destroyKeyboard();
     EXPECT_EQ(screen->widgets.count(), 0);
     EXPECT_EQ(focusedEntryField, nullptr) << "the destroyed field gave up the focus";
+}
+
+// Typed characters are code points: one beyond U+FFFF is a surrogate pair
+// that a delete takes away whole, one that is no character is U+FFFD.
+TEST_F(TextEntryTest, TypedCharactersAreWholeCodePoints)
+{
+    Ref<TextEntryField> field(new TextEntryField(WString("\u00c9"), GetFont(ImageId::TextFont), 10, 120, 5, 219, 20));
+    EXPECT_TRUE(field->appendChar(0x1F58D));
+    EXPECT_EQ(textOf(*field), "\u00c9\U0001F58D");
+    EXPECT_EQ(field->GetText().length(), 3);
+    EXPECT_TRUE(field->deleteLast());
+    EXPECT_EQ(textOf(*field), "\u00c9");
+    for (const int32_t notACharacter : {0xD800, 0x110000, -1})
+        EXPECT_TRUE(field->appendChar(notACharacter));
+    EXPECT_EQ(textOf(*field), "\u00c9\uFFFD\uFFFD\uFFFD");
+    EXPECT_TRUE(field->deleteLast());
+    EXPECT_TRUE(field->appendChar(0x0457)); // ї
+    EXPECT_EQ(textOf(*field), "\u00c9\uFFFD\uFFFD\u0457");
 }
 
 TEST_F(TextEntryTest, KeyFlashesFor70Ms)

@@ -1,11 +1,13 @@
 // Text labels and the word wrap of text blocks.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "foundation/ref_counted.h"
 #include "tests/widgets/widget_fixture.h"
 #include "tests/widgets/wrap_properties.h"
 #include "ui/image_cache.h"
@@ -43,19 +45,27 @@ TEST_F(TextWidgetTest, WordWrapCases)
         {"fits exactly", "ab cd", 28, {"ab cd"}, 28},
         {"one pixel short", "ab cd", 27, {"ab", "cd"}, 12},
         {"line feed, wide box", "ab\ncd", 1000, {"ab", "cd"}, 12},
-        {"line feed, narrow box", "ab\ncd", 1, {"ab", "cd"}, 12},
+        {"line feed, narrow box", "ab\ncd", 1, {"a", "b", "c", "d"}, 6},
         {"two line feeds", "ab\n\ncd", 1000, {"ab", "", "cd"}, 12},
         {"trailing line feed", "ab\n", 1000, {"ab", ""}, 12},
         {"leading line feed", "\nab", 1000, {"", "ab"}, 12},
         {"delimiters after a line feed start the line", "ab\n  cd", 1000, {"ab", "  cd"}, 20},
-        {"first word wider than the box", "aaaaa bb cc", 28, {"aaaaa", "bb cc"}, 30},
-        {"every word on its own", "aaaaa bb cc", 20, {"aaaaa", "bb", "cc"}, 30},
-        {"wide word alone", "aaaaaaaa", 10, {"aaaaaaaa"}, 48},
+        {"first word wider than the box is broken", "aaaaa bb cc", 28, {"aaaa", "a bb", "cc"}, 24},
+        {"every word on its own", "aaaaa bb cc", 20, {"aaa", "aa", "bb", "cc"}, 18},
+        {"a glyph wider than the box goes alone", "aaa", 5, {"a", "a", "a"}, 6},
+        {"no box at all", "ab c", -3, {"a", "b", "c"}, 6},
+        {"broken word keeps the delimiters before it", "  aaaa", 20, {"  aa", "aa"}, 20},
         {"double space inside a line", "ab  cd", 100, {"ab  cd"}, 32},
         {"spaces before a line feed stay and are measured", "ab  \ncd", 12, {"ab  ", "cd"}, 20},
         {"double space at a wrap point", "ab  cd", 20, {"ab", "cd"}, 12},
-        {"forced break before a line feed", "a longword\nb", 20, {"a", "longword", "", "b"}, 48},
-        {"wide word then line feed at the start", "longword\nb", 20, {"longword", "b"}, 48},
+        {"forced break before a line feed", "a longword\nb", 20, {"a", "lon", "gwo", "rd", "b"}, 18},
+        {"wide word then line feed at the start", "longword\nb", 20, {"lon", "gwo", "rd", "b"}, 18},
+        {"after a hyphen", "ab-cd ef", 20, {"ab-", "cd", "ef"}, 18},
+        {"after the last hyphen that fits", "a-b-cd-ef", 30, {"a-b-", "cd-ef"}, 30},
+        {"a hyphen that fits stays", "ab-cd", 30, {"ab-cd"}, 30},
+        {"no break after a leading minus", "-abcd", 24, {"-abc", "d"}, 24},
+        {"a spaced dash is a word", "ab - cd", 22, {"ab -", "cd"}, 22},
+        {"a hyphen before the box's end breaks a long word", "abcd-efgh", 36, {"abcd-", "efgh"}, 30},
         {"tab and carriage return measure nothing", "ab\tc\rd", 24, {"ab\tc\rd"}, 24},
         {"only spaces", "   ", 100, {"   "}, 12},
         {"three lines", "aa bb cc dd ee", 30, {"aa bb", "cc dd", "ee"}, 28},
@@ -73,7 +83,7 @@ TEST_F(TextWidgetTest, WordWrapCases)
 TEST_F(TextWidgetTest, WordWrapKeepsItsPropertiesOnRandomTexts)
 {
     FakeFont font;
-    const char16_t alphabet[] = u"aab  \n\t\r";
+    const char16_t alphabet[] = u"aab-  \n\t\r";
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -149,6 +159,41 @@ TEST_F(TextWidgetTest, ProgramFontsMeasureAsTheDialogsExpect)
     TextBlock empty(WString(""), GetFont(ImageId::TextFont), 0, 0, 0, 64, 57, true, false);
     EXPECT_EQ(empty.GetSize(), (TextSize{0, 14}));
     EXPECT_EQ(TextWidth(*GetFont(ImageId::TextFont), WString("  ")), 8);
+}
+
+// An accented capital rises above the line: the bounds begin that far up, so
+// the text draws inside them and the repaint covers its accent; a text
+// without one keeps its bounds at its position.
+TEST_F(TextWidgetTest, BoundsHoldTheAccentsAboveTheLine)
+{
+    struct Case {
+        const char* text;
+        int32_t rise;
+    };
+    for (const Case& c :
+         {Case{"Quillcase", 0}, Case{"\u00d6l", 0}, Case{"\u00c9t\u00e9", 1}, Case{"K\u016fn \u016e", 2}}) {
+        for (const bool block : {false, true}) {
+            SurfacePtr target = filledSurface(80, 40, 0xFFFF);
+            Ref<TextWidget> widget(
+                block ? new TextBlock(WString(c.text), GetFont(ImageId::TextFont), 5, 10, 0, 70, 30, true, false)
+                      : new TextWidget(WString(c.text), GetFont(ImageId::TextFont), 5, 10, 0, true, false));
+            const Rect bounds = widget->GetBounds();
+            EXPECT_EQ(bounds.top, 10 - c.rise) << c.text << (block ? " (block)" : "");
+            EXPECT_EQ(bounds.bottom, 24) << c.text;
+            widget->Draw(*target);
+            int32_t top = 40;
+            for (int32_t y = 0; y < 40; ++y)
+                for (int32_t x = 0; x < 80; ++x)
+                    if (target->row(y)[x] != 0xFFFF) {
+                        EXPECT_TRUE(bounds.contains(x, y))
+                            << c.text << " drawn outside its bounds at " << x << ", " << y;
+                        top = std::min(top, y);
+                    }
+            if (c.rise > 0) {
+                EXPECT_EQ(top, bounds.top) << c.text << ": the accent reaches the top of the bounds";
+            }
+        }
+    }
 }
 
 } // namespace
