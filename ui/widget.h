@@ -50,6 +50,27 @@ public:
 
     static constexpr uint64_t kRepaintAlways = 0;
 
+    // Surveying less: a kind that says so (surveyEveryFrame false, as
+    // ImageWidget does) is surveyed for its bounds and look only when
+    // LookChanged was called since its last survey, or the base fields
+    // (position, anchor offsets, visible) differ from what that survey saw;
+    // otherwise the screen asks it only for its surfaces' changes. Such a
+    // kind's setters call LookChanged, and so must code that writes one of
+    // its own fields after the widget was first drawn. Every other kind is
+    // surveyed every frame. The repaint check catches a change left unsaid.
+    void LookChanged() { surveyDue_ = true; }
+    bool SurveyDue() const
+    {
+        return surveyEveryFrame || surveyDue_ || x != surveyed_.x || y != surveyed_.y || anchorX != surveyed_.anchorX ||
+               anchorY != surveyed_.anchorY || visible != surveyed_.visible;
+    }
+    // The screen surveyed the widget.
+    void Surveyed()
+    {
+        surveyDue_ = false;
+        surveyed_ = BaseFields{x, y, anchorX, anchorY, visible};
+    }
+
     Rect GetBounds() const
     {
         Rect r;
@@ -70,4 +91,18 @@ public:
     // while hidden) and look. Kept by the screen.
     Rect drawnBounds;
     uint64_t drawnLook = kRepaintAlways;
+
+protected:
+    bool surveyEveryFrame = true;
+
+private:
+    struct BaseFields {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t anchorX = 0;
+        int32_t anchorY = 0;
+        bool visible = false;
+    };
+    bool surveyDue_ = true;
+    BaseFields surveyed_;
 };
