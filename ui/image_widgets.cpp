@@ -91,6 +91,8 @@ void ImageWidget::SetAlpha(uint32_t newAlpha)
 uint64_t ImageWidget::Survey(Rect& bounds, DamageList& damage) const
 {
     bounds = anchoredBounds(*this, srcW, srcH);
+    shownSurfaces_[0] = image;
+    shownSurfaces_[1] = masked ? mask : nullptr;
     if ((image && !image->changed.empty()) || (masked && mask && !mask->changed.empty()))
         ImageWidget::SurfaceChanges(damage);
     return ImageWidget::Look();

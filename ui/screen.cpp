@@ -246,7 +246,7 @@ bool Screen::surveyWidgets(DamageList& frame, bool record)
     bool changed = false;
     for (Widget* widget : widgets) {
         if (!widget->SurveyDue()) {
-            if (widget->visible)
+            if (widget->visible && widget->ShownSurfaceChanged())
                 widget->SurfaceChanges(frame);
             continue;
         }

@@ -64,6 +64,18 @@ public:
         return surveyEveryFrame || surveyDue_ || x != surveyed_.x || y != surveyed_.y || anchorX != surveyed_.anchorX ||
                anchorY != surveyed_.anchorY || visible != surveyed_.visible;
     }
+    // Whether a surface the widget showed at its last survey was drawn into
+    // since: the screen then asks it for its surfaces' changes. Always true
+    // for a kind that does not say which surfaces it shows.
+    bool ShownSurfaceChanged() const
+    {
+        if (surveyEveryFrame)
+            return true;
+        for (const Surface* surface : shownSurfaces_)
+            if (surface && !surface->changed.empty())
+                return true;
+        return false;
+    }
     // The screen surveyed the widget.
     void Surveyed()
     {
@@ -94,6 +106,8 @@ public:
 
 protected:
     bool surveyEveryFrame = true;
+    // What a quiet kind shows, kept by its Survey.
+    mutable const Surface* shownSurfaces_[2] = {nullptr, nullptr};
 
 private:
     struct BaseFields {
