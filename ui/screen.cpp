@@ -106,8 +106,12 @@ ImageWidget* Screen::addImageWidgetById(ImageId imageId, int32_t x, int32_t y, i
 
 void Screen::keyWidgetImage(ImageWidget* widget, int32_t x, int32_t y)
 {
-    if (widget && widget->image)
-        SetColorKeyFromPixel(*widget->image, x, y);
+    if (!widget || !widget->image)
+        return;
+    SetColorKeyFromPixel(*widget->image, x, y);
+    // The key is the surface's, and any widget may show the same surface.
+    for (Widget* shown : widgets)
+        shown->LookChanged();
 }
 
 TextWidget* Screen::addTextWidget(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer)
