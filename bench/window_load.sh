@@ -41,10 +41,12 @@ DISPLAY=":$(head -n 1 "$tmp/display")"
 export DISPLAY
 
 # start_app PROGRAM WINDOW_NAME: starts PROGRAM with a fresh home and waits
-# for its window; sets app_pid and wid.
+# for its window; sets app_pid, wid and started (the wall clock in
+# nanoseconds just before the exec).
 start_app() {
     rm -rf "${tmp:?}/home"
     mkdir -p "$tmp/home"
+    started=$(date +%s%N)
     env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u XDG_RUNTIME_DIR \
         HOME="$tmp/home" "$1" >"$tmp/app.log" 2>&1 &
     app_pid=$!
@@ -77,11 +79,27 @@ place_window() {
 root_x() { echo $((wx + left + $1 * scale + scale / 2)); }
 root_y() { echo $((wy + top + $1 * scale + scale / 2)); }
 
-# Run time in nanoseconds and context switches of every thread.
-cpu_ns() { awk '{ sum += $1 } END { printf "%d", sum }' /proc/"$app_pid"/task/*/schedstat; }
+# Run time in nanoseconds and context switches of every thread, summed in the
+# shell's 64-bit arithmetic: awk's printf "%d" (mawk, Debian's default) stops
+# at 2^31 - 1, which is 2.15 s of CPU. A thread that ends meanwhile is left out.
+cpu_ns() {
+    local sum=0 run file
+    for file in /proc/"$app_pid"/task/*/schedstat; do
+        read -r run _ 2>/dev/null <"$file" || continue
+        sum=$((sum + run))
+    done
+    echo "$sum"
+}
 switches() {
-    awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { sum += $2 } END { printf "%d", sum }' \
-        /proc/"$app_pid"/task/*/status
+    local sum=0 file name value
+    for file in /proc/"$app_pid"/task/*/status; do
+        while read -r name value _; do
+            case $name in
+            voluntary_ctxt_switches: | nonvoluntary_ctxt_switches:) sum=$((sum + value)) ;;
+            esac
+        done 2>/dev/null <"$file" || continue
+    done
+    echo "$sum"
 }
 # measure SECONDS [COMMAND...]: prints "cpu% wakeups/s" over the interval.
 measure() {
@@ -121,9 +139,18 @@ draw_runs() {
     printf '%s\n' "${runs[@]}" | sort -n | awk '{ c[NR] = $1; w[NR] = $2 } END { printf "%.3f%% %.3f%% %.3f%% %.1f\n", c[2], c[1], c[3], w[2] }'
 }
 
+# startup_cpu: the CPU seconds from the exec to startup_seconds after it
+# (the title picture, its second, the toolbar sliding in, then rest).
+startup_seconds=6
+startup_cpu() {
+    local left=$((started + startup_seconds * 1000000000 - $(date +%s%N)))
+    ((left > 0)) && sleep "$(awk -v n="$left" 'BEGIN { printf "%.3f", n / 1e9 }')"
+    awk -v c="$(cpu_ns)" 'BEGIN { printf "%.3f", c / 1e9 }'
+}
+
 start_app "$program" Quillcase
 place_window
-sleep 3 # start-up done, first autosave of settings behind us
+startup=$(startup_cpu) # also start-up done, first autosave of settings behind us
 read -r idle_pencil wake_pencil < <(measure "$idle_seconds")
 xdotool mousemove "$(root_x 186)" "$(root_y 304)" click 1
 sleep 1
@@ -139,13 +166,17 @@ floor=${QC_WINDOW_FLOOR:-$(dirname "$program")/bench/bench_window_floor}
 if [[ -x $floor ]]; then
     start_app "$floor" "Quillcase window floor"
     place_window
-    sleep 1
+    floor_startup=$(startup_cpu)
     read -r floor_drawing floor_low floor_high floor_wake < <(draw_runs)
     stop_app
 fi
 
 printf '| measure | figure |\n|---|---|\n'
 printf '| window scale | %d |\n' "$scale"
+printf '| CPU from the exec to %d s later | %s s |\n' "$startup_seconds" "$startup"
+if [[ -n ${floor_startup:-} ]]; then
+    printf '| CPU from the exec to %d s later, bench_window_floor | %s s |\n' "$startup_seconds" "$floor_startup"
+fi
 printf '| idle CPU, pencil selected (%d s) | %s of a core |\n' "$idle_seconds" "$idle_pencil"
 printf '| wake-ups a second, pencil selected | %s |\n' "$wake_pencil"
 printf '| idle CPU, eraser selected (%d s) | %s of a core |\n' "$idle_seconds" "$idle_eraser"

@@ -37,7 +37,7 @@ namespace {
 constexpr int DamageRectsMax = 16;
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kComeForwardCheckPeriod = std::chrono::milliseconds(250);
+constexpr auto kComeForwardCheckPeriod = std::chrono::milliseconds(400);
 
 class SdlDisplay;
 
@@ -114,7 +114,7 @@ public:
     // comes first. Without a timer the wait still ends after a second, so
     // that a termination signal is taken up, and never goes past the next
     // look at the come-forward socket, so that an idle window answers a
-    // second copy within a quarter of a second too.
+    // second copy within 0.4 s too.
     void waitForWork()
     {
         const SdlState& s = state();
@@ -485,8 +485,8 @@ void SdlBackend::pumpMessages()
         handleEvent(event);
     placeWhenFramed();
     // A second copy waits up to two seconds for an answer; asking the
-    // socket four times a second, not at every frame, spares a system call
-    // per picture while drawing.
+    // socket every 0.4 s, not at every frame, spares a system call per
+    // picture while drawing, and an idle window wakes 2.5 times a second.
     const Clock::time_point now = Clock::now();
     if (s.window && now >= s.nextComeForwardCheck) {
         s.nextComeForwardCheck = now + kComeForwardCheckPeriod;

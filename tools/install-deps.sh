@@ -12,8 +12,10 @@ test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-d
                clang-format clang-tidy shellcheck
                debhelper dpkg-dev fakeroot lintian appstream man-db groff-base)
 artwork_packages=(python3 python3-pil xfonts-75dpi xfonts-cronyx-75dpi fonts-dejavu-core)
-# The web build still decodes the images with giflib on this machine.
-web_packages=(emscripten nodejs node-acorn g++ libgif-dev python3 chromium)
+# The web build still decodes the images with giflib on this machine; brotli
+# writes the .br copy beside each file of the site (gzip's .gz needs nothing
+# new), which servers that serve precompressed files send instead.
+web_packages=(emscripten nodejs node-acorn g++ libgif-dev python3 chromium brotli)
 # Some builds of nodejs bring their own npm, which Debian's npm would conflict with.
 command -v npm >/dev/null || web_packages+=(npm)
 

@@ -68,7 +68,13 @@ void App::OnFrame()
 int32_t App::NextFrameIn()
 {
     Screen* screen = currentScreen();
-    if (startupPending || !screen || !screen->loaded || !screen->active || screen->finished || screen != lastDrawn_)
+    if (startupPending || !screen || screen->finished)
+        return 0;
+    // A modal wait (the title picture's, while the screen loads; press
+    // feedback; a message box) is its own loop: the screen knows its work.
+    if (screen->inModalWait())
+        return screen->nextFrameIn(GetTickCount());
+    if (!screen->loaded || !screen->active || screen != lastDrawn_)
         return 0;
     return screen->nextFrameIn(GetTickCount());
 }

@@ -54,6 +54,7 @@ ImageWidget::ImageWidget(int32_t x_, int32_t y_, int32_t layer_, Surface* image_
         srcW = image ? image->width : 0;
     if (srcH == -1)
         srcH = image ? image->height : 0;
+    surveyEveryFrame = false;
 }
 
 void ImageWidget::Draw(Surface& target)
@@ -81,11 +82,17 @@ bool ImageWidget::Tap(int32_t px, int32_t py)
 
 void ImageWidget::GetBounds(Rect& out) const { out = anchoredBounds(*this, srcW, srcH); }
 
-void ImageWidget::SetAlpha(uint32_t newAlpha) { alpha = newAlpha; }
+void ImageWidget::SetAlpha(uint32_t newAlpha)
+{
+    alpha = newAlpha;
+    LookChanged();
+}
 
 uint64_t ImageWidget::Survey(Rect& bounds, DamageList& damage) const
 {
     bounds = anchoredBounds(*this, srcW, srcH);
+    shownSurfaces_[0] = image;
+    shownSurfaces_[1] = masked ? mask : nullptr;
     if ((image && !image->changed.empty()) || (masked && mask && !mask->changed.empty()))
         ImageWidget::SurfaceChanges(damage);
     return ImageWidget::Look();
@@ -113,6 +120,7 @@ void ImageWidget::SetFrame(int32_t col, int32_t row)
 {
     srcX = col * srcW;
     srcY = row * srcH;
+    LookChanged();
 }
 
 // A zero-sized cell has no frames; answering 0 keeps the division safe.
@@ -126,6 +134,7 @@ void ImageWidget::SetSourceRect(int32_t sx, int32_t sy, int32_t sw, int32_t sh)
     srcY = sy;
     srcW = sw;
     srcH = sh;
+    LookChanged();
 }
 
 // ---- ImageButton ----------------------------------------------------------

@@ -15,6 +15,9 @@
 
 class Font;
 
+// Surveyed only when it changed (Widget::LookChanged): its setters say so,
+// and whoever writes image, mask, masked, the source rectangle or alpha
+// directly after it was first drawn must too.
 class ImageWidget : public Widget {
 public:
     // A source width or height of -1 means that of the image.
@@ -35,7 +38,11 @@ public:
     virtual int32_t GetFrame() const;
     virtual int32_t GetFrameCount() const;
 
-    void SetImage(Surface* newImage) { image = newImage; }
+    void SetImage(Surface* newImage)
+    {
+        image = newImage;
+        LookChanged();
+    }
     void SetSourceRect(int32_t sx, int32_t sy, int32_t sw, int32_t sh);
 
     Surface* image;

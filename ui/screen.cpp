@@ -66,6 +66,7 @@ void Screen::addWidget(Widget* widget)
     // Drawn for the first time at the next repaint.
     widget->drawnBounds = Rect();
     widget->drawnLook = Widget::kRepaintAlways;
+    widget->LookChanged();
 }
 
 void Screen::removeWidget(Widget* widget)
@@ -105,8 +106,12 @@ ImageWidget* Screen::addImageWidgetById(ImageId imageId, int32_t x, int32_t y, i
 
 void Screen::keyWidgetImage(ImageWidget* widget, int32_t x, int32_t y)
 {
-    if (widget && widget->image)
-        SetColorKeyFromPixel(*widget->image, x, y);
+    if (!widget || !widget->image)
+        return;
+    SetColorKeyFromPixel(*widget->image, x, y);
+    // The key is the surface's, and any widget may show the same surface.
+    for (Widget* shown : widgets)
+        shown->LookChanged();
 }
 
 TextWidget* Screen::addTextWidget(const WString& text, Font* font, int32_t x, int32_t y, int32_t layer)
@@ -247,11 +252,19 @@ bool Screen::RepaintCheckOn() { return repaintCheck; }
 
 // A widget that moved, appeared, disappeared or looks different damages
 // where it was and where it is; one that stayed reports what was drawn into
-// its surfaces.
-void Screen::collectWidgetDamage(DamageList& frame)
+// its surfaces. One that cannot have changed (Widget::SurveyDue) is asked
+// for its surfaces only. With record false the widgets keep what they were
+// last drawn with, and true says that something would be damaged.
+bool Screen::surveyWidgets(DamageList& frame, bool record)
 {
     const Rect screen = frame.bounds();
+    bool changed = false;
     for (Widget* widget : widgets) {
+        if (!widget->SurveyDue()) {
+            if (widget->visible && widget->ShownSurfaceChanged())
+                widget->SurfaceChanges(frame);
+            continue;
+        }
         Rect now;
         // Surface changes of a widget that moves or changes its look fall
         // inside the bounds it damages anyway.
@@ -263,13 +276,18 @@ void Screen::collectWidgetDamage(DamageList& frame)
         if (now.empty())
             look = 1;
         if (now != widget->drawnBounds || look != widget->drawnLook || look == Widget::kRepaintAlways) {
+            changed = true;
+            if (!record)
+                continue;
             frame.add(widget->drawnBounds);
             frame.add(now);
             widget->drawnBounds = now;
             widget->drawnLook = look;
         }
+        if (record)
+            widget->Surveyed();
     }
-    frame.forgetSurfaceChanges();
+    return changed || !frame.empty();
 }
 
 void Screen::repaint(Surface& target)
@@ -286,7 +304,8 @@ void Screen::repaint(Surface& target)
     repaintAll_ = false;
     // Whatever was drawn straight onto the picture (paint) is covered again.
     frame_.add(target.takeChanged());
-    collectWidgetDamage(frame_);
+    surveyWidgets(frame_, true);
+    frame_.forgetSurfaceChanges();
 
     for (const Rect& r : frame_) {
         target.clip = r;
@@ -354,10 +373,32 @@ void Screen::present()
     repainted_.clear();
 }
 
+bool Screen::inputDue() const
+{
+    if (!waiting_ || waitOptions_.acceptInput)
+        return eventQueue.count() > 0;
+    // Input that the wait does not take stays queued for later, and only a
+    // tap or a key that ends the wait is work now.
+    for (const EventRecord& event : eventQueue)
+        if ((waitOptions_.stopOnTap && event.type == EventRecord::Down) ||
+            (waitOptions_.stopOnKey && event.type == EventRecord::Key))
+            return true;
+    return false;
+}
+
 int32_t Screen::nextFrameIn(int32_t now)
 {
-    if (repaintAll_ || !pending_.empty() || hasEvents())
+    if (repaintAll_ || !pending_.empty() || inputDue())
         return 0;
+    if (waiting_) {
+        // A modal wait presents before it repaints: whatever changed since
+        // its last repaint is still to be drawn, and a key's answer ends it.
+        if (finished || (keyAnswers && keyAnswers->given != -1))
+            return 0;
+        DamageList peek(frame_.bounds());
+        if (frame_.bounds().empty() || surveyWidgets(peek, false))
+            return 0;
+    }
     int32_t next = kNoTimer;
     const auto sooner = [&next](int32_t ms) {
         if (ms >= 0 && (next == kNoTimer || ms < next))
@@ -391,8 +432,10 @@ void Screen::modalWait(int32_t duration, WaitOptions options)
     const int32_t endTime = TickAdd(GetTickCount(), duration);
     const bool outerWaiting = waiting_;
     const int32_t outerEnd = waitEnd_;
+    const WaitOptions outerOptions = waitOptions_;
     waiting_ = true;
     waitEnd_ = outerWaiting && TickDiff(outerEnd, endTime) < 0 ? outerEnd : endTime;
+    waitOptions_ = options;
     while (TickDiff(GetTickCount(), endTime) < 0) {
         if (finished)
             break;
@@ -419,6 +462,7 @@ void Screen::modalWait(int32_t duration, WaitOptions options)
     inputBlocked = outerBlocked;
     waiting_ = outerWaiting;
     waitEnd_ = outerEnd;
+    waitOptions_ = outerOptions;
 }
 
 bool Screen::hasQueuedTap()

@@ -163,8 +163,10 @@ public:
     // Presents what was repainted on the display of the app and forgets it.
     void present();
     // Milliseconds from now until the screen needs the next frame: 0 when
-    // something is due at once (damage, queued input, a running effect),
-    // kNoTimer when only input can change anything.
+    // something is due at once (damage, queued input, a running effect; in a
+    // modal wait also a widget changed since its last repaint, or the wait
+    // ending), kNoTimer when only input can change anything. In a modal wait
+    // that takes no input, only a tap or key that ends it counts as input.
     int32_t nextFrameIn(int32_t now);
 
     static constexpr int32_t kNoTimer = -1;
@@ -256,7 +258,9 @@ private:
     void queueKey(QueuedKey::Kind kind, const KeyPress& key);
     // The stylus events go; the keys stay for their turn.
     void dropStylusEvents();
-    void collectWidgetDamage(DamageList& frame);
+    bool surveyWidgets(DamageList& frame, bool record);
+    // Queued input that the next frame must handle.
+    bool inputDue() const;
     void checkRepaint(const Surface& target, bool before);
 
     DamageList pending_{Rect{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30}};
@@ -266,6 +270,7 @@ private:
     // The end of the modal wait that runs, if any.
     bool waiting_ = false;
     int32_t waitEnd_ = 0;
+    WaitOptions waitOptions_;
     GrowableList<QueuedKey> keyQueue_;
     // One sample for every Down, Up, Move and Hover record of eventQueue, in
     // order.

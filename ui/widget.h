@@ -53,6 +53,39 @@ public:
 
     static constexpr uint64_t kRepaintAlways = 0;
 
+    // Surveying less: a kind that says so (surveyEveryFrame false, as
+    // ImageWidget does) is surveyed for its bounds and look only when
+    // LookChanged was called since its last survey, or the base fields
+    // (position, anchor offsets, visible) differ from what that survey saw;
+    // otherwise the screen asks it only for its surfaces' changes. Such a
+    // kind's setters call LookChanged, and so must code that writes one of
+    // its own fields after the widget was first drawn. Every other kind is
+    // surveyed every frame. The repaint check catches a change left unsaid.
+    void LookChanged() { surveyDue_ = true; }
+    bool SurveyDue() const
+    {
+        return surveyEveryFrame || surveyDue_ || x != surveyed_.x || y != surveyed_.y || anchorX != surveyed_.anchorX ||
+               anchorY != surveyed_.anchorY || visible != surveyed_.visible;
+    }
+    // Whether a surface the widget showed at its last survey was drawn into
+    // since: the screen then asks it for its surfaces' changes. Always true
+    // for a kind that does not say which surfaces it shows.
+    bool ShownSurfaceChanged() const
+    {
+        if (surveyEveryFrame)
+            return true;
+        for (const Surface* surface : shownSurfaces_)
+            if (surface && !surface->changed.empty())
+                return true;
+        return false;
+    }
+    // The screen surveyed the widget.
+    void Surveyed()
+    {
+        surveyDue_ = false;
+        surveyed_ = BaseFields{x, y, anchorX, anchorY, visible};
+    }
+
     Rect GetBounds() const
     {
         Rect r;
@@ -73,4 +106,20 @@ public:
     // while hidden) and look. Kept by the screen.
     Rect drawnBounds;
     uint64_t drawnLook = kRepaintAlways;
+
+protected:
+    bool surveyEveryFrame = true;
+    // What a quiet kind shows, kept by its Survey.
+    mutable const Surface* shownSurfaces_[2] = {nullptr, nullptr};
+
+private:
+    struct BaseFields {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t anchorX = 0;
+        int32_t anchorY = 0;
+        bool visible = false;
+    };
+    bool surveyDue_ = true;
+    BaseFields surveyed_;
 };

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
-WidgetGroup::WidgetGroup(int32_t x_, int32_t y_) : Widget(x_, y_, 0, true, false) { recomputeBounds(); }
+// Its bounds change only with its children's places (recomputeBounds), and
+// it draws nothing: surveyed only then.
+WidgetGroup::WidgetGroup(int32_t x_, int32_t y_) : Widget(x_, y_, 0, true, false)
+{
+    surveyEveryFrame = false;
+    recomputeBounds();
+}
 
 void WidgetGroup::SetPosition(int32_t nx, int32_t ny)
 {
@@ -39,6 +45,7 @@ void WidgetGroup::AddChild(Widget* child)
 // an empty rectangle at the group's position.
 void WidgetGroup::recomputeBounds()
 {
+    LookChanged();
     if (children.count() == 0) {
         groupBounds = Rect{x, y, x, y};
         return;

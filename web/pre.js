@@ -4,6 +4,10 @@
 // downloads, the single-copy lock and the digest of the parent-lock code. Nothing here talks to anything but the
 // page's own origin.
 
+// quillcase-start.js, when it ran first, started the compile and woke the
+// storage; run now, it leaves both to the program.
+Module.qcProgramRuns = true;
+
 var qcHome = '/home/web_user';
 // Where the program keeps pictures (its documents folder, named by
 // .config/user-dirs.dirs below): what is saved there is also downloaded.
@@ -342,30 +346,54 @@ function qcTakeLock() {
 
 // The parent-lock code's digest: Argon2id with libsodium's interactive
 // limits (2 passes, 64 MiB, 1 lane, 16-byte salt, 32-byte hash), written
-// in the same encoded text.
+// in the same encoded text. The Argon2 module (hash-wasm) is fetched the
+// first time a code is made or checked, not with the page: most visits never
+// need it. A failed fetch fails that digest (no code is set, none matches)
+// and the next one tries again.
 Module.qcDigest = {
+  module: null,
+  load: function () {
+    var digest = Module.qcDigest;
+    if (!digest.module)
+      digest.module = new Promise(function (resolve, reject) {
+        var script = document.createElement('script');
+        script.src = 'argon2.umd.min.js';
+        script.onload = function () { resolve(self.hashwasm); };
+        script.onerror = function () { script.remove(); digest.module = null; reject(new Error('no Argon2 module')); };
+        document.head.appendChild(script);
+      });
+    return digest.module;
+  },
   make: function (code) {
     var salt = new Uint8Array(16);
     crypto.getRandomValues(salt);
-    return hashwasm.argon2id({
-      password: code, salt: salt, parallelism: 1, iterations: 2, memorySize: 65536, hashLength: 32,
-      outputType: 'encoded',
+    return Module.qcDigest.load().then(function (hashwasm) {
+      return hashwasm.argon2id({
+        password: code, salt: salt, parallelism: 1, iterations: 2, memorySize: 65536, hashLength: 32,
+        outputType: 'encoded',
+      });
     }).catch(function () { return ''; }).finally(function () { code.fill(0); });
   },
   verify: function (digest, code) {
-    return hashwasm.argon2Verify({ password: code, hash: digest })
-      .catch(function () { return false; }).finally(function () { code.fill(0); });
+    return Module.qcDigest.load().then(function (hashwasm) {
+      return hashwasm.argon2Verify({ password: code, hash: digest });
+    }).catch(function () { return false; }).finally(function () { code.fill(0); });
   },
 };
 
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
+// The storage is read and the lock asked for while the program compiles:
+// preInit runs once the script has started the compile, and the program's
+// main waits for both (a run dependency), not its preRun, which would come
+// only after the compile.
+Module.preInit = Module.preInit || [];
+Module.preInit.push(function () {
   addRunDependency('quillcase-storage');
+  var locked = qcTakeLock();
   var started = function () {
     qcWriteUserDirs();
     qcWriteBehind();
     qcWatchFiles();
-    qcTakeLock().then(function () { removeRunDependency('quillcase-storage'); });
+    locked.then(function () { removeRunDependency('quillcase-storage'); });
   };
   try {
     FS.mount(IDBFS, {}, qcHome);

@@ -33,7 +33,8 @@ target_link_options(quillcase PRIVATE
 set_property(TARGET quillcase PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QC_NODE_PATH})
 
 # The page itself.
-set(qc_page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/quillcase.css)
+set(qc_page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/quillcase.css
+                  ${PROJECT_SOURCE_DIR}/web/quillcase-start.js)
 set(qc_page_copies)
 foreach(file IN LISTS qc_page_files)
     get_filename_component(name ${file} NAME)
@@ -61,3 +62,28 @@ list(APPEND qc_page_copies ${QC_SITE}/argon2.umd.min.js)
 
 add_custom_target(web_page ALL DEPENDS ${qc_page_copies})
 add_dependencies(quillcase web_page)
+
+# A .gz (gzip -9) and, where Debian's brotli is installed, a .br copy beside
+# each file, for servers that send a precompressed file in place of the file
+# when the browser accepts it (docs/web.md, "Serving"). The page works the
+# same without them.
+find_program(QC_GZIP gzip REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+find_program(QC_BROTLI brotli NO_CMAKE_FIND_ROOT_PATH)
+set(qc_compressed)
+foreach(name index.html quillcase.css quillcase-start.js argon2.umd.min.js quillcase.js quillcase.wasm)
+    set(file ${QC_SITE}/${name})
+    set(outputs ${file}.gz)
+    set(steps COMMAND ${QC_GZIP} -9 -n -k -f ${file})
+    if(QC_BROTLI)
+        list(APPEND outputs ${file}.br)
+        list(APPEND steps COMMAND ${QC_BROTLI} -f -q 11 -o ${file}.br ${file})
+    endif()
+    if(name MATCHES "^quillcase\\.(js|wasm)$")
+        set(made_by quillcase)
+    else()
+        set(made_by web_page)
+    endif()
+    add_custom_command(OUTPUT ${outputs} ${steps} DEPENDS ${file} ${made_by} VERBATIM)
+    list(APPEND qc_compressed ${outputs})
+endforeach()
+add_custom_target(web_precompressed ALL DEPENDS ${qc_compressed})

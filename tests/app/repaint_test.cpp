@@ -7,7 +7,9 @@
 #include <cstring>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -141,7 +143,13 @@ TEST_F(RepaintTest, EachChangeDamagesWhereItWasAndWhereItIs)
         {"moved onto itself", [](RepaintTest& t) { t.box->SetPosition(110, 205); }, {{100, 200, 140, 225}}},
         {"hidden", [](RepaintTest& t) { t.box->Hide(); }, {{100, 200, 130, 220}}},
         {"new look", [](RepaintTest& t) { t.box->fillColour = 0x0000FF; }, {{100, 200, 130, 220}}},
-        {"new source cell", [](RepaintTest& t) { t.image->srcX = 0; }, {{50, 60, 70, 90}}},
+        {"new source cell",
+         [](RepaintTest& t) {
+             t.image->srcX = 0;
+             t.image->LookChanged();
+         },
+         {{50, 60, 70, 90}}},
+        {"hidden by its flag", [](RepaintTest& t) { t.image->visible = false; }, {{50, 60, 70, 90}}},
         // Drawn into the picture across the edge of the right half it shows.
         {"surface drawn into",
          [](RepaintTest& t) {
@@ -208,6 +216,99 @@ TEST_F(RepaintTest, TheNextFrameIsDueWithDamageInputOrARunningEffectAndAtAnEffec
     EXPECT_EQ(screen->nextFrameIn(HeadlessTime()), 31);
     slide->startAt(HeadlessTime() - 1);
     EXPECT_EQ(screen->nextFrameIn(HeadlessTime()), 0);
+}
+
+// An image widget that counts how often the screen surveys it.
+class CountedImage : public ImageWidget {
+public:
+    using ImageWidget::ImageWidget;
+    uint64_t Survey(Rect& bounds, DamageList& damage) const override
+    {
+        ++surveys;
+        return ImageWidget::Survey(bounds, damage);
+    }
+    mutable int32_t surveys = 0;
+};
+
+TEST_F(RepaintTest, AnImageIsSurveyedOnlyOnceItCanHaveChangedAndTheCheckFindsAChangeLeftUnsaid)
+{
+    auto* counted = new CountedImage(10, 10, 3, picture.get(), 0, 0, 10, 10, true, false);
+    screen->addWidget(counted);
+    Frame();
+    EXPECT_EQ(counted->surveys, 1) << "first drawn";
+    // Drawn into (a part the other image does not show), it is asked for
+    // its surface's changes, not surveyed.
+    DrawContext(*picture).FillRect(Rect{0, 0, 2, 2}, 0x07E0);
+    EXPECT_EQ(Frame(), (std::vector<Rect>{{10, 10, 12, 12}}));
+    Frame();
+    EXPECT_EQ(counted->surveys, 1) << "unchanged and drawn into";
+    counted->SetPosition(12, 10);
+    Frame();
+    counted->anchorY = 1;
+    Frame();
+    counted->SetAlpha(100);
+    Frame();
+    Frame();
+    EXPECT_EQ(counted->surveys, 4) << "moved, its anchor moved, a new alpha, then unchanged";
+    ExpectFullRepaintsPixels("surveyed as changed");
+
+    // A field of its own written without a word is what the check exists for.
+    static std::vector<std::string> differences;
+    differences.clear();
+    Screen::SetRepaintCheck(true, [](const char* message) { differences.emplace_back(message); });
+    Frame();
+    counted->srcX = 20;
+    Frame();
+    Screen::SetRepaintCheck(false);
+    ASSERT_EQ(differences.size(), 1u);
+    EXPECT_NE(differences[0].find("repaint check: frame 2"), std::string::npos) << differences[0];
+}
+
+// A test's own effect: runs its step once, at its start.
+class OnceEffect : public TimedEffect {
+public:
+    explicit OnceEffect(std::function<void()> run) : run_(std::move(run)) { }
+    void finish() override { }
+    void step(int32_t) override
+    {
+        finished = true;
+        run_();
+    }
+
+private:
+    std::function<void()> run_;
+};
+
+// A modal wait presents what its last turn repainted and then sleeps until
+// its next work: whatever changed since that repaint is work at once, input
+// the wait does not take is not, and a tap that ends it is.
+TEST_F(RepaintTest, AModalWaitSleepsOnlyWhenItsLastTurnDrewEverything)
+{
+    std::vector<int32_t> next;
+    const int32_t start = HeadlessTime();
+    auto* moveBox = new OnceEffect([&] {
+        box->SetPosition(104, 200);
+        next.push_back(app.NextFrameIn());
+    });
+    auto* idle = new OnceEffect([&] {
+        next.push_back(app.NextFrameIn());
+        screen->queueStylusMove(5, 5);
+        next.push_back(app.NextFrameIn());
+        screen->queueStylusDown(5, 5);
+        next.push_back(app.NextFrameIn());
+    });
+    screen->addEffect(moveBox);
+    screen->addEffect(idle);
+    moveBox->startAt(start);
+    idle->startAt(start + 40);
+    screen->modalWait(100, {.stopOnTap = true});
+    ASSERT_EQ(next.size(), 4u);
+    EXPECT_EQ(next[0], 0) << "the box moved and is not drawn yet";
+    EXPECT_GT(next[1], 0) << "all drawn: until the wait's end";
+    EXPECT_LE(next[1], 60);
+    EXPECT_EQ(next[2], next[1]) << "a move waits for later";
+    EXPECT_EQ(next[3], 0) << "a tap ends the wait";
+    EXPECT_LT(HeadlessTime() - start, 100) << "the tap ended it";
 }
 
 } // namespace

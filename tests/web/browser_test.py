@@ -516,6 +516,12 @@ class WebPageTest(unittest.TestCase):
         self.assertGreaterEqual(sodium.sodium_init(), 0)
         page = self.open()
         made = page.evaluate("Module.qcDigest.make(new TextEncoder().encode('1234'))")
+        # Fetched for the first code, once.
+        page.evaluate("Module.qcDigest.make(new TextEncoder().encode('5678'))")
+        requests = [e["params"]["request"]["url"] for e in self.browser.seen_events()
+                    if e["method"] == "Network.requestWillBeSent"]
+        self.assertEqual([url for url in requests if url.endswith("/argon2.umd.min.js")],
+                         [self.server.origin + "/argon2.umd.min.js"])
         self.assertRegex(made, r"^\$argon2id\$v=19\$m=65536,t=2,p=1\$[A-Za-z0-9+/]{22}\$[A-Za-z0-9+/]{43}$")
         self.assertEqual(sodium.crypto_pwhash_str_verify(made.encode(), b"1234", ctypes.c_ulonglong(4)), 0)
         self.assertNotEqual(sodium.crypto_pwhash_str_verify(made.encode(), b"1243", ctypes.c_ulonglong(4)), 0)
@@ -621,6 +627,11 @@ class WebPageTest(unittest.TestCase):
         self.assertTrue(requests)
         foreign = [url for url in requests if not url.startswith(self.server.origin + "/")]
         self.assertEqual(foreign, [])
+        # The program is fetched once, by the page's preload, which its
+        # loader then takes up; the Argon2 module waits for a code.
+        names = [url[len(self.server.origin) + 1:] for url in requests]
+        self.assertEqual(names.count("quillcase.wasm"), 1, names)
+        self.assertNotIn("argon2.umd.min.js", names)
         policy = page.evaluate("document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
         self.assertIn("default-src 'none'", policy)
         self.assertIn("'wasm-unsafe-eval'", policy)
