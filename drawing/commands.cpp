@@ -29,6 +29,7 @@
 #include "drawing/save_picture_dialog.h"
 #include "drawing/set_password_dialog.h"
 #include "foundation/ref_counted.h"
+#include "i18n/translate.h"
 #include "platform/key_press.h"
 #include "platform/system.h"
 #include "raster/font.h"
@@ -66,7 +67,7 @@ void MainScreen::BuildCommands()
         .name = "clear",
         .enabled = noDialog,
         .run = always([this] {
-            if (RunMessageBox([] { return askYesNo(WString("Do you really want to clear the page?")); })) {
+            if (RunMessageBox([] { return askYesNo(WString(Tr("Do you really want to clear the page?"))); })) {
                 ShowDialog(std::make_unique<ColourPickerDialog>(dialogContext(), book_, tools_, theSettings(),
                                                                 drawingView(), ColourPickerDialog::Target::Page));
                 ClearPage(0xFFFFFF, false);

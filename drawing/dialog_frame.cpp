@@ -2,6 +2,7 @@
 
 #include "drawing/command_id.h"
 #include "drawing/layer.h"
+#include "i18n/translate.h"
 #include "ui/dialog_builder.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
@@ -59,12 +60,12 @@ void DialogFrame::addBackground(Screen& screen, int32_t displayWidth, int32_t di
 
 void DialogFrame::addButtons(bool withCancel)
 {
-    ok_ = NewButton(0, 5, WString("Ok"), false);
+    ok_ = NewButton(0, 5, WString(Tr("Ok")), false);
     SetAnswerSymbol(*ok_, AnswerSymbol::Tick);
     ok_->id = IdOk;
     screen_->addWidget(ok_);
     if (withCancel) {
-        cancel_ = NewButton(0, 5, WString("Cancel"), false);
+        cancel_ = NewButton(0, 5, WString(Tr("Cancel")), false);
         SetAnswerSymbol(*cancel_, AnswerSymbol::Cross);
         cancel_->id = IdCancel;
         screen_->addWidget(cancel_);

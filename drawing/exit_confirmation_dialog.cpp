@@ -3,6 +3,7 @@
 #include "drawing/command_id.h"
 #include "drawing/dialog_context.h"
 #include "drawing/layer.h"
+#include "i18n/translate.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -10,9 +11,10 @@
 
 namespace {
 
-const char* const kExitMessage = "Do you want to close Quillcase?\n\n"
-                                 "Tap Parent lock to choose a code: from then on Quillcase asks for it "
-                                 "each time it is closed.";
+// TRANSLATORS: "Parent lock" is the button beside Cancel; use its word here.
+const char* const kExitMessage = TrMark("Do you want to close Quillcase?\n\n"
+                                        "Tap Parent lock to choose a code: from then on Quillcase asks for it "
+                                        "each time it is closed.");
 
 } // namespace
 
@@ -24,17 +26,17 @@ void ExitConfirmationDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString("Close Quillcase"));
+    const int32_t top = frame_.show(kind(), WString(Tr("Close Quillcase")));
     const int32_t left = context_.displayWidth() / 2 - 120;
 
     frame_.showCancelBesideOk();
 
-    parentLockButton_ = DialogFrame::NewButton(left + 18, frame_.cancel()->y, WString("Parent lock"), true);
+    parentLockButton_ = DialogFrame::NewButton(left + 18, frame_.cancel()->y, WString(Tr("Parent lock")), true);
     parentLockButton_->tappable = true;
     parentLockButton_->id = IdParentLock;
     screen.addWidget(parentLockButton_);
 
-    message_ = new TextBlock(WString(kExitMessage), GetFont(ImageId::TextFont), left + 25, top + 22,
+    message_ = new TextBlock(WString(Tr(kExitMessage)), GetFont(ImageId::TextFont), left + 25, top + 22,
                              Layer::DialogContents, 180, 200, true, false);
     screen.addWidget(message_);
 }

@@ -2,6 +2,7 @@
 
 #include "drawing/command_id.h"
 #include "drawing/layer.h"
+#include "i18n/translate.h"
 #include "ui/image_cache.h"
 #include "ui/screen.h"
 #include "ui/text_entry.h"
@@ -15,8 +16,8 @@ void PasswordEntry::add(Screen& screen, int32_t left, int32_t top)
 {
     static const char* const rows[] = {"123", "456", "789", "0x"};
     screen_ = &screen;
-    message_ = new TextBlock(WString(kPrompt), GetFont(ImageId::TextFont), left + 25, top + 22, Layer::DialogContents,
-                             180, 200, true, false);
+    message_ = new TextBlock(WString(Tr(kPrompt)), GetFont(ImageId::TextFont), left + 25, top + 22,
+                             Layer::DialogContents, 180, 200, true, false);
     screen.addWidget(message_);
 
     keypad_ = std::make_unique<OnScreenKeyboard>();

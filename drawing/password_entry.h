@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "foundation/wstring.h"
+#include "i18n/translate.h"
 
 struct OnScreenKeyboard;
 class Screen;
@@ -37,7 +38,7 @@ public:
     // The text above the keypad (kPrompt when added).
     void setMessage(const WString& text);
 
-    static constexpr const char* kPrompt = "Please enter the 4-digit code.";
+    static constexpr const char* kPrompt = TrMark("Please enter the 4-digit code.");
 
     TextEntryField* field() const { return field_; }
     TextBlock* message() const { return message_; }

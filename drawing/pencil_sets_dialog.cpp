@@ -7,6 +7,7 @@
 #include "drawing/drawing_view.h"
 #include "drawing/layer.h"
 #include "drawing/toolbar_icons.h"
+#include "i18n/translate.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -21,10 +22,12 @@ constexpr RgbColor kHighlightFill = 0xFAFAFA;
 constexpr RgbColor kHighlightBorder = 0xFF6464; // a light blue
 constexpr uint32_t kDimmedAlpha = 100;
 
-const char* const kSetsHelp = "First tap a slot on the left. Then:\n\n"
-                              "Save: keep your pencils in the slot you chose.\n\n"
-                              "Load: take the pencils of the slot you chose.\n\n"
-                              "Exchange: swap your pencils with the slot you chose.";
+// TRANSLATORS: Save, Load and Exchange are the dialog's three buttons; use
+// their words here too.
+const char* const kSetsHelp = TrMark("First tap a slot on the left. Then:\n\n"
+                                     "Save: keep your pencils in the slot you chose.\n\n"
+                                     "Load: take the pencils of the slot you chose.\n\n"
+                                     "Exchange: swap your pencils with the slot you chose.");
 
 } // namespace
 
@@ -39,7 +42,7 @@ void PencilSetsDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(false);
-    const int32_t top = frame_.show(kind(), WString("Pencil sets"));
+    const int32_t top = frame_.show(kind(), WString(Tr("Pencil sets")));
     const int32_t left = context_.displayWidth() / 2 - 106;
     const Surface* pencilBase = GetImage(ImageId::PencilBase);
 
@@ -70,9 +73,9 @@ void PencilSetsDialog::open(Screen& screen)
         screen.addWidget(button);
         return button;
     };
-    exchangeButton_ = addButton("Exchange", IdSetsExchange);
-    loadButton_ = addButton("Load", IdSetsLoad);
-    saveButton_ = addButton("Save", IdSetsSave);
+    exchangeButton_ = addButton(Tr("Exchange"), IdSetsExchange);
+    loadButton_ = addButton(Tr("Load"), IdSetsLoad);
+    saveButton_ = addButton(Tr("Save"), IdSetsSave);
 
     highlight_ = new BoxWidget(0, 0, Layer::DialogContents, 0, 0, kHighlightFill, false, false);
     screen.addWidget(highlight_);
@@ -82,8 +85,8 @@ void PencilSetsDialog::open(Screen& screen)
     selectedSlot_ = -1;
     UpdateSlotSelection();
 
-    help_ = new TextBlock(WString(kSetsHelp), GetFont(ImageId::TextFont), left + 114, top + 32, Layer::DialogContents,
-                          100, 200, true, false);
+    help_ = new TextBlock(WString(Tr(kSetsHelp)), GetFont(ImageId::TextFont), left + 114, top + 32,
+                          Layer::DialogContents, 100, 200, true, false);
     screen.addWidget(help_);
 }
 

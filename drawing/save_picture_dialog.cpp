@@ -10,6 +10,7 @@
 #include "drawing/command_id.h"
 #include "drawing/dialog_context.h"
 #include "drawing/layer.h"
+#include "i18n/translate.h"
 #include "platform/atomic_file.h"
 #include "platform/image_file.h"
 #include "platform/user_dirs.h"
@@ -27,10 +28,14 @@ constexpr int32_t kLastProposal = 99999;
 constexpr int32_t kMaxNameLength = 30;
 
 // The instructions end in where the picture goes: the documents folder by
-// its own name, such as "the Documents folder".
-const char* const kInstructions = "The picture gets the name below. Change it with the keys if you like, then tap "
-                                  "Ok. It goes into ";
-const char* const kAnyDocumentsFolder = "your documents folder";
+// its own name, such as "the Documents folder", or by what it is.
+// TRANSLATORS: %s is the name of the user's documents folder, such as
+// "Documents"; "Ok" is the button's word.
+const char* const kInstructionsNamed = TrMark("The picture gets the name below. Change it with the keys if you like, "
+                                              "then tap Ok. It goes into the %s folder.");
+// TRANSLATORS: "Ok" is the button's word.
+const char* const kInstructionsUnnamed = TrMark("The picture gets the name below. Change it with the keys if you like, "
+                                                "then tap Ok. It goes into your documents folder.");
 // The instructions stand above the name field in at most four lines, wrapped
 // to end before the panel's ring.
 constexpr int32_t kInstructionLines = 4;
@@ -126,10 +131,13 @@ WString SavedNotice(const std::string& path, const Font& font, int32_t width)
     if (name.size() >= extension.size() &&
         name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
         name.resize(name.size() - extension.size());
-    WString text = WString("Saved as ") + WString(name.c_str()) + WString(extension.c_str());
+    // TRANSLATORS: %s is the picture's file name, such as CAT.BMP.
+    const char* const notice = Tr("Saved as %s");
+    WString text(FormatText(notice, {name + extension}).c_str());
     while (TextWidth(font, text) > width && !name.empty()) {
         name.pop_back();
-        text = WString("Saved as ") + WString(name.c_str()) + WString("..") + WString(extension.c_str());
+        const std::string shortened = name + "..";
+        text = WString(FormatText(notice, {shortened + extension}).c_str());
     }
     return text;
 }
@@ -148,7 +156,7 @@ void SavePictureDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString("Save the picture"));
+    const int32_t top = frame_.show(kind(), WString(Tr("Save the picture")));
     const int32_t left = context_.displayWidth() / 2 - 120;
 
     const WString proposal = ProposedPictureName(UserDocumentsFolder());
@@ -172,17 +180,17 @@ void SavePictureDialog::open(Screen& screen)
     // The folder by its name where that fits; by what it is where not.
     const WString name = FolderName(UserDocumentsFolder(), *font);
     if (!name.empty())
-        instructions_->SetText(WString(kInstructions) + WString("the ") + name + WString(" folder."));
+        instructions_->SetText(WString(FormatText(Tr(kInstructionsNamed), {name.toUtf8()}).c_str()));
     const TextSize needed = instructions_->GetSize();
     if (name.empty() || needed.width > kInstructionWidth || needed.height > kInstructionLines * TextHeight(*font))
-        instructions_->SetText(WString(kInstructions) + WString(kAnyDocumentsFolder) + WString("."));
+        instructions_->SetText(WString(Tr(kInstructionsUnnamed)));
 
     frame_.showCancelAboveOk();
 
     // "Open" right-aligned directly above "Cancel", 2 pixels apart, beside
     // the short top rows of the keyboard.
     const CaptionButton* cancel = frame_.cancel();
-    openButton_ = DialogFrame::NewButton(0, 0, WString("Open"), true);
+    openButton_ = DialogFrame::NewButton(0, 0, WString(Tr("Open")), true);
     openButton_->id = IdOpenPicture;
     const int32_t faceHeight = openButton_->normalFace ? openButton_->normalFace->height
                                                        : openButton_->GetBounds().height();
@@ -233,7 +241,7 @@ DialogReply SavePictureDialog::Save()
     // leaves the dialog open with the name, to be changed.
     const std::string target = PictureFileNameFor(fileNameField_ ? fileNameField_->GetText() : WString());
     if (!target.empty() && PathExists(target) &&
-        !askYesNo(WString("A picture with this name already exists. Do you want to replace it?")))
+        !askYesNo(WString(Tr("A picture with this name already exists. Do you want to replace it?"))))
         return DialogReply::Consumed();
 
     // The question ran the screen: a "Cancel" tapped meanwhile has closed
@@ -242,7 +250,7 @@ DialogReply SavePictureDialog::Save()
         return DialogReply::Consumed();
     Screen& screen = *frame_.screen();
     close();
-    context_.showWorkingBox(WString("Saving the picture..."));
+    context_.showWorkingBox(WString(Tr("Saving the picture...")));
     screen.modalWait(50, {.stopOnTap = true});
 
     bool saved = false;
@@ -263,5 +271,5 @@ DialogReply SavePictureDialog::Save()
         return DialogReply::Consumed(DialogAction::Close);
     }
     std::fprintf(stderr, "quillcase: the picture was not saved: %s\n", reason.c_str());
-    return DialogReply::Consumed(DialogAction::Close, WString("The picture could not be saved."));
+    return DialogReply::Consumed(DialogAction::Close, WString(Tr("The picture could not be saved.")));
 }

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include "drawing/main_screen.h"
+#include "i18n/translate.h"
 #include "platform/game.h"
 #include "platform/web.h"
 #include "raster/font.h"
@@ -39,7 +40,7 @@ void showTitleToComeBack()
     context.FillRect({0, 0, picture->width, picture->height}, ToRgb565(0xFFFFFF));
     context.Blit((picture->width - title->width) / 2, (picture->height - title->height) / 2, *title);
     Font font(*glyphs);
-    const WString text("Tap to draw again");
+    const WString text(Tr("Tap to draw again"));
     DrawText(font, *picture, picture->width / 2 - TextWidth(font, text) / 2, 30 + picture->height / 2, text, 255);
     WebShowFinalPicture(*picture);
 }

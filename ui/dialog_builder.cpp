@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "i18n/translate.h"
 #include "platform/game.h"
 #include "platform/system.h"
 #include "ui/app.h"
@@ -354,10 +355,10 @@ int32_t runMessageBox(const WString& text, ImageId iconId, ImageId iconMaskId, b
         SetAnswerSymbol(*static_cast<CaptionButton*>(dialog.buttons[dialog.buttons.count() - 1]), symbol);
     };
     if (withNo) {
-        addAnswer("Yes", AnswerSymbol::Tick, 1);
-        addAnswer("No", AnswerSymbol::Cross, 2);
+        addAnswer(Tr("Yes"), AnswerSymbol::Tick, 1);
+        addAnswer(Tr("No"), AnswerSymbol::Cross, 2);
     } else {
-        addAnswer("Ok", AnswerSymbol::Tick, 1);
+        addAnswer(Tr("Ok"), AnswerSymbol::Tick, 1);
     }
     dialog.enterResult = 1;
     dialog.escapeResult = withNo ? 2 : 1;
