@@ -54,7 +54,7 @@ void ColourPickerDialog::open(Screen& screen)
     frame_.addButtons(false);
     const char* title = target_ == Target::Pencil ? Tr("Select a color for the pencil:")
                                                   : Tr("Select a color for the page:");
-    const int32_t top = frame_.show(kind(), WString(title));
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(title));
     grid_->SetPosition(cx, top + 22);
     grid_->Show();
 }

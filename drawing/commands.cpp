@@ -62,17 +62,19 @@ void MainScreen::BuildCommands()
                                                                 tools_.activeEraser = true;
                                                                 RaiseEraserIcon();
                                                             })});
-    commands_.add(Command{
-        .id = IdClear,
-        .name = "clear",
-        .enabled = noDialog,
-        .run = always([this] {
-            if (RunMessageBox([] { return askYesNo(WString(Tr("Do you really want to clear the page?"))); })) {
-                ShowDialog(std::make_unique<ColourPickerDialog>(dialogContext(), book_, tools_, theSettings(),
-                                                                drawingView(), ColourPickerDialog::Target::Page));
-                ClearPage(0xFFFFFF, false);
-            }
-        })});
+    commands_.add(Command{.id = IdClear,
+                          .name = "clear",
+                          .enabled = noDialog,
+                          .run = always([this] {
+                              if (RunMessageBox([] {
+                                      return askYesNo(WString::fromUtf8(Tr("Do you really want to clear the page?")));
+                                  })) {
+                                  ShowDialog(std::make_unique<ColourPickerDialog>(dialogContext(), book_, tools_,
+                                                                                  theSettings(), drawingView(),
+                                                                                  ColourPickerDialog::Target::Page));
+                                  ClearPage(0xFFFFFF, false);
+                              }
+                          })});
     commands_.add(Command{.id = IdUndo,
                           .name = "undo",
                           .keys = {{KeyPress::Right, KeyPress::NoModifier}, {'Z', KeyPress::Ctrl}},

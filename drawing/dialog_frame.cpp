@@ -60,12 +60,12 @@ void DialogFrame::addBackground(Screen& screen, int32_t displayWidth, int32_t di
 
 void DialogFrame::addButtons(bool withCancel)
 {
-    ok_ = NewButton(0, 5, WString(Tr("Ok")), false);
+    ok_ = NewButton(0, 5, WString::fromUtf8(Tr("Ok")), false);
     SetAnswerSymbol(*ok_, AnswerSymbol::Tick);
     ok_->id = IdOk;
     screen_->addWidget(ok_);
     if (withCancel) {
-        cancel_ = NewButton(0, 5, WString(Tr("Cancel")), false);
+        cancel_ = NewButton(0, 5, WString::fromUtf8(Tr("Cancel")), false);
         SetAnswerSymbol(*cancel_, AnswerSymbol::Cross);
         cancel_->id = IdCancel;
         screen_->addWidget(cancel_);

@@ -24,9 +24,9 @@ void EnterPasswordDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(false);
-    const int32_t top = frame_.show(
-        kind(),
-        WString(purpose_ == Purpose::RemoveLock ? Tr("Remove the parent lock") : Tr("Enter the parent lock code")));
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(purpose_ == Purpose::RemoveLock
+                                                                  ? Tr("Remove the parent lock")
+                                                                  : Tr("Enter the parent lock code")));
     const int32_t left = context_.displayWidth() / 2 - 120;
     entry_.add(screen, left, top);
     openedAt_ = GetTickCount();
@@ -79,31 +79,32 @@ DialogReply EnterPasswordDialog::CheckCode()
             return DialogReply::Consumed(DialogAction::Close);
         }
         lock_.setInForce(WString());
-        return DialogReply::Consumed(DialogAction::Close, WString(Tr("The parent lock has been removed.")));
+        return DialogReply::Consumed(DialogAction::Close, WString::fromUtf8(Tr("The parent lock has been removed.")));
     }
     attempts.wrongCode(WallClockSeconds());
     lock_.attemptsChanged();
     if (purpose_ != Purpose::RemoveLock)
-        return DialogReply::Consumed(DialogAction::Close, WString(Tr("That is not the code.")));
-    return DialogReply::Consumed(DialogAction::Close, WString(Tr("That is not the code. The parent lock stays on.")));
+        return DialogReply::Consumed(DialogAction::Close, WString::fromUtf8(Tr("That is not the code.")));
+    return DialogReply::Consumed(DialogAction::Close,
+                                 WString::fromUtf8(Tr("That is not the code. The parent lock stays on.")));
 }
 
 void EnterPasswordDialog::ShowCountdown(int32_t seconds)
 {
     // TRANSLATORS: the seconds until the dialog closes by itself.
-    countdown_->SetText(WString(FormatText(Tr("Closes in %d s"), {seconds}).c_str()));
+    countdown_->SetText(WString::fromUtf8(FormatText(Tr("Closes in %d s"), {seconds})));
 }
 
 void EnterPasswordDialog::ShowWait()
 {
     const int64_t left = lock_.attempts().secondsLeft(WallClockSeconds());
     if (left <= 0) {
-        entry_.setMessage(WString(Tr(PasswordEntry::kPrompt)));
+        entry_.setMessage(WString::fromUtf8(Tr(PasswordEntry::kPrompt)));
         return;
     }
     // TRANSLATORS: the seconds until the next code may be tried.
-    entry_.setMessage(WString(
-        FormatText(TrPlural("Wait %d s, then try again.", "Wait %d s, then try again.", left), {left}).c_str()));
+    entry_.setMessage(WString::fromUtf8(
+        FormatText(TrPlural("Wait %d s, then try again.", "Wait %d s, then try again.", left), {left})));
 }
 
 DialogReply EnterPasswordDialog::tick(int32_t now)

@@ -26,17 +26,18 @@ void ExitConfirmationDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString(Tr("Close Quillcase")));
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Close Quillcase")));
     const int32_t left = context_.displayWidth() / 2 - 120;
 
     frame_.showCancelBesideOk();
 
-    parentLockButton_ = DialogFrame::NewButton(left + 18, frame_.cancel()->y, WString(Tr("Parent lock")), true);
+    parentLockButton_ = DialogFrame::NewButton(left + 18, frame_.cancel()->y, WString::fromUtf8(Tr("Parent lock")),
+                                               true);
     parentLockButton_->tappable = true;
     parentLockButton_->id = IdParentLock;
     screen.addWidget(parentLockButton_);
 
-    message_ = new TextBlock(WString(Tr(kExitMessage)), GetFont(ImageId::TextFont), left + 25, top + 22,
+    message_ = new TextBlock(WString::fromUtf8(Tr(kExitMessage)), GetFont(ImageId::TextFont), left + 25, top + 22,
                              Layer::DialogContents, 180, 200, true, false);
     screen.addWidget(message_);
 }

@@ -19,7 +19,7 @@ KeepLockQuestion::Answer KeepLockQuestion::ask()
     // The lock is in force before the question is up, so that nothing that
     // happens while it waits (a close request) finds the program unlocked.
     lock_.setInForce(store_.passwordDigest());
-    if (askYesNo(WString(Tr("A parent lock code has been set. Do you want to keep the parent lock on?"))))
+    if (askYesNo(WString::fromUtf8(Tr("A parent lock code has been set. Do you want to keep the parent lock on?"))))
         return Answer::Keep;
     return Answer::RemoveLock;
 }

@@ -82,7 +82,7 @@ void MainScreen::load()
         // Over the pencil box, below the name and the version line, which
         // stay whole: the version line ends 48 px below the picture's middle.
         const Rect title = splash->GetBounds();
-        showMessageAt(WString(Tr("Quillcase is already running.")), title.top + title.height() / 2 + 52);
+        showMessageAt(WString::fromUtf8(Tr("Quillcase is already running.")), title.top + title.height() / 2 + 52);
         std::_Exit(0);
     }
 
@@ -123,7 +123,7 @@ void MainScreen::load()
 void MainScreen::ShowSplash()
 {
     // TRANSLATORS: %s is the version number, such as 3.3.
-    const WString text(FormatText(Tr("Version %s"), {CommandLine::version()}).c_str());
+    const WString text = WString::fromUtf8(FormatText(Tr("Version %s"), {CommandLine::version()}));
     splash = addImageWidgetById(ImageId::TitlePicture, kDisplayWidth / 2, kDisplayHeight / 2, Layer::Topmost, 0, 0, -1,
                                 -1);
     Surface* picture = splash->image;
@@ -367,7 +367,7 @@ bool MainScreen::WritePages(bool askOnFailure)
     for (int32_t i = 0; i < kPageCount; ++i) {
         if (!book_.modified(i) || !book_.page(i))
             continue;
-        boxes_.showWorking(WString(FormatText(Tr("Saving page %d"), {i + 1}).c_str()));
+        boxes_.showWorking(WString::fromUtf8(FormatText(Tr("Saving page %d"), {i + 1})));
         shown = true;
         modalWait(50, {.stopOnTap = true});
         std::string reason;
@@ -381,7 +381,8 @@ bool MainScreen::WritePages(bool askOnFailure)
         // The drawing is still in memory: the child may keep the program
         // open rather than lose it.
         boxes_.hideWorking();
-        const WString question(FormatText(Tr("Page %d could not be saved. Close anyway?"), {i + 1}).c_str());
+        const WString question = WString::fromUtf8(
+            FormatText(Tr("Page %d could not be saved. Close anyway?"), {i + 1}));
         if (!RunMessageBox([&] { return askYesNo(question); }))
             return false;
     }

@@ -46,7 +46,7 @@ void OpenPictureDialog::open(Screen& screen)
     const int32_t height = context_.displayHeight();
     frame_.addBackground(screen, width, height);
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString(Tr("Open a picture")));
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Open a picture")));
     frame_.showCancelInsteadOfOk();
 
     const int32_t thumbWidth = width / kShrink, thumbHeight = height / kShrink;
@@ -84,7 +84,7 @@ void OpenPictureDialog::open(Screen& screen)
                                 false);
     screen.addWidget(pageLabel_);
 
-    emptyNotice_ = new TextBlock(WString(Tr(kEmptyNotice)), GetFont(ImageId::TextFont), left, gridTop,
+    emptyNotice_ = new TextBlock(WString::fromUtf8(Tr(kEmptyNotice)), GetFont(ImageId::TextFont), left, gridTop,
                                  Layer::DialogContents, gridWidth, 100, false, false);
     screen.addWidget(emptyNotice_);
 
@@ -143,7 +143,7 @@ void OpenPictureDialog::ShowGridPage(int32_t index)
     // TRANSLATORS: the grid page shown and the number of grid pages, "1 / 20";
     // write the numbers and the sign between them as your language does
     // ("1/20", "1 z 20"), %d stays a plain number.
-    pageLabel_->SetText(WString(FormatText(Tr("%d / %d"), {index + 1, pages}).c_str()));
+    pageLabel_->SetText(WString::fromUtf8(FormatText(Tr("%d / %d"), {index + 1, pages})));
     // Centred between the two buttons.
     const Rect before = previous_->GetBounds(), after = next_->GetBounds();
     const TextSize size = pageLabel_->GetSize();
@@ -185,7 +185,8 @@ DialogReply OpenPictureDialog::OpenPicture(int32_t slot)
         thumbnails_[slot].reset();
         cells_[slot]->SetImage(nullptr);
         cells_[slot]->visible = false;
-        return DialogReply::Consumed(DialogAction::StayOpen, WString(Tr("This picture could not be opened.")));
+        return DialogReply::Consumed(DialogAction::StayOpen,
+                                     WString::fromUtf8(Tr("This picture could not be opened.")));
     }
     return DialogReply::Consumed(DialogAction::Close);
 }

@@ -26,7 +26,7 @@ void PaperPickerDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(false);
-    const int32_t top = frame_.show(kind(), WString(Tr("Select a paper texture:")));
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Select a paper texture:")));
     const int32_t left = context_.displayWidth() / 2 - 96;
     const int32_t gridTop = top + 30;
 

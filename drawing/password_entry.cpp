@@ -16,7 +16,7 @@ void PasswordEntry::add(Screen& screen, int32_t left, int32_t top)
 {
     static const char* const rows[] = {"123", "456", "789", "0x"};
     screen_ = &screen;
-    message_ = new TextBlock(WString(Tr(kPrompt)), GetFont(ImageId::TextFont), left + 25, top + 22,
+    message_ = new TextBlock(WString::fromUtf8(Tr(kPrompt)), GetFont(ImageId::TextFont), left + 25, top + 22,
                              Layer::DialogContents, 180, 200, true, false);
     screen.addWidget(message_);
 

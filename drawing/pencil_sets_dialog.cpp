@@ -42,7 +42,7 @@ void PencilSetsDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(false);
-    const int32_t top = frame_.show(kind(), WString(Tr("Pencil sets")));
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Pencil sets")));
     const int32_t left = context_.displayWidth() / 2 - 106;
     const Surface* pencilBase = GetImage(ImageId::PencilBase);
 
@@ -66,7 +66,7 @@ void PencilSetsDialog::open(Screen& screen)
     const int32_t buttonY = frame_.ok()->y;
     int32_t nextRight = frame_.ok()->GetBounds().left - 4;
     auto addButton = [&](const char* caption, int32_t id) {
-        CaptionButton* button = DialogFrame::NewButton(0, buttonY, WString(caption), true);
+        CaptionButton* button = DialogFrame::NewButton(0, buttonY, WString::fromUtf8(caption), true);
         button->id = id;
         button->SetPosition(nextRight - button->GetBounds().width(), buttonY);
         nextRight = button->GetBounds().left - 4;
@@ -85,7 +85,7 @@ void PencilSetsDialog::open(Screen& screen)
     selectedSlot_ = -1;
     UpdateSlotSelection();
 
-    help_ = new TextBlock(WString(Tr(kSetsHelp)), GetFont(ImageId::TextFont), left + 114, top + 32,
+    help_ = new TextBlock(WString::fromUtf8(Tr(kSetsHelp)), GetFont(ImageId::TextFont), left + 114, top + 32,
                           Layer::DialogContents, 100, 200, true, false);
     screen.addWidget(help_);
 }

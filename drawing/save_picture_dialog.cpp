@@ -133,11 +133,11 @@ WString SavedNotice(const std::string& path, const Font& font, int32_t width)
         name.resize(name.size() - extension.size());
     // TRANSLATORS: %s is the picture's file name, such as CAT.BMP.
     const char* const notice = Tr("Saved as %s");
-    WString text(FormatText(notice, {name + extension}).c_str());
+    WString text = WString::fromUtf8(FormatText(notice, {name + extension}));
     while (TextWidth(font, text) > width && !name.empty()) {
         name.pop_back();
         const std::string shortened = name + "..";
-        text = WString(FormatText(notice, {shortened + extension}).c_str());
+        text = WString::fromUtf8(FormatText(notice, {shortened + extension}));
     }
     return text;
 }
@@ -156,7 +156,7 @@ void SavePictureDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString(Tr("Save the picture")));
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Save the picture")));
     const int32_t left = context_.displayWidth() / 2 - 120;
 
     const WString proposal = ProposedPictureName(UserDocumentsFolder());
@@ -180,17 +180,17 @@ void SavePictureDialog::open(Screen& screen)
     // The folder by its name where that fits; by what it is where not.
     const WString name = FolderName(UserDocumentsFolder(), *font);
     if (!name.empty())
-        instructions_->SetText(WString(FormatText(Tr(kInstructionsNamed), {name.toUtf8()}).c_str()));
+        instructions_->SetText(WString::fromUtf8(FormatText(Tr(kInstructionsNamed), {name.toUtf8()})));
     const TextSize needed = instructions_->GetSize();
     if (name.empty() || needed.width > kInstructionWidth || needed.height > kInstructionLines * TextHeight(*font))
-        instructions_->SetText(WString(Tr(kInstructionsUnnamed)));
+        instructions_->SetText(WString::fromUtf8(Tr(kInstructionsUnnamed)));
 
     frame_.showCancelAboveOk();
 
     // "Open" right-aligned directly above "Cancel", 2 pixels apart, beside
     // the short top rows of the keyboard.
     const CaptionButton* cancel = frame_.cancel();
-    openButton_ = DialogFrame::NewButton(0, 0, WString(Tr("Open")), true);
+    openButton_ = DialogFrame::NewButton(0, 0, WString::fromUtf8(Tr("Open")), true);
     openButton_->id = IdOpenPicture;
     const int32_t faceHeight = openButton_->normalFace ? openButton_->normalFace->height
                                                        : openButton_->GetBounds().height();
@@ -241,7 +241,7 @@ DialogReply SavePictureDialog::Save()
     // leaves the dialog open with the name, to be changed.
     const std::string target = PictureFileNameFor(fileNameField_ ? fileNameField_->GetText() : WString());
     if (!target.empty() && PathExists(target) &&
-        !askYesNo(WString(Tr("A picture with this name already exists. Do you want to replace it?"))))
+        !askYesNo(WString::fromUtf8(Tr("A picture with this name already exists. Do you want to replace it?"))))
         return DialogReply::Consumed();
 
     // The question ran the screen: a "Cancel" tapped meanwhile has closed
@@ -250,7 +250,7 @@ DialogReply SavePictureDialog::Save()
         return DialogReply::Consumed();
     Screen& screen = *frame_.screen();
     close();
-    context_.showWorkingBox(WString(Tr("Saving the picture...")));
+    context_.showWorkingBox(WString::fromUtf8(Tr("Saving the picture...")));
     screen.modalWait(50, {.stopOnTap = true});
 
     bool saved = false;
@@ -271,5 +271,5 @@ DialogReply SavePictureDialog::Save()
         return DialogReply::Consumed(DialogAction::Close);
     }
     std::fprintf(stderr, "quillcase: the picture was not saved: %s\n", reason.c_str());
-    return DialogReply::Consumed(DialogAction::Close, WString(Tr("The picture could not be saved.")));
+    return DialogReply::Consumed(DialogAction::Close, WString::fromUtf8(Tr("The picture could not be saved.")));
 }

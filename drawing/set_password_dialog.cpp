@@ -15,7 +15,7 @@ void SetPasswordDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString(Tr("Choose a parent lock code")));
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Choose a parent lock code")));
     const int32_t left = context_.displayWidth() / 2 - 120;
     frame_.showCancelBesideOk();
     entry_.add(screen, left, top);
@@ -47,11 +47,11 @@ DialogReply SetPasswordDialog::widgetTapped(Widget& widget, int32_t, int32_t)
 DialogReply SetPasswordDialog::Accept()
 {
     if (entry_.code().length() != PasswordEntry::kCodeLength)
-        return DialogReply::Consumed(DialogAction::StayOpen, WString(Tr("Please enter 4 digits!")));
+        return DialogReply::Consumed(DialogAction::StayOpen, WString::fromUtf8(Tr("Please enter 4 digits!")));
     if (!confirming()) {
         firstCode_ = entry_.code();
         entry_.clearCode();
-        entry_.setMessage(WString(Tr(kAgain)));
+        entry_.setMessage(WString::fromUtf8(Tr(kAgain)));
         return DialogReply::Consumed();
     }
     const bool same = entry_.code() == firstCode_;
@@ -60,17 +60,18 @@ DialogReply SetPasswordDialog::Accept()
     close();
     if (!same)
         return DialogReply::Consumed(DialogAction::Close,
-                                     WString(Tr("The two codes were not the same. No code has been set.")));
+                                     WString::fromUtf8(Tr("The two codes were not the same. No code has been set.")));
     if (digest.empty()) {
         // No digest could be made (the library failed): the program stays
         // unlocked rather than holding a lock nobody can open.
-        return DialogReply::Consumed(DialogAction::Close, WString(Tr("The code could not be set.")));
+        return DialogReply::Consumed(DialogAction::Close, WString::fromUtf8(Tr("The code could not be set.")));
     }
     lock_.setInForce(digest);
     if (!lock_.canBeKept())
         return DialogReply::Consumed(
-            DialogAction::Close, WString(Tr("The parent lock is on for this run only: the settings cannot be saved.")));
+            DialogAction::Close,
+            WString::fromUtf8(Tr("The parent lock is on for this run only: the settings cannot be saved.")));
     return DialogReply::Consumed(
         DialogAction::Close,
-        WString(Tr("The parent lock is on. Quillcase will ask for this code each time it is closed.")));
+        WString::fromUtf8(Tr("The parent lock is on. Quillcase will ask for this code each time it is closed.")));
 }

@@ -60,6 +60,9 @@ private:
 // Every catalogue built into the program (the generated tables), English not
 // among them: English is the texts as written.
 std::span<const Catalog* const> BuiltInCatalogs();
+// The English texts the web page's own script shows (web/pre.js), which the
+// web program hands to the page in its language.
+std::span<const char* const> BuiltInWebPageTexts();
 
 // The catalogue that Tr and TrPlural read; null (the start) is English.
 void SetCurrentCatalog(const Catalog* catalog);

@@ -6,14 +6,16 @@
 # Uses sudo when not run as root; does nothing when everything is there.
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config libsdl2-dev libgif-dev libsodium-dev)
+# gettext: the translated desktop entry and metainfo (msgfmt); python3: the
+# catalogues compiled into the program (tools/po_tables.py).
+build_packages=(cmake make g++ pkg-config libsdl2-dev libgif-dev libsodium-dev gettext python3)
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
                xvfb xdotool x11-utils imagemagick openbox desktop-file-utils valgrind
                clang-format clang-tidy shellcheck
                debhelper dpkg-dev fakeroot lintian appstream man-db groff-base)
 artwork_packages=(python3 python3-pil xfonts-75dpi fonts-dejavu-core)
 # The web build still decodes the images with giflib on this machine.
-web_packages=(emscripten nodejs node-acorn g++ libgif-dev python3 chromium)
+web_packages=(emscripten nodejs node-acorn g++ libgif-dev python3 gettext chromium)
 # Some builds of nodejs bring their own npm, which Debian's npm would conflict with.
 command -v npm >/dev/null || web_packages+=(npm)
 

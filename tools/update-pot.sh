@@ -47,7 +47,8 @@ sed -i -e 's/^# SOME DESCRIPTIVE TITLE\.$/# The texts of Quillcase, the drawing 
 stamp='^"POT-Creation-Date: .*\\n"$'
 if [[ -f "$committed" ]] && diff -q <(grep -v "$stamp" "$committed") <(grep -v "$stamp" "$new") >/dev/null; then
     date_line=$(grep "$stamp" "$committed")
-    sed -i "s|$stamp|${date_line//|/\\|}|" "$new"
+    DATE_LINE=$date_line awk '/^"POT-Creation-Date: /{print ENVIRON["DATE_LINE"]; next} {print}' "$new" >"$new.dated"
+    mv "$new.dated" "$new"
 fi
 
 if [[ $check -eq 1 ]]; then

@@ -351,7 +351,8 @@ int32_t runMessageBox(const WString& text, ImageId iconId, ImageId iconMaskId, b
     dialog.setMessage(text, kMessageFont);
     dialog.setIcon(iconId, iconMaskId);
     auto addAnswer = [&dialog](const char* caption, AnswerSymbol symbol, int32_t resultId) {
-        dialog.addCaptionButton(WString(caption), kButtonFont, kButtonFace, kButtonPressedFace, kButtonMask, resultId);
+        dialog.addCaptionButton(WString::fromUtf8(caption), kButtonFont, kButtonFace, kButtonPressedFace, kButtonMask,
+                                resultId);
         SetAnswerSymbol(*static_cast<CaptionButton*>(dialog.buttons[dialog.buttons.count() - 1]), symbol);
     };
     if (withNo) {
