@@ -1,5 +1,7 @@
 #include "drawing/dialog_frame.h"
 
+#include <algorithm>
+
 #include "drawing/command_id.h"
 #include "drawing/layer.h"
 #include "i18n/translate.h"
@@ -72,11 +74,16 @@ void DialogFrame::addButtons(bool withCancel)
     }
 }
 
-int32_t DialogFrame::show(DialogKind kind, const WString& title)
+int32_t DialogFrame::show(DialogKind kind, const WString& title, Size growth)
 {
-    const Size size = SizeOf(kind);
+    Size size = SizeOf(kind);
+    title_->SetCaption(title);
+    title_->SetMinWidth(0);
+    size.width = std::min(std::max({size.width + growth.width, title_->GetBounds().width()}), displayWidth_);
+    size.height = std::min(size.height + growth.height, displayHeight_);
+    shown_ = size;
     const int32_t cx = displayWidth_ / 2;
-    const int32_t top = (displayHeight_ - size.height) / 2 - 14;
+    const int32_t top = std::clamp((displayHeight_ - size.height) / 2 - 14, 0, displayHeight_ - size.height);
 
     // The panel is centred on cx with its top edge 16 pixels below the
     // frame's top; the 17-pixel title tab overlaps it by one pixel.
@@ -85,7 +92,6 @@ int32_t DialogFrame::show(DialogKind kind, const WString& title)
     panel_->SetAlignment(1, 0);
 
     title_->SetPosition(cx, top);
-    title_->SetCaption(title);
     title_->SetMinWidth(size.width);
     title_->SetAlignCodes(1, 0);
     title_->Show();

@@ -10,9 +10,28 @@
 #include "drawing/parent_lock.h"
 #include "i18n/translate.h"
 #include "platform/system.h"
+#include "raster/font.h"
 #include "ui/image_cache.h"
+#include "ui/image_widgets.h"
 #include "ui/screen.h"
 #include "ui/text_widgets.h"
+
+namespace {
+
+WString WaitText(int64_t seconds)
+{
+    // TRANSLATORS: the seconds until the next code may be tried.
+    return WString::fromUtf8(
+        FormatText(TrPlural("Wait %d s, then try again.", "Wait %d s, then try again.", seconds), {seconds}));
+}
+
+WString CountdownText(int32_t seconds)
+{
+    // TRANSLATORS: the seconds until the dialog closes by itself.
+    return WString::fromUtf8(FormatText(Tr("Closes in %d s"), {seconds}));
+}
+
+} // namespace
 
 EnterPasswordDialog::EnterPasswordDialog(DialogContext& context, ParentLock& lock, Purpose purpose)
     : context_(context), lock_(lock), purpose_(purpose)
@@ -24,13 +43,23 @@ void EnterPasswordDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(false);
-    const int32_t top = frame_.show(kind(), WString::fromUtf8(purpose_ == Purpose::RemoveLock
-                                                                  ? Tr("Remove the parent lock")
-                                                                  : Tr("Enter the parent lock code")));
+    // Room above the keypad for the longest message it may show, and for
+    // the countdown a row of its own where it would reach "Ok".
+    const int32_t extra = PasswordEntry::ExtraMessageHeight(
+        {WString::fromUtf8(Tr(PasswordEntry::kPrompt)), WaitText(1), WaitText(2), WaitText(5), WaitText(888)});
     const int32_t left = context_.displayWidth() / 2 - 120;
-    entry_.add(screen, left, top);
+    const int32_t faceHeight = frame_.ok()->normalFace->height;
+    const int32_t okLeft = context_.displayWidth() / 2 + DialogFrame::SizeOf(kind()).width / 2 - 8 -
+                           frame_.ok()->GetBounds().width();
+    const bool ownRow = left + 25 + TextWidth(*GetFont(ImageId::TextFont), CountdownText(88)) + 4 > okLeft;
+    const int32_t top = frame_.show(kind(),
+                                    WString::fromUtf8(purpose_ == Purpose::RemoveLock
+                                                          ? Tr("Remove the parent lock")
+                                                          : Tr("Enter the parent lock code")),
+                                    {0, extra + (ownRow ? faceHeight + 2 : 0)});
+    entry_.add(screen, left, top, extra);
     openedAt_ = GetTickCount();
-    countdown_ = screen.addTextWidget(WString(), GetFont(ImageId::TextFont), left + 25, top + 125,
+    countdown_ = screen.addTextWidget(WString(), GetFont(ImageId::TextFont), left + 25, top + 125 + extra,
                                       Layer::DialogContents);
     // The countdown as it stands at the opening, so that the first picture of
     // the dialog reads 8; the ticks count it down from there.
@@ -89,11 +118,7 @@ DialogReply EnterPasswordDialog::CheckCode()
                                  WString::fromUtf8(Tr("That is not the code. The parent lock stays on.")));
 }
 
-void EnterPasswordDialog::ShowCountdown(int32_t seconds)
-{
-    // TRANSLATORS: the seconds until the dialog closes by itself.
-    countdown_->SetText(WString::fromUtf8(FormatText(Tr("Closes in %d s"), {seconds})));
-}
+void EnterPasswordDialog::ShowCountdown(int32_t seconds) { countdown_->SetText(CountdownText(seconds)); }
 
 void EnterPasswordDialog::ShowWait()
 {
@@ -102,9 +127,7 @@ void EnterPasswordDialog::ShowWait()
         entry_.setMessage(WString::fromUtf8(Tr(PasswordEntry::kPrompt)));
         return;
     }
-    // TRANSLATORS: the seconds until the next code may be tried.
-    entry_.setMessage(WString::fromUtf8(
-        FormatText(TrPlural("Wait %d s, then try again.", "Wait %d s, then try again.", left), {left})));
+    entry_.setMessage(WaitText(left));
 }
 
 DialogReply EnterPasswordDialog::tick(int32_t now)

@@ -6,6 +6,7 @@
 // removes what is left).
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "foundation/wstring.h"
@@ -26,8 +27,14 @@ public:
     PasswordEntry& operator=(const PasswordEntry&) = delete;
     ~PasswordEntry();
 
-    // left and top are the dialog's left edge and the frame's top.
-    void add(Screen& screen, int32_t left, int32_t top);
+    // left and top are the dialog's left edge and the frame's top; the
+    // keypad and the field stand extraHeight lower than for a message of
+    // one line.
+    void add(Screen& screen, int32_t left, int32_t top, int32_t extraHeight = 0);
+    // How much taller than one line the tallest of these messages wraps at
+    // the message's width: the room a dialog adds above the keypad for the
+    // messages it will show.
+    static int32_t ExtraMessageHeight(std::initializer_list<WString> messages);
     void remove();
     // True when the widget was a key of the keypad and a field had the focus.
     bool handleKeyTap(Widget& widget);

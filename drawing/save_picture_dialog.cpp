@@ -2,6 +2,7 @@
 
 #include "drawing/save_picture_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -156,46 +157,69 @@ void SavePictureDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Save the picture")));
     const int32_t left = context_.displayWidth() / 2 - 120;
-
     const WString proposal = ProposedPictureName(UserDocumentsFolder());
     pictureFileName_ = PictureFileNameFor(proposal);
 
-    keyboard_ = std::make_unique<OnScreenKeyboard>();
-    keyboard_->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 10, top + 120, Layer::DialogContents, 15,
-                             1);
-    keyboard_->deleteCode = kDeleteKeyCharacter;
-    fileNameField_ = keyboard_->addEntryField(ImageId::TextFont, 0x787878, left + 10, top + 84, Layer::DialogContents,
-                                              219, 20, proposal, kMaxNameLength);
-    // A light field: the name stays readable over any drawing.
-    fileNameField_->setBackground(0xFFFFFF, 0x787878);
-    focusedEntryField = fileNameField_;
-    fileNameField_->setCaret(true, 0x808080, 6, 2);
-
+    // The instructions: the folder by its name where that fits in their
+    // lines; by what it is where not. A language whose words need more lines
+    // moves the name field and the keyboard down by as much.
     Font* font = GetFont(ImageId::TextFont);
-    instructions_ = new TextBlock(WString(), font, left + 10, top + 23, Layer::DialogContents, kInstructionWidth, 200,
-                                  true, false);
-    screen.addWidget(instructions_);
-    // The folder by its name where that fits; by what it is where not.
+    instructions_ = new TextBlock(WString(), font, left + 10, 0, Layer::DialogContents, kInstructionWidth, 200, true,
+                                  false);
     const WString name = FolderName(UserDocumentsFolder(), *font);
     if (!name.empty())
         instructions_->SetText(WString::fromUtf8(FormatText(Tr(kInstructionsNamed), {name.toUtf8()})));
-    const TextSize needed = instructions_->GetSize();
-    if (name.empty() || needed.width > kInstructionWidth || needed.height > kInstructionLines * TextHeight(*font))
+    const TextSize named = instructions_->GetSize();
+    if (name.empty() || named.width > kInstructionWidth || named.height > kInstructionLines * TextHeight(*font))
         instructions_->SetText(WString::fromUtf8(Tr(kInstructionsUnnamed)));
+    const int32_t extra = std::max(0, instructions_->GetSize().height - kInstructionLines * TextHeight(*font));
+    screen.addWidget(instructions_);
 
-    frame_.showCancelAboveOk();
-
-    // "Open" right-aligned directly above "Cancel", 2 pixels apart, beside
-    // the short top rows of the keyboard.
-    const CaptionButton* cancel = frame_.cancel();
     openButton_ = DialogFrame::NewButton(0, 0, WString::fromUtf8(Tr("Open")), true);
     openButton_->id = IdOpenPicture;
+    screen.addWidget(openButton_);
+
+    // "Ok", "Cancel" above it and "Open" above that stand beside the short
+    // rows of the keyboard at the right; where a language's words make them
+    // reach into the keys, the frame grows and they stand below the
+    // keyboard instead.
     const int32_t faceHeight = openButton_->normalFace ? openButton_->normalFace->height
                                                        : openButton_->GetBounds().height();
-    openButton_->SetPosition(cancel->GetBounds().right - openButton_->GetBounds().width(), cancel->y - 2 - faceHeight);
-    screen.addWidget(openButton_);
+    auto place = [&](int32_t below) {
+        const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Save the picture")), {0, extra + below});
+        if (keyboard_)
+            keyboard_->destroyKeyboard();
+        keyboard_ = std::make_unique<OnScreenKeyboard>();
+        keyboard_->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 10, top + 120 + extra,
+                                 Layer::DialogContents, 15, 1);
+        keyboard_->deleteCode = kDeleteKeyCharacter;
+        fileNameField_ = keyboard_->addEntryField(ImageId::TextFont, 0x787878, left + 10, top + 84 + extra,
+                                                  Layer::DialogContents, 219, 20, proposal, kMaxNameLength);
+        // A light field: the name stays readable over any drawing.
+        fileNameField_->setBackground(0xFFFFFF, 0x787878);
+        focusedEntryField = fileNameField_;
+        fileNameField_->setCaret(true, 0x808080, 6, 2);
+        instructions_->SetPosition(left + 10, top + 23);
+        frame_.showCancelAboveOk();
+        const CaptionButton* cancel = frame_.cancel();
+        openButton_->SetPosition(cancel->GetBounds().right - openButton_->GetBounds().width(),
+                                 cancel->y - 2 - faceHeight);
+        int32_t keysBottom = 0;
+        bool overlap = false;
+        for (const Widget* key : keyboard_->keys) {
+            const Rect k = key->GetBounds();
+            keysBottom = std::max(keysBottom, k.bottom);
+            for (const Widget* button : {static_cast<const Widget*>(frame_.ok()), static_cast<const Widget*>(cancel),
+                                         static_cast<const Widget*>(openButton_)}) {
+                const Rect b = button->GetBounds();
+                overlap = overlap || (k.left < b.right && b.left < k.right && k.top < b.bottom && b.top < k.bottom);
+            }
+        }
+        return overlap ? keysBottom + 2 - openButton_->GetBounds().top : 0;
+    };
+    if (const int32_t below = place(0); below > 0)
+        place(below);
 }
 
 void SavePictureDialog::close()

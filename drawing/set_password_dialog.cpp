@@ -15,10 +15,12 @@ void SetPasswordDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Choose a parent lock code")));
+    const int32_t extra = PasswordEntry::ExtraMessageHeight(
+        {WString::fromUtf8(Tr(PasswordEntry::kPrompt)), WString::fromUtf8(Tr(kAgain))});
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Choose a parent lock code")), {0, extra});
     const int32_t left = context_.displayWidth() / 2 - 120;
     frame_.showCancelBesideOk();
-    entry_.add(screen, left, top);
+    entry_.add(screen, left, top, extra);
 }
 
 void SetPasswordDialog::close()

@@ -65,7 +65,8 @@ const Catalog* LanguageChoice::choose(const Sources& sources) const
     if (!sources.setting.empty()) {
         if (const std::optional<const Catalog*> found = find(sources.setting, false))
             return *found;
-        std::fprintf(stderr, "quillcase: the setting language=%s names no language of this program; it is passed over\n",
+        std::fprintf(stderr,
+                     "quillcase: the setting language=%s names no language of this program; it is passed over\n",
                      sources.setting.c_str());
     }
     for (const std::string& code : sources.preferred)
@@ -74,8 +75,7 @@ const Catalog* LanguageChoice::choose(const Sources& sources) const
     return nullptr;
 }
 
-std::vector<std::string> LanguageChoice::fromEnvironment(
-    const std::function<const char*(const char*)>& getEnvironment)
+std::vector<std::string> LanguageChoice::fromEnvironment(const std::function<const char*(const char*)>& getEnvironment)
 {
     auto value = [&](const char* name) {
         const char* text = getEnvironment(name);

@@ -2,12 +2,14 @@
 """Compiles gettext catalogues into the program's tables.
 
     po_tables.py OUTPUT.cpp TEMPLATE.pot [CATALOGUE.po ...] [--pseudo CODE]
-                 [--function NAME]
+                 [--pseudo-plain CODE] [--function NAME]
 
 Writes one C++ source holding a Catalog (i18n/catalog.h) for each catalogue
 given and, with --pseudo, one for the pseudo-language made from the template:
 every text about 40 % longer, an accent on every letter that has one in
 Latin-1 or Latin Extended-A, and brackets around it, its formats kept. The
+--pseudo-plain CODE adds the same without the accents, for
+tests to measure lengths with a font that has only ASCII. The
 function NAME (default BuiltInCatalogs) returns them all, sorted by code.
 The source also defines NAME's WebPageTexts (NAME without "Catalogs",
 "Texts" added: BuiltInWebPageTexts): the English texts the web page's own
@@ -216,34 +218,35 @@ FILLER = "one two three four five six seven eight nine ten eleven twelve".split(
 FORMAT = re.compile(r"%(\d+\$)?l{0,2}[dis]|%%")
 
 
-def pseudo(text):
+def pseudo(text, accents=ACCENTS):
     """[Šåvé thé pícťúré one two]: formats and line breaks kept."""
     pieces = []
     position = 0
     for m in FORMAT.finditer(text):
-        pieces.append("".join(ACCENTS.get(c, c) for c in text[position:m.start()]))
+        pieces.append("".join(accents.get(c, c) for c in text[position:m.start()]))
         pieces.append(m.group(0))
         position = m.end()
-    pieces.append("".join(ACCENTS.get(c, c) for c in text[position:]))
+    pieces.append("".join(accents.get(c, c) for c in text[position:]))
     accented = "".join(pieces)
     letters = len(text)
     extra = []
     while letters and sum(len(w) + 1 for w in extra) < round(letters * 0.4):
         extra.append(FILLER[len(extra) % len(FILLER)])
-    padding = "".join(ACCENTS.get(c, c) for c in " ".join(extra))
+    padding = "".join(accents.get(c, c) for c in " ".join(extra))
     return "[" + accented + (" " + padding if padding else "") + "]"
 
 
-def pseudo_catalogue(template, code):
+def pseudo_catalogue(template, code, accents=ACCENTS):
     messages = parse_po(template)
     entries = []
     for message in messages:
         if message["id"] == "" or message["ctxt"] is not None:
             continue
         if message["plural"] is not None:
-            entries.append((message["id"], message["plural"], [pseudo(message["id"]), pseudo(message["plural"])]))
+            entries.append((message["id"], message["plural"],
+                            [pseudo(message["id"], accents), pseudo(message["plural"], accents)]))
         else:
-            entries.append((message["id"], None, [pseudo(message["id"])]))
+            entries.append((message["id"], None, [pseudo(message["id"], accents)]))
     return {"code": code, "name": NATIVE_NAMES.get(code, code), "offered": False, "count": 2,
             "expression": "n != 1", "entries": entries}
 
@@ -303,6 +306,11 @@ def main(argv):
         i = args.index("--pseudo")
         pseudo_code = args[i + 1]
         del args[i:i + 2]
+    plain_code = None
+    if "--pseudo-plain" in args:
+        i = args.index("--pseudo-plain")
+        plain_code = args[i + 1]
+        del args[i:i + 2]
     if "--function" in args:
         i = args.index("--function")
         function = args[i + 1]
@@ -315,6 +323,8 @@ def main(argv):
         tables = [catalogue_from_po(path) for path in catalogues]
         if pseudo_code:
             tables.append(pseudo_catalogue(template, pseudo_code))
+        if plain_code:
+            tables.append(pseudo_catalogue(template, plain_code, {}))
         codes = [t["code"] for t in tables]
         if len(set(codes)) != len(codes):
             raise PoError("two catalogues of one language")

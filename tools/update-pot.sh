@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the translators' template po/quillcase.pot from the sources: the
 # program's texts (Tr, TrPlural, TrMark in the C++ folders), the web page's
-# own (qcTr in web/pre.js), the desktop entry and the metainfo. The
+# own (qcTr in web/pre.js), the desktop entry and the metainfo, each text
+# with the files it comes from (no line numbers, so that moving code leaves
+# the template as it is). The
 # template's creation date is kept from the file it replaces when nothing
 # else changed, so that a run over unchanged sources changes no byte.
 # Usage: tools/update-pot.sh [OUTPUT]   (default: po/quillcase.pot)
@@ -26,7 +28,7 @@ version=$(sed -n 's/^project(Quillcase VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 mapfile -t sources < <(git ls-files -- 'foundation/*.cpp' 'foundation/*.h' 'raster/*.cpp' 'raster/*.h' \
     'i18n/*.cpp' 'i18n/*.h' 'platform/*.cpp' 'platform/*.h' 'ui/*.cpp' 'ui/*.h' 'document/*.cpp' 'document/*.h' \
     'drawing/*.cpp' 'drawing/*.h' 'testing/*.cpp' 'testing/*.h' 'programs/*.cpp' 'programs/*.h' | LC_ALL=C sort)
-common=(--from-code=UTF-8 --add-comments=TRANSLATORS: --package-name=Quillcase "--package-version=$version"
+common=(--from-code=UTF-8 --add-location=file --add-comments=TRANSLATORS: --package-name=Quillcase "--package-version=$version"
         --msgid-bugs-address=https://github.com/quillcase/quillcase/issues --copyright-holder="The Quillcase developers")
 new=$(mktemp "${TMPDIR:-/tmp}/quillcase-pot-new.XXXXXX")
 trap 'rm -f "$new" ${check:+"$out"}' EXIT

@@ -185,14 +185,15 @@ bool DialogBuilder::layout(int32_t w, int32_t h)
     if (picture)
         picture->SetPosition(rect.left + 10, rect.top + 10);
 
-    bool fits = true;
+    // The answers stand side by side, a few pixels apart at the least.
+    bool fits = widthSum + 4 * buttons.count() <= w;
     if (message) {
         const int32_t availableWidth = std::max(w - iconWidth - 20, 64);
         const int32_t availableHeight = std::max(h - maxButtonHeight - 24, 48);
         message->SetPosition(rect.left + 10, rect.top + 10);
         message->SetBoxSize(availableWidth, availableHeight);
         const TextSize needed = message->GetSize();
-        fits = needed.width <= availableWidth && needed.height <= availableHeight;
+        fits = fits && needed.width <= availableWidth && needed.height <= availableHeight;
     }
     return fits;
 }

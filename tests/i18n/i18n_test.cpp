@@ -100,9 +100,9 @@ TEST(Catalogue, RussianPluralFormsFollowTheHeader)
 {
     const CurrentCatalogue russian(Fixture("ru"));
     const std::map<int64_t, const char*> cases = {
-        {1, "Подожди %d секунду."},  {2, "Подожди %d секунды."},  {4, "Подожди %d секунды."},
-        {5, "Подожди %d секунд."},   {11, "Подожди %d секунд."},  {12, "Подожди %d секунд."},
-        {21, "Подожди %d секунду."}, {22, "Подожди %d секунды."}, {111, "Подожди %d секунд."},
+        {1, "Подожди %d секунду."},  {2, "Подожди %d секунды."},   {4, "Подожди %d секунды."},
+        {5, "Подожди %d секунд."},   {11, "Подожди %d секунд."},   {12, "Подожди %d секунд."},
+        {21, "Подожди %d секунду."}, {22, "Подожди %d секунды."},  {111, "Подожди %d секунд."},
         {0, "Подожди %d секунд."},   {101, "Подожди %d секунду."},
     };
     for (const auto& [n, expected] : cases)
@@ -261,7 +261,7 @@ TEST(LanguageChoice, TheEnvironmentByGettextsRule)
         };
         std::string shown;
         for (const auto& [name, value] : c.variables)
-            shown += " " + name + "=" + value;
+            shown.append(" ").append(name).append("=").append(value);
         EXPECT_EQ(LanguageChoice::fromEnvironment(get), c.expected) << "environment:" << shown;
     }
 }
