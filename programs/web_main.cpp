@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <emscripten.h>
 #include <string>
 #include <vector>
@@ -36,10 +35,11 @@ EM_JS(int, qcJitterSeed, (), {
 });
 
 // The browser's languages, the user's order (navigator.languages, or its
-// one navigator.language), one a line; the caller frees the text.
-EM_JS(char*, qcBrowserLanguages, (), {
-    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
-    return stringToNewUTF8(list.join('\n'));
+// one navigator.language), one a line, written into the buffer as far as
+// it holds them.
+EM_JS(void, qcBrowserLanguages, (char* buffer, int size), {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    stringToUTF8(list.join('\n'), buffer, size);
 });
 
 // One of the page's own texts in the program's language (web/pre.js, qcTr).
@@ -52,9 +52,9 @@ EM_JS(void, qcSetPageText, (const char* english, const char* text), {
 std::vector<std::string> BrowserLanguages()
 {
     std::vector<std::string> codes;
-    char* list = qcBrowserLanguages();
-    std::string rest = list ? list : "";
-    std::free(list);
+    char list[1024] = {};
+    qcBrowserLanguages(list, sizeof list);
+    const std::string rest = list;
     size_t start = 0;
     while (start <= rest.size()) {
         const size_t end = std::min(rest.find('\n', start), rest.size());

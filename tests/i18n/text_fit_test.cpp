@@ -62,12 +62,12 @@ std::string Show(const Rect& r)
 
 // One thing on screen that shows text or takes a tap, as the checks see it.
 struct Item {
-    std::string what;    // "button \"Ok\""
-    Rect area;           // where it draws
-    bool clipped;        // its text needs more room than it has
-    std::string needs;   // what the clipped text needs
-    bool titleTab;       // a dialog's title, above its panel
-    int32_t group;       // 0: the main screen, 1: the dialog, 2: a message box, 3: a notice box
+    std::string what;  // "button \"Ok\""
+    Rect area;         // where it draws
+    bool clipped;      // its text needs more room than it has
+    std::string needs; // what the clipped text needs
+    bool titleTab;     // a dialog's title, above its panel
+    int32_t group;     // 0: the main screen, 1: the dialog, 2: a message box, 3: a notice box
     const Widget* widget;
 };
 
@@ -153,8 +153,8 @@ protected:
     {
         DialogSession::SetUp();
         const std::string& code = GetParam();
-        const std::optional<const Catalog*> catalog =
-            code == "en-XL" ? LongEnglish() : LanguageChoice().find(code, true);
+        const std::optional<const Catalog*> catalog = code == "en-XL" ? LongEnglish()
+                                                                      : LanguageChoice().find(code, true);
         ASSERT_TRUE(catalog.has_value() && (code == "en") == !*catalog) << code;
         SetCurrentCatalog(*catalog);
     }
