@@ -59,6 +59,16 @@ std::string SettingsStore::folder() const
     return slash == std::string::npos ? std::string() : file.substr(0, slash);
 }
 
+std::string SettingsStore::storedLanguage() const
+{
+    char16_t path[KeyPathLength];
+    keyPath(path);
+    char buffer[65];
+    if (!readText(path, u"language", buffer, sizeof buffer - 1))
+        return {};
+    return buffer;
+}
+
 void SettingsStore::resetToDefaults()
 {
     for (const SettingsTable::Value& value : SettingsTable::values())

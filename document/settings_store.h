@@ -34,6 +34,12 @@ public:
     void keyPath(char16_t* buffer) const;
     const char16_t* applicationName() const { return u"Quillcase"; }
 
+    // The text of the line language="CODE" of the settings file, which a
+    // parent writes by hand ("de", "pt_BR"); empty without one. It is no
+    // value of the table: the program reads it at start and never writes it,
+    // and a save keeps the line as it keeps every name it does not know.
+    std::string storedLanguage() const;
+
     // The default colours, page 0, pencil 0, no eraser, pen size and
     // pressure 1. The paper, the lock and the wrong codes with their wait
     // keep their values.

@@ -8,6 +8,7 @@
 #include "drawing/dialog_context.h"
 #include "drawing/drawing_view.h"
 #include "drawing/layer.h"
+#include "i18n/translate.h"
 #include "ui/image_id.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -50,8 +51,9 @@ void ColourPickerDialog::open(Screen& screen)
     grid_->id = IdColourGrid;
 
     frame_.addButtons(false);
-    const char* title = target_ == Target::Pencil ? "Select a color for the pencil:" : "Select a color for the page:";
-    const int32_t top = frame_.show(kind(), WString(title));
+    const char* title = target_ == Target::Pencil ? Tr("Select a color for the pencil:")
+                                                  : Tr("Select a color for the page:");
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(title));
     grid_->SetPosition(cx, top + 22);
     grid_->Show();
 }

@@ -26,6 +26,7 @@
 #include "drawing/open_picture_dialog.h"
 #include "drawing/set_password_dialog.h"
 #include "foundation/ref_counted.h"
+#include "i18n/translate.h"
 #include "platform/key_press.h"
 #include "platform/system.h"
 #include "raster/font.h"

@@ -1,7 +1,10 @@
 #include "drawing/dialog_frame.h"
 
+#include <algorithm>
+
 #include "drawing/command_id.h"
 #include "drawing/layer.h"
+#include "i18n/translate.h"
 #include "ui/dialog_builder.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
@@ -59,23 +62,28 @@ void DialogFrame::addBackground(Screen& screen, int32_t displayWidth, int32_t di
 
 void DialogFrame::addButtons(bool withCancel)
 {
-    ok_ = NewButton(0, 5, WString("Ok"), false);
+    ok_ = NewButton(0, 5, WString::fromUtf8(Tr("Ok")), false);
     SetAnswerSymbol(*ok_, AnswerSymbol::Tick);
     ok_->id = IdOk;
     screen_->addWidget(ok_);
     if (withCancel) {
-        cancel_ = NewButton(0, 5, WString("Cancel"), false);
+        cancel_ = NewButton(0, 5, WString::fromUtf8(Tr("Cancel")), false);
         SetAnswerSymbol(*cancel_, AnswerSymbol::Cross);
         cancel_->id = IdCancel;
         screen_->addWidget(cancel_);
     }
 }
 
-int32_t DialogFrame::show(DialogKind kind, const WString& title)
+int32_t DialogFrame::show(DialogKind kind, const WString& title, Size growth)
 {
-    const Size size = SizeOf(kind);
+    Size size = SizeOf(kind);
+    title_->SetCaption(title);
+    title_->SetMinWidth(0);
+    size.width = std::min(std::max({size.width + growth.width, title_->GetBounds().width()}), displayWidth_);
+    size.height = std::min(size.height + growth.height, displayHeight_);
+    shown_ = size;
     const int32_t cx = displayWidth_ / 2;
-    const int32_t top = (displayHeight_ - size.height) / 2 - 14;
+    const int32_t top = std::clamp((displayHeight_ - size.height) / 2 - 14, 0, displayHeight_ - size.height);
 
     // The panel is centred on cx with its top edge 16 pixels below the
     // frame's top; the 17-pixel title tab overlaps it by one pixel.
@@ -84,7 +92,6 @@ int32_t DialogFrame::show(DialogKind kind, const WString& title)
     panel_->SetAlignment(1, 0);
 
     title_->SetPosition(cx, top);
-    title_->SetCaption(title);
     title_->SetMinWidth(size.width);
     title_->SetAlignCodes(1, 0);
     title_->Show();

@@ -44,7 +44,12 @@ public:
     void addButtons(bool withCancel);
     // Places the panel, the title and "Ok" for a dialog of that kind, centred
     // on the display, and shows them. The frame's top edge (the title's).
-    int32_t show(DialogKind kind, const WString& title);
+    // The frame grows by the growth asked for, and as wide as the title
+    // needs, within the display: a language's longer words get their room,
+    // and English, which fits the kind's size, keeps it.
+    int32_t show(DialogKind kind, const WString& title, Size growth = {0, 0});
+    // The frame's size as shown.
+    Size shownSize() const { return shown_; }
     // "Cancel" left of "Ok", 2 pixels apart.
     void showCancelBesideOk();
     // "Cancel" right-aligned directly above "Ok", 2 pixels apart.
@@ -66,6 +71,7 @@ private:
     Screen* screen_ = nullptr;
     int32_t displayWidth_ = 0;
     int32_t displayHeight_ = 0;
+    Size shown_{0, 0};
     BoxWidget* panel_ = nullptr;
     CaptionButton* title_ = nullptr;
     CaptionButton* ok_ = nullptr;

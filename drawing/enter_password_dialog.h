@@ -45,6 +45,7 @@ private:
     DialogReply CheckCode();
     // The prompt, or while the keypad refuses input the wait still to come.
     void ShowWait();
+    void ShowCountdown(int32_t seconds);
 
     DialogContext& context_;
     ParentLock& lock_;

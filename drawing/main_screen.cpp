@@ -23,6 +23,7 @@
 #include "drawing/layer.h"
 #include "drawing/main_screen_commands.h"
 #include "drawing/toolbar_builder.h"
+#include "i18n/translate.h"
 #include "platform/command_line.h"
 #include "platform/game.h"
 #include "platform/instance_lock.h"
@@ -70,7 +71,7 @@ void MainScreen::load()
         // Over the pencil box, below the name and the version line, which
         // stay whole: the version line ends 48 px below the picture's middle.
         const Rect title = splash->GetBounds();
-        showMessageAt(WString("Quillcase is already running."), title.top + title.height() / 2 + 52);
+        showMessageAt(WString::fromUtf8(Tr("Quillcase is already running.")), title.top + title.height() / 2 + 52);
         std::_Exit(0);
     }
 
@@ -110,7 +111,8 @@ void MainScreen::load()
 
 void MainScreen::ShowSplash()
 {
-    const WString text((std::string("Version ") + CommandLine::version()).c_str());
+    // TRANSLATORS: %s is the version number, such as 3.3.
+    const WString text = WString::fromUtf8(FormatText(Tr("Version %s"), {CommandLine::version()}));
     splash = addImageWidgetById(ImageId::TitlePicture, kDisplayWidth / 2, kDisplayHeight / 2, Layer::Topmost, 0, 0, -1,
                                 -1);
     Surface* picture = splash->image;
@@ -303,9 +305,7 @@ bool MainScreen::WritePages(bool askOnFailure)
     for (int32_t i = 0; i < kPageCount; ++i) {
         if (!book_.modified(i) || !book_.page(i))
             continue;
-        char caption[32];
-        std::snprintf(caption, sizeof caption, "Saving page %i", i + 1);
-        boxes_.showWorking(WString(caption));
+        boxes_.showWorking(WString::fromUtf8(FormatText(Tr("Saving page %d"), {i + 1})));
         shown = true;
         modalWait(50, {.stopOnTap = true});
         std::string reason;
@@ -319,9 +319,9 @@ bool MainScreen::WritePages(bool askOnFailure)
         // The drawing is still in memory: the child may keep the program
         // open rather than lose it.
         boxes_.hideWorking();
-        char question[64];
-        std::snprintf(question, sizeof question, "Page %i could not be saved. Close anyway?", i + 1);
-        if (!RunMessageBox([&] { return askYesNo(WString(question)); }))
+        const WString question = WString::fromUtf8(
+            FormatText(Tr("Page %d could not be saved. Close anyway?"), {i + 1}));
+        if (!RunMessageBox([&] { return askYesNo(question); }))
             return false;
     }
     if (shown)

@@ -11,6 +11,7 @@
 #include "drawing/paper_picker_dialog.h"
 #include "drawing/pencil_sets_dialog.h"
 #include "drawing/save_picture_dialog.h"
+#include "i18n/translate.h"
 #include "platform/key_press.h"
 #include "ui/dialog_builder.h"
 
@@ -39,7 +40,7 @@ void MainScreenCommands::fill(CommandTable& table, CommandRouter& screen, Sketch
                       .enabled = noDialog,
                       .run = always([=, &screen] {
                           if (screen.RunMessageBox(
-                                  [] { return askYesNo(WString("Do you really want to clear the page?")); })) {
+                                  [] { return askYesNo(WString::fromUtf8(Tr("Do you really want to clear the page?"))); })) {
                               screen.ShowDialog(colourPicker(ColourPickerDialog::Target::Page));
                               screen.ClearPage(0xFFFFFF, false);
                           }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drawing/layer.h"
+#include "i18n/translate.h"
 #include "raster/font.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -16,7 +17,7 @@ void NoticeBoxes::build(Screen& screen, Font* font, int32_t width, int32_t heigh
     working_->SetAlpha(248);
     working_->borderRings = 1;
     working_->borderColour = 0xB0948F;
-    working_->SetCaption(WString("Working, please wait!"), font, true);
+    working_->SetCaption(WString::fromUtf8(Tr("Working, please wait!")), font, true);
     working_->SetAlignment(1, 1);
     screen.addWidget(working_);
 

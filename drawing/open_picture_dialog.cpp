@@ -7,6 +7,7 @@
 #include "drawing/dialog_context.h"
 #include "drawing/drawing_view.h"
 #include "drawing/layer.h"
+#include "i18n/translate.h"
 #include "platform/picture_folder.h"
 #include "platform/user_dirs.h"
 #include "raster/box_filter.h"
@@ -22,7 +23,7 @@ constexpr int32_t kCellGap = 8;
 constexpr int32_t kRingMargin = 2;
 constexpr RgbColor kRingColour = 0xAAAAAA;
 
-const char* const kEmptyNotice = "There are no saved pictures yet. The pictures you save will be shown here.";
+const char* const kEmptyNotice = TrMark("There are no saved pictures yet. The pictures you save will be shown here.");
 
 } // namespace
 
@@ -45,7 +46,7 @@ void OpenPictureDialog::open(Screen& screen)
     const int32_t height = context_.displayHeight();
     frame_.addBackground(screen, width, height);
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString("Open a picture"));
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Open a picture")));
     frame_.showCancelInsteadOfOk();
 
     const int32_t thumbWidth = width / kShrink, thumbHeight = height / kShrink;
@@ -83,7 +84,7 @@ void OpenPictureDialog::open(Screen& screen)
                                 false);
     screen.addWidget(pageLabel_);
 
-    emptyNotice_ = new TextBlock(WString(kEmptyNotice), GetFont(ImageId::TextFont), left, gridTop,
+    emptyNotice_ = new TextBlock(WString::fromUtf8(Tr(kEmptyNotice)), GetFont(ImageId::TextFont), left, gridTop,
                                  Layer::DialogContents, gridWidth, 100, false, false);
     screen.addWidget(emptyNotice_);
 
@@ -139,9 +140,10 @@ void OpenPictureDialog::ShowGridPage(int32_t index)
         button->tappable = live;
         button->SetAlpha(live ? 255 : 100);
     }
-    char label[32];
-    std::snprintf(label, sizeof label, "%i / %i", index + 1, pages);
-    pageLabel_->SetText(WString(label));
+    // TRANSLATORS: the grid page shown and the number of grid pages, "1 / 20";
+    // write the numbers and the sign between them as your language does
+    // ("1/20", "1 z 20"), %d stays a plain number.
+    pageLabel_->SetText(WString::fromUtf8(FormatText(Tr("%d / %d"), {index + 1, pages})));
     // Centred between the two buttons.
     const Rect before = previous_->GetBounds(), after = next_->GetBounds();
     const TextSize size = pageLabel_->GetSize();
@@ -183,7 +185,8 @@ DialogReply OpenPictureDialog::OpenPicture(int32_t slot)
         thumbnails_[slot].reset();
         cells_[slot]->SetImage(nullptr);
         cells_[slot]->visible = false;
-        return DialogReply::Consumed(DialogAction::StayOpen, WString("This picture could not be opened."));
+        return DialogReply::Consumed(DialogAction::StayOpen,
+                                     WString::fromUtf8(Tr("This picture could not be opened.")));
     }
     return DialogReply::Consumed(DialogAction::Close);
 }

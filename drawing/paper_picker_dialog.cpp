@@ -5,6 +5,7 @@
 #include "drawing/drawing_view.h"
 #include "drawing/layer.h"
 #include "drawing/toolbar_icons.h"
+#include "i18n/translate.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
 
@@ -25,7 +26,7 @@ void PaperPickerDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(false);
-    const int32_t top = frame_.show(kind(), WString("Select a paper texture:"));
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Select a paper texture:")));
     const int32_t left = context_.displayWidth() / 2 - 96;
     const int32_t gridTop = top + 30;
 

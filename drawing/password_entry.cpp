@@ -1,7 +1,11 @@
 #include "drawing/password_entry.h"
 
+#include <algorithm>
+
 #include "drawing/command_id.h"
 #include "drawing/layer.h"
+#include "i18n/translate.h"
+#include "raster/font.h"
 #include "ui/image_cache.h"
 #include "ui/screen.h"
 #include "ui/text_entry.h"
@@ -11,13 +15,31 @@ PasswordEntry::PasswordEntry() = default;
 
 PasswordEntry::~PasswordEntry() { remove(); }
 
-void PasswordEntry::add(Screen& screen, int32_t left, int32_t top)
+namespace {
+
+constexpr int32_t kMessageWidth = 180;
+
+} // namespace
+
+int32_t PasswordEntry::ExtraMessageHeight(std::initializer_list<WString> messages)
+{
+    Font* font = GetFont(ImageId::TextFont);
+    int32_t tallest = 0;
+    for (const WString& text : messages) {
+        TextBlock block(text, font, 0, 0, 0, kMessageWidth, 200, false, false);
+        tallest = std::max(tallest, block.GetSize().height);
+    }
+    return std::max(0, tallest - TextHeight(*font));
+}
+
+void PasswordEntry::add(Screen& screen, int32_t left, int32_t top, int32_t extraHeight)
 {
     static const char* const rows[] = {"123", "456", "789", "0x"};
     screen_ = &screen;
-    message_ = new TextBlock(WString(kPrompt), GetFont(ImageId::TextFont), left + 25, top + 22, Layer::DialogContents,
-                             180, 200, true, false);
+    message_ = new TextBlock(WString::fromUtf8(Tr(kPrompt)), GetFont(ImageId::TextFont), left + 25, top + 22,
+                             Layer::DialogContents, kMessageWidth, 200, true, false);
     screen.addWidget(message_);
+    top += extraHeight;
 
     keypad_ = std::make_unique<OnScreenKeyboard>();
     keypad_->buildKeypad(rows, 4, ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 50, top + 54, Layer::DialogContents,

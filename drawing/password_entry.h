@@ -6,9 +6,11 @@
 // removes what is left).
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "foundation/wstring.h"
+#include "i18n/translate.h"
 
 struct OnScreenKeyboard;
 class Screen;
@@ -25,8 +27,14 @@ public:
     PasswordEntry& operator=(const PasswordEntry&) = delete;
     ~PasswordEntry();
 
-    // left and top are the dialog's left edge and the frame's top.
-    void add(Screen& screen, int32_t left, int32_t top);
+    // left and top are the dialog's left edge and the frame's top; the
+    // keypad and the field stand extraHeight lower than for a message of
+    // one line.
+    void add(Screen& screen, int32_t left, int32_t top, int32_t extraHeight = 0);
+    // How much taller than one line the tallest of these messages wraps at
+    // the message's width: the room a dialog adds above the keypad for the
+    // messages it will show.
+    static int32_t ExtraMessageHeight(std::initializer_list<WString> messages);
     void remove();
     // True when the widget was a key of the keypad and a field had the focus.
     bool handleKeyTap(Widget& widget);
@@ -37,7 +45,7 @@ public:
     // The text above the keypad (kPrompt when added).
     void setMessage(const WString& text);
 
-    static constexpr const char* kPrompt = "Please enter the 4-digit code.";
+    static constexpr const char* kPrompt = TrMark("Please enter the 4-digit code.");
 
     TextEntryField* field() const { return field_; }
     TextBlock* message() const { return message_; }

@@ -1,5 +1,6 @@
 #include "drawing/pencil_sets_dialog.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "document/settings_store.h"
@@ -7,6 +8,7 @@
 #include "drawing/drawing_view.h"
 #include "drawing/layer.h"
 #include "drawing/toolbar_icons.h"
+#include "i18n/translate.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -21,10 +23,12 @@ constexpr RgbColor kHighlightFill = 0xFAFAFA;
 constexpr RgbColor kHighlightBorder = 0xFF6464; // a light blue
 constexpr uint32_t kDimmedAlpha = 100;
 
-const char* const kSetsHelp = "First tap a slot on the left. Then:\n\n"
-                              "Save: keep your pencils in the slot you chose.\n\n"
-                              "Load: take the pencils of the slot you chose.\n\n"
-                              "Exchange: swap your pencils with the slot you chose.";
+// TRANSLATORS: Save, Load and Exchange are the dialog's three buttons; use
+// their words here too.
+const char* const kSetsHelp = TrMark("First tap a slot on the left. Then:\n\n"
+                                     "Save: keep your pencils in the slot you chose.\n\n"
+                                     "Load: take the pencils of the slot you chose.\n\n"
+                                     "Exchange: swap your pencils with the slot you chose.");
 
 } // namespace
 
@@ -39,8 +43,43 @@ void PencilSetsDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(false);
-    const int32_t top = frame_.show(kind(), WString("Pencil sets"));
     const int32_t left = context_.displayWidth() / 2 - 106;
+
+    // "Save", "Load" and "Exchange" line up to the left of "Ok", 4 pixels
+    // apart; where a language's words make the row longer than the panel,
+    // the buttons that do not fit begin a row above, 2 pixels apart, from
+    // the right. The help stands right of the slots, above the buttons: the
+    // frame grows for the rows and for a longer help.
+    CaptionButton* row[] = {frame_.ok(), DialogFrame::NewButton(0, 0, WString::fromUtf8(Tr("Exchange")), true),
+                            DialogFrame::NewButton(0, 0, WString::fromUtf8(Tr("Load")), true),
+                            DialogFrame::NewButton(0, 0, WString::fromUtf8(Tr("Save")), true)};
+    exchangeButton_ = row[1];
+    loadButton_ = row[2];
+    saveButton_ = row[3];
+    exchangeButton_->id = IdSetsExchange;
+    loadButton_->id = IdSetsLoad;
+    saveButton_->id = IdSetsSave;
+    const DialogFrame::Size base = DialogFrame::SizeOf(kind());
+    const int32_t faceHeight = frame_.ok()->normalFace->height;
+    const int32_t rowWidth = base.width - 16;
+    int32_t rows = 1, used = 0;
+    int32_t rowOf[4] = {};
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t width = row[i]->GetBounds().width();
+        if (used > 0 && used + 4 + width > rowWidth) {
+            ++rows;
+            used = 0;
+        }
+        used += (used > 0 ? 4 : 0) + width;
+        rowOf[i] = rows - 1;
+    }
+    const int32_t rowPitch = faceHeight + 2;
+    help_ = new TextBlock(WString::fromUtf8(Tr(kSetsHelp)), GetFont(ImageId::TextFont), left + 114, 0,
+                          Layer::DialogContents, 100, 200, true, false);
+    const int32_t helpHeight = help_->GetSize().height;
+    const int32_t height = std::max(
+        {base.height, 232 + rowPitch * (rows - 1), helpHeight + 57 + rowPitch * (rows - 1)});
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Pencil sets")), {0, height - base.height});
     const Surface* pencilBase = GetImage(ImageId::PencilBase);
 
     for (int32_t s = 0; s < kSetCount; ++s) {
@@ -59,20 +98,15 @@ void PencilSetsDialog::open(Screen& screen)
         slotRects_[s] = Rect{left, rowY - 3, left + kSlotWidth, rowY + 33};
     }
 
-    // "Save", "Load" and "Exchange" line up to the left of "Ok", 4 pixels apart.
-    const int32_t buttonY = frame_.ok()->y;
     int32_t nextRight = frame_.ok()->GetBounds().left - 4;
-    auto addButton = [&](const char* caption, int32_t id) {
-        CaptionButton* button = DialogFrame::NewButton(0, buttonY, WString(caption), true);
-        button->id = id;
-        button->SetPosition(nextRight - button->GetBounds().width(), buttonY);
-        nextRight = button->GetBounds().left - 4;
-        screen.addWidget(button);
-        return button;
-    };
-    exchangeButton_ = addButton("Exchange", IdSetsExchange);
-    loadButton_ = addButton("Load", IdSetsLoad);
-    saveButton_ = addButton("Save", IdSetsSave);
+    for (int32_t i = 1; i < 4; ++i) {
+        if (rowOf[i] != rowOf[i - 1])
+            nextRight = frame_.ok()->GetBounds().right;
+        const int32_t y = frame_.ok()->y - rowPitch * rowOf[i];
+        row[i]->SetPosition(nextRight - row[i]->GetBounds().width(), y);
+        nextRight = row[i]->GetBounds().left - 4;
+        screen.addWidget(row[i]);
+    }
 
     highlight_ = new BoxWidget(0, 0, Layer::DialogContents, 0, 0, kHighlightFill, false, false);
     screen.addWidget(highlight_);
@@ -82,8 +116,11 @@ void PencilSetsDialog::open(Screen& screen)
     selectedSlot_ = -1;
     UpdateSlotSelection();
 
-    help_ = new TextBlock(WString(kSetsHelp), GetFont(ImageId::TextFont), left + 114, top + 32, Layer::DialogContents,
-                          100, 200, true, false);
+    // Where the display is too short for all that, the help begins higher,
+    // beside the title's room, by up to 10 pixels.
+    const int32_t shortBy = std::clamp(height - frame_.shownSize().height, 0, 10);
+    help_->SetPosition(left + 114, top + 32 - shortBy);
+    help_->SetBoxSize(100, std::max(200, helpHeight));
     screen.addWidget(help_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "drawing/save_picture_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include "drawing/command_id.h"
 #include "drawing/dialog_context.h"
 #include "drawing/layer.h"
+#include "i18n/translate.h"
 #include "platform/atomic_file.h"
 #include "platform/image_file.h"
 #include "platform/user_dirs.h"
@@ -27,10 +29,14 @@ constexpr int32_t kLastProposal = 99999;
 constexpr int32_t kMaxNameLength = 30;
 
 // The instructions end in where the picture goes: the documents folder by
-// its own name, such as "the Documents folder".
-const char* const kInstructions = "The picture gets the name below. Change it with the keys if you like, then tap "
-                                  "Ok. It goes into ";
-const char* const kAnyDocumentsFolder = "your documents folder";
+// its own name, such as "the Documents folder", or by what it is.
+// TRANSLATORS: %s is the name of the user's documents folder, such as
+// "Documents"; "Ok" is the button's word.
+const char* const kInstructionsNamed = TrMark("The picture gets the name below. Change it with the keys if you like, "
+                                              "then tap Ok. It goes into the %s folder.");
+// TRANSLATORS: "Ok" is the button's word.
+const char* const kInstructionsUnnamed = TrMark("The picture gets the name below. Change it with the keys if you like, "
+                                                "then tap Ok. It goes into your documents folder.");
 // The instructions stand above the name field in at most four lines, wrapped
 // to end before the panel's ring.
 constexpr int32_t kInstructionLines = 4;
@@ -125,13 +131,16 @@ WString SavedNotice(const std::string& path, const Font& font, int32_t width)
     if (name.size() >= extension.size() &&
         name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
         name.resize(name.size() - extension.size());
-    WString text = WString("Saved as ") + WString(name.c_str()) + WString(extension.c_str());
+    // TRANSLATORS: %s is the picture's file name, such as CAT.BMP.
+    const char* const notice = Tr("Saved as %s");
+    WString text = WString::fromUtf8(FormatText(notice, {name + extension}));
     while (TextWidth(font, text) > width && !name.empty()) {
         // Drop a whole character: its continuation bytes, then its lead.
         while (name.size() > 1 && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80)
             name.pop_back();
         name.pop_back();
-        text = WString("Saved as ") + WString(name.c_str()) + WString("..") + WString(extension.c_str());
+        const std::string shortened = name + "..";
+        text = WString::fromUtf8(FormatText(notice, {shortened + extension}));
     }
     return text;
 }
@@ -150,46 +159,69 @@ void SavePictureDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString("Save the picture"));
     const int32_t left = context_.displayWidth() / 2 - 120;
-
     const WString proposal = ProposedPictureName(UserDocumentsFolder());
     pictureFileName_ = PictureFileNameFor(proposal);
 
-    keyboard_ = std::make_unique<OnScreenKeyboard>();
-    keyboard_->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 10, top + 120, Layer::DialogContents, 15,
-                             1);
-    keyboard_->deleteCode = kDeleteKeyCharacter;
-    fileNameField_ = keyboard_->addEntryField(ImageId::TextFont, 0x787878, left + 10, top + 84, Layer::DialogContents,
-                                              219, 20, proposal, kMaxNameLength);
-    // A light field: the name stays readable over any drawing.
-    fileNameField_->setBackground(0xFFFFFF, 0x787878);
-    focusedEntryField = fileNameField_;
-    fileNameField_->setCaret(true, 0x808080, 6, 2);
-
+    // The instructions: the folder by its name where that fits in their
+    // lines; by what it is where not. A language whose words need more lines
+    // moves the name field and the keyboard down by as much.
     Font* font = GetFont(ImageId::TextFont);
-    instructions_ = new TextBlock(WString(), font, left + 10, top + 23, Layer::DialogContents, kInstructionWidth, 200,
-                                  true, false);
-    screen.addWidget(instructions_);
-    // The folder by its name where that fits; by what it is where not.
+    instructions_ = new TextBlock(WString(), font, left + 10, 0, Layer::DialogContents, kInstructionWidth, 200, true,
+                                  false);
     const WString name = FolderName(UserDocumentsFolder(), *font);
     if (!name.empty())
-        instructions_->SetText(WString(kInstructions) + WString("the ") + name + WString(" folder."));
-    const TextSize needed = instructions_->GetSize();
-    if (name.empty() || needed.width > kInstructionWidth || needed.height > kInstructionLines * TextHeight(*font))
-        instructions_->SetText(WString(kInstructions) + WString(kAnyDocumentsFolder) + WString("."));
+        instructions_->SetText(WString::fromUtf8(FormatText(Tr(kInstructionsNamed), {name.toUtf8()})));
+    const TextSize named = instructions_->GetSize();
+    if (name.empty() || named.width > kInstructionWidth || named.height > kInstructionLines * TextHeight(*font))
+        instructions_->SetText(WString::fromUtf8(Tr(kInstructionsUnnamed)));
+    const int32_t extra = std::max(0, instructions_->GetSize().height - kInstructionLines * TextHeight(*font));
+    screen.addWidget(instructions_);
 
-    frame_.showCancelAboveOk();
-
-    // "Open" right-aligned directly above "Cancel", 2 pixels apart, beside
-    // the short top rows of the keyboard.
-    const CaptionButton* cancel = frame_.cancel();
-    openButton_ = DialogFrame::NewButton(0, 0, WString("Open"), true);
+    openButton_ = DialogFrame::NewButton(0, 0, WString::fromUtf8(Tr("Open")), true);
     openButton_->id = IdOpenPicture;
+    screen.addWidget(openButton_);
+
+    // "Ok", "Cancel" above it and "Open" above that stand beside the short
+    // rows of the keyboard at the right; where a language's words make them
+    // reach into the keys, the frame grows and they stand below the
+    // keyboard instead.
     const int32_t faceHeight = openButton_->normalFace ? openButton_->normalFace->height
                                                        : openButton_->GetBounds().height();
-    openButton_->SetPosition(cancel->GetBounds().right - openButton_->GetBounds().width(), cancel->y - 2 - faceHeight);
-    screen.addWidget(openButton_);
+    auto place = [&](int32_t below) {
+        const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Save the picture")), {0, extra + below});
+        if (keyboard_)
+            keyboard_->destroyKeyboard();
+        keyboard_ = std::make_unique<OnScreenKeyboard>();
+        keyboard_->buildKeyboard(ImageId::EntryFont, 0xA0A0A0, IdFirstKey, left + 10, top + 120 + extra,
+                                 Layer::DialogContents, 15, 1);
+        keyboard_->deleteCode = kDeleteKeyCharacter;
+        fileNameField_ = keyboard_->addEntryField(ImageId::TextFont, 0x787878, left + 10, top + 84 + extra,
+                                                  Layer::DialogContents, 219, 20, proposal, kMaxNameLength);
+        // A light field: the name stays readable over any drawing.
+        fileNameField_->setBackground(0xFFFFFF, 0x787878);
+        focusedEntryField = fileNameField_;
+        fileNameField_->setCaret(true, 0x808080, 6, 2);
+        instructions_->SetPosition(left + 10, top + 23);
+        frame_.showCancelAboveOk();
+        const CaptionButton* cancel = frame_.cancel();
+        openButton_->SetPosition(cancel->GetBounds().right - openButton_->GetBounds().width(),
+                                 cancel->y - 2 - faceHeight);
+        int32_t keysBottom = 0;
+        bool overlap = false;
+        for (const Widget* key : keyboard_->keys) {
+            const Rect k = key->GetBounds();
+            keysBottom = std::max(keysBottom, k.bottom);
+            for (const Widget* button : {static_cast<const Widget*>(frame_.ok()), static_cast<const Widget*>(cancel),
+                                         static_cast<const Widget*>(openButton_)}) {
+                const Rect b = button->GetBounds();
+                overlap = overlap || (k.left < b.right && b.left < k.right && k.top < b.bottom && b.top < k.bottom);
+            }
+        }
+        return overlap ? keysBottom + 2 - openButton_->GetBounds().top : 0;
+    };
+    if (const int32_t below = place(0); below > 0)
+        place(below);
 }
 
 void SavePictureDialog::close()
@@ -235,7 +267,7 @@ DialogReply SavePictureDialog::Save()
     // leaves the dialog open with the name, to be changed.
     const std::string target = PictureFileNameFor(fileNameField_ ? fileNameField_->GetText() : WString());
     if (!target.empty() && PathExists(target) &&
-        !askYesNo(WString("A picture with this name already exists. Do you want to replace it?")))
+        !askYesNo(WString::fromUtf8(Tr("A picture with this name already exists. Do you want to replace it?"))))
         return DialogReply::Consumed();
 
     // The question ran the screen: a "Cancel" tapped meanwhile has closed
@@ -244,7 +276,7 @@ DialogReply SavePictureDialog::Save()
         return DialogReply::Consumed();
     Screen& screen = *frame_.screen();
     close();
-    context_.showWorkingBox(WString("Saving the picture..."));
+    context_.showWorkingBox(WString::fromUtf8(Tr("Saving the picture...")));
     screen.modalWait(50, {.stopOnTap = true});
 
     bool saved = false;
@@ -265,5 +297,5 @@ DialogReply SavePictureDialog::Save()
         return DialogReply::Consumed(DialogAction::Close);
     }
     std::fprintf(stderr, "quillcase: the picture was not saved: %s\n", reason.c_str());
-    return DialogReply::Consumed(DialogAction::Close, WString("The picture could not be saved."));
+    return DialogReply::Consumed(DialogAction::Close, WString::fromUtf8(Tr("The picture could not be saved.")));
 }

@@ -25,4 +25,4 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/enter_password_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/parent_lock.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/keep_lock_question.cpp)
-target_link_libraries(qc_drawing PUBLIC qc_document qc_ui qc_platform qc_raster qc_foundation)
+target_link_libraries(qc_drawing PUBLIC qc_document qc_ui qc_platform qc_i18n qc_raster qc_foundation)

@@ -4,6 +4,7 @@
 #include "drawing/command_id.h"
 #include "drawing/dialog_context.h"
 #include "drawing/parent_lock.h"
+#include "i18n/translate.h"
 #include "ui/widget.h"
 
 SetPasswordDialog::SetPasswordDialog(DialogContext& context, ParentLock& lock) : context_(context), lock_(lock) { }
@@ -14,10 +15,12 @@ void SetPasswordDialog::open(Screen& screen)
 {
     frame_.addBackground(screen, context_.displayWidth(), context_.displayHeight());
     frame_.addButtons(true);
-    const int32_t top = frame_.show(kind(), WString("Choose a parent lock code"));
+    const int32_t extra = PasswordEntry::ExtraMessageHeight(
+        {WString::fromUtf8(Tr(PasswordEntry::kPrompt)), WString::fromUtf8(Tr(kAgain))});
+    const int32_t top = frame_.show(kind(), WString::fromUtf8(Tr("Choose a parent lock code")), {0, extra});
     const int32_t left = context_.displayWidth() / 2 - 120;
     frame_.showCancelBesideOk();
-    entry_.add(screen, left, top);
+    entry_.add(screen, left, top, extra);
 }
 
 void SetPasswordDialog::close()
@@ -46,11 +49,11 @@ DialogReply SetPasswordDialog::widgetTapped(Widget& widget, int32_t, int32_t)
 DialogReply SetPasswordDialog::Accept()
 {
     if (entry_.code().length() != PasswordEntry::kCodeLength)
-        return DialogReply::Consumed(DialogAction::StayOpen, WString("Please enter 4 digits!"));
+        return DialogReply::Consumed(DialogAction::StayOpen, WString::fromUtf8(Tr("Please enter 4 digits!")));
     if (!confirming()) {
         firstCode_ = entry_.code();
         entry_.clearCode();
-        entry_.setMessage(WString(kAgain));
+        entry_.setMessage(WString::fromUtf8(Tr(kAgain)));
         return DialogReply::Consumed();
     }
     const bool same = entry_.code() == firstCode_;
@@ -59,17 +62,18 @@ DialogReply SetPasswordDialog::Accept()
     close();
     if (!same)
         return DialogReply::Consumed(DialogAction::Close,
-                                     WString("The two codes were not the same. No code has been set."));
+                                     WString::fromUtf8(Tr("The two codes were not the same. No code has been set.")));
     if (digest.empty()) {
         // No digest could be made (the library failed): the program stays
         // unlocked rather than holding a lock nobody can open.
-        return DialogReply::Consumed(DialogAction::Close, WString("The code could not be set."));
+        return DialogReply::Consumed(DialogAction::Close, WString::fromUtf8(Tr("The code could not be set.")));
     }
     lock_.setInForce(digest);
     if (!lock_.canBeKept())
-        return DialogReply::Consumed(DialogAction::Close,
-                                     WString("The parent lock is on for this run only: the settings cannot be saved."));
+        return DialogReply::Consumed(
+            DialogAction::Close,
+            WString::fromUtf8(Tr("The parent lock is on for this run only: the settings cannot be saved.")));
     return DialogReply::Consumed(
         DialogAction::Close,
-        WString("The parent lock is on. Quillcase will ask for this code each time it is closed."));
+        WString::fromUtf8(Tr("The parent lock is on. Quillcase will ask for this code each time it is closed.")));
 }

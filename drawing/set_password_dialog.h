@@ -8,6 +8,7 @@
 #include "drawing/dialog.h"
 #include "drawing/dialog_frame.h"
 #include "drawing/password_entry.h"
+#include "i18n/translate.h"
 
 class DialogContext;
 class ParentLock;
@@ -29,7 +30,7 @@ public:
     // Whether the first code has been typed and the same is asked again.
     bool confirming() const { return !firstCode_.empty(); }
 
-    static constexpr const char* kAgain = "Please enter the same code again.";
+    static constexpr const char* kAgain = TrMark("Please enter the same code again.");
 
 private:
     DialogReply Accept();

@@ -3,16 +3,34 @@
 #include <cstdio>
 #include <string_view>
 
+#include "i18n/language_choice.h"
+
 #ifndef QC_VERSION
 #error "QC_VERSION comes from the project's version in CMakeLists.txt"
 #endif
 
 CommandLine::CommandLine(std::span<const char* const> args)
 {
-    for (const char* arg : args) {
-        const std::string_view a = arg ? arg : "";
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i] ? args[i] : "";
         if (a == "--fullscreen") {
             options_.fullScreen = true;
+            continue;
+        }
+        if (a == "--language" || a.starts_with("--language=")) {
+            const bool joined = a != "--language";
+            if (!joined && i + 1 == args.size()) {
+                refuse("quillcase: --language needs a language code\n" + usageText());
+                return;
+            }
+            const std::string_view code = joined ? a.substr(a.find('=') + 1)
+                                                 : std::string_view(args[++i] ? args[i] : "");
+            if (!LanguageChoice().find(code, true)) {
+                refuse("quillcase: unknown language '" + std::string(code) + "'; the languages are:\n" +
+                       LanguageChoice().offeredList());
+                return;
+            }
+            options_.language = code;
             continue;
         }
         runs_ = false;
@@ -33,6 +51,13 @@ CommandLine::CommandLine(std::span<const char* const> args)
     }
 }
 
+void CommandLine::refuse(const std::string& text)
+{
+    runs_ = false;
+    exitStatus_ = kUsageError;
+    answer_ = text;
+}
+
 int CommandLine::answer() const
 {
     std::FILE* stream = answersOnStandardError() ? stderr : stdout;
@@ -47,15 +72,21 @@ std::string CommandLine::versionText() { return std::string("Quillcase ") + vers
 
 std::string CommandLine::usageText()
 {
-    return "Usage: quillcase [--fullscreen]\n"
+    return "Usage: quillcase [--fullscreen] [--language CODE]\n"
            "       quillcase --help | --version\n"
            "\n"
            "A drawing program for children: eight coloured pencils, six pages.\n"
            "\n"
            "Options:\n"
-           "  --fullscreen  fill the whole screen instead of a window\n"
-           "  -h, --help    show this text and exit\n"
-           "  --version     show the version and exit\n"
+           "  --fullscreen     fill the whole screen instead of a window\n"
+           "  --language CODE  speak this language for this run (below); without it the\n"
+           "                   setting language=\"CODE\" of the settings file, else the\n"
+           "                   environment's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
+           "  -h, --help       show this text and exit\n"
+           "  --version        show the version and exit\n"
+           "\n"
+           "Languages:\n" +
+           LanguageChoice().offeredList() +
            "\n"
            "Files:\n"
            "  pages     $XDG_DATA_HOME/Orvanta/Quillcase/ (~/.local/share/Orvanta/Quillcase/)\n"

@@ -9,6 +9,8 @@
 //
 //   quillcase                 draw, in a window
 //   quillcase --fullscreen    draw, filling the whole screen
+//   quillcase --language CODE draw, speaking that language (an unknown code
+//                             is refused: a message, status 2)
 //   quillcase --help, -h      the usage on standard output, status 0
 //   quillcase --version       "Quillcase 3.3" on standard output, status 0
 //   anything else             a complaint and the usage on standard error,
@@ -22,6 +24,9 @@ public:
     struct StartOptions {
         // --fullscreen: the window fills the screen from the start.
         bool fullScreen = false;
+        // --language CODE: the language of this run, checked to be one the
+        // program has (LanguageChoice::find); empty when not given.
+        std::string language;
     };
 
     // args are the arguments after the program's name.
@@ -48,6 +53,8 @@ public:
     static constexpr int kUsageError = 2;
 
 private:
+    void refuse(const std::string& text);
+
     bool runs_ = true;
     int exitStatus_ = 0;
     std::string answer_;

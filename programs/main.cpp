@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <span>
 
+#include "document/settings_store.h"
 #include "drawing/main_screen.h"
+#include "i18n/catalog.h"
+#include "i18n/language_choice.h"
 #include "platform/command_line.h"
 #include "platform/system.h"
 #include "ui/app.h"
@@ -19,6 +22,11 @@ int main(int argc, char** argv)
         // file, and answering must change nothing on disk.
         std::_Exit(commandLine.answer());
     }
+    // The language before any text is made: the command line's, the
+    // settings file's, the environment's.
+    SetCurrentCatalog(LanguageChoice().choose({.commandLine = commandLine.options().language,
+                                               .setting = theSettings().storedLanguage(),
+                                               .preferred = LanguageChoice::fromEnvironment(std::getenv)}));
     SetStartFullscreen(commandLine.options().fullScreen);
     // A second copy brings the running one forward and ends without a window.
     if (RunningCopyCameForward())

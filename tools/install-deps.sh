@@ -6,7 +6,9 @@
 # Uses sudo when not run as root; does nothing when everything is there.
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config libsdl2-dev libgif-dev libsodium-dev)
+# gettext: the translated desktop entry and metainfo (msgfmt); python3: the
+# catalogues compiled into the program (tools/po_tables.py).
+build_packages=(cmake make g++ pkg-config libsdl2-dev libgif-dev libsodium-dev gettext python3)
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
                xvfb xdotool x11-utils imagemagick openbox desktop-file-utils valgrind
                clang-format clang-tidy shellcheck
@@ -15,7 +17,7 @@ artwork_packages=(python3 python3-pil xfonts-75dpi xfonts-cronyx-75dpi fonts-dej
 # The web build still decodes the images with giflib on this machine; brotli
 # writes the .br copy beside each file of the site (gzip's .gz needs nothing
 # new), which servers that serve precompressed files send instead.
-web_packages=(emscripten nodejs node-acorn g++ libgif-dev python3 chromium brotli)
+web_packages=(emscripten nodejs node-acorn g++ libgif-dev python3 gettext chromium brotli)
 # Some builds of nodejs bring their own npm, which Debian's npm would conflict with.
 command -v npm >/dev/null || web_packages+=(npm)
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "i18n/translate.h"
 #include "platform/game.h"
 #include "platform/system.h"
 #include "ui/app.h"
@@ -184,14 +185,15 @@ bool DialogBuilder::layout(int32_t w, int32_t h)
     if (picture)
         picture->SetPosition(rect.left + 10, rect.top + 10);
 
-    bool fits = true;
+    // The answers stand side by side, a few pixels apart at the least.
+    bool fits = widthSum + 4 * buttons.count() <= w;
     if (message) {
         const int32_t availableWidth = std::max(w - iconWidth - 20, 64);
         const int32_t availableHeight = std::max(h - maxButtonHeight - 24, 48);
         message->SetPosition(rect.left + 10, rect.top + 10);
         message->SetBoxSize(availableWidth, availableHeight);
         const TextSize needed = message->GetSize();
-        fits = needed.width <= availableWidth && needed.height <= availableHeight;
+        fits = fits && needed.width <= availableWidth && needed.height <= availableHeight;
     }
     return fits;
 }
@@ -350,14 +352,15 @@ int32_t runMessageBox(const WString& text, ImageId iconId, ImageId iconMaskId, b
     dialog.setMessage(text, kMessageFont);
     dialog.setIcon(iconId, iconMaskId);
     auto addAnswer = [&dialog](const char* caption, AnswerSymbol symbol, int32_t resultId) {
-        dialog.addCaptionButton(WString(caption), kButtonFont, kButtonFace, kButtonPressedFace, kButtonMask, resultId);
+        dialog.addCaptionButton(WString::fromUtf8(caption), kButtonFont, kButtonFace, kButtonPressedFace, kButtonMask,
+                                resultId);
         SetAnswerSymbol(*static_cast<CaptionButton*>(dialog.buttons[dialog.buttons.count() - 1]), symbol);
     };
     if (withNo) {
-        addAnswer("Yes", AnswerSymbol::Tick, 1);
-        addAnswer("No", AnswerSymbol::Cross, 2);
+        addAnswer(Tr("Yes"), AnswerSymbol::Tick, 1);
+        addAnswer(Tr("No"), AnswerSymbol::Cross, 2);
     } else {
-        addAnswer("Ok", AnswerSymbol::Tick, 1);
+        addAnswer(Tr("Ok"), AnswerSymbol::Tick, 1);
     }
     dialog.enterResult = 1;
     dialog.escapeResult = withNo ? 2 : 1;

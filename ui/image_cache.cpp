@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "i18n/translate.h"
 #include "platform/system.h"
 #include "raster/image_decoder.h"
 #include "raster/strip_font.h"
@@ -18,9 +19,7 @@ Surface* ImageCache::image(ImageId imageId)
     if (!loaded) {
         // Every id the program asks for is built in; going on without it
         // would only move the failure to a null pointer somewhere later.
-        char text[96];
-        std::snprintf(text, sizeof text, "Image resource %d is missing or cannot be decoded.", static_cast<int>(id));
-        FatalError(text);
+        FatalError(FormatText(Tr("Image resource %d is missing or cannot be decoded."), {id}).c_str());
     }
     Surface* surface = loaded.release();
     images_.append({id, surface});

@@ -12,8 +12,17 @@ var qcHome = '/home/web_user';
 // Where the program keeps pictures (its documents folder, named by
 // .config/user-dirs.dirs below): what is saved there is also downloaded.
 var qcPictures = qcHome + '/Downloads';
-var qcNotKept = 'This browser does not keep the drawings (its storage is full or switched off): ' +
-  'they last only until this tab is closed. Saved pictures still arrive as downloads.';
+// The page's own texts in the program's language: Module.qcTexts is filled
+// in by the program once it has chosen one (web_main.cpp); before then, and
+// for a text it does not have, English.
+function qcTr(english) {
+  var texts = Module.qcTexts;
+  return texts && Object.prototype.hasOwnProperty.call(texts, english) ? texts[english] : english;
+}
+var qcNotKept = function () {
+  return qcTr('This browser does not keep the drawings (its storage is full or switched off): ' +
+    'they last only until this tab is closed. Saved pictures still arrive as downloads.');
+};
 
 Module.canvas = document.getElementById('screen');
 
@@ -47,7 +56,7 @@ Module.qcScreen = {
     box.hidden = false;
   },
   fatal: function (text) {
-    Module.qcScreen.notice('Fatal Error: ' + text);
+    Module.qcScreen.notice(qcTr('Fatal Error: ') + text);
   },
   // The program has ended: a tap, a click or a key starts it again, once
   // what it wrote is in the browser's storage.
@@ -247,7 +256,7 @@ Module.qcStorage = {
       // Full or refused storage: the drawing is still in the tab, and the
       // parent is told that it will not outlast it.
       console.warn('Quillcase: the browser did not keep the files', error);
-      Module.qcScreen.notice(qcNotKept);
+      Module.qcScreen.notice(qcNotKept());
     }
     if (storage.again)
       return storage.write();
@@ -302,7 +311,7 @@ function qcWatchFiles() {
 // under its own name.
 function qcOfferDownload(path) {
   var folder = qcPictures + '/';
-  if (path.indexOf(folder) !== 0 || !/^[^/]+\.BMP$/.test(path.substring(folder.length)))
+  if (path.indexOf(folder) !== 0 || !/^[^\/]+\.BMP$/.test(path.substring(folder.length)))
     return;
   var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'image/bmp' }));
   var link = document.createElement('a');
@@ -399,13 +408,13 @@ Module.preInit.push(function () {
     FS.mount(IDBFS, {}, qcHome);
   } catch (e) {
     console.warn('Quillcase: no browser storage', e);
-    Module.qcScreen.notice(qcNotKept);
+    Module.qcScreen.notice(qcNotKept());
     return started();
   }
   FS.syncfs(true, function (error) {
     if (error) {
       console.warn('Quillcase: the browser storage cannot be read', error);
-      Module.qcScreen.notice(qcNotKept);
+      Module.qcScreen.notice(qcNotKept());
     } else {
       Module.qcStorage.available = true;
     }

@@ -50,6 +50,16 @@ for wrong in --bogus -x --fullscreen=1 picture.bmp "--fullscreen --nope"; do
     [[ $err == "quillcase: "*"'$last'"*"Usage: quillcase "* ]] || fail "$wrong: standard error says: $err"
 done
 
+# An unknown language is named, with the languages there are, and nothing starts.
+for wrong in "--language xx" "--language=klingon" "--fullscreen --language zz_ZZ"; do
+    # shellcheck disable=SC2086
+    run $wrong
+    last=${wrong##*[ =]}
+    [[ $status -eq 2 && -z $out ]] || fail "$wrong: status $status, output '$out'"
+    [[ $err == "quillcase: unknown language '$last'; the languages are:"*"  en     English"* ]] ||
+        fail "$wrong: standard error says: $err"
+done
+
 after=$(cd "$home" && find . -printf '%p %s %T@\n' | sort)
 [[ $before == "$after" ]] || fail "the home folder changed: $(diff <(echo "$before") <(echo "$after"))"
 echo "options answer as they should, and nothing on disk changed"

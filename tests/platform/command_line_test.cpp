@@ -49,6 +49,19 @@ TEST(CommandLineTest, ArgumentListsAndWhatTheyAskFor)
         {{""}, Outcome::Error},
         {{"picture.bmp"}, Outcome::Error},
         {{"--fullscreen", "page.bmp"}, Outcome::Error},
+        // A language the program has, by its code or its nearest; none is
+        // refused, as is a missing code.
+        {{"--language", "en"}, Outcome::Run},
+        {{"--language=en_GB.UTF-8"}, Outcome::Run},
+        {{"--language", "en-XA", "--fullscreen"}, Outcome::RunFullScreen},
+        {{"--language", "C"}, Outcome::Run},
+        {{"--language", "xx"}, Outcome::Error},
+        {{"--language="}, Outcome::Error},
+        {{"--language"}, Outcome::Error},
+        {{"--fullscreen", "--language"}, Outcome::Error},
+        {{"--language", "--help"}, Outcome::Error},
+        {{"--language", "xx", "--help"}, Outcome::Error},
+        {{"--help", "--language", "xx"}, Outcome::Usage},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -72,11 +85,28 @@ TEST(CommandLineTest, AWrongArgumentIsNamedBeforeTheUsage)
               "quillcase: unexpected argument 'picture.bmp'\n" + CommandLine::usageText());
 }
 
+TEST(CommandLineTest, TheLanguageReachesTheRunAndAnUnknownOneIsNamedWithTheList)
+{
+    const std::vector<const char*> given{"--language", "en-XA"};
+    EXPECT_EQ(CommandLine(given).options().language, "en-XA");
+    const std::vector<const char*> joined{"--language=en_GB"};
+    EXPECT_EQ(CommandLine(joined).options().language, "en_GB");
+    const std::vector<const char*> none{"--fullscreen"};
+    EXPECT_EQ(CommandLine(none).options().language, "");
+    const std::vector<const char*> unknown{"--language", "xx"};
+    const std::string answer = CommandLine(unknown).answerText();
+    EXPECT_EQ(answer.rfind("quillcase: unknown language 'xx'; the languages are:\n  en     English\n", 0), 0U)
+        << answer;
+    // The pseudo-language of the tests is no language to offer.
+    EXPECT_EQ(answer.find("en-XA"), std::string::npos) << answer;
+    EXPECT_EQ(CommandLine::usageText().find("en-XA"), std::string::npos);
+}
+
 TEST(CommandLineTest, UsageListsEveryOptionAndTheFolders)
 {
     const std::string usage = CommandLine::usageText();
-    for (const char* part : {"--fullscreen", "--help", "-h,", "--version", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
-                             "XDG_DOCUMENTS_DIR", "Quillcase.conf"})
+    for (const char* part : {"--fullscreen", "--language CODE", "Languages:", "  en     English", "--help", "-h,",
+                             "--version", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "Quillcase.conf"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     EXPECT_EQ(usage.back(), '\n');
     EXPECT_TRUE(std::regex_match(CommandLine::versionText(), std::regex("Quillcase [0-9]+\\.[0-9]+\n")))

@@ -17,14 +17,22 @@
 // This process's environment with the given "NAME=value" entries in place of
 // the variables of those names, and without any XDG_ variable. A headless
 // program started so compares every frame with a full repaint
-// (QC_REPAINT_CHECK=1) unless the entries say otherwise.
+// (QC_REPAINT_CHECK=1) and speaks English (LANG=C, without LANGUAGE,
+// LC_ALL and LC_MESSAGES, whatever the machine's locale) unless the entries
+// say otherwise.
 inline std::vector<std::string> ChildEnvironment(std::vector<std::string> entries)
 {
-    bool checkGiven = false;
-    for (const std::string& given : entries)
-        checkGiven = checkGiven || given.rfind("QC_REPAINT_CHECK=", 0) == 0;
-    if (!checkGiven)
+    auto given = [&entries](const std::string& prefix) {
+        for (const std::string& entry : entries)
+            if (entry.rfind(prefix, 0) == 0)
+                return true;
+        return false;
+    };
+    if (!given("QC_REPAINT_CHECK="))
         entries.emplace_back("QC_REPAINT_CHECK=1");
+    const bool languageGiven = given("LANG=") || given("LANGUAGE=") || given("LC_ALL=") || given("LC_MESSAGES=");
+    if (!languageGiven)
+        entries.emplace_back("LANG=C");
     std::vector<std::string> variables = entries;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -32,7 +40,8 @@ inline std::vector<std::string> ChildEnvironment(std::vector<std::string> entrie
         bool replaced = false;
         for (const std::string& given : entries)
             replaced = replaced || given.substr(0, given.find('=') + 1) == name;
-        if (!replaced && entry.rfind("XDG_", 0) != 0)
+        const bool language = name == "LANG=" || name == "LANGUAGE=" || name == "LC_ALL=" || name == "LC_MESSAGES=";
+        if (!replaced && entry.rfind("XDG_", 0) != 0 && !language)
             variables.push_back(entry);
     }
     return variables;

@@ -125,7 +125,10 @@ def headless_shots(script_lines, files=None):
     with open(os.path.join(home, "script.txt"), "w") as script:
         script.write("\n".join(lines) + "\n")
     # Every frame of the reference run is also checked against a full repaint.
-    environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME="", XDG_DATA_HOME="", QC_REPAINT_CHECK="1")
+    # English, as the browser's page speaks it (--lang=en-US).
+    environment = {name: value for name, value in os.environ.items()
+                   if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+    environment.update(HOME=home, XDG_CONFIG_HOME="", XDG_DATA_HOME="", QC_REPAINT_CHECK="1", LANG="C")
     try:
         subprocess.run([HEADLESS, os.path.join(home, "script.txt")], env=environment, check=True, cwd=home)
         return {name: to565(read_png(os.path.join(home, name + ".png"))[2]) for name in names}

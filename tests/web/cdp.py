@@ -31,6 +31,9 @@ class Chromium:
         arguments = [executable, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
                      "--disable-extensions", "--mute-audio", "--remote-debugging-pipe",
+                     # The page speaks English whatever the machine's locale:
+                     # its pixels are compared with the headless program's.
+                     "--lang=en-US", "--accept-lang=en-US",
                      "--user-data-dir=" + self.profile, "about:blank"]
         if os.geteuid() == 0:
             arguments.insert(1, "--no-sandbox")

@@ -1,0 +1,351 @@
+// Texts that fit, in every language: every dialog, message box and notice is
+// shown in English, in each built-in catalogue and in the pseudo-language
+// en-XA, and every text on screen must stand whole (a text block's lines
+// within its box, a caption within its button or box), inside the panel it
+// belongs to, on the screen, and clear of every other text and button of
+// that panel. Each language's views go onto one contact sheet,
+// text_fit/<language>.png in the build folder, for a reviewer's eyes.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "document/settings_store.h"
+#include "drawing/dialog_frame.h"
+#include "drawing/enter_password_dialog.h"
+#include "drawing/layer.h"
+#include "i18n/catalog.h"
+#include "i18n/language_choice.h"
+#include "platform/atomic_file.h"
+#include "raster/font.h"
+#include "raster/png_encoder.h"
+#include "tests/dialogs/dialog_session.h"
+#include "ui/dialog_builder.h"
+
+std::span<const Catalog* const> TextFitCatalogs();
+
+namespace dialogs_test {
+namespace {
+
+// en-XL (en-XA's lengths without its accents) while the fonts have only
+// ASCII letters: to go once every letter of en-XA has its glyph.
+const Catalog* LongEnglish()
+{
+    for (const Catalog* catalog : TextFitCatalogs())
+        if (std::string(catalog->code()) == "en-XL")
+            return catalog;
+    return nullptr;
+}
+
+constexpr int32_t kMessagePanelLayer = 1001; // ui/dialog_builder.cpp
+constexpr Rect kScreen{0, 0, 240, 320};
+
+bool Inside(const Rect& inner, const Rect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string Show(const Rect& r)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "(%d, %d) - (%d, %d)", r.left, r.top, r.right, r.bottom);
+    return text;
+}
+
+// One thing on screen that shows text or takes a tap, as the checks see it.
+struct Item {
+    std::string what;  // "button \"Ok\""
+    Rect area;         // where it draws
+    bool clipped;      // its text needs more room than it has
+    std::string needs; // what the clipped text needs
+    bool titleTab;     // a dialog's title, above its panel
+    int32_t group;     // 0: the main screen, 1: the dialog, 2: a message box, 3: a notice box
+    const Widget* widget;
+};
+
+int32_t GroupOf(const Widget& widget, bool dialogOpen)
+{
+    if (widget.layer >= kMessagePanelLayer)
+        return 2;
+    if (widget.layer == Layer::WorkingBox && dynamic_cast<const BoxWidget*>(&widget))
+        return 3;
+    if (dialogOpen && (widget.layer == Layer::DialogContents || widget.layer == Layer::TitleTab))
+        return 1;
+    return 0;
+}
+
+std::vector<Item> ItemsOnScreen(const Screen& screen, bool dialogOpen)
+{
+    std::vector<Item> items;
+    for (Widget* widget : screen.widgets) {
+        if (!widget->visible)
+            continue;
+        const int32_t group = GroupOf(*widget, dialogOpen);
+        if (dynamic_cast<TextEntryField*>(widget)) {
+            items.push_back({"entry field", widget->GetBounds(), false, "", false, group, widget});
+        } else if (auto* block = dynamic_cast<TextBlock*>(widget)) {
+            if (block->text.empty())
+                continue;
+            const Rect area{block->x, block->y, block->x + block->measuredWidth, block->y + block->measuredHeight};
+            const bool clipped = block->measuredWidth > block->boxWidth || block->measuredHeight > block->boxHeight;
+            items.push_back({"text \"" + block->text.toUtf8() + "\"", area, clipped,
+                             std::to_string(block->measuredWidth) + " x " + std::to_string(block->measuredHeight) +
+                                 " in a box of " + std::to_string(block->boxWidth) + " x " +
+                                 std::to_string(block->boxHeight),
+                             false, group, widget});
+        } else if (auto* label = dynamic_cast<TextWidget*>(widget)) {
+            if (label->text.empty())
+                continue;
+            const Rect area{label->x, label->y, label->x + label->measuredWidth, label->y + label->measuredHeight};
+            items.push_back({"label \"" + label->text.toUtf8() + "\"", area, false, "", false, group, widget});
+        } else if (auto* button = dynamic_cast<CaptionButton*>(widget)) {
+            const Rect area = button->GetBounds();
+            const int32_t symbol = button->symbol ? button->symbol->width + 3 : 0;
+            const int32_t content = button->font ? symbol + TextWidth(*button->font, button->caption) : 0;
+            const bool title = widget->layer == Layer::TitleTab;
+            const bool clipped = content + (button->caption.empty() ? 0 : 2) > area.width();
+            items.push_back({(title ? "title \"" : "button \"") + button->caption.toUtf8() + "\"", area, clipped,
+                             std::to_string(content) + " px of caption on a face of " + std::to_string(area.width()),
+                             title, group, widget});
+        } else if (auto* box = dynamic_cast<BoxWidget*>(widget)) {
+            // The keyboards' delete key shows an arrow in place of its "x".
+            if (!box->showCaption || !box->captionFont || box->caption.empty() ||
+                (box->id == IdFirstKey + kDeleteKeyCharacter))
+                continue;
+            const Rect area = box->GetBounds();
+            const int32_t inner = area.width() - 2 * box->borderRings;
+            const int32_t width = TextWidth(*box->captionFont, box->caption);
+            items.push_back({"box \"" + box->caption.toUtf8() + "\"", area, width > inner,
+                             std::to_string(width) + " px of caption in " + std::to_string(inner), false, group,
+                             widget});
+        } else if (widget->tappable && group != 0) {
+            items.push_back({"tappable widget", widget->GetBounds(), false, "", false, group, widget});
+        }
+    }
+    return items;
+}
+
+// The panel a group's items must stay in: the dialog's, the message box's.
+const Widget* PanelOf(const Screen& screen, int32_t group)
+{
+    for (Widget* widget : screen.widgets) {
+        if (!widget->visible || !dynamic_cast<BoxWidget*>(widget))
+            continue;
+        if (group == 1 && widget->layer == Layer::DialogPanel)
+            return widget;
+        if (group == 2 && widget->layer == kMessagePanelLayer)
+            return widget;
+    }
+    return nullptr;
+}
+
+class TextFit : public DialogSession, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override
+    {
+        DialogSession::SetUp();
+        const std::string& code = GetParam();
+        const std::optional<const Catalog*> catalog = code == "en-XL" ? LongEnglish()
+                                                                      : LanguageChoice().find(code, true);
+        ASSERT_TRUE(catalog.has_value() && (code == "en") == !*catalog) << code;
+        SetCurrentCatalog(*catalog);
+    }
+
+    void TearDown() override
+    {
+        WriteSheet();
+        SetCurrentCatalog(nullptr);
+        DialogSession::TearDown();
+    }
+
+    // Checks the screen as it stands and puts it on the sheet.
+    void View(const std::string& name)
+    {
+        ++views;
+        const bool dialogOpen = Kind() != DialogKind::None;
+        const std::vector<Item> items = ItemsOnScreen(*currentScreen(), dialogOpen);
+        for (const Item& item : items) {
+            if (item.group == 0)
+                continue;
+            const std::string where = GetParam() + ", " + name + ": " + item.what + " at " + Show(item.area);
+            EXPECT_FALSE(item.clipped) << where << " is cut off: " << item.needs;
+            EXPECT_TRUE(Inside(item.area, kScreen)) << where << " is off the screen";
+            if (const Widget* panel = PanelOf(*currentScreen(), item.group)) {
+                Rect allowed = panel->GetBounds();
+                if (item.titleTab)
+                    allowed.top -= 17; // the tab stands on the panel's top edge
+                EXPECT_TRUE(Inside(item.area, allowed))
+                    << where << " is outside its panel " << Show(panel->GetBounds());
+            }
+            for (const Item& other : items) {
+                if (&other <= &item || other.group != item.group)
+                    continue;
+                EXPECT_FALSE(Overlap(item.area, other.area))
+                    << where << " overlaps " << other.what << " at " << Show(other.area);
+            }
+        }
+        // MISSING GLYPHS: the check that every letter of these views has a
+        // glyph (MissingGlyphCount of raster/font.h, which the font stack
+        // brings) goes here, counted from a ResetMissingGlyphCount before the
+        // view is drawn below.
+        SurfacePtr shot = CreateSurface(240, 320);
+        ASSERT_TRUE(shot);
+        DrawContext(*shot).FillRect(kScreen, 0);
+        currentScreen()->drawWidgets(*shot);
+        shots.push_back(std::move(shot));
+    }
+
+    void ViewMessagesAs(const std::string& name)
+    {
+        onMessage = [this, name](const std::string&) { View(name); };
+    }
+
+    void WriteSheet()
+    {
+        if (shots.empty())
+            return;
+        constexpr int32_t kColumns = 6, kGap = 4;
+        const auto count = static_cast<int32_t>(shots.size());
+        const int32_t rows = (count + kColumns - 1) / kColumns;
+        SurfacePtr sheet = CreateSurface(kColumns * (240 + kGap) + kGap, rows * (320 + kGap) + kGap);
+        ASSERT_TRUE(sheet);
+        DrawContext context(*sheet);
+        context.FillRect(sheet->bounds(), ToRgb565(0x808080));
+        for (int32_t i = 0; i < count; ++i)
+            context.Blit(kGap + (i % kColumns) * (240 + kGap), kGap + (i / kColumns) * (320 + kGap), *shots[i]);
+        const std::string folder = QC_TEXT_FIT_DIR;
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/" + GetParam() + ".png";
+        const std::vector<uint8_t> png = EncodePng(*sheet);
+        EXPECT_TRUE(WriteFileAtomically(path, png)) << path;
+        std::printf("%s: %d views on %s\n", GetParam().c_str(), count, path.c_str());
+    }
+
+    int32_t views = 0;
+    std::vector<SurfacePtr> shots;
+};
+
+TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
+{
+    Start();
+
+    Tap(screen->parts().pencilWidgets[screen->tools().activePencil]);
+    ASSERT_EQ(Kind(), DialogKind::PencilColour);
+    View("pencil colour");
+    TapOk();
+
+    ViewMessagesAs("clear the page?");
+    Answer({kYes});
+    Tap(screen->parts().clearButton);
+    onMessage = nullptr;
+    ASSERT_EQ(Kind(), DialogKind::PageColour);
+    View("page colour");
+    TapOk();
+
+    Tap(screen->parts().paperButton);
+    ASSERT_EQ(Kind(), DialogKind::Paper);
+    View("paper");
+    TapOk();
+
+    Tap(screen->parts().setsButton);
+    ASSERT_EQ(Kind(), DialogKind::PencilSets);
+    Press(60, 60);
+    View("pencil sets");
+    TapOk();
+
+    Tap(screen->parts().closeButton);
+    ASSERT_EQ(Kind(), DialogKind::ConfirmExit);
+    View("exit confirmation");
+    Tap(WidgetWithId(IdParentLock));
+    ASSERT_EQ(Kind(), DialogKind::SetPassword);
+    View("choose a code");
+    Type("12");
+    ViewMessagesAs("four digits");
+    TapOk();
+    Type("34");
+    TapOk();
+    View("the same code again");
+    ViewMessagesAs("codes not the same");
+    Type("9999");
+    TapOk();
+    onMessage = nullptr;
+
+    // The lock set: its message, and the question at the next start.
+    Tap(screen->parts().closeButton);
+    Tap(WidgetWithId(IdParentLock));
+    Type("2468");
+    TapOk();
+    Type("2468");
+    ViewMessagesAs("lock on");
+    TapOk();
+    onMessage = nullptr;
+
+    Tap(screen->parts().closeButton);
+    ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+    View("enter the code");
+    Type("13");
+    ViewMessagesAs("not the code");
+    TapOk();
+    for (int32_t i = 0; i < 2; ++i) {
+        Tap(screen->parts().closeButton);
+        Type("1111");
+        TapOk();
+    }
+    onMessage = nullptr;
+    Tap(screen->parts().closeButton);
+    ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+    View("wait, then try again");
+    Keys({"escape"});
+    theSettings().wrongCodes = 0;
+    theSettings().codeWaitUntil = 0;
+    screen->SetLockInForce(WString());
+
+    Tap(screen->parts().saveButton);
+    ASSERT_EQ(Kind(), DialogKind::SavePicture);
+    View("save picture");
+    TapOk();
+    ASSERT_EQ(Kind(), DialogKind::None);
+    View("saved notice");
+    Run(2000);
+
+    Tap(screen->parts().saveButton);
+    Type("x");
+    ViewMessagesAs("replace it?");
+    Answer({kNo});
+    Type("1");
+    TapOk();
+    onMessage = nullptr;
+    Tap(WidgetWithId(IdOpenPicture));
+    ASSERT_EQ(Kind(), DialogKind::OpenPicture);
+    View("open picture");
+    TapCancel();
+
+    EXPECT_GT(views, 15);
+}
+
+std::vector<std::string> Languages()
+{
+    std::vector<std::string> codes = {"en"};
+    for (const Catalog* catalog : BuiltInCatalogs())
+        codes.emplace_back(catalog->code());
+    codes.emplace_back("en-XL");
+    return codes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFit, ::testing::ValuesIn(Languages()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+} // namespace
+} // namespace dialogs_test
