@@ -63,10 +63,14 @@ std::string SettingsStore::storedLanguage() const
 {
     char16_t path[KeyPathLength];
     keyPath(path);
-    char buffer[65];
-    if (!readText(path, u"language", buffer, sizeof buffer - 1))
+    RegistryKey key;
+    if (!key.open(path, false))
         return {};
-    return buffer;
+    // A code is short: anything longer is no language of ours.
+    const ConfigFile::Value* found = key.values().find("language");
+    if (found == nullptr || !found->isText || found->text.size() > 64)
+        return {};
+    return found->text;
 }
 
 void SettingsStore::resetToDefaults()
