@@ -24,20 +24,8 @@
 #include "tests/dialogs/dialog_session.h"
 #include "ui/dialog_builder.h"
 
-std::span<const Catalog* const> TextFitCatalogs();
-
 namespace dialogs_test {
 namespace {
-
-// en-XL (en-XA's lengths without its accents) while the fonts have only
-// ASCII letters: to go once every letter of en-XA has its glyph.
-const Catalog* LongEnglish()
-{
-    for (const Catalog* catalog : TextFitCatalogs())
-        if (std::string(catalog->code()) == "en-XL")
-            return catalog;
-    return nullptr;
-}
 
 constexpr int32_t kMessagePanelLayer = 1001; // ui/dialog_builder.cpp
 constexpr Rect kScreen{0, 0, 240, 320};
@@ -108,8 +96,7 @@ std::vector<Item> ItemsOnScreen(const Screen& screen, bool dialogOpen)
             items.push_back({"label \"" + label->text.toUtf8() + "\"", area, false, "", false, group, widget});
         } else if (auto* button = dynamic_cast<CaptionButton*>(widget)) {
             const Rect area = button->GetBounds();
-            const int32_t symbol = button->symbol ? button->symbol->width + 3 : 0;
-            const int32_t content = button->font ? symbol + TextWidth(*button->font, button->caption) : 0;
+            const int32_t content = button->font ? button->contentWidth() : 0;
             const bool title = widget->layer == Layer::TitleTab;
             const bool clipped = content + (button->caption.empty() ? 0 : 2) > area.width();
             items.push_back({(title ? "title \"" : "button \"") + button->caption.toUtf8() + "\"", area, clipped,
@@ -153,8 +140,7 @@ protected:
     {
         DialogSession::SetUp();
         const std::string& code = GetParam();
-        const std::optional<const Catalog*> catalog = code == "en-XL" ? LongEnglish()
-                                                                      : LanguageChoice().find(code, true);
+        const std::optional<const Catalog*> catalog = LanguageChoice().find(code, true);
         ASSERT_TRUE(catalog.has_value() && (code == "en") == !*catalog) << code;
         SetCurrentCatalog(*catalog);
     }
@@ -181,7 +167,7 @@ protected:
             if (const Widget* panel = PanelOf(*currentScreen(), item.group)) {
                 Rect allowed = panel->GetBounds();
                 if (item.titleTab)
-                    allowed.top -= 17; // the tab stands on the panel's top edge
+                    allowed.top -= item.area.height(); // the tab stands on the panel's top edge
                 EXPECT_TRUE(Inside(item.area, allowed))
                     << where << " is outside its panel " << Show(panel->GetBounds());
             }
@@ -192,14 +178,13 @@ protected:
                     << where << " overlaps " << other.what << " at " << Show(other.area);
             }
         }
-        // MISSING GLYPHS: the check that every letter of these views has a
-        // glyph (MissingGlyphCount of raster/font.h, which the font stack
-        // brings) goes here, counted from a ResetMissingGlyphCount before the
-        // view is drawn below.
+        // Every letter of the view has its glyph: none drawn as the box.
+        ResetMissingGlyphCount();
         SurfacePtr shot = CreateSurface(240, 320);
         ASSERT_TRUE(shot);
         DrawContext(*shot).FillRect(kScreen, 0);
         currentScreen()->drawWidgets(*shot);
+        EXPECT_EQ(MissingGlyphCount(), 0) << GetParam() << ", " << name << ": letters without a glyph";
         shots.push_back(std::move(shot));
     }
 
@@ -336,7 +321,6 @@ std::vector<std::string> Languages()
     std::vector<std::string> codes = {"en"};
     for (const Catalog* catalog : BuiltInCatalogs())
         codes.emplace_back(catalog->code());
-    codes.emplace_back("en-XL");
     return codes;
 }
 
