@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/settings_store.h"
@@ -120,6 +122,26 @@ std::vector<Item> ItemsOnScreen(const Screen& screen, bool dialogOpen)
     return items;
 }
 
+// The first pixel a widget draws outside its bounds (nothing when none),
+// looked for in a margin around them: a repaint of what lies there would
+// paint over it.
+std::optional<std::pair<int32_t, int32_t>> InkOutsideBounds(Widget& widget)
+{
+    constexpr Pixel565 kUntouched = 0x1234;
+    SurfacePtr target = CreateSurface(240, 320);
+    if (!target)
+        return std::nullopt;
+    DrawContext(*target).FillRect(kScreen, kUntouched);
+    widget.Draw(*target);
+    const Rect bounds = widget.GetBounds();
+    const Rect around = Intersect(Rect{bounds.left - 8, bounds.top - 8, bounds.right + 8, bounds.bottom + 8}, kScreen);
+    for (int32_t y = around.top; y < around.bottom; ++y)
+        for (int32_t x = around.left; x < around.right; ++x)
+            if (target->row(y)[x] != kUntouched && !bounds.contains(x, y))
+                return std::make_pair(x, y);
+    return std::nullopt;
+}
+
 // The panel a group's items must stay in: the dialog's, the message box's.
 const Widget* PanelOf(const Screen& screen, int32_t group)
 {
@@ -163,6 +185,8 @@ protected:
                 continue;
             const std::string where = GetParam() + ", " + name + ": " + item.what + " at " + Show(item.area);
             EXPECT_FALSE(item.clipped) << where << " is cut off: " << item.needs;
+            if (const auto ink = InkOutsideBounds(*const_cast<Widget*>(item.widget)))
+                ADD_FAILURE() << where << " draws outside its bounds, at (" << ink->first << ", " << ink->second << ")";
             EXPECT_TRUE(Inside(item.area, kScreen)) << where << " is off the screen";
             if (const Widget* panel = PanelOf(*currentScreen(), item.group)) {
                 Rect allowed = panel->GetBounds();
@@ -185,6 +209,8 @@ protected:
         DrawContext(*shot).FillRect(kScreen, 0);
         currentScreen()->drawWidgets(*shot);
         EXPECT_EQ(MissingGlyphCount(), 0) << GetParam() << ", " << name << ": letters without a glyph";
+        if (std::find(std::begin(kMainDialogs), std::end(kMainDialogs), name) != std::end(kMainDialogs))
+            mainShots.push_back(shot.get());
         shots.push_back(std::move(shot));
     }
 
@@ -193,29 +219,45 @@ protected:
         onMessage = [this, name](const std::string&) { View(name); };
     }
 
+    // Every view on <language>.png, the main dialogs also on
+    // <language>-main.png (the pictures of docs/languages.md).
     void WriteSheet()
     {
-        if (shots.empty())
+        std::vector<const Surface*> all;
+        for (const SurfacePtr& shot : shots)
+            all.push_back(shot.get());
+        WriteSheet(all, 6, GetParam());
+        WriteSheet(mainShots, 3, GetParam() + "-main");
+    }
+
+    void WriteSheet(const std::vector<const Surface*>& views, int32_t columns, const std::string& name)
+    {
+        if (views.empty())
             return;
-        constexpr int32_t kColumns = 6, kGap = 4;
-        const auto count = static_cast<int32_t>(shots.size());
-        const int32_t rows = (count + kColumns - 1) / kColumns;
-        SurfacePtr sheet = CreateSurface(kColumns * (240 + kGap) + kGap, rows * (320 + kGap) + kGap);
+        constexpr int32_t kGap = 4;
+        const auto count = static_cast<int32_t>(views.size());
+        const int32_t rows = (count + columns - 1) / columns;
+        SurfacePtr sheet = CreateSurface(columns * (240 + kGap) + kGap, rows * (320 + kGap) + kGap);
         ASSERT_TRUE(sheet);
         DrawContext context(*sheet);
         context.FillRect(sheet->bounds(), ToRgb565(0x808080));
         for (int32_t i = 0; i < count; ++i)
-            context.Blit(kGap + (i % kColumns) * (240 + kGap), kGap + (i / kColumns) * (320 + kGap), *shots[i]);
+            context.Blit(kGap + (i % columns) * (240 + kGap), kGap + (i / columns) * (320 + kGap), *views[i]);
         const std::string folder = QC_TEXT_FIT_DIR;
         std::filesystem::create_directories(folder);
-        const std::string path = folder + "/" + GetParam() + ".png";
+        const std::string path = folder + "/" + name + ".png";
         const std::vector<uint8_t> png = EncodePng(*sheet);
         EXPECT_TRUE(WriteFileAtomically(path, png)) << path;
         std::printf("%s: %d views on %s\n", GetParam().c_str(), count, path.c_str());
     }
 
+    // The views of the smaller sheet, in the order they are shown.
+    static constexpr const char* kMainDialogs[] = {"pencil colour", "pencil sets",     "exit confirmation",
+                                                   "choose a code", "clear the page?", "save picture"};
+
     int32_t views = 0;
     std::vector<SurfacePtr> shots;
+    std::vector<const Surface*> mainShots;
 };
 
 TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
