@@ -226,7 +226,7 @@ protected:
         std::vector<const Surface*> all;
         for (const SurfacePtr& shot : shots)
             all.push_back(shot.get());
-        WriteSheet(all, 6, GetParam());
+        WriteSheet(all, 6, GetParam() + sheetSuffix);
         WriteSheet(mainShots, 3, GetParam() + "-main");
     }
 
@@ -256,6 +256,8 @@ protected:
                                                    "choose a code", "clear the page?", "save picture"};
 
     int32_t views = 0;
+    // Said by a test whose views go on a sheet of their own.
+    std::string sheetSuffix;
     std::vector<SurfacePtr> shots;
     std::vector<const Surface*> mainShots;
 };
@@ -356,6 +358,32 @@ TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
     TapCancel();
 
     EXPECT_GT(views, 15);
+}
+
+// The questions at the start and at the end: whether to keep the lock, and
+// a page that cannot be written (on text_fit/<language>-questions.png).
+TEST_P(TextFit, TheQuestionsAtTheStartAndTheEndFitTheirWords)
+{
+    sheetSuffix = "-questions";
+    theSettings().setPassword(WString("1357"));
+    ViewMessagesAs("keep the lock?");
+    Answer({kYes});
+    Start();
+    onMessage = nullptr;
+    ASSERT_FALSE(screen->LockInForce().empty());
+
+    Stroke(40, 40, 120, 120);
+    // A folder in the place of the page's file: renaming over it fails.
+    std::filesystem::create_directories(PagePath(1));
+    ViewMessagesAs("page not saved");
+    Answer({kNo});
+    Tap(screen->parts().closeButton);
+    ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+    Type("1357");
+    TapOk();
+    onMessage = nullptr;
+    ASSERT_TRUE(Running());
+    EXPECT_EQ(views, 2);
 }
 
 std::vector<std::string> Languages()
