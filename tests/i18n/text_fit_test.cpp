@@ -20,6 +20,7 @@
 #include "drawing/layer.h"
 #include "i18n/catalog.h"
 #include "i18n/language_choice.h"
+#include "i18n/translate.h"
 #include "platform/atomic_file.h"
 #include "raster/font.h"
 #include "raster/png_encoder.h"
@@ -356,6 +357,17 @@ TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
     ASSERT_EQ(Kind(), DialogKind::OpenPicture);
     View("open picture");
     TapCancel();
+
+    // The working box, with the captions saving gives it (the screen's
+    // boxes, shown as its saving shows them).
+    auto& boxes = const_cast<NoticeBoxes&>(screen->boxes());
+    for (const std::string& caption : {std::string(Tr("Working, please wait!")), FormatText(Tr("Saving page %d"), {6}),
+                                       std::string(Tr("Saving the picture..."))}) {
+        boxes.showWorking(WString::fromUtf8(caption.c_str()));
+        Run(50);
+        View("working: " + caption);
+    }
+    boxes.hideWorking();
 
     EXPECT_GT(views, 15);
 }
