@@ -646,7 +646,10 @@ inline void RunArea32(const RasterArea& a, Op op)
     }
 }
 
-// The source where it is not the key; the target is not even read.
+// The source where it is not the key; the target is not even read. What
+// the compiler makes of the plain loop for AVX-512, instruction for
+// instruction; loading the target and storing a blend of both was level
+// with it.
 void CopyKeyedAreaW(const RasterArea& a, Pixel565 key)
 {
     const __m512i k = Splat16(key);
