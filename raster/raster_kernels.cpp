@@ -593,20 +593,15 @@ inline void RunCompact(const RasterArea& a, Op op)
                    _mm512_permutexvar_epi16(_mm512_load_si512(kLanes.scatterHigh[n]), r));
 }
 
-// A whole area through op(s, d, m), which gives 32 result pixels. Areas
-// without a source or mask read the target there, and the compiler drops
-// loads the op does not use.
+// Every area but the compact ones, row by row, apart from RunArea32 so that
+// the stamps' way through it stays short (no frame for these loops' spills).
 template <typename Op>
-inline void RunArea32(const RasterArea& a, Op op)
+__attribute__((noinline)) void RunRows32(const RasterArea& a, Op op)
 {
     const Pixel565* s = a.s ? a.s : a.d;
     const Pixel565* m = a.m ? a.m : a.d;
     const intptr_t dp = a.dPitch, sp = a.s ? a.sPitch : a.dPitch, mp = a.m ? a.mPitch : a.dPitch;
     const int32_t n = a.width, height = a.height;
-    if (n <= 8 && height <= 8 && n * height <= 32 && (!a.s || a.sPitch == n) && (!a.m || a.mPitch == n)) {
-        RunCompact(a, op);
-        return;
-    }
     if (n <= 8) {
         const auto lanes = static_cast<__mmask8>(Lanes32(n));
         for (int32_t y = 0; y < height; y += 4) {
@@ -644,6 +639,19 @@ inline void RunArea32(const RasterArea& a, Op op)
                                      op(_mm512_maskz_loadu_epi16(end, sy + i), _mm512_maskz_loadu_epi16(end, d + i),
                                         _mm512_maskz_loadu_epi16(end, my + i)));
     }
+}
+
+// A whole area through op(s, d, m), which gives 32 result pixels. Areas
+// without a source or mask read the target there, and the compiler drops
+// loads the op does not use.
+template <typename Op>
+inline void RunArea32(const RasterArea& a, Op op)
+{
+    const int32_t n = a.width, height = a.height;
+    if (n <= 8 && height <= 8 && n * height <= 32 && (!a.s || a.sPitch == n) && (!a.m || a.mPitch == n))
+        RunCompact(a, op);
+    else
+        RunRows32(a, op);
 }
 
 // The source where it is not the key; the target is not even read. What
