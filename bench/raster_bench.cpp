@@ -391,8 +391,8 @@ const Row kRows[] = {
     {"keyed copy", "memcpy", 1.5},
     {"fill alpha 128", "memset", 4},
     {"blit alpha 128", "memcpy", 5},
-    {"masked blit", "memcpy", 8},
-    {"masked blit alpha 100", "memcpy", 8},
+    {"masked blit", "memcpy", 5},
+    {"masked blit alpha 100", "memcpy", 5},
     {"10000 stamps 5x5", "memcpy", 25},
 };
 

@@ -36,6 +36,10 @@
 #error "QC_KERNEL_SET names the kernel set this file builds"
 #endif
 
+#if defined(QC_AVX512_ROWS)
+const RasterKernels& Avx2RasterKernelSet();
+#endif
+
 namespace {
 
 // ---- Weighted runs ------------------------------------------------------------
@@ -78,7 +82,7 @@ inline int32_t WalkWeightedRun(WeightedRun& run, Draw draw)
 
 #if defined(__AVX2__)
 
-// The AVX-512 set has rows of its own and shares only the weighted run below.
+// The AVX-512 set has rows of its own and takes the AVX2 set's weighted run.
 #if !defined(QC_AVX512_ROWS)
 
 inline __m256i Load(const Pixel565* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
@@ -325,8 +329,6 @@ void MaskBlendAreaV(const RasterArea& a, uint32_t alpha)
     });
 }
 
-#endif
-
 // The weighted run, two rows of a stamp a step, each 128-bit half one row
 // of eight pixels and their k; an odd last row is one 128-bit step.
 // WeightedPixels16 gives WeightedPixels8's D + floor((C - D) * k / 32) per
@@ -408,6 +410,8 @@ int32_t FillWeightedRunV(WeightedRun& run)
         }
     });
 }
+
+#endif
 
 #endif
 
@@ -712,21 +716,24 @@ void MaskBlendAreaW(const RasterArea& a, uint32_t alpha)
     });
 }
 
-// The pencil's runs as in the AVX2 set: their stamps wait on each other's
-// pixels, not on the width of the steps.
-int32_t FillWeightedRunW(WeightedRun& run) { return FillWeightedRunV(run); }
-
 #endif
 
 #if defined(QC_AVX512_ROWS)
 #define QC_FILL_ROW FillRowOpaqueW
 #define QC_AREA(name) name##W
+// The pencil's runs are the AVX2 set's, the very same code: their stamps
+// wait on each other's pixels, not on the width of the steps (four rows of a
+// stamp to a step were slower), and the same loop built for AVX-512 ran a
+// few per cent slower than the AVX2 build of it.
+#define QC_WEIGHTED_RUN Avx2RasterKernelSet().fillWeightedRun
 #elif defined(__AVX2__)
 #define QC_FILL_ROW FillRowOpaqueV
 #define QC_AREA(name) name##V
+#define QC_WEIGHTED_RUN FillWeightedRunV
 #else
 #define QC_FILL_ROW FillRowOpaque
 #define QC_AREA(name) name
+#define QC_WEIGHTED_RUN FillWeightedRun
 #endif
 
 // ---- Areas --------------------------------------------------------------------
@@ -833,11 +840,15 @@ int32_t FillWeightedRun(WeightedRun& run)
 const RasterKernels& QC_KERNEL_SET()
 {
     static const RasterKernels kernels{
-        QC_STRINGIFY(QC_KERNEL_SET), FillArea,
-        QC_AREA(CopyKeyedArea),      QC_AREA(FillBlendArea),
-        QC_AREA(BlendArea),          QC_AREA(BlendKeyedArea),
-        QC_AREA(MaskOpaqueArea),     QC_AREA(MaskBlendArea),
-        QC_AREA(FillWeightedRun),
+        QC_STRINGIFY(QC_KERNEL_SET),
+        FillArea,
+        QC_AREA(CopyKeyedArea),
+        QC_AREA(FillBlendArea),
+        QC_AREA(BlendArea),
+        QC_AREA(BlendKeyedArea),
+        QC_AREA(MaskOpaqueArea),
+        QC_AREA(MaskBlendArea),
+        QC_WEIGHTED_RUN,
     };
     return kernels;
 }
