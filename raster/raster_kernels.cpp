@@ -599,8 +599,11 @@ inline void RunCompact(const RasterArea& a, Op op)
 
 // Every area but the compact ones, row by row, apart from RunArea32 so that
 // the stamps' way through it stays short (no frame for these loops' spills).
+// The op comes by reference: an op passed in a vector register made gcc
+// leave out the vzeroupper at the end, and the C library's and pixman's
+// SSE code after it ran up to three times slower.
 template <typename Op>
-__attribute__((noinline)) void RunRows32(const RasterArea& a, Op op)
+__attribute__((noinline)) void RunRows32(const RasterArea& a, const Op& op)
 {
     const Pixel565* s = a.s ? a.s : a.d;
     const Pixel565* m = a.m ? a.m : a.d;
