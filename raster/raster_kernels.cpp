@@ -726,8 +726,8 @@ void MaskBlendAreaW(const RasterArea& a, uint32_t alpha)
 #define QC_AREA(name) name##W
 // The pencil's runs are the AVX2 set's, the very same code: their stamps
 // wait on each other's pixels, not on the width of the steps (four rows of a
-// stamp to a step were slower), and the same loop built for AVX-512 ran a
-// few per cent slower than the AVX2 build of it.
+// stamp to a step were slower), and the same loop built for AVX-512 gained
+// nothing over the AVX2 build of it.
 #define QC_WEIGHTED_RUN Avx2RasterKernelSet().fillWeightedRun
 #elif defined(__AVX2__)
 #define QC_FILL_ROW FillRowOpaqueV
