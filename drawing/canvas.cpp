@@ -54,5 +54,6 @@ StrokeTool MainScreen::CurrentTool() const
 void MainScreen::ClearPage(RgbColor colour, bool joinLast)
 {
     book_.clear(colour, theSettings().canvasColours[book_.current()], joinLast);
+    sound_.pageCleared();
     ShowUndoState();
 }

@@ -190,6 +190,7 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
             if (!OpenDialog())
                 strokes_.begin(SampleAt(x, y), CurrentTool());
         } else {
+            sound_.tapped();
             bool consumed = false;
             if (Dialog* dialog = OpenDialog()) {
                 const DialogReply reply = dialog->widgetTapped(*widget, x, y);

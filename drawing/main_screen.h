@@ -49,6 +49,7 @@
 #include "drawing/main_screen_parts.h"
 #include "drawing/notice_boxes.h"
 #include "drawing/parent_lock.h"
+#include "drawing/sound_cues.h"
 #include "drawing/toolbar_icons.h"
 #include "foundation/wstring.h"
 #include "platform/game.h"
@@ -189,6 +190,7 @@ private:
     void showNotice(const WString& text) override { boxes_.showNotice(text); }
     void showWorkingBox(const WString& caption) override { boxes_.showWorking(caption); }
     void hideWorkingBox() override { boxes_.hideWorking(); }
+    void pictureSaved() override { sound_.pictureSaved(); }
     // What the dialogs are given of the screen.
     DialogContext& dialogContext() { return *this; }
     DrawingView& drawingView() { return *this; }
@@ -267,6 +269,8 @@ private:
     // Made with the screen: its random source starts from the tick count at
     // the program's start.
     StrokeSession strokes_;
+    // Hears the strokes and the screen's events.
+    SoundCues sound_{strokes_};
     Autosaver autosaver_{book_};
     // The page the canvas showed last (-1 before the first), and the
     // settings as last written.

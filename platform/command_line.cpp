@@ -15,6 +15,10 @@ CommandLine::CommandLine(std::span<const char* const> args)
             options_.fullScreen = true;
             continue;
         }
+        if (a == "--mute") {
+            options_.mute = true;
+            continue;
+        }
         runs_ = false;
         if (a == "--help" || a == "-h") {
             answer_ = usageText();
@@ -47,13 +51,14 @@ std::string CommandLine::versionText() { return std::string("Quillcase ") + vers
 
 std::string CommandLine::usageText()
 {
-    return "Usage: quillcase [--fullscreen]\n"
+    return "Usage: quillcase [--fullscreen] [--mute]\n"
            "       quillcase --help | --version\n"
            "\n"
            "A drawing program for children: eight coloured pencils, six pages.\n"
            "\n"
            "Options:\n"
            "  --fullscreen  fill the whole screen instead of a window\n"
+           "  --mute        play no sound (the pencil, the taps, the chime)\n"
            "  -h, --help    show this text and exit\n"
            "  --version     show the version and exit\n"
            "\n"

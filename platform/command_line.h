@@ -9,6 +9,7 @@
 //
 //   quillcase                 draw, in a window
 //   quillcase --fullscreen    draw, filling the whole screen
+//   quillcase --mute          draw without a sound (either, both, any order)
 //   quillcase --help, -h      the usage on standard output, status 0
 //   quillcase --version       "Quillcase 3.3" on standard output, status 0
 //   anything else             a complaint and the usage on standard error,
@@ -22,6 +23,8 @@ public:
     struct StartOptions {
         // --fullscreen: the window fills the screen from the start.
         bool fullScreen = false;
+        // --mute: nothing is heard, and no audio device is opened.
+        bool mute = false;
     };
 
     // args are the arguments after the program's name.

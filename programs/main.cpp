@@ -20,6 +20,7 @@ int main(int argc, char** argv)
         std::_Exit(commandLine.answer());
     }
     SetStartFullscreen(commandLine.options().fullScreen);
+    SetSoundOff(commandLine.options().mute);
     // A second copy brings the running one forward and ends without a window.
     if (RunningCopyCameForward())
         return 0;

@@ -31,18 +31,20 @@ bool RubVoice::render(float* out, int32_t frames, int32_t rate, NoiseSource& noi
     const float fs = static_cast<float>(rate);
     const float depth = std::clamp(motion.depth, 0.0f, 1.0f);
     const float bright = std::clamp(motion.brightness, 0.0f, 1.0f);
-    const float centre = std::min((tone_.lowHz + (tone_.highHz - tone_.lowHz) * bright) * (1.0f - tone_.depthDrop * depth),
-                                  0.2f * fs);
+    const float centre = std::min(
+        (tone_.lowHz + (tone_.highHz - tone_.lowHz) * bright) * (1.0f - tone_.depthDrop * depth), 0.2f * fs);
     const float g = 2.0f * std::sin(std::numbers::pi_v<float> * centre / fs);
     const float damping = tone_.damping;
     const float norm = damping * std::sqrt(3.0f * fs / (std::numbers::pi_v<float> * centre * damping));
     const float attack = GlideCoefficient(tone_.attackMs, rate);
     const float release = GlideCoefficient(tone_.releaseMs, rate);
     const float dipBack = GlideCoefficient(2.0f, rate);
-    const float smoothing = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * std::min(centre * tone_.smoothing, 0.45f * fs) / fs);
+    const float smoothing = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> *
+                                            std::min(centre * tone_.smoothing, 0.45f * fs) / fs);
     const float fadeStep = kFadeLevel * 1000.0f / (kFadeMs * fs);
     const float grain = std::clamp(motion.grain, 0.0f, 1.0f) * tone_.grainDepth;
-    const int32_t grainPeriod = std::max<int32_t>(1, static_cast<int32_t>(fs / std::clamp(motion.grainRate, 20.0f, 2000.0f)));
+    const int32_t grainPeriod = std::max<int32_t>(
+        1, static_cast<int32_t>(fs / std::clamp(motion.grainRate, 20.0f, 2000.0f)));
 
     float level = level_, low = low_, band = band_, smooth = smooth_, dip = dip_;
     int32_t untilGrain = untilGrain_;

@@ -29,7 +29,7 @@ public:
         // The one-pole low-pass after it, as a multiple of the centre: low
         // for a dull rub, which keeps the band-pass's skirt out.
         float smoothing = 4.0f;
-        float gain = 0.1f;      // the RMS of a full-level rub
+        float gain = 0.1f; // the RMS of a full-level rub
         float grainDepth = 0.8f;
         float attackMs = 6.0f;
         float releaseMs = 45.0f;

@@ -63,9 +63,10 @@ RubVoice::Motion SoundMixer::motionOf(const Stroke& report)
     RubVoice::Motion motion;
     motion.level = std::sqrt(speed) * (0.5f + 0.5f * pressure);
     motion.brightness = speed;
-    // A paper whose weight changes much from stamp to stamp is rough; the
-    // mean weight adds a little (a dense grain grips the lead).
-    motion.grain = report.eraser ? 0.2f : std::clamp(3.0f * report.grainChange + 0.2f * report.grain, 0.0f, 1.0f);
+    // A paper whose weight changes much from stamp to stamp is rough: the
+    // program's papers change it by 0 (plain) to about 0.07 (the coarse
+    // stripes) a stamp, heard as dips of 5% to 75% of the grain's depth.
+    motion.grain = report.eraser ? 0.2f : std::clamp(0.05f + 10.0f * report.grainChange, 0.0f, 1.0f);
     motion.grainRate = std::max(report.stampsPerSecond, 20.0f);
     motion.depth = static_cast<float>(std::clamp(report.penSize, 0, 3)) / 3.0f;
     return motion;
@@ -115,7 +116,8 @@ void SoundMixer::render(float* out, int32_t frames)
     for (int32_t k = 0; k < kShortSoundKinds; ++k) {
         if (!(pending & (1u << k)))
             continue;
-        ShortSound* slot = std::find_if(shorts_, shorts_ + kShortSlots, [](const ShortSound& s) { return !s.active(); });
+        ShortSound* slot = std::find_if(shorts_, shorts_ + kShortSlots,
+                                        [](const ShortSound& s) { return !s.active(); });
         (slot == shorts_ + kShortSlots ? shorts_[0] : *slot).start(static_cast<ShortSoundKind>(k));
     }
 

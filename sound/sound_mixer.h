@@ -42,7 +42,8 @@ public:
         float pressure = 0.5f;
         // The paper under the stamps laid since the last report: the mean
         // weight the texture gave them and its mean change from one stamp to
-        // the next, each 0 .. 1 (none for the eraser).
+        // the next, each 0 .. 1 (none for the eraser); only the change is
+        // heard.
         float grain = 0.0f;
         float grainChange = 0.0f;
         float stampsPerSecond = 0.0f;
@@ -64,6 +65,9 @@ public:
     // The samples rendered since the last one that was not silence.
     int64_t silentFrames() const { return silent_.load(std::memory_order_relaxed); }
 
+    // The output opens: what it rendered before counts no more. Call it
+    // only while nobody renders.
+    void resetSilence() { silent_.store(0, std::memory_order_relaxed); }
     // The sample rate; change it only while nobody renders.
     void setRate(int32_t rate) { rate_ = rate > 0 ? rate : kDefaultRate; }
     int32_t rate() const { return rate_; }

@@ -106,8 +106,8 @@ SoundMixer::Stroke PencilAt(float pixelsPerSecond)
     SoundMixer::Stroke r;
     r.pixelsPerSecond = pixelsPerSecond;
     r.pressure = 0.5f;
-    r.grain = 0.5f;
-    r.grainChange = 0.1f;
+    r.grain = 0.3f;
+    r.grainChange = 0.03f;
     r.stampsPerSecond = pixelsPerSecond;
     r.penSize = 1;
     return r;
@@ -233,11 +233,12 @@ TEST(SoundMixerTest, TheEraserIsSofterAndDullerThanThePencil)
 TEST(SoundMixerTest, RoughPaperSoundsRougherAndAThickPencilDeeper)
 {
     SoundMixer::Stroke smooth = PencilAt(400.0f);
+    // Plain paper and the coarse stripes, as the engine weighs them.
     smooth.grainChange = 0.0f;
-    smooth.grain = 0.1f;
+    smooth.grain = 0.37f;
     SoundMixer::Stroke rough = smooth;
-    rough.grainChange = 0.3f;
-    rough.grain = 0.6f;
+    rough.grainChange = 0.065f;
+    rough.grain = 0.24f;
     int32_t n = 0;
     const std::vector<float> s = Play({smooth}, 7, &n);
     const std::vector<float> r = Play({rough}, 7, &n);
