@@ -139,6 +139,7 @@ void PencilEngine::notePoint(int32_t x, int32_t y)
 Rect PencilEngine::beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
 {
     stroking_ = true;
+    lastGrain_ = -1;
     touched_ = Rect();
     laid_ = Rect();
     stamp(page, tool, x, y);

@@ -137,7 +137,9 @@ private:
     {
         ++grain_.stamps;
         grain_.weight += weight;
-        grain_.change += weight > lastGrain_ ? weight - lastGrain_ : lastGrain_ - weight;
+        // A stroke's first stamp has none before it to change from.
+        if (lastGrain_ >= 0)
+            grain_.change += weight > lastGrain_ ? weight - lastGrain_ : lastGrain_ - weight;
         lastGrain_ = weight;
     }
 
@@ -154,7 +156,7 @@ private:
     // What the last beginStroke or moveTo laid.
     Rect laid_;
     GrainTally grain_;
-    int32_t lastGrain_ = 0;
-    int32_t lastX_ = -1; // -1: no last point
+    int32_t lastGrain_ = -1; // -1: no stamp yet in this stroke
+    int32_t lastX_ = -1;     // -1: no last point
     int32_t lastY_ = -1;
 };

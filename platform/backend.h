@@ -58,6 +58,7 @@ public:
     virtual void setSoundOutput(SoundMixer* mixer);
     virtual void setSoundOff(bool off);
     bool soundOff() const { return soundOff_; }
+    SoundMixer* soundMixer() const { return sound_; }
 
     // The wish for the next run's window (SetStartFullscreen).
     void setStartFullscreen(bool fullscreen) { startFullscreen_ = fullscreen; }

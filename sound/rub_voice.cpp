@@ -38,7 +38,7 @@ bool RubVoice::render(float* out, int32_t frames, int32_t rate, NoiseSource& noi
     const float norm = damping * std::sqrt(3.0f * fs / (std::numbers::pi_v<float> * centre * damping));
     const float attack = GlideCoefficient(tone_.attackMs, rate);
     const float release = GlideCoefficient(tone_.releaseMs, rate);
-    const float dipBack = GlideCoefficient(2.0f, rate);
+    const float dipBack = GlideCoefficient(3.0f, rate);
     const float smoothing = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> *
                                             std::min(centre * tone_.smoothing, 0.45f * fs) / fs);
     const float fadeStep = kFadeLevel * 1000.0f / (kFadeMs * fs);

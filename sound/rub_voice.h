@@ -12,7 +12,7 @@
 // release down), so a stroke never starts or ends with a step: no click.
 // The grain dips come at the rate the stamps were laid: each one pulls the
 // level down by a random part of the grain's depth and lets it back within
-// two milliseconds, so a rough paper crackles and a smooth one hisses.
+// three milliseconds, so a rough paper crackles and a smooth one hisses.
 
 #include <cstdint>
 

@@ -67,7 +67,9 @@ RubVoice::Motion SoundMixer::motionOf(const Stroke& report)
     // program's papers change it by 0 (plain) to about 0.07 (the coarse
     // stripes) a stamp, heard as dips of 5% to 75% of the grain's depth.
     motion.grain = report.eraser ? 0.2f : std::clamp(0.05f + 10.0f * report.grainChange, 0.0f, 1.0f);
-    motion.grainRate = std::max(report.stampsPerSecond, 20.0f);
+    // A dip for every fourth stamp, at most 150 a second: closer dips would
+    // merge into a steady lower level and be heard as no grain at all.
+    motion.grainRate = std::clamp(report.stampsPerSecond / 4.0f, 20.0f, 150.0f);
     motion.depth = static_cast<float>(std::clamp(report.penSize, 0, 3)) / 3.0f;
     return motion;
 }
