@@ -583,11 +583,11 @@ private:
     float scratch_[kScratch] = {};
 };
 
-SdlSoundOutput& soundOutput()
-{
-    static SdlSoundOutput instance;
-    return instance;
-}
+// Constant and with nothing to destroy, like the backend: the main screen's
+// cues let go of the mixer from a static destructor, in any order.
+constinit SdlSoundOutput theSoundOutput;
+
+SdlSoundOutput& soundOutput() { return theSoundOutput; }
 
 void serviceSound() { soundOutput().service(SoundOff()); }
 
