@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/sound_measures.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -38,22 +39,6 @@ std::vector<float> ReadWave(const fs::path& path)
         samples.push_back(static_cast<float>(v) / 32768.0f);
     }
     return samples;
-}
-
-float Rms(const std::vector<float>& s, size_t from, size_t to)
-{
-    double sum = 0;
-    for (size_t i = from; i < to; ++i)
-        sum += static_cast<double>(s[i]) * s[i];
-    return to > from ? static_cast<float>(std::sqrt(sum / static_cast<double>(to - from))) : 0.0f;
-}
-
-float Peak(const std::vector<float>& s)
-{
-    float peak = 0;
-    for (float v : s)
-        peak = std::max(peak, std::fabs(v));
-    return peak;
 }
 
 // The stretches of sound, each from its first to its last sample that is
@@ -81,33 +66,6 @@ std::vector<Stretch> Stretches(const std::vector<float>& s)
         lastSound = i;
     }
     return found;
-}
-
-// How rough: the spread of the level over 2 ms windows relative to its mean
-// (the coefficient of variation of the windows' RMS).
-float Roughness(const std::vector<float>& s, size_t from, size_t to)
-{
-    constexpr size_t kWindow = kRate / 500;
-    std::vector<float> levels;
-    for (size_t at = from; at + kWindow <= to; at += kWindow)
-        levels.push_back(Rms(s, at, at + kWindow));
-    double mean = 0, var = 0;
-    for (float l : levels)
-        mean += l;
-    mean /= static_cast<double>(std::max<size_t>(1, levels.size()));
-    for (float l : levels)
-        var += (l - mean) * (l - mean);
-    var /= static_cast<double>(std::max<size_t>(1, levels.size()));
-    return mean > 0 ? static_cast<float>(std::sqrt(var) / mean) : 0.0f;
-}
-
-// Zero crossings a second: the higher, the brighter.
-float CrossingRate(const std::vector<float>& s, size_t from, size_t to)
-{
-    int32_t crossings = 0;
-    for (size_t i = from + 1; i < to; ++i)
-        crossings += (s[i - 1] < 0) != (s[i] < 0);
-    return to > from ? static_cast<float>(crossings) * kRate / static_cast<float>(to - from) : 0.0f;
 }
 
 class HeardRuns : public TempFolderTest {
@@ -149,8 +107,8 @@ protected:
         const Stretch& rub = stretches.back();
         const size_t from = rub.from + kRate / 20;
         const size_t to = std::max(from + 1, rub.from + (rub.to - rub.from) / 2);
-        EXPECT_LT(Peak(s), 0.9f) << script;
-        return {Rms(s, from, to), Roughness(s, from, to), CrossingRate(s, from, to)};
+        EXPECT_LT(SoundPeak(s), 0.9f) << script;
+        return {SoundRms(s, from, to), SoundRoughness(s, from, to, kRate), SoundCrossingRate(s, from, to, kRate)};
     }
 
 private:
@@ -161,7 +119,7 @@ TEST_F(HeardRuns, NothingIsHeardAtTheStartOrWhileNothingMoves)
 {
     const std::vector<float> s = Heard(kStart + "wait 3000\ndown 100 100\nwait 500\nup 100 100\nwait 500\n");
     ASSERT_GT(s.size(), static_cast<size_t>(kRate * 5));
-    EXPECT_EQ(Peak(s), 0.0f);
+    EXPECT_EQ(SoundPeak(s), 0.0f);
 }
 
 TEST_F(HeardRuns, ASlowStrokeIsQuieterThanAFastOne)
@@ -207,12 +165,13 @@ TEST_F(HeardRuns, EveryShortSoundIsHeardWhereItBelongs)
         {"a page cleared: a click, then the long swish (Yes's click under it)",
          "drag 40 60 200 200 12\nwait 600\ntap-widget clear\nwait 600\ntap 81 196\nwait 1000\n",
          {0, 30, 600}},
-        {"a question answered No: a click for the button, a click for No", "tap-widget clear\nwait 600\ntap 152 196\nwait 500\n",
+        {"a question answered No: a click for the button, a click for No",
+         "tap-widget clear\nwait 600\ntap 152 196\nwait 500\n",
          {30, 30}},
     };
     for (const Case& c : cases) {
         const std::vector<float> s = Heard(kStart + c.script);
-        EXPECT_LT(Peak(s), 0.9f) << c.what;
+        EXPECT_LT(SoundPeak(s), 0.9f) << c.what;
         std::vector<int32_t> lengths;
         for (const Stretch& stretch : Stretches(s))
             lengths.push_back(stretch.ms());
@@ -233,11 +192,11 @@ TEST_F(HeardRuns, TheSameScriptGivesTheSameSamplesAndMutedGivesSilence)
 {
     const std::string script = kStart + "drag 20 60 220 200 20\nwait 200\ntap-widget page\nwait 500\n";
     const std::vector<float> first = Heard(script);
-    EXPECT_GT(Peak(first), 0.01f);
+    EXPECT_GT(SoundPeak(first), 0.01f);
     EXPECT_EQ(Heard(script), first);
     const std::vector<float> muted = Heard(script, true);
     EXPECT_EQ(muted.size(), first.size());
-    EXPECT_EQ(Peak(muted), 0.0f);
+    EXPECT_EQ(SoundPeak(muted), 0.0f);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sound/sound_mixer.h"
+#include "tests/support/sound_measures.h"
 
 namespace {
 
@@ -56,50 +57,7 @@ std::vector<float> Play(const Script& script, uint32_t seed = 7, int32_t* stroke
     return out;
 }
 
-float Rms(const std::vector<float>& s, size_t from, size_t to)
-{
-    double sum = 0;
-    for (size_t i = from; i < to; ++i)
-        sum += static_cast<double>(s[i]) * s[i];
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(std::max<size_t>(1, to - from))));
-}
-
 float Dbfs(float rms) { return 20.0f * std::log10(std::max(rms, 1e-9f)); }
-
-float Peak(const std::vector<float>& s)
-{
-    float peak = 0;
-    for (float v : s)
-        peak = std::max(peak, std::fabs(v));
-    return peak;
-}
-
-// Zero crossings a second over a range: the higher, the brighter the sound.
-float CrossingRate(const std::vector<float>& s, size_t from, size_t to)
-{
-    int32_t crossings = 0;
-    for (size_t i = from + 1; i < to; ++i)
-        crossings += (s[i - 1] < 0) != (s[i] < 0);
-    return static_cast<float>(crossings) * kRate / static_cast<float>(to - from);
-}
-
-// How rough: the spread of the level over 2 ms windows, relative to its
-// mean (the coefficient of variation of the windows' RMS).
-float Roughness(const std::vector<float>& s, size_t from, size_t to)
-{
-    constexpr size_t kWindow = kRate / 500;
-    std::vector<float> levels;
-    for (size_t at = from; at + kWindow <= to; at += kWindow)
-        levels.push_back(Rms(s, at, at + kWindow));
-    double mean = 0, var = 0;
-    for (float l : levels)
-        mean += l;
-    mean /= static_cast<double>(levels.size());
-    for (float l : levels)
-        var += (l - mean) * (l - mean);
-    var /= static_cast<double>(levels.size());
-    return static_cast<float>(std::sqrt(var) / mean);
-}
 
 SoundMixer::Stroke PencilAt(float pixelsPerSecond)
 {
@@ -116,7 +74,7 @@ SoundMixer::Stroke PencilAt(float pixelsPerSecond)
 // The steady part of a stroke: from 50 ms in to its end.
 float StrokeRms(const std::vector<float>& s, int32_t strokeSamples)
 {
-    return Rms(s, kRate / 20, static_cast<size_t>(strokeSamples));
+    return SoundRms(s, kRate / 20, static_cast<size_t>(strokeSamples));
 }
 
 } // namespace
@@ -132,7 +90,7 @@ TEST(SoundMixerTest, APencilIsLouderTheFasterItMovesWithinTheGentleBounds)
         const std::vector<float> s = Play({PencilAt(speed)}, 7, &strokeSamples);
         const float rms = StrokeRms(s, strokeSamples);
         EXPECT_GT(rms, last * 1.05f) << "speed " << speed;
-        EXPECT_LT(Peak(s), 0.9f) << "speed " << speed;
+        EXPECT_LT(SoundPeak(s), 0.9f) << "speed " << speed;
         EXPECT_LT(Dbfs(rms), -18.0f) << "speed " << speed;
         last = std::max(last, rms);
         if (speed == 600.0f) {
@@ -155,7 +113,7 @@ TEST(SoundMixerTest, NoToolOrPaperGoesPastTheBounds)
             r.eraser = eraser;
             int32_t strokeSamples = 0;
             const std::vector<float> s = Play({r}, 3, &strokeSamples);
-            EXPECT_LT(Peak(s), 0.9f) << "pen " << pen << " eraser " << eraser;
+            EXPECT_LT(SoundPeak(s), 0.9f) << "pen " << pen << " eraser " << eraser;
             EXPECT_LT(Dbfs(StrokeRms(s, strokeSamples)), -18.0f) << "pen " << pen << " eraser " << eraser;
         }
     }
@@ -178,7 +136,7 @@ TEST(SoundMixerTest, APencilThatRestsIsSilent)
     // The stroke goes on with no movement: reports of no speed.
     int32_t strokeSamples = 0;
     const std::vector<float> resting = Play({PencilAt(0.0f)}, 7, &strokeSamples);
-    EXPECT_EQ(Peak(resting), 0.0f);
+    EXPECT_EQ(SoundPeak(resting), 0.0f);
 
     // Moving, then no more reports while the stylus stays down (no strokeEnded
     // either): the hold and the release let it fall silent within 300 ms.
@@ -192,7 +150,7 @@ TEST(SoundMixerTest, APencilThatRestsIsSilent)
         mixer.render(block, kBlock);
     for (int32_t at = 0; at < kRate / 10; at += kBlock) {
         mixer.render(block, kBlock);
-        EXPECT_EQ(Peak(std::vector<float>(block, block + kBlock)), 0.0f);
+        EXPECT_EQ(SoundPeak(std::vector<float>(block, block + kBlock)), 0.0f);
     }
     EXPECT_GT(mixer.silentFrames(), kRate / 20);
 }
@@ -208,7 +166,7 @@ TEST(SoundMixerTest, AStrokeStartsAndEndsWithoutAStep)
         ASSERT_GT(steady, 0.0f);
         // The first samples are a small part of the stroke's level.
         EXPECT_LT(std::fabs(s[0]), 0.05f * steady) << "eraser " << eraser;
-        EXPECT_LT(Rms(s, 0, kRate / 2000), 0.2f * steady) << "eraser " << eraser;
+        EXPECT_LT(SoundRms(s, 0, kRate / 2000), 0.2f * steady) << "eraser " << eraser;
         // The last sample that sounds, and the step from it to silence.
         const auto last = std::find_if(s.rbegin(), s.rend(), [](float v) { return v != 0.0f; });
         ASSERT_NE(last, s.rend());
@@ -227,7 +185,7 @@ TEST(SoundMixerTest, TheEraserIsSofterAndDullerThanThePencil)
     const std::vector<float> p = Play({pencil}, 7, &n);
     const std::vector<float> e = Play({eraser}, 7, &n);
     EXPECT_LT(StrokeRms(e, n), 0.7f * StrokeRms(p, n));
-    EXPECT_LT(CrossingRate(e, kRate / 20, n), 0.6f * CrossingRate(p, kRate / 20, n));
+    EXPECT_LT(SoundCrossingRate(e, kRate / 20, n, kRate), 0.6f * SoundCrossingRate(p, kRate / 20, n, kRate));
 }
 
 TEST(SoundMixerTest, RoughPaperSoundsRougherAndAThickPencilDeeper)
@@ -242,7 +200,7 @@ TEST(SoundMixerTest, RoughPaperSoundsRougherAndAThickPencilDeeper)
     int32_t n = 0;
     const std::vector<float> s = Play({smooth}, 7, &n);
     const std::vector<float> r = Play({rough}, 7, &n);
-    EXPECT_GT(Roughness(r, kRate / 20, n), 1.3f * Roughness(s, kRate / 20, n));
+    EXPECT_GT(SoundRoughness(r, kRate / 20, n, kRate), 1.3f * SoundRoughness(s, kRate / 20, n, kRate));
 
     SoundMixer::Stroke thin = PencilAt(400.0f);
     thin.penSize = 0;
@@ -250,7 +208,7 @@ TEST(SoundMixerTest, RoughPaperSoundsRougherAndAThickPencilDeeper)
     thick.penSize = 3;
     const std::vector<float> a = Play({thin}, 7, &n);
     const std::vector<float> b = Play({thick}, 7, &n);
-    EXPECT_LT(CrossingRate(b, kRate / 20, n), 0.85f * CrossingRate(a, kRate / 20, n));
+    EXPECT_LT(SoundCrossingRate(b, kRate / 20, n, kRate), 0.85f * SoundCrossingRate(a, kRate / 20, n, kRate));
 }
 
 TEST(SoundMixerTest, EveryShortSoundIsGentleAndEndsQuietly)
@@ -265,11 +223,11 @@ TEST(SoundMixerTest, EveryShortSoundIsGentleAndEndsQuietly)
         for (size_t at = 0; at < s.size(); at += kBlock)
             mixer.render(s.data() + at, static_cast<int32_t>(std::min<size_t>(kBlock, s.size() - at)));
         const int32_t k = static_cast<int32_t>(kind);
-        EXPECT_LT(Peak(s), 0.9f) << "kind " << k;
-        EXPECT_GT(Peak(s), 0.02f) << "kind " << k;
+        EXPECT_LT(SoundPeak(s), 0.9f) << "kind " << k;
+        EXPECT_GT(SoundPeak(s), 0.02f) << "kind " << k;
         EXPECT_LT(std::fabs(s[0]), 0.01f) << "kind " << k;
         EXPECT_LT(std::fabs(s[static_cast<size_t>(length - 1)]), 0.01f) << "kind " << k;
-        EXPECT_EQ(Peak(std::vector<float>(s.begin() + length, s.end())), 0.0f) << "kind " << k;
+        EXPECT_EQ(SoundPeak(std::vector<float>(s.begin() + length, s.end())), 0.0f) << "kind " << k;
     }
 }
 
@@ -280,7 +238,7 @@ TEST(SoundMixerTest, NothingIsHeardUnlessAskedAndNothingWhenMuted)
     EXPECT_FALSE(fresh.takeWake());
     std::vector<float> s(kRate / 10, 1.0f);
     fresh.render(s.data(), static_cast<int32_t>(s.size()));
-    EXPECT_EQ(Peak(s), 0.0f);
+    EXPECT_EQ(SoundPeak(s), 0.0f);
     EXPECT_EQ(fresh.silentFrames(), kRate / 10);
 
     // Muted: neither a stroke nor a short sound wakes it or sounds.
@@ -290,7 +248,7 @@ TEST(SoundMixerTest, NothingIsHeardUnlessAskedAndNothingWhenMuted)
     muted.play(ShortSoundKind::Saved);
     EXPECT_FALSE(muted.takeWake());
     muted.render(s.data(), static_cast<int32_t>(s.size()));
-    EXPECT_EQ(Peak(s), 0.0f);
+    EXPECT_EQ(SoundPeak(s), 0.0f);
 
     // A wake is taken once.
     SoundMixer woken(1);
