@@ -65,7 +65,8 @@ bool IsShortcutKey(const KeyPress& key);
 // The program's sound: the mixer whose samples the backend's output pulls
 // (null: none; the output closes first). The desktop opens its audio device
 // when the mixer asks to be heard and closes it after a few seconds of
-// silence; the headless and web backends stay silent. SetSoundOff (before
+// silence; the headless backend renders it only while a test records it,
+// the web page from its first tap. SetSoundOff (before
 // or during the run) keeps every device closed and mutes the mixer.
 void SetSoundOutput(SoundMixer* mixer);
 void SetSoundOff(bool off);

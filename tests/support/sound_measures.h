@@ -50,6 +50,5 @@ inline float SoundCrossingRate(const std::vector<float>& s, size_t from, size_t 
     int32_t crossings = 0;
     for (size_t i = from + 1; i < to; ++i)
         crossings += (s[i - 1] < 0) != (s[i] < 0);
-    return to > from ? static_cast<float>(crossings) * static_cast<float>(rate) / static_cast<float>(to - from)
-                     : 0.0f;
+    return to > from ? static_cast<float>(crossings) * static_cast<float>(rate) / static_cast<float>(to - from) : 0.0f;
 }
