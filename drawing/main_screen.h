@@ -191,6 +191,7 @@ private:
     void showWorkingBox(const WString& caption) override { boxes_.showWorking(caption); }
     void hideWorkingBox() override { boxes_.hideWorking(); }
     void pictureSaved() override { sound_.pictureSaved(); }
+    // Screen: a message box's answer clicks as a button's tap does.
     void messageBoxAnswered() override { sound_.tapped(); }
     // What the dialogs are given of the screen.
     DialogContext& dialogContext() { return *this; }
