@@ -21,6 +21,7 @@
 //   UndoClear          the undo of a whole-page clear of a drawn page: the
 //                      old page decoded back (goal: under 0.5 ms)
 //   Memcpy/153600      the yardstick
+// QC_RASTER_KERNELS chooses the kernel set (bench/kernel_choice.h).
 // The real screen is loaded on the headless backend first, so the stamps,
 // masks and textures are the program's own images. The run has a home of its
 // own, a temporary folder made at the start and removed at the end: the
@@ -37,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/kernel_choice.h"
 #include "document/page_history.h"
 #include "document/settings_store.h"
 #include "drawing/main_screen.h"
@@ -238,6 +240,9 @@ std::string MakeOwnHome()
 
 int main(int argc, char** argv)
 {
+    if (!UseKernelsFromEnvironment("bench_engine"))
+        return 2;
+    std::fprintf(stderr, "bench_engine: kernels %s\n", ActiveRasterKernels().name);
     const std::string home = MakeOwnHome();
     if (home.empty()) {
         std::fprintf(stderr, "bench_engine: cannot make a temporary home\n");

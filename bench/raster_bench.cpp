@@ -3,14 +3,16 @@
 // memset of the same bytes. After the run a table gives each time as a ratio
 // to the yardstick and to the libraries.
 //
-// Benchmarks are named "<row>/<who>": who is ours (the kernels the CPU gets),
-// plain (the baseline kernels), loop (the keyed copy as the plainest loop,
+// Benchmarks are named "<row>/<who>": who is ours (the kernels the CPU gets,
+// or the set QC_RASTER_KERNELS names, bench/kernel_choice.h), plain (the
+// baseline kernels), loop (the keyed copy as the plainest loop,
 // built -O3 -march=native for the compiler to vectorise as it can), pixman,
 // sdl, memcpy or memset. Every buffer starts on a 64-byte boundary, the
 // libraries' as well as ours.
 //
 // Sections: fixtures; our operations; pixman; SDL; yardsticks; report.
 
+#include "bench/kernel_choice.h"
 #include "raster/raster.h"
 #include "raster/raster_kernels.h"
 
@@ -123,12 +125,19 @@ void Touch(benchmark::State& state, const void* p)
 
 // ---- Our operations ---------------------------------------------------------
 
+// The set of the "ours" rows: the one in force when the run starts.
+const RasterKernels& OurKernels()
+{
+    static const RasterKernels& ours = ActiveRasterKernels();
+    return ours;
+}
+
 // Runs body with the given kernel set in force.
 template <typename Body>
 void WithKernels(benchmark::State& state, bool plain, Body body)
 {
     const RasterKernels& before = ActiveRasterKernels();
-    UseRasterKernels(plain ? PlainRasterKernels() : *AvailableRasterKernels().back());
+    UseRasterKernels(plain ? PlainRasterKernels() : OurKernels());
     for (auto _ : state)
         body();
     UseRasterKernels(before);
@@ -382,8 +391,8 @@ const Row kRows[] = {
     {"keyed copy", "memcpy", 1.5},
     {"fill alpha 128", "memset", 4},
     {"blit alpha 128", "memcpy", 5},
-    {"masked blit", "memcpy", 8},
-    {"masked blit alpha 100", "memcpy", 8},
+    {"masked blit", "memcpy", 5},
+    {"masked blit alpha 100", "memcpy", 5},
     {"10000 stamps 5x5", "memcpy", 25},
 };
 
@@ -423,7 +432,8 @@ void PrintTable(const RatioReporter& r)
         return best;
     };
     const double frameMemcpy = fastest("memcpy"), frameMemset = fastest("memset");
-    std::printf("\nCPU kernels: %s\n\n", AvailableRasterKernels().back()->name);
+    std::printf("\nKernels of the ours column: %s (the best this CPU has: %s)\n\n", OurKernels().name,
+                AvailableRasterKernels().back()->name);
     std::printf(
         "| operation | ours µs | x yardstick (goal) | plain x yardstick | loop -O3 native x yardstick | pixman x "
         "yardstick | SDL x yardstick | ours vs best library |\n|---|---|---|---|---|---|---|---|\n");
@@ -521,6 +531,9 @@ void Register()
 
 int main(int argc, char** argv)
 {
+    if (!UseKernelsFromEnvironment("bench_raster"))
+        return 2;
+    OurKernels();
     benchmark::Initialize(&argc, argv);
     Register();
     RatioReporter reporter;

@@ -108,7 +108,8 @@ bool PencilEngine::attach(const Images& images)
         pen.shaped = CreateSurface(w, w);
         pen.weights.reset(new (std::nothrow)
                               uint8_t[static_cast<size_t>(kTexturePeriod * kTexturePeriod * w) * WeightPitch(w)]);
-        made = made && pen.colour && pen.texture && pen.shaped && pen.weights;
+        pen.grain.reset(new (std::nothrow) uint8_t[static_cast<size_t>(kTexturePeriod * kTexturePeriod)]);
+        made = made && pen.colour && pen.texture && pen.shaped && pen.weights && pen.grain;
     }
     if (const Surface* shape = images.eraserShape) {
         eraserStamp_ = CreateSurface(shape->width, shape->height);
@@ -138,6 +139,7 @@ void PencilEngine::notePoint(int32_t x, int32_t y)
 Rect PencilEngine::beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
 {
     stroking_ = true;
+    lastGrain_ = -1;
     touched_ = Rect();
     laid_ = Rect();
     stamp(page, tool, x, y);
@@ -221,6 +223,7 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     const int32_t pitch = WeightPitch(w);
     const ptrdiff_t offsetSize = static_cast<ptrdiff_t>(w) * pitch;
     const uint8_t* weights = pen.weights.get();
+    const uint8_t* grain = pen.grain.get();
     const Pixel565 colour = static_cast<Pixel565>(pen.fill);
     const JitterSource jitter = jitter_;
     // stampAlpha, its pen size's part taken once.
@@ -236,9 +239,10 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
         const int32_t a = (base + jitterOf(jitter ? jitter() : random_.next())) * weight;
         const int32_t left = x - w / 2;
         const int32_t top = y - w / 2;
-        run[n++] = DrawContext::WeightedStamp{
-            left, top, weights + (TextureOffset(y) * kTexturePeriod + TextureOffset(x)) * offsetSize,
-            static_cast<uint32_t>(a >= 254 ? 254 : a)};
+        const int32_t offset = TextureOffset(y) * kTexturePeriod + TextureOffset(x);
+        tallyGrain(grain[offset]);
+        run[n++] = DrawContext::WeightedStamp{left, top, weights + offset * offsetSize,
+                                              static_cast<uint32_t>(a >= 254 ? 254 : a)};
         if (n == kRun) {
             onPage.FillWeightedRun(colour, run, n, pitch, w, w);
             n = 0;
@@ -283,8 +287,8 @@ PencilEngine::Pen* PencilEngine::readyPen(const StrokeTool& tool)
     if (tool.penSize < 0 || tool.penSize >= kPenSizes || tool.paper < 0 || tool.paper >= kPaperCount)
         return nullptr;
     Pen& pen = pens_[tool.penSize];
-    if (!pen.colour || !pen.texture || !pen.shaped || !pen.weights || !images_.stampShapes[tool.penSize] ||
-        !images_.paperTextures[tool.paper])
+    if (!pen.colour || !pen.texture || !pen.shaped || !pen.weights || !pen.grain ||
+        !images_.stampShapes[tool.penSize] || !images_.paperTextures[tool.paper])
         return nullptr;
     if (pen.weightsPaper != tool.paper)
         makeWeights(tool, pen);
@@ -335,9 +339,13 @@ void PencilEngine::makeWeights(const StrokeTool& tool, Pen& pen)
     for (int32_t ty = 0; ty < kTexturePeriod; ++ty)
         for (int32_t tx = 0; tx < kTexturePeriod; ++tx) {
             composeWeights(tool, pen, tx, ty);
+            int32_t sum = 0;
             for (int32_t j = 0; j < w; ++j, out += WeightPitch(w))
-                for (int32_t i = 0; i < WeightPitch(w); ++i)
+                for (int32_t i = 0; i < WeightPitch(w); ++i) {
                     out[i] = i < w ? MaskWeightOf(pen.shaped->row(j)[i]) : 0;
+                    sum += out[i];
+                }
+            pen.grain[(ty * kTexturePeriod) + tx] = static_cast<uint8_t>(sum * 255 / (31 * w * w));
         }
     pen.weightsPaper = tool.paper;
 }
@@ -353,6 +361,7 @@ void PencilEngine::stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen&
     // the texture.
     const int32_t tx = TextureOffset(x);
     const int32_t ty = TextureOffset(y);
+    tallyGrain(pen.grain[(ty * kTexturePeriod) + tx]);
 
     // a never reaches 252, so this blends: each page pixel moves towards the
     // pencil colour by ((m * a) >> 8) / 32, m being the weight of the piece
@@ -371,6 +380,7 @@ void PencilEngine::stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen&
 
 void PencilEngine::erase(Surface& page, int32_t x, int32_t y)
 {
+    ++grain_.stamps;
     DrawContext onPage(page);
     // The 2 x 2 block with (x, y) at its bottom-right becomes exactly the
     // canvas colour; the soft dot around it moves towards it.

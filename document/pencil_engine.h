@@ -77,6 +77,22 @@ public:
     Rect touched() const { return touched_; }
     void forgetTouched() { touched_ = Rect(); }
 
+    // The paper under the stamps laid since the last take: how many, the sum
+    // of their mean texture weights (0 .. 255 each: the stamp's weights over
+    // its shape) and of the changes of that weight from one stamp to the
+    // next. The eraser's stamps count with no weight.
+    struct GrainTally {
+        int32_t stamps = 0;
+        int32_t weight = 0;
+        int32_t change = 0;
+    };
+    GrainTally takeGrain()
+    {
+        const GrainTally taken = grain_;
+        grain_ = GrainTally();
+        return taken;
+    }
+
     // One stamp, and the stamps of one segment (one per step along the
     // longer axis, the end excluded), outside the stroke's state.
     void stamp(Surface& page, const StrokeTool& tool, int32_t x, int32_t y);
@@ -96,6 +112,8 @@ private:
         SurfacePtr shaped;
         // kTexturePeriod x kTexturePeriod offsets of size x size weights.
         std::unique_ptr<uint8_t[]> weights;
+        // The mean of each offset's weights, 0 .. 255.
+        std::unique_ptr<uint8_t[]> grain;
         int32_t weightsPaper = -1; // the paper they are for, -1 before the first
     };
 
@@ -115,6 +133,15 @@ private:
     void makeWeights(const StrokeTool& tool, Pen& pen);
     void erase(Surface& page, int32_t x, int32_t y);
     void touch(const Surface& page, int32_t left, int32_t top, int32_t width, int32_t height);
+    void tallyGrain(int32_t weight)
+    {
+        ++grain_.stamps;
+        grain_.weight += weight;
+        // A stroke's first stamp has none before it to change from.
+        if (lastGrain_ >= 0)
+            grain_.change += weight > lastGrain_ ? weight - lastGrain_ : lastGrain_ - weight;
+        lastGrain_ = weight;
+    }
 
     Images images_;
     Pen pens_[kPenSizes];
@@ -128,6 +155,8 @@ private:
     Rect touched_;
     // What the last beginStroke or moveTo laid.
     Rect laid_;
-    int32_t lastX_ = -1; // -1: no last point
+    GrainTally grain_;
+    int32_t lastGrain_ = -1; // -1: no stamp yet in this stroke
+    int32_t lastX_ = -1;     // -1: no last point
     int32_t lastY_ = -1;
 };

@@ -76,6 +76,7 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
         // The command may close the dialog the widget belongs to, which takes
         // the widget off the screen; it lives on until the command is done.
         const Ref<Widget> held(widget);
+        sound_.tapped();
         bool consumed = false;
         if (Dialog* dialog = OpenDialog()) {
             const DialogReply reply = dialog->widgetTapped(*widget, x, y);

@@ -258,6 +258,7 @@ void MainScreen::ShowCurrentPage()
     shownPage_ = page;
     if (left < 0 || left == page)
         return;
+    sound_.pageTurned();
     autosaver_.left(left, GetTickCount());
 }
 

@@ -4,7 +4,8 @@
 // kit passes the arrow keys on as the hardware buttons).
 //
 // Sections: state and timing; the display (upload and pacing); input (SDL's
-// events, handed to the input core); the backend's entries; the loop.
+// events, handed to the input core); the sound's output; the backend's
+// entries; the loop.
 //
 // The picture goes through the window surface with our own integer upscale:
 // far cheaper than a renderer under a software GL. A present uploads only
@@ -12,6 +13,7 @@
 // sleeps until the game's next timer or the next event.
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +32,7 @@
 #include "platform/window_placement.h"
 #include "platform/window_upscale.h"
 #include "raster/icon_image.h"
+#include "sound/sound_mixer.h"
 
 namespace {
 
@@ -72,6 +75,9 @@ int32_t tickOf(Uint32 timestamp) { return TickDiff(GetTickCount(), static_cast<i
 volatile std::sig_atomic_t terminateSignal = 0;
 
 void onTerminateSignal(int) { terminateSignal = 1; }
+
+// The sound's output opens or closes as the mixer asks (below).
+void serviceSound();
 
 class SdlDisplay : public Display {
 public:
@@ -117,6 +123,8 @@ public:
     // second copy within 0.4 s too.
     void waitForWork()
     {
+        // A sound the frame asked for starts before the wait.
+        serviceSound();
         const SdlState& s = state();
         const int32_t next = game() ? game()->NextFrameIn() : 0;
         if (next == 0)
@@ -442,6 +450,150 @@ void destroyWindow()
     }
 }
 
+// The sound's output.
+//
+// SDL's audio device with a callback that renders the mixer: 48 kHz mono in
+// blocks of 256 samples (5.3 ms), or the rate and channels the device gives.
+// Even paused, an open device wakes its thread about 192 times a second, so
+// the device is opened only when the mixer asks to be heard (looked at once
+// a loop turn and before the loop waits) and closed, with SDL's audio, after kCloseAfterSeconds of
+// silence: an idle program wakes no more often with sound on than without.
+// The first sound after a silence starts once the device is open, about the
+// time of SDL's audio start plus one block later than it would on an open
+// device.
+//
+// Without a device (a machine with no sound card) the first attempt says so
+// in one line and the run stays silent; ALSA's own complaints, which it
+// prints to standard error while SDL looks for a card, are kept out by an
+// empty error handler of libasound's, looked up at run time so that the
+// program needs no more than SDL does.
+
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) { }
+
+void QuietAlsa()
+{
+    static bool quieted = false;
+    if (quieted)
+        return;
+    quieted = true;
+    // Already loaded where SDL links libasound; the handle is kept for the
+    // run, since the handler stays in the library.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&SilentAlsaError);
+}
+
+class SdlSoundOutput {
+public:
+    static constexpr int32_t kCloseAfterSeconds = 3;
+
+    void setMixer(SoundMixer* mixer)
+    {
+        close();
+        mixer_ = mixer;
+    }
+
+    // Once a loop turn: opens the device for a sound that is asked for, and
+    // closes it once everything has been silent for a while.
+    void service(bool off)
+    {
+        if (!mixer_)
+            return;
+        const bool woke = mixer_->takeWake();
+        if (!device_) {
+            if (woke && !off && !failed_)
+                open();
+        } else if (off || (!woke && mixer_->silentFrames() > static_cast<int64_t>(rate_) * kCloseAfterSeconds)) {
+            close();
+        }
+    }
+
+    void close()
+    {
+        if (!device_)
+            return;
+        // Waits for a callback under way: the mixer is not rendered after.
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+private:
+    void open()
+    {
+        QuietAlsa();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            fail();
+            return;
+        }
+        SDL_AudioSpec want{};
+        want.freq = SoundMixer::kDefaultRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 256;
+        want.callback = &SdlSoundOutput::fill;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        if (!device_) {
+            fail();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        // The device starts paused: nobody renders yet.
+        rate_ = have.freq > 0 ? have.freq : SoundMixer::kDefaultRate;
+        channels_ = std::max<int>(1, have.channels);
+        mixer_->setRate(rate_);
+        mixer_->resetSilence();
+        SDL_PauseAudioDevice(device_, 0);
+    }
+
+    void fail()
+    {
+        failed_ = true;
+        std::fprintf(stderr, "quillcase: no sound device (%s); the program stays silent\n", SDL_GetError());
+    }
+
+    // The device's thread: the mixer's mono samples, copied to every channel.
+    static void SDLCALL fill(void* userdata, Uint8* stream, int length)
+    {
+        auto& self = *static_cast<SdlSoundOutput*>(userdata);
+        float* out = reinterpret_cast<float*>(stream);
+        const int channels = self.channels_;
+        int frames = length / static_cast<int>(sizeof(float)) / channels;
+        while (frames > 0) {
+            const int n = std::min(frames, kScratch);
+            self.mixer_->render(self.scratch_, n);
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < channels; ++c)
+                    *out++ = self.scratch_[i];
+            frames -= n;
+        }
+    }
+
+    static constexpr int kScratch = 1024;
+    SoundMixer* mixer_ = nullptr;
+    SDL_AudioDeviceID device_ = 0;
+    int32_t rate_ = SoundMixer::kDefaultRate;
+    int channels_ = 1;
+    // No device could be opened: the run stays silent.
+    bool failed_ = false;
+    float scratch_[kScratch] = {};
+};
+
+// Constant and with nothing to destroy, like the backend: the main screen's
+// cues let go of the mixer from a static destructor, in any order.
+constinit SdlSoundOutput theSoundOutput;
+
+SdlSoundOutput& soundOutput() { return theSoundOutput; }
+
+void serviceSound() { soundOutput().service(SoundOff()); }
+
 // The backend's entries.
 
 class SdlBackend : public Backend {
@@ -466,6 +618,18 @@ public:
 
     bool isFullscreen() override { return fullscreen_; }
     void setFullscreen(bool fullscreen) override;
+
+    void setSoundOutput(SoundMixer* mixer) override
+    {
+        Backend::setSoundOutput(mixer);
+        soundOutput().setMixer(mixer);
+    }
+    void setSoundOff(bool off) override
+    {
+        Backend::setSoundOff(off);
+        if (off)
+            soundOutput().close();
+    }
 
     // Fails quietly where no display can be reached.
     void showFatalError(const char* text) override
@@ -493,6 +657,7 @@ void SdlBackend::pumpMessages()
         if (InstanceLock::takeComeForwardRequests(GetTickCount()))
             comeForward();
     }
+    serviceSound();
     if (s.display && terminateSignal) {
         terminateSignal = 0;
         game()->OnTerminateRequest();
@@ -596,6 +761,7 @@ void SdlBackend::runLoop(Game& game)
             s.display->waitForWork();
     }
     destroyWindow();
+    soundOutput().close();
     endRun();
     fullscreen_ = false;
     s.framed.reset();

@@ -37,8 +37,12 @@
 #include "platform/system.h"
 #include "platform/web.h"
 #include "platform/window_placement.h"
+#include "sound/sound_mixer.h"
 
 namespace {
+
+// The most samples the page's audio processor asks for at once.
+constexpr int32_t kWebSoundFrames = 4096;
 
 // The browser's side of the display and the frame pacing (web/pre.js).
 EM_JS(void, qcJsPageSize, (int32_t * width, int32_t* height), {
@@ -377,6 +381,23 @@ void runAtExitFunctions()
 // The page is going away (web/pre.js calls this from its pagehide handler):
 // a suspension at once, so that changed pages and settings are written.
 extern "C" EMSCRIPTEN_KEEPALIVE void qcPageHide() { queue(WebEvent{WebEvent::Suspend}); }
+
+// The page's sound (web/pre.js): its audio processor asks for frames samples
+// at the context's rate, rendered by the program's mixer into the buffer
+// this returns (null when there is no mixer or the sound is off, and then
+// the page plays silence). The mixer takes no lock and allocates nothing, so
+// the call may come while the program waits for the next animation frame.
+extern "C" EMSCRIPTEN_KEEPALIVE float* qcRenderSound(int32_t frames, int32_t rate)
+{
+    static float buffer[kWebSoundFrames];
+    SoundMixer* mixer = TheBackend().soundMixer();
+    if (!mixer || SoundOff() || frames <= 0 || frames > kWebSoundFrames)
+        return nullptr;
+    if (mixer->rate() != rate)
+        mixer->setRate(rate);
+    mixer->render(buffer, frames);
+    return buffer;
+}
 
 // A pointer of the page (web/pre.js): phase 0 down, 1 move, 2 up; kind 0
 // the mouse, 1 a pen, 2 a finger; the place in the page's CSS pixels; the

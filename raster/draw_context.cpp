@@ -147,9 +147,13 @@ void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const S
         return;
     const Rect whole{0, 0, image.width, image.height};
     // The mask is read at the image's coordinates; reading stays inside both.
-    Area a;
-    if (!ClipArea(x, y, source_rect ? *source_rect : whole, std::min(image.width, mask.width),
-                  std::min(image.height, mask.height), clip_, a))
+    const int32_t width = std::min(image.width, mask.width), height = std::min(image.height, mask.height);
+    Area a{x, y, 0, 0, width, height};
+    // A whole image inside the clip, the usual stamp, needs no clipping.
+    const bool inside = !source_rect && width == image.width && height == image.height && x >= clip_.left &&
+                        y >= clip_.top && int64_t{x} + width <= clip_.right && int64_t{y} + height <= clip_.bottom &&
+                        width > 0 && height > 0;
+    if (!inside && !ClipArea(x, y, source_rect ? *source_rect : whole, width, height, clip_, a))
         return;
     NoteWritten(target_, a);
     const RasterKernels& k = ActiveRasterKernels();

@@ -4,6 +4,9 @@ const RasterKernels& PlainRasterKernelSet();
 #if defined(QC_HAVE_AVX2_KERNELS)
 const RasterKernels& Avx2RasterKernelSet();
 #endif
+#if defined(QC_HAVE_AVX512_KERNELS)
+const RasterKernels& Avx512RasterKernelSet();
+#endif
 
 namespace {
 
@@ -30,6 +33,11 @@ std::vector<const RasterKernels*> AvailableRasterKernels()
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2"))
         sets.push_back(&Avx2RasterKernelSet());
+#endif
+#if defined(QC_HAVE_AVX512_KERNELS)
+    // The operating system must keep the 512-bit registers too; the compiler's check asks it.
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+        sets.push_back(&Avx512RasterKernelSet());
 #endif
     return sets;
 }

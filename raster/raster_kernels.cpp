@@ -1,11 +1,13 @@
 // One set of raster loops, compiled once per instruction set: the build
 // defines QC_KERNEL_SET to the name of the function that hands out the table
-// (PlainRasterKernelSet, Avx2RasterKernelSet). With AVX2 every area runs
-// through the 16-pixel vector forms below, short rows and row ends included;
-// otherwise the scalar loops of blend_kernels.h do all the work (the
-// compiler vectorises them for the baseline instruction set).
+// (PlainRasterKernelSet, Avx2RasterKernelSet, Avx512RasterKernelSet). With
+// AVX2 every area runs through the 16-pixel vector forms below, short rows
+// and row ends included; with AVX-512 (BW and VL) through the 32-pixel forms,
+// row ends by masked loads and stores; otherwise the scalar loops of
+// blend_kernels.h do all the work (the compiler vectorises them for the
+// baseline instruction set).
 //
-// Sections: weighted runs; AVX2 rows; areas; the table.
+// Sections: weighted runs; AVX2 rows; AVX-512 rows; areas; the table.
 
 #include "raster/raster_kernels.h"
 
@@ -14,11 +16,28 @@
 #include <algorithm>
 
 #if defined(__AVX2__)
+// gcc 12's AVX-512 extracts start from "undefined" registers it then calls
+// maybe uninitialised, in its own header.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
+
+#if defined(__AVX512BW__) && defined(__AVX512VL__)
+#define QC_AVX512_ROWS 1
 #endif
 
 #ifndef QC_KERNEL_SET
 #error "QC_KERNEL_SET names the kernel set this file builds"
+#endif
+
+#if defined(QC_AVX512_ROWS)
+const RasterKernels& Avx2RasterKernelSet();
 #endif
 
 namespace {
@@ -62,6 +81,9 @@ inline int32_t WalkWeightedRun(WeightedRun& run, Draw draw)
 // the high halves (green) are packed separately and or-ed.
 
 #if defined(__AVX2__)
+
+// The AVX-512 set has rows of its own and takes the AVX2 set's weighted run.
+#if !defined(QC_AVX512_ROWS)
 
 inline __m256i Load(const Pixel565* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 
@@ -389,16 +411,337 @@ int32_t FillWeightedRunV(WeightedRun& run)
     });
 }
 
+#endif
+
+#endif
+
+// ---- AVX-512 rows -------------------------------------------------------------
+//
+// The same formulas, 32 pixels a step, every channel in 16-bit lanes of its
+// own: the differences times the weights fit them (63 * 62 at most), the
+// arithmetic shift is the floor division, and the results are added to D in
+// place as in WeightedPixels16 (each channel's result stays in its field,
+// so the sum of the shifted parts is the packed pixel). Row ends and short
+// rows take masked loads and stores, which touch no pixel outside the mask:
+// no overlapping pieces and no scalar ends. Rows of up to eight pixels go
+// four to a step, one in each 128-bit quarter; rows of up to sixteen two.
+
+#if defined(QC_AVX512_ROWS)
+
+inline __m512i Splat16(uint32_t v) { return _mm512_set1_epi16(static_cast<short>(v)); }
+
+// The first n lanes (n >= 0), all of them from 32 on.
+inline __mmask32 Lanes32(int32_t n)
+{
+    return n >= 32 ? static_cast<__mmask32>(~0u) : static_cast<__mmask32>((1u << n) - 1);
+}
+
+// (A & B) | C, bit by bit.
+inline __m512i AndOr(__m512i a, __m512i b, __m512i c) { return _mm512_ternarylogic_epi32(a, b, c, 0xEA); }
+
+struct Channels32 {
+    __m512i r, g, b;
+    explicit Channels32(__m512i p)
+        : r(_mm512_srli_epi16(p, 11)), g(_mm512_and_si512(_mm512_srli_epi16(p, 5), Splat16(63))),
+          b(_mm512_and_si512(p, Splat16(31)))
+    { }
+};
+
+// D + floor((S - D) * w / 32) on every channel, w in 0..31 per lane.
+inline __m512i Mix32(__m512i s, __m512i d, __m512i w)
+{
+    const Channels32 sc(s), dc(d);
+    const __m512i xr = _mm512_mullo_epi16(_mm512_sub_epi16(sc.r, dc.r), w);
+    const __m512i xg = _mm512_mullo_epi16(_mm512_sub_epi16(sc.g, dc.g), w);
+    const __m512i xb = _mm512_mullo_epi16(_mm512_sub_epi16(sc.b, dc.b), w);
+    const __m512i red = _mm512_and_si512(_mm512_slli_epi16(xr, 6), Splat16(0xF800));
+    const __m512i green = _mm512_andnot_si512(Splat16(31), xg);
+    return _mm512_add_epi16(_mm512_add_epi16(d, red), _mm512_add_epi16(green, _mm512_srai_epi16(xb, 5)));
+}
+
+// The plain blend: red and blue with weight rb over 32, green with g over
+// 64, whose floor(x / 64) << 5 is (x >> 1) & ~31.
+inline __m512i Blend32(__m512i s, __m512i d, __m512i rb, __m512i g)
+{
+    const Channels32 sc(s), dc(d);
+    const __m512i xr = _mm512_mullo_epi16(_mm512_sub_epi16(sc.r, dc.r), rb);
+    const __m512i xg = _mm512_mullo_epi16(_mm512_sub_epi16(sc.g, dc.g), g);
+    const __m512i xb = _mm512_mullo_epi16(_mm512_sub_epi16(sc.b, dc.b), rb);
+    const __m512i red = _mm512_and_si512(_mm512_slli_epi16(xr, 6), Splat16(0xF800));
+    const __m512i green = _mm512_and_si512(_mm512_srai_epi16(xg, 1), Splat16(0xFFE0));
+    return _mm512_add_epi16(_mm512_add_epi16(d, red), _mm512_add_epi16(green, _mm512_srai_epi16(xb, 5)));
+}
+
+// The blend of one colour, as FillBlend16: floor((D * (n - k) + S * k) / n)
+// per channel, every term non-negative and below 2^12.
+struct FillBlend32 {
+    __m512i keepRb, addR, addB, keepG, addG;
+
+    FillBlend32(Pixel565 c, uint32_t alpha)
+    {
+        const uint32_t rb = alpha >> 3, g = alpha >> 2;
+        keepRb = Splat16(32 - rb);
+        addR = Splat16((c >> 11) * rb);
+        addB = Splat16((c & 31) * rb);
+        keepG = Splat16(64 - g);
+        addG = Splat16(((c >> 5) & 63) * g);
+    }
+
+    __m512i operator()(__m512i d) const
+    {
+        const __m512i r = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 11), keepRb), addR);
+        const __m512i g = _mm512_add_epi16(
+            _mm512_mullo_epi16(_mm512_and_si512(_mm512_srli_epi16(d, 5), Splat16(63)), keepG), addG);
+        const __m512i b = _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, Splat16(31)), keepRb), addB);
+        // r / 32 << 11, g / 64 << 5, b / 32.
+        return AndOr(_mm512_slli_epi16(r, 6), Splat16(0xF800),
+                     AndOr(_mm512_srli_epi16(g, 1), Splat16(0x07E0), _mm512_srli_epi16(b, 5)));
+    }
+};
+
+inline __m512i MaskWeight32(__m512i m) { return _mm512_and_si512(_mm512_srli_epi16(m, 6), Splat16(31)); }
+
+// Opaque fills: aligned 64-byte stores, four a step, masked ends.
+void FillRowOpaqueW(Pixel565* d, int32_t n, Pixel565 c)
+{
+    const __m512i v = Splat16(c);
+    const auto head = static_cast<int32_t>(((64 - (reinterpret_cast<uintptr_t>(d) & 63)) & 63) / sizeof(Pixel565));
+    int32_t i = std::min(head, n);
+    _mm512_mask_storeu_epi16(d, Lanes32(i), v);
+    for (; i + 128 <= n; i += 128) {
+        auto* p = reinterpret_cast<__m512i*>(d + i);
+        _mm512_store_si512(p, v);
+        _mm512_store_si512(p + 1, v);
+        _mm512_store_si512(p + 2, v);
+        _mm512_store_si512(p + 3, v);
+    }
+    for (; i + 32 <= n; i += 32)
+        _mm512_store_si512(d + i, v);
+    _mm512_mask_storeu_epi16(d + i, Lanes32(n - i), v);
+}
+
+// Up to four rows of up to eight pixels, one in each 128-bit quarter.
+inline __m512i LoadRows8(const Pixel565* p, intptr_t pitch, __mmask8 lanes, int32_t rows)
+{
+    __m512i v = _mm512_castsi128_si512(_mm_maskz_loadu_epi16(lanes, p));
+    if (rows > 1)
+        v = _mm512_inserti32x4(v, _mm_maskz_loadu_epi16(lanes, p + pitch), 1);
+    if (rows > 2)
+        v = _mm512_inserti32x4(v, _mm_maskz_loadu_epi16(lanes, p + 2 * pitch), 2);
+    if (rows > 3)
+        v = _mm512_inserti32x4(v, _mm_maskz_loadu_epi16(lanes, p + 3 * pitch), 3);
+    return v;
+}
+
+inline void StoreRows8(Pixel565* p, intptr_t pitch, __mmask8 lanes, int32_t rows, __m512i v)
+{
+    _mm_mask_storeu_epi16(p, lanes, _mm512_castsi512_si128(v));
+    if (rows > 1)
+        _mm_mask_storeu_epi16(p + pitch, lanes, _mm512_extracti32x4_epi32(v, 1));
+    if (rows > 2)
+        _mm_mask_storeu_epi16(p + 2 * pitch, lanes, _mm512_extracti32x4_epi32(v, 2));
+    if (rows > 3)
+        _mm_mask_storeu_epi16(p + 3 * pitch, lanes, _mm512_extracti32x4_epi32(v, 3));
+}
+
+// Up to two rows of up to sixteen pixels, one in each 256-bit half.
+inline __m512i LoadRows16(const Pixel565* p, intptr_t pitch, __mmask16 lanes, int32_t rows)
+{
+    const __m512i v = _mm512_castsi256_si512(_mm256_maskz_loadu_epi16(lanes, p));
+    return rows > 1 ? _mm512_inserti64x4(v, _mm256_maskz_loadu_epi16(lanes, p + pitch), 1) : v;
+}
+
+inline void StoreRows16(Pixel565* p, intptr_t pitch, __mmask16 lanes, int32_t rows, __m512i v)
+{
+    _mm256_mask_storeu_epi16(p, lanes, _mm512_castsi512_si256(v));
+    if (rows > 1)
+        _mm256_mask_storeu_epi16(p + pitch, lanes, _mm512_extracti64x4_epi64(v, 1));
+}
+
+// A small area whose source and mask rows lie one after the other (a whole
+// stamp image, 5 x 5 for the pencil) in one step, its pixels side by side in
+// the lanes as the source's are: the target's rows, up to eight of up to
+// eight pixels, are loaded one to a quarter of two registers and gathered by
+// one permutation, and scattered back by one for each register.
+struct CompactLanes {
+    alignas(64) uint16_t gather[9][32];
+    alignas(64) uint16_t scatterLow[9][32];
+    alignas(64) uint16_t scatterHigh[9][32];
+    constexpr CompactLanes() : gather(), scatterLow(), scatterHigh()
+    {
+        for (int n = 1; n <= 8; ++n)
+            for (int lane = 0; lane < 32; ++lane) {
+                const int row = lane / n, column = lane % n;
+                gather[n][lane] = static_cast<uint16_t>(row < 8 ? (row % 4) * 8 + column + (row >= 4 ? 32 : 0) : 0);
+                scatterLow[n][lane] = static_cast<uint16_t>(((lane / 8) * n + lane % 8) % 32);
+                scatterHigh[n][lane] = static_cast<uint16_t>(((4 + lane / 8) * n + lane % 8) % 32);
+            }
+    }
+};
+
+template <typename Op>
+inline void RunCompact(const RasterArea& a, Op op)
+{
+    static constexpr CompactLanes kLanes;
+    const int32_t n = a.width, height = a.height, low = std::min(height, 4);
+    const intptr_t dp = a.dPitch;
+    const auto lanes = static_cast<__mmask8>(Lanes32(n));
+    const __mmask32 all = Lanes32(n * height);
+    const __m512i dLow = LoadRows8(a.d, dp, lanes, low);
+    const __m512i dHigh = height > 4 ? LoadRows8(a.d + 4 * dp, dp, lanes, height - 4) : dLow;
+    const __m512i d = _mm512_permutex2var_epi16(dLow, _mm512_load_si512(kLanes.gather[n]), dHigh);
+    const __m512i r = op(a.s ? _mm512_maskz_loadu_epi16(all, a.s) : d, d, a.m ? _mm512_maskz_loadu_epi16(all, a.m) : d);
+    StoreRows8(a.d, dp, lanes, low, _mm512_permutexvar_epi16(_mm512_load_si512(kLanes.scatterLow[n]), r));
+    if (height > 4)
+        StoreRows8(a.d + 4 * dp, dp, lanes, height - 4,
+                   _mm512_permutexvar_epi16(_mm512_load_si512(kLanes.scatterHigh[n]), r));
+}
+
+// Every area but the compact ones, row by row, apart from RunArea32 so that
+// the stamps' way through it stays short (no frame for these loops' spills).
+// The op comes by reference: an op passed in a vector register made gcc
+// leave out the vzeroupper at the end, and the C library's and pixman's
+// SSE code after it ran up to three times slower.
+template <typename Op>
+__attribute__((noinline)) void RunRows32(const RasterArea& a, const Op& op)
+{
+    const Pixel565* s = a.s ? a.s : a.d;
+    const Pixel565* m = a.m ? a.m : a.d;
+    const intptr_t dp = a.dPitch, sp = a.s ? a.sPitch : a.dPitch, mp = a.m ? a.mPitch : a.dPitch;
+    const int32_t n = a.width, height = a.height;
+    if (n <= 8) {
+        const auto lanes = static_cast<__mmask8>(Lanes32(n));
+        for (int32_t y = 0; y < height; y += 4) {
+            const int32_t rows = std::min(4, height - y);
+            Pixel565* d0 = a.d + y * dp;
+            StoreRows8(d0, dp, lanes, rows,
+                       op(LoadRows8(s + y * sp, sp, lanes, rows), LoadRows8(d0, dp, lanes, rows),
+                          LoadRows8(m + y * mp, mp, lanes, rows)));
+        }
+        return;
+    }
+    if (n <= 16) {
+        const auto lanes = static_cast<__mmask16>(Lanes32(n));
+        for (int32_t y = 0; y < height; y += 2) {
+            const int32_t rows = std::min(2, height - y);
+            Pixel565* d0 = a.d + y * dp;
+            StoreRows16(d0, dp, lanes, rows,
+                        op(LoadRows16(s + y * sp, sp, lanes, rows), LoadRows16(d0, dp, lanes, rows),
+                           LoadRows16(m + y * mp, mp, lanes, rows)));
+        }
+        return;
+    }
+    const __mmask32 end = Lanes32(n % 32);
+    const int32_t whole = n - n % 32;
+    for (int32_t y = 0; y < height; ++y) {
+        Pixel565* d = a.d + y * dp;
+        const Pixel565* sy = s + y * sp;
+        const Pixel565* my = m + y * mp;
+        int32_t i = 0;
+        for (; i < whole; i += 32)
+            _mm512_storeu_si512(d + i,
+                                op(_mm512_loadu_si512(sy + i), _mm512_loadu_si512(d + i), _mm512_loadu_si512(my + i)));
+        if (end != 0)
+            _mm512_mask_storeu_epi16(d + i, end,
+                                     op(_mm512_maskz_loadu_epi16(end, sy + i), _mm512_maskz_loadu_epi16(end, d + i),
+                                        _mm512_maskz_loadu_epi16(end, my + i)));
+    }
+}
+
+// A whole area through op(s, d, m), which gives 32 result pixels. Areas
+// without a source or mask read the target there, and the compiler drops
+// loads the op does not use.
+template <typename Op>
+inline void RunArea32(const RasterArea& a, Op op)
+{
+    const int32_t n = a.width, height = a.height;
+    if (n <= 8 && height <= 8 && n * height <= 32 && (!a.s || a.sPitch == n) && (!a.m || a.mPitch == n))
+        RunCompact(a, op);
+    else
+        RunRows32(a, op);
+}
+
+// The source where it is not the key; the target is not even read. What
+// the compiler makes of the plain loop for AVX-512, instruction for
+// instruction; loading the target and storing a blend of both was level
+// with it.
+void CopyKeyedAreaW(const RasterArea& a, Pixel565 key)
+{
+    const __m512i k = Splat16(key);
+    const __mmask32 end = Lanes32(a.width % 32);
+    const int32_t whole = a.width - a.width % 32;
+    for (int32_t y = 0; y < a.height; ++y) {
+        Pixel565* d = a.d + static_cast<intptr_t>(y) * a.dPitch;
+        const Pixel565* s = a.s + static_cast<intptr_t>(y) * a.sPitch;
+        int32_t i = 0;
+        for (; i < whole; i += 32) {
+            const __m512i sv = _mm512_loadu_si512(s + i);
+            _mm512_mask_storeu_epi16(d + i, _mm512_cmpneq_epi16_mask(sv, k), sv);
+        }
+        if (end != 0) {
+            const __m512i sv = _mm512_maskz_loadu_epi16(end, s + i);
+            _mm512_mask_storeu_epi16(d + i, _mm512_mask_cmpneq_epi16_mask(end, sv, k), sv);
+        }
+    }
+}
+
+void FillBlendAreaW(const RasterArea& a, Pixel565 c, uint32_t alpha)
+{
+    const FillBlend32 blend(c, alpha);
+    RunArea32(a, [blend](__m512i, __m512i dv, __m512i) { return blend(dv); });
+}
+
+void BlendAreaW(const RasterArea& a, uint32_t alpha)
+{
+    const __m512i rb = Splat16(alpha >> 3), g = Splat16(alpha >> 2);
+    RunArea32(a, [=](__m512i sv, __m512i dv, __m512i) { return Blend32(sv, dv, rb, g); });
+}
+
+void BlendKeyedAreaW(const RasterArea& a, Pixel565 key, uint32_t alpha)
+{
+    const __m512i rb = Splat16(alpha >> 3), g = Splat16(alpha >> 2), k = Splat16(key);
+    RunArea32(a, [=](__m512i sv, __m512i dv, __m512i) {
+        return _mm512_mask_blend_epi16(_mm512_cmpeq_epi16_mask(sv, k), Blend32(sv, dv, rb, g), dv);
+    });
+}
+
+void MaskOpaqueAreaW(const RasterArea& a)
+{
+    RunArea32(a, [](__m512i sv, __m512i dv, __m512i mv) { return Mix32(sv, dv, MaskWeight32(mv)); });
+}
+
+void MaskBlendAreaW(const RasterArea& a, uint32_t alpha)
+{
+    // m * A is at most 31 * 251 and fits the 16-bit lanes.
+    const __m512i k = Splat16(alpha);
+    RunArea32(a, [k](__m512i sv, __m512i dv, __m512i mv) {
+        return Mix32(sv, dv, _mm512_srli_epi16(_mm512_mullo_epi16(MaskWeight32(mv), k), 8));
+    });
+}
+
+#endif
+
+#if defined(QC_AVX512_ROWS)
+#define QC_FILL_ROW FillRowOpaqueW
+#define QC_AREA(name) name##W
+// The pencil's runs are the AVX2 set's, the very same code: their stamps
+// wait on each other's pixels, not on the width of the steps (four rows of a
+// stamp to a step were slower), and the same loop built for AVX-512 gained
+// nothing over the AVX2 build of it.
+#define QC_WEIGHTED_RUN Avx2RasterKernelSet().fillWeightedRun
+#elif defined(__AVX2__)
 #define QC_FILL_ROW FillRowOpaqueV
 #define QC_AREA(name) name##V
+#define QC_WEIGHTED_RUN FillWeightedRunV
 #else
 #define QC_FILL_ROW FillRowOpaque
 #define QC_AREA(name) name
+#define QC_WEIGHTED_RUN FillWeightedRun
 #endif
 
 // ---- Areas --------------------------------------------------------------------
 //
-// The scalar areas, row by row; the AVX2 set uses them only for opaque fills.
+// The scalar areas, row by row; the vector sets use them only for opaque fills.
 
 void FillArea(const RasterArea& a, Pixel565 color)
 {
@@ -500,11 +843,15 @@ int32_t FillWeightedRun(WeightedRun& run)
 const RasterKernels& QC_KERNEL_SET()
 {
     static const RasterKernels kernels{
-        QC_STRINGIFY(QC_KERNEL_SET), FillArea,
-        QC_AREA(CopyKeyedArea),      QC_AREA(FillBlendArea),
-        QC_AREA(BlendArea),          QC_AREA(BlendKeyedArea),
-        QC_AREA(MaskOpaqueArea),     QC_AREA(MaskBlendArea),
-        QC_AREA(FillWeightedRun),
+        QC_STRINGIFY(QC_KERNEL_SET),
+        FillArea,
+        QC_AREA(CopyKeyedArea),
+        QC_AREA(FillBlendArea),
+        QC_AREA(BlendArea),
+        QC_AREA(BlendKeyedArea),
+        QC_AREA(MaskOpaqueArea),
+        QC_AREA(MaskBlendArea),
+        QC_WEIGHTED_RUN,
     };
     return kernels;
 }

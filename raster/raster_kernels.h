@@ -1,10 +1,10 @@
 #pragma once
 
-// The sets of loops DrawContext runs on. The same loops are compiled twice:
-// once for the baseline instruction set every CPU of the platform has, and,
-// on x86-64, once more for AVX2. At start the best set the CPU can run is
-// chosen; tests and benchmarks may choose another to check or measure it.
-// Every set gives exactly the same pixels.
+// The sets of loops DrawContext runs on. The same loops are compiled once
+// for the baseline instruction set every CPU of the platform has and, on
+// x86-64, once more for AVX2 and once for AVX-512 (BW and VL). At start the
+// best set the CPU can run is chosen; tests and benchmarks may choose another
+// to check or measure it. Every set gives exactly the same pixels.
 //
 // Each area loop covers a whole clipped area of width x height pixels;
 // pitches are in pixels. One call per operation keeps small blits (the

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/atomic_file.h"
+#include "platform/headless.h"
 #include "platform/image_file.h"
 #include "platform/system.h"
+#include "sound/wave_file.h"
 
 namespace {
 
@@ -261,6 +264,12 @@ bool ScenarioRunner::parseLine(const std::string& rawLine, int32_t number, std::
         Action action(Op::Shot, number);
         action.file = args[0];
         actions_.push_back(action);
+    } else if (command == "sound") {
+        if (!expect(1, "sound FILE"))
+            return false;
+        Action action(Op::Sound, number);
+        action.file = args[0];
+        actions_.push_back(action);
     } else if (command == "close") {
         if (!expect(0, "close"))
             return false;
@@ -292,6 +301,10 @@ void ScenarioRunner::queue(const Action& action, int32_t now)
 void ScenarioRunner::install()
 {
     HeadlessSetPumpHook([this](int32_t now) { onPump(now); });
+    // A script that writes what was heard has the sound recorded from the
+    // start; the others render none.
+    if (std::any_of(actions_.begin(), actions_.end(), [](const Action& a) { return a.op == Op::Sound; }))
+        HeadlessRecordSound(true);
 }
 
 // Runs the actions whose time has come. Timed actions (Run, ExpectExit) start
@@ -344,6 +357,12 @@ void ScenarioRunner::onPump(int32_t now)
             if (!WritePng(action.file, *HeadlessPresented()))
                 stop(kFailed, scriptName_ + ":" + std::to_string(action.line) + ": cannot write " + action.file);
             break;
+        case Op::Sound: {
+            const std::vector<uint8_t> wave = EncodeWave(HeadlessHeard(), kHeadlessSoundRate);
+            if (!WriteFileAtomically(action.file, wave))
+                stop(kFailed, scriptName_ + ":" + std::to_string(action.line) + ": cannot write " + action.file);
+            break;
+        }
         case Op::ExpectExit:
             if (!timerSet_) {
                 timerSet_ = true;

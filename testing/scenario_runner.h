@@ -41,7 +41,7 @@ public:
     // Exposed for tests: what a line expands to.
     // TapWidget: a tap at the centre of the widget named file, found when
     // its turn comes.
-    enum class Op { Input, Run, Shot, ExpectExit, TapWidget };
+    enum class Op { Input, Run, Shot, Sound, ExpectExit, TapWidget };
     struct Action {
         Action(Op op_, int32_t line_) : op(op_), line(line_) { }
         Op op;

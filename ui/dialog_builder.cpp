@@ -316,6 +316,8 @@ int32_t DialogBuilder::run()
     screen->keyAnswers = outerKeys;
     hide();
     screen->newInputScope();
+    if (result != -1)
+        screen->messageBoxAnswered();
     return result;
 }
 

@@ -422,6 +422,74 @@ Module.preInit.push(function () {
   });
 });
 
+// The sound: browsers refuse it before the first tap, so the audio context is
+// made at the first pointer down, and a ScriptProcessor (an AudioWorklet
+// needs a secure context and a SharedArrayBuffer to be fed from here) pulls
+// the program's samples, 1024 at a time (21 ms at 48 kHz). A hidden tab
+// suspends the context, so it is silent and costs nothing, and so do 3 s of
+// silence (as the desktop closes its device), until the next pointer down or
+// key; a page without Web Audio stays silent. peak is the loudest sample since the tests last
+// set it to 0, blocks the blocks pulled.
+Module.qcSound = {
+  context: null,
+  peak: 0,
+  blocks: 0,
+  silentBlocks: 0,
+  start: function () {
+    var s = Module.qcSound;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || Module.qcScreen.ended)
+      return;
+    if (!s.context) {
+      try {
+        s.context = new Context();
+        var node = s.context.createScriptProcessor(1024, 0, 1);
+        node.onaudioprocess = s.fill;
+        node.connect(s.context.destination);
+        s.node = node;
+      } catch (e) {
+        s.context = null;
+        return;
+      }
+    }
+    s.silentBlocks = 0;
+    if (s.context.state === 'suspended' && !document.hidden)
+      s.context.resume();
+  },
+  fill: function (event) {
+    var s = Module.qcSound;
+    var out = event.outputBuffer.getChannelData(0);
+    var n = out.length;
+    var at = Module._qcRenderSound && !Module.qcScreen.ended ? Module._qcRenderSound(n, s.context.sampleRate) : 0;
+    var peak = 0;
+    if (at) {
+      out.set(new Float32Array(HEAPU8.buffer, at, n));
+      for (var i = 0; i < n; ++i)
+        peak = Math.max(peak, Math.abs(out[i]));
+    } else {
+      out.fill(0);
+    }
+    s.peak = Math.max(s.peak, peak);
+    s.blocks++;
+    s.silentBlocks = peak > 0 ? 0 : s.silentBlocks + 1;
+    if (s.silentBlocks * n > 3 * s.context.sampleRate)
+      s.context.suspend();
+  },
+};
+window.addEventListener('pointerdown', Module.qcSound.start);
+window.addEventListener('keydown', Module.qcSound.start);
+document.addEventListener('visibilitychange', function () {
+  var s = Module.qcSound;
+  if (!s.context)
+    return;
+  if (document.hidden) {
+    s.context.suspend();
+  } else {
+    s.silentBlocks = 0;
+    s.context.resume();
+  }
+});
+
 // Before the tab closes or is put away, changed pages are written.
 window.addEventListener('pagehide', function () {
   if (Module._qcPageHide && !Module.qcScreen.ended)

@@ -1,10 +1,12 @@
-// Every kernel set this CPU can run (the baseline loops always, the vector
-// loops where the CPU has them) against the per-channel reference: all
-// alphas 0..255, all mask weights 0..31, a large sample of source and target
-// pixels (negative differences included, where floor and truncation part
-// ways), at every width 1..33 so that vector bodies and scalar tails are
-// both covered, with a border that must stay untouched; and runs of
-// weighted stamps, stamp by stamp, against the same reference.
+// Every kernel set this CPU can run (the baseline loops always, the AVX2 and
+// AVX-512 loops where the CPU has them) against the per-channel reference:
+// all alphas 0..255, all mask weights 0..31, a large sample of source and
+// target pixels (negative differences included, where floor and truncation
+// part ways), at every width 1..33 so that vector bodies, scalar tails and
+// masked row ends are all covered, with a border that must stay untouched;
+// areas at every alignment and of every small height, so that rows grouped
+// several to a step and rows longer than one step start everywhere; and runs
+// of weighted stamps, stamp by stamp, against the same reference.
 
 #include "raster/raster.h"
 #include "raster/raster_kernels.h"
@@ -51,23 +53,28 @@ protected:
     void SetUp() override { UseRasterKernels(*GetParam()); }
     void TearDown() override { UseRasterKernels(*AvailableRasterKernels().back()); }
 
-    // Runs draw on a (width + 2) x kRows target whose inner columns hold
-    // sampled pixels and whose first and last columns are a border, and checks
-    // every pixel against expect(source, target, column, row).
+    // Runs draw on a (left + width + 1) x rows target whose columns from left
+    // on hold sampled pixels and whose other columns are a border (draw puts
+    // the source at x = left, 1 unless told), and checks every pixel against
+    // expect(source, target, mask).
     void Check(const std::string& what, uint32_t alpha, int32_t width,
                const std::function<void(DrawContext&, const Surface& source, const Surface& mask)>& draw,
-               const std::function<Pixel565(Pixel565 s, Pixel565 d, Pixel565 m)>& expect, bool keyed = false)
+               const std::function<Pixel565(Pixel565 s, Pixel565 d, Pixel565 m)>& expect, bool keyed = false,
+               int32_t left = 1, int32_t rows = kRows)
     {
-        SurfacePtr target = CreateSurface(width + 2, kRows);
-        SurfacePtr source = CreateSurface(width, kRows);
-        SurfacePtr mask = CreateSurface(width, kRows);
-        std::vector<Pixel565> before(static_cast<size_t>(width + 2) * kRows);
-        for (int32_t y = 0; y < kRows; ++y) {
-            target->row(y)[0] = target->row(y)[width + 1] = kBorder;
+        const int32_t stride = left + width + 1;
+        SurfacePtr target = CreateSurface(stride, rows);
+        SurfacePtr source = CreateSurface(width, rows);
+        SurfacePtr mask = CreateSurface(width, rows);
+        std::vector<Pixel565> before(static_cast<size_t>(stride) * rows);
+        for (int32_t y = 0; y < rows; ++y) {
+            for (int32_t x = 0; x < left; ++x)
+                target->row(y)[x] = kBorder;
+            target->row(y)[left + width] = kBorder;
             for (int32_t x = 0; x < width; ++x) {
                 const auto [s, d] = pixels_.Next();
                 source->row(y)[x] = s;
-                target->row(y)[x + 1] = d;
+                target->row(y)[x + left] = d;
                 // Weight cycles through 0..31; the other mask bits are noise that must not count.
                 const uint32_t weight = static_cast<uint32_t>(weightCounter_++ % 32);
                 mask->row(y)[x] = static_cast<Pixel565>((weight << 6) | (noise_() & 0xF83F));
@@ -76,29 +83,30 @@ protected:
         if (keyed) {
             // Every third pixel of the source is the key.
             source->colorKey = source->row(0)[0];
-            for (int32_t y = 0; y < kRows; ++y)
+            for (int32_t y = 0; y < rows; ++y)
                 for (int32_t x = (y % 3); x < width; x += 3)
                     source->row(y)[x] = static_cast<Pixel565>(source->colorKey);
         }
-        for (int32_t i = 0; i < (width + 2) * kRows; ++i)
+        for (int32_t i = 0; i < stride * rows; ++i)
             before[i] = target->pixels[i];
 
         DrawContext dc(*target);
         dc.SetGlobalAlpha(alpha);
         draw(dc, *source, *mask);
 
-        for (int32_t y = 0; y < kRows; ++y)
-            for (int32_t x = 0; x < width + 2; ++x) {
-                const Pixel565 d = before[y * (width + 2) + x];
+        for (int32_t y = 0; y < rows; ++y)
+            for (int32_t x = 0; x < stride; ++x) {
+                const Pixel565 d = before[y * stride + x];
                 Pixel565 want = d;
-                if (x >= 1 && x <= width) {
-                    const Pixel565 s = source->row(y)[x - 1];
-                    want = keyed && s == source->colorKey ? d : expect(s, d, mask->row(y)[x - 1]);
+                if (x >= left && x < left + width) {
+                    const Pixel565 s = source->row(y)[x - left];
+                    want = keyed && s == source->colorKey ? d : expect(s, d, mask->row(y)[x - left]);
                 }
                 const Pixel565 got = target->row(y)[x];
                 if (got != want) {
                     ADD_FAILURE() << GetParam()->name << ", " << what << ", alpha " << alpha << ", width " << width
-                                  << ", at " << x << "," << y << ": got " << std::hex << got << " want " << want;
+                                  << ", left " << left << ", rows " << rows << ", at " << x << "," << y << ": got "
+                                  << std::hex << got << " want " << want;
                     ++failures_;
                 }
             }
@@ -180,6 +188,46 @@ TEST_P(KernelEqualityTest, PageWideRowsMatchTheReference)
                 return reference::Mix(s, d, reference::MaskWeight(m, alpha));
             });
     }
+}
+
+// Every operation at every start within a 64-byte line (left 0..32 pixels)
+// and every height 1..9, for widths around the steps of each set: rows of up
+// to eight pixels go four to an AVX-512 step and whole small images (rows one
+// after the other) one image to a step, rows of up to sixteen two to a step,
+// longer ones 32 pixels a step with a masked end. Colours whose two bytes
+// differ keep the opaque fill off the C library's memset.
+TEST_P(KernelEqualityTest, AreasAtEveryAlignmentAndHeightMatchTheReference)
+{
+    const int32_t widths[] = {1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 97, 130};
+    for (uint32_t alpha : {255u, 100u, 128u})
+        for (int32_t width : widths)
+            for (int32_t rows = 1; rows <= 9 && !TooMany(); ++rows)
+                for (int32_t left = 0; left <= 32; ++left) {
+                    auto blendOrCopy = [alpha](Pixel565 s, Pixel565 d, Pixel565) {
+                        return Opaque(alpha) ? s : reference::Blend(s, d, alpha);
+                    };
+                    for (bool keyed : {false, true})
+                        Check(
+                            keyed ? "keyed blit" : "blit", alpha, width,
+                            [left](DrawContext& dc, const Surface& s, const Surface&) { dc.Blit(left, 0, s); },
+                            blendOrCopy, keyed, left, rows);
+                    Check(
+                        "masked blit", alpha, width,
+                        [left](DrawContext& dc, const Surface& s, const Surface& m) { dc.BlitMasked(left, 0, s, m); },
+                        [alpha](Pixel565 s, Pixel565 d, Pixel565 m) {
+                            return reference::Mix(s, d, reference::MaskWeight(m, alpha));
+                        },
+                        false, left, rows);
+                    Check(
+                        "fill", alpha, width,
+                        [left, width, rows](DrawContext& dc, const Surface&, const Surface&) {
+                            dc.FillRect({left, 0, left + width, rows}, 0x3A6C);
+                        },
+                        [alpha](Pixel565, Pixel565 d, Pixel565) {
+                            return Opaque(alpha) ? Pixel565{0x3A6C} : reference::Blend(0x3A6C, d, alpha);
+                        },
+                        false, left, rows);
+                }
 }
 
 // Runs of weighted stamps as the pencil draws them, every size 1..8 x 1..8:

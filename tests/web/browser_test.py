@@ -494,6 +494,26 @@ class WebPageTest(unittest.TestCase):
         page.drag(*STROKE)
         page.wait_canvas(reference["stroke"], timeout=5)
 
+    def test_the_pencil_is_heard_after_the_first_tap(self):
+        """No audio context before the first tap (browsers refuse sound
+        before it), a running one after it, and the processor gets the
+        stroke's samples (Chromium runs muted here: the samples are checked,
+        not the speaker)."""
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        self.assertFalse(page.evaluate("!!Module.qcSound.context"), "an audio context before any tap")
+        page.drag(*STROKE)
+        page.tab.wait_for("Module.qcSound.context && Module.qcSound.context.state === 'running'", 5)
+        time.sleep(0.5)
+        page.evaluate("Module.qcSound.peak = 0")
+        blocks = page.evaluate("Module.qcSound.blocks")
+        page.drag((40, 100), (200, 120), steps=20)
+        time.sleep(0.3)
+        self.assertGreater(page.evaluate("Module.qcSound.blocks"), blocks, "the processor pulled no samples")
+        peak = page.evaluate("Module.qcSound.peak")
+        self.assertGreater(peak, 0.01, "the stroke was not heard")
+        self.assertLess(peak, 0.9)
+
     def test_exit_writes_the_pages_and_offers_a_way_back(self):
         page = self.open()
         page.wait_canvas(self.reference["main"])
