@@ -39,10 +39,12 @@ public:
     virtual int32_t GetFrame() const;
     virtual int32_t GetFrameCount() const;
 
+    // Repaints the widget whole even when the surface has the old one's
+    // address (Widget::LookReplaced).
     void SetImage(Surface* newImage)
     {
         image = newImage;
-        LookChanged();
+        LookReplaced();
     }
     void SetSourceRect(int32_t sx, int32_t sy, int32_t sw, int32_t sh);
 

@@ -184,6 +184,18 @@ TEST_F(RepaintTest, AShownWidgetIsDrawnOverWhatLiesUnderIt)
     ExpectFullRepaintsPixels("shown again");
 }
 
+// A surface given to an image anew is repainted even at the old one's
+// address: a thumbnail freed and the next one made in its place, its pixels
+// written before it was shown (so nothing marks them changed).
+TEST_F(RepaintTest, AnImageGivenASurfaceAtTheOldAddressIsRepainted)
+{
+    DrawContext(*picture).FillRect(picture->bounds(), 0x07E0);
+    picture->takeChanged();
+    image->SetImage(picture.get());
+    EXPECT_EQ(Frame(), (std::vector<Rect>{{50, 60, 70, 90}}));
+    ExpectFullRepaintsPixels("the new surface's pixels");
+}
+
 // A cedilla under a button's face is drawn past the face: what lies under it
 // and changes, apart from the button, is repainted with the cedilla over it.
 TEST_F(RepaintTest, InkPastAButtonsFaceIsRepaintedOverWhatChangesUnderIt)
