@@ -108,9 +108,10 @@ def to565(rgb):
     return [(rgb[i] >> 3) << 11 | (rgb[i + 1] >> 2) << 5 | rgb[i + 2] >> 3 for i in range(0, len(rgb), 3)]
 
 
-def headless_shots(script_lines, files=None):
+def headless_shots(script_lines, files=None, locale="C"):
     """Plays a scenario on the headless program in a fresh home holding the
-    files given (path below home: text); the shots' 16-bit pixels by name."""
+    files given (path below home: text), in the locale given (English
+    unless asked); the shots' 16-bit pixels by name."""
     home = tempfile.mkdtemp(prefix="qc-web-ref-")
     for path, text in (files or {}).items():
         os.makedirs(os.path.dirname(os.path.join(home, path)), exist_ok=True)
@@ -128,7 +129,7 @@ def headless_shots(script_lines, files=None):
     # English, as the browser's page speaks it (--lang=en-US).
     environment = {name: value for name, value in os.environ.items()
                    if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
-    environment.update(HOME=home, XDG_CONFIG_HOME="", XDG_DATA_HOME="", QC_REPAINT_CHECK="1", LANG="C")
+    environment.update(HOME=home, XDG_CONFIG_HOME="", XDG_DATA_HOME="", QC_REPAINT_CHECK="1", LANG=locale)
     try:
         subprocess.run([HEADLESS, os.path.join(home, "script.txt")], env=environment, check=True, cwd=home)
         return {name: to565(read_png(os.path.join(home, name + ".png"))[2]) for name in names}
@@ -533,6 +534,24 @@ class WebPageTest(unittest.TestCase):
         time.sleep(0.5)
         page.wait_started()
         page.wait_canvas(drawn, compare=outside_undo_corner)
+
+    def test_a_browser_in_german_gets_the_program_and_its_page_in_german(self):
+        # Chromium's own language setting, as a German browser has it; the
+        # exit confirmation then shows what the desktop program shows in a
+        # German locale, and the page's own texts are German too.
+        self.browser.close()
+        self.browser = Chromium(language="de")
+        script = ["wait 2700", "shot main", "tap %d %d" % CLOSE_BUTTON, "wait 500", "shot exit"]
+        german = headless_shots(script, locale="de_DE.UTF-8")
+        self.assertNotEqual(german["exit"], headless_shots(script)["exit"],
+                            "the headless program spoke English in a German locale")
+        page = self.open()
+        self.assertEqual(page.evaluate("navigator.languages[0]"), "de")
+        page.wait_canvas(german["main"])
+        page.tap(CLOSE_BUTTON)
+        page.wait_canvas(german["exit"])
+        page.screenshot("web-de.png")
+        self.assertEqual(page.evaluate("qcTr('Fatal Error: ')"), "Schwerer Fehler: ")
 
     def test_digest_is_the_one_libsodium_reads(self):
         sodium = ctypes.CDLL(ctypes.util.find_library("sodium") or "libsodium.so.23")
