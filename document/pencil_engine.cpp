@@ -1,6 +1,7 @@
 #include "document/pencil_engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -88,9 +89,99 @@ void ForEachSegmentPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, StampAt
     }
 }
 
+// Where a point of a segment lies along it, 0 at its start to 1 at its end,
+// measured along the longer axis as ForEachSegmentPoint steps (which may
+// walk the segment backwards).
+class SegmentFraction {
+public:
+    SegmentFraction(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        const int32_t dx = x1 - x0, dy = y1 - y0;
+        alongX_ = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy);
+        start_ = alongX_ ? x0 : y0;
+        const int32_t length = alongX_ ? dx : dy;
+        scale_ = length == 0 ? 0.0f : 1.0f / static_cast<float>(length);
+    }
+    float operator()(int32_t x, int32_t y) const { return static_cast<float>((alongX_ ? x : y) - start_) * scale_; }
+
+private:
+    bool alongX_ = true;
+    int32_t start_ = 0;
+    float scale_ = 0.0f;
+};
+
+// The live pressure p (0 to 1) scales each stamp's alpha between a light
+// touch and the toolbar's pressure, the top of the range:
+//     strength = chosen x (kPressureFloor + (1 - kPressureFloor) x p^kPressureGamma)
+// The floor keeps a child's lightest touch a mark (three tenths of the
+// chosen alpha at p = 0), and the exponent below 1 lifts the light end,
+// where a small hand presses most (p = 0.1 gives 0.42, p = 0.5 0.72).
+constexpr float kPressureFloor = 0.3f;
+constexpr float kPressureGamma = 0.75f;
+
+// The side of the lead: a pencil leaning past 45 degrees lays a row of
+// stamps across its point along the direction it leans, one pixel apart,
+// reaching kSideReach pen widths to either side when it lies flat (one pen
+// width at 45 degrees), each stamp at kSideStrength / 256 of the point's
+// alpha and with the paper's grain brought out (the weights squared). So the
+// mark is wider, lighter and more grainy, as a real pencil shades.
+constexpr float kSideLeanFrom = 45.0f;
+constexpr float kSideReach = 2.0f;
+constexpr int32_t kSideStrength = 64;
+
+// The half-length of the side's row of stamps, in pixels, for a pen width w.
+int32_t SideReach(float lean, int32_t w)
+{
+    return static_cast<int32_t>(std::lround(static_cast<float>(w) * (1.0f + (kSideReach - 1.0f) * lean)));
+}
+
+// The pressure at the fraction t of a segment from one contact to the next.
+// A device that reported none at one end gives the other end's.
+float PressureAlong(float from, float to, float t)
+{
+    if (from < 0.0f)
+        return to;
+    if (to < 0.0f)
+        return from;
+    return from + (to - from) * t;
+}
+
 } // namespace
 
 PencilEngine::PencilEngine() = default;
+
+PencilEngine::Contact PencilEngine::contactOf(float pressure, float tiltX, float tiltY)
+{
+    Contact contact;
+    contact.pressure = std::isfinite(pressure) && pressure >= 0.0f ? std::min(pressure, 1.0f) : -1.0f;
+    if (!std::isfinite(tiltX) || !std::isfinite(tiltY))
+        return contact;
+    // The pencil's direction from its tilts in the two planes: its shadow on
+    // the page is (tan tiltX, tan tiltY), its angle from the vertical the
+    // arc tangent of that length.
+    constexpr float kRadians = 3.14159265f / 180.0f;
+    const float sx = std::tan(std::clamp(tiltX, -89.0f, 89.0f) * kRadians);
+    const float sy = std::tan(std::clamp(tiltY, -89.0f, 89.0f) * kRadians);
+    const float shadow = std::sqrt(sx * sx + sy * sy);
+    const float fromVertical = std::atan(shadow) / kRadians;
+    if (fromVertical < kSideLeanFrom || shadow <= 0.0f)
+        return contact;
+    contact.lean = std::min((fromVertical - kSideLeanFrom) / (89.0f - kSideLeanFrom), 1.0f);
+    // Exactly 45 degrees leans a little already.
+    contact.lean = std::max(contact.lean, 1.0f / 64.0f);
+    contact.alongX = sx / shadow;
+    contact.alongY = sy / shadow;
+    return contact;
+}
+
+int32_t PencilEngine::strengthOf(float pressure)
+{
+    if (!(pressure >= 0.0f))
+        return 256;
+    const float p = std::min(pressure, 1.0f);
+    const float strength = kPressureFloor + (1.0f - kPressureFloor) * std::pow(p, kPressureGamma);
+    return std::clamp(static_cast<int32_t>(std::lround(strength * 256.0f)), 0, 256);
+}
 
 bool PencilEngine::attach(const Images& images)
 {
@@ -106,9 +197,10 @@ bool PencilEngine::attach(const Images& images)
         pen.colour = CreateSurface(w, w);
         pen.texture = CreateSurface(w, w);
         pen.shaped = CreateSurface(w, w);
-        pen.weights.reset(new (std::nothrow)
-                              uint8_t[static_cast<size_t>(kTexturePeriod * kTexturePeriod * w) * WeightPitch(w)]);
-        made = made && pen.colour && pen.texture && pen.shaped && pen.weights;
+        const size_t weightCount = static_cast<size_t>(kTexturePeriod * kTexturePeriod * w) * WeightPitch(w);
+        pen.weights.reset(new (std::nothrow) uint8_t[weightCount]);
+        pen.sideWeights.reset(new (std::nothrow) uint8_t[weightCount]);
+        made = made && pen.colour && pen.texture && pen.shaped && pen.weights && pen.sideWeights;
     }
     if (const Surface* shape = images.eraserShape) {
         eraserStamp_ = CreateSurface(shape->width, shape->height);
@@ -135,24 +227,26 @@ void PencilEngine::notePoint(int32_t x, int32_t y)
     lastY_ = y;
 }
 
-Rect PencilEngine::beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
+Rect PencilEngine::beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y, const Contact& contact)
 {
     stroking_ = true;
     touched_ = Rect();
     laid_ = Rect();
-    stamp(page, tool, x, y);
+    lastContact_ = contact;
+    stamp(page, tool, x, y, contact);
     return laid_;
 }
 
-Rect PencilEngine::moveTo(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
+Rect PencilEngine::moveTo(Surface& page, const StrokeTool& tool, int32_t x, int32_t y, const Contact& contact)
 {
     laid_ = Rect();
     if (!stroking_)
         return laid_;
     if (lastX_ != kNoPoint)
-        drawSegment(page, tool, lastX_, lastY_, x, y);
+        drawSegment(page, tool, lastX_, lastY_, x, y, lastContact_, contact);
     lastX_ = x;
     lastY_ = y;
+    lastContact_ = contact;
     return laid_;
 }
 
@@ -165,30 +259,35 @@ void PencilEngine::endStroke()
 // ---------------------------------------------------------------------------
 // Stamps
 
-void PencilEngine::stamp(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
+void PencilEngine::stamp(Surface& page, const StrokeTool& tool, int32_t x, int32_t y, const Contact& contact)
 {
     if (tool.eraser) {
         if (readyEraser(tool.colour))
             erase(page, x, y);
     } else if (Pen* pen = readyPen(tool)) {
         DrawContext onPage(page);
-        stampPencil(onPage, tool, *pen, x, y);
+        stampPencil(onPage, tool, *pen, x, y, contact.pressure, contact);
     }
 }
 
 // The pen and its images are looked up once for the whole segment, not once
 // per stamp.
-void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                               const Contact& from, const Contact& to)
 {
     if (tool.eraser) {
         if (readyEraser(tool.colour))
             ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) { erase(page, x, y); });
     } else if (Pen* pen = readyPen(tool)) {
         DrawContext onPage(page);
-        if (stepwise_)
-            ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) { stampPencil(onPage, tool, *pen, x, y); });
-        else
-            drawPencilSegment(onPage, tool, *pen, x0, y0, x1, y1);
+        if (stepwise_) {
+            const SegmentFraction fraction(x0, y0, x1, y1);
+            ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+                stampPencil(onPage, tool, *pen, x, y, PressureAlong(from.pressure, to.pressure, fraction(x, y)), to);
+            });
+        } else {
+            drawPencilSegment(onPage, tool, *pen, x0, y0, x1, y1, from, to);
+        }
     }
 }
 
@@ -196,23 +295,23 @@ void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0
 // The jitter is drawn stamp by stamp in the segment's order, as one stamp at
 // a time would draw it.
 void PencilEngine::drawPencilSegment(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0,
-                                     int32_t x1, int32_t y1)
+                                     int32_t x1, int32_t y1, const Contact& from, const Contact& to)
 {
     // The table's divisors spelled out, so that no stamp waits for a division.
     const PenSize& size = kPenSizeTable[tool.penSize];
     switch (size.alphaJitter) {
-    case 35: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, [](int r) { return r % 35; }); break;
-    case 30: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, [](int r) { return r % 30; }); break;
-    case 25: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, [](int r) { return r % 25; }); break;
+    case 35: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [](int r) { return r % 35; }); break;
+    case 30: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [](int r) { return r % 30; }); break;
+    case 25: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [](int r) { return r % 25; }); break;
     default:
-        drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, [&size](int r) { return r % size.alphaJitter; });
+        drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [&size](int r) { return r % size.alphaJitter; });
         break;
     }
 }
 
 template <typename JitterOf>
 void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0,
-                                    int32_t x1, int32_t y1, JitterOf jitterOf)
+                                    int32_t x1, int32_t y1, const Contact& from, const Contact& to, JitterOf jitterOf)
 {
     constexpr int32_t kRun = 64;
     DrawContext::WeightedStamp run[kRun];
@@ -221,23 +320,28 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     const int32_t pitch = WeightPitch(w);
     const ptrdiff_t offsetSize = static_cast<ptrdiff_t>(w) * pitch;
     const uint8_t* weights = pen.weights.get();
+    const uint8_t* sideWeights = pen.sideWeights.get();
     const Pixel565 colour = static_cast<Pixel565>(pen.fill);
     const JitterSource jitter = jitter_;
     // stampAlpha, its pen size's part taken once.
     const int32_t base = kPenSizeTable[tool.penSize].baseAlpha;
     const int32_t weight = tool.pressure + 1;
+    // Without the device's pressure every stamp has the toolbar's strength
+    // and the alpha is today's, bit for bit.
+    const bool live = from.pressure >= 0.0f || to.pressure >= 0.0f;
+    const SegmentFraction fraction(x0, y0, x1, y1);
+    const int32_t reach = to.side() ? SideReach(to.lean, w) : 0;
     const Surface& page = onPage.target();
     // The union of the stamps' rectangles clipped to the page, as touch
     // keeps it: the stamps wholly on the page, the usual case, as the range
     // of their corners, the others clipped one by one.
     Rect laid = laid_;
     int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxLeft = INT32_MIN, maxTop = INT32_MIN;
-    ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
-        const int32_t a = (base + jitterOf(jitter ? jitter() : random_.next())) * weight;
+    const auto put = [&](int32_t x, int32_t y, const uint8_t* table, int32_t a) {
         const int32_t left = x - w / 2;
         const int32_t top = y - w / 2;
         run[n++] = DrawContext::WeightedStamp{
-            left, top, weights + (TextureOffset(y) * kTexturePeriod + TextureOffset(x)) * offsetSize,
+            left, top, table + (TextureOffset(y) * kTexturePeriod + TextureOffset(x)) * offsetSize,
             static_cast<uint32_t>(a >= 254 ? 254 : a)};
         if (n == kRun) {
             onPage.FillWeightedRun(colour, run, n, pitch, w, w);
@@ -254,6 +358,19 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
                      std::min(top + w, page.height)};
         if (!r.empty())
             laid = Union(laid, r);
+    };
+    ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+        int32_t a = (base + jitterOf(jitter ? jitter() : random_.next())) * weight;
+        if (live)
+            a = (a * strengthOf(PressureAlong(from.pressure, to.pressure, fraction(x, y))) + 128) >> 8;
+        if (reach == 0) {
+            put(x, y, weights, a);
+            return;
+        }
+        const int32_t side = (a * kSideStrength + 128) >> 8;
+        for (int32_t k = -reach; k <= reach; ++k)
+            put(x + static_cast<int32_t>(std::lround(static_cast<float>(k) * to.alongX)),
+                y + static_cast<int32_t>(std::lround(static_cast<float>(k) * to.alongY)), sideWeights, side);
     });
     if (n > 0)
         onPage.FillWeightedRun(colour, run, n, pitch, w, w);
@@ -263,7 +380,7 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     touched_ = Union(touched_, laid);
 }
 
-int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r)
+int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r, int32_t strength)
 {
     const PenSize& size = kPenSizeTable[tool.penSize];
     // The table's divisors spelled out, so that no stamp waits for a division.
@@ -274,7 +391,7 @@ int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r)
     case 25: jitter = r % 25; break;
     default: jitter = r % size.alphaJitter; break;
     }
-    const int32_t a = (size.baseAlpha + jitter) * (tool.pressure + 1);
+    const int32_t a = ((size.baseAlpha + jitter) * (tool.pressure + 1) * strength + 128) >> 8;
     return a >= 254 ? 254 : a;
 }
 
@@ -283,8 +400,8 @@ PencilEngine::Pen* PencilEngine::readyPen(const StrokeTool& tool)
     if (tool.penSize < 0 || tool.penSize >= kPenSizes || tool.paper < 0 || tool.paper >= kPaperCount)
         return nullptr;
     Pen& pen = pens_[tool.penSize];
-    if (!pen.colour || !pen.texture || !pen.shaped || !pen.weights || !images_.stampShapes[tool.penSize] ||
-        !images_.paperTextures[tool.paper])
+    if (!pen.colour || !pen.texture || !pen.shaped || !pen.weights || !pen.sideWeights ||
+        !images_.stampShapes[tool.penSize] || !images_.paperTextures[tool.paper])
         return nullptr;
     if (pen.weightsPaper != tool.paper)
         makeWeights(tool, pen);
@@ -332,20 +449,45 @@ void PencilEngine::makeWeights(const StrokeTool& tool, Pen& pen)
 {
     const int32_t w = pen.colour->width;
     uint8_t* out = pen.weights.get();
+    uint8_t* side = pen.sideWeights.get();
     for (int32_t ty = 0; ty < kTexturePeriod; ++ty)
         for (int32_t tx = 0; tx < kTexturePeriod; ++tx) {
             composeWeights(tool, pen, tx, ty);
-            for (int32_t j = 0; j < w; ++j, out += WeightPitch(w))
-                for (int32_t i = 0; i < WeightPitch(w); ++i)
+            for (int32_t j = 0; j < w; ++j, out += WeightPitch(w), side += WeightPitch(w))
+                for (int32_t i = 0; i < WeightPitch(w); ++i) {
                     out[i] = i < w ? MaskWeightOf(pen.shaped->row(j)[i]) : 0;
+                    // Squared (and back to 0..31): the paper's light grains
+                    // fade more than its dark ones.
+                    side[i] = static_cast<uint8_t>((out[i] * out[i] + 15) / 31);
+                }
         }
     pen.weightsPaper = tool.paper;
 }
 
-void PencilEngine::stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x, int32_t y)
+void PencilEngine::stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x, int32_t y,
+                               float pressure, const Contact& contact)
 {
     const int32_t w = pen.colour->width;
-    const int32_t a = stampAlpha(tool, jitter_ ? jitter_() : random_.next());
+    const int32_t r = jitter_ ? jitter_() : random_.next();
+    const int32_t a = pressure >= 0.0f ? stampAlpha(tool, r, strengthOf(pressure)) : stampAlpha(tool, r);
+
+    if (contact.side()) {
+        // The side of the lead: its row of lighter, grainier stamps, each
+        // with the texture piece under it.
+        const int32_t reach = SideReach(contact.lean, w);
+        const int32_t side = (a * kSideStrength + 128) >> 8;
+        for (int32_t k = -reach; k <= reach; ++k) {
+            const int32_t sx = x + static_cast<int32_t>(std::lround(static_cast<float>(k) * contact.alongX));
+            const int32_t sy = y + static_cast<int32_t>(std::lround(static_cast<float>(k) * contact.alongY));
+            const uint8_t* weights = pen.sideWeights.get() +
+                                     static_cast<ptrdiff_t>(TextureOffset(sy) * kTexturePeriod + TextureOffset(sx)) *
+                                         w * WeightPitch(w);
+            onPage.SetGlobalAlpha(static_cast<uint32_t>(side));
+            onPage.FillWeighted(sx - w / 2, sy - w / 2, static_cast<Pixel565>(pen.fill), weights, WeightPitch(w), w, w);
+            touch(onPage.target(), sx - w / 2, sy - w / 2, w, w);
+        }
+        return;
+    }
 
     // The texture piece under the stamp, anchored to the page. Points left of
     // or above the page (a script, a stylus dragged off the display) take the

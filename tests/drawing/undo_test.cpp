@@ -785,7 +785,7 @@ TEST_F(UndoSession, EveryUndoAndRedoRouteReachesTheScreen)
 
 // A pen's pressure and tilt reach the stroke session with every sample, and
 // (until they draw) the stroke's pixels are those of the mouse.
-TEST_F(UndoSession, APensSamplesReachTheStrokeAndDrawAsTheMouseDoes)
+TEST_F(UndoSession, APensSamplesReachTheStrokeAndItsPressureDraws)
 {
     Start();
     // Down and two moves, then the up; each stroke starts from the same
@@ -821,5 +821,10 @@ TEST_F(UndoSession, APensSamplesReachTheStrokeAndDrawAsTheMouseDoes)
     EXPECT_FLOAT_EQ(last.pressure, 0.5f);
     EXPECT_FLOAT_EQ(last.tiltX, 40.0f);
     EXPECT_EQ(last.x, 150);
-    EXPECT_EQ(byPen, byMouse) << "a pen draws as the mouse does";
+    EXPECT_NE(byPen, byMouse) << "a light pen draws as the mouse does";
+    screen->keyDown(kCtrlZ);
+    ASSERT_EQ(Current(), blank);
+
+    // A pen whose pressure never varies, held upright enough, is the mouse.
+    EXPECT_EQ(stroke(StylusSample::Kind::Pen, StylusSample::kNoPressure, 40.0f), byMouse);
 }
