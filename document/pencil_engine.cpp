@@ -1,6 +1,7 @@
 #include "document/pencil_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <utility>
@@ -119,20 +120,71 @@ private:
 constexpr float kPressureFloor = 0.3f;
 constexpr float kPressureGamma = 0.75f;
 
-// The side of the lead: a pencil leaning past 45 degrees lays a row of
-// stamps across its point along the direction it leans, one pixel apart,
-// reaching kSideReach pen widths to either side when it lies flat (one pen
-// width at 45 degrees), each stamp at kSideStrength / 256 of the point's
-// alpha and with the paper's grain brought out (the weights squared). So the
-// mark is wider, lighter and more grainy, as a real pencil shades.
+// The side of the lead: a pencil leaning past 45 degrees touches the page
+// with a patch of its lead, an ellipse that reaches along the direction it
+// leans from one pen width (at 45 degrees) to kSideReach pen widths (lying
+// flat) to either side of the point, and up to half a pen width across it.
+// The patch is laid as stamps one pixel apart, each at kSideStrength / 256
+// of the point's alpha, fading towards the patch's rim, with the paper's
+// grain brought out (the weights squared) and without the point's jitter
+// (which would stripe the patch): a wider, lighter, more grainy mark, as a
+// real pencil shades.
 constexpr float kSideLeanFrom = 45.0f;
 constexpr float kSideReach = 2.0f;
-constexpr int32_t kSideStrength = 64;
+constexpr int32_t kSideStrength = 96;
 
-// The half-length of the side's row of stamps, in pixels, for a pen width w.
-int32_t SideReach(float lean, int32_t w)
+class SidePatch {
+public:
+    struct Stamp {
+        int32_t dx, dy;
+        int32_t strength; // of the point's alpha, in 1/256
+    };
+
+    SidePatch(const PencilContact& contact, int32_t w)
+    {
+        if (!contact.side())
+            return;
+        const float width = static_cast<float>(w);
+        const int32_t reach = static_cast<int32_t>(std::lround(width * (1.0f + (kSideReach - 1.0f) * contact.lean)));
+        const int32_t across = static_cast<int32_t>(std::lround(width * 0.5f * contact.lean));
+        for (int32_t k = -reach; k <= reach; ++k)
+            for (int32_t j = -across; j <= across; ++j) {
+                const float u = static_cast<float>(k) / static_cast<float>(reach);
+                const float v = static_cast<float>(j) / static_cast<float>(across + 1);
+                const float rim = u * u + v * v;
+                if (rim > 1.0f || count_ == kMost)
+                    continue;
+                const float fx = static_cast<float>(k) * contact.alongX - static_cast<float>(j) * contact.alongY;
+                const float fy = static_cast<float>(k) * contact.alongY + static_cast<float>(j) * contact.alongX;
+                stamps_[count_++] = Stamp{static_cast<int32_t>(std::lround(fx)), static_cast<int32_t>(std::lround(fy)),
+                                          static_cast<int32_t>(std::lround(kSideStrength * (1.0f - 0.6f * rim)))};
+            }
+    }
+
+    bool empty() const { return count_ == 0; }
+    const Stamp* begin() const { return stamps_.data(); }
+    const Stamp* end() const { return stamps_.data() + count_; }
+
+private:
+    // The largest pen (5 pixels) lying flat: 21 along, 7 across.
+    static constexpr int32_t kMost = 21 * 7;
+    std::array<Stamp, kMost> stamps_{};
+    int32_t count_ = 0;
+};
+
+// A weight of the side of the lead at the texture point (u, v): squared (and
+// back to 0..31), so the paper's light grains fade more than its dark ones,
+// and thinned by a fixed grain of the lead's own, the same at a point of the
+// page whichever stamp covers it, so that it shows through the overlapping
+// stamps.
+uint8_t SideWeight(uint8_t weight, int32_t u, int32_t v)
 {
-    return static_cast<int32_t>(std::lround(static_cast<float>(w) * (1.0f + (kSideReach - 1.0f) * lean)));
+    uint32_t h = static_cast<uint32_t>(u * 31 + v) * 2654435761u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    const uint32_t grain = 4 + (h & 7); // 4..11 of 11
+    return static_cast<uint8_t>((static_cast<uint32_t>(weight) * weight * grain + 31 * 11 / 2) / (31 * 11));
 }
 
 // The pressure at the fraction t of a segment from one contact to the next.
@@ -330,7 +382,9 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     // and the alpha is today's, bit for bit.
     const bool live = from.pressure >= 0.0f || to.pressure >= 0.0f;
     const SegmentFraction fraction(x0, y0, x1, y1);
-    const int32_t reach = to.side() ? SideReach(to.lean, w) : 0;
+    const SidePatch patch(to, w);
+    // The side's alpha: the pen size's middle jitter, not the stamp's.
+    const int32_t sideAlpha = (base + kPenSizeTable[tool.penSize].alphaJitter / 2) * weight;
     const Surface& page = onPage.target();
     // The union of the stamps' rectangles clipped to the page, as touch
     // keeps it: the stamps wholly on the page, the usual case, as the range
@@ -360,17 +414,15 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
             laid = Union(laid, r);
     };
     ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
-        int32_t a = (base + jitterOf(jitter ? jitter() : random_.next())) * weight;
-        if (live)
-            a = (a * strengthOf(PressureAlong(from.pressure, to.pressure, fraction(x, y))) + 128) >> 8;
-        if (reach == 0) {
-            put(x, y, weights, a);
+        const int32_t r = jitterOf(jitter ? jitter() : random_.next());
+        const int32_t strength = live ? strengthOf(PressureAlong(from.pressure, to.pressure, fraction(x, y))) : 256;
+        if (patch.empty()) {
+            put(x, y, weights, ((base + r) * weight * strength + 128) >> 8);
             return;
         }
-        const int32_t side = (a * kSideStrength + 128) >> 8;
-        for (int32_t k = -reach; k <= reach; ++k)
-            put(x + static_cast<int32_t>(std::lround(static_cast<float>(k) * to.alongX)),
-                y + static_cast<int32_t>(std::lround(static_cast<float>(k) * to.alongY)), sideWeights, side);
+        const int32_t a = (sideAlpha * strength + 128) >> 8;
+        for (const SidePatch::Stamp& p : patch)
+            put(x + p.dx, y + p.dy, sideWeights, (a * p.strength + 128) >> 8);
     });
     if (n > 0)
         onPage.FillWeightedRun(colour, run, n, pitch, w, w);
@@ -456,9 +508,7 @@ void PencilEngine::makeWeights(const StrokeTool& tool, Pen& pen)
             for (int32_t j = 0; j < w; ++j, out += WeightPitch(w), side += WeightPitch(w))
                 for (int32_t i = 0; i < WeightPitch(w); ++i) {
                     out[i] = i < w ? MaskWeightOf(pen.shaped->row(j)[i]) : 0;
-                    // Squared (and back to 0..31): the paper's light grains
-                    // fade more than its dark ones.
-                    side[i] = static_cast<uint8_t>((out[i] * out[i] + 15) / 31);
+                    side[i] = i < w ? SideWeight(out[i], (tx + i) % kTexturePeriod, (ty + j) % kTexturePeriod) : 0;
                 }
         }
     pen.weightsPaper = tool.paper;
@@ -471,18 +521,19 @@ void PencilEngine::stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen&
     const int32_t r = jitter_ ? jitter_() : random_.next();
     const int32_t a = pressure >= 0.0f ? stampAlpha(tool, r, strengthOf(pressure)) : stampAlpha(tool, r);
 
-    if (contact.side()) {
-        // The side of the lead: its row of lighter, grainier stamps, each
+    if (const SidePatch patch(contact, w); !patch.empty()) {
+        // The side of the lead: its patch of lighter, grainier stamps, each
         // with the texture piece under it.
-        const int32_t reach = SideReach(contact.lean, w);
-        const int32_t side = (a * kSideStrength + 128) >> 8;
-        for (int32_t k = -reach; k <= reach; ++k) {
-            const int32_t sx = x + static_cast<int32_t>(std::lround(static_cast<float>(k) * contact.alongX));
-            const int32_t sy = y + static_cast<int32_t>(std::lround(static_cast<float>(k) * contact.alongY));
+        const PenSize& size = kPenSizeTable[tool.penSize];
+        const int32_t middle = (size.baseAlpha + size.alphaJitter / 2) * (tool.pressure + 1);
+        const int32_t side = pressure >= 0.0f ? (middle * strengthOf(pressure) + 128) >> 8 : middle;
+        for (const SidePatch::Stamp& p : patch) {
+            const int32_t sx = x + p.dx, sy = y + p.dy;
+            const int32_t alpha = (side * p.strength + 128) >> 8;
             const uint8_t* weights = pen.sideWeights.get() +
                                      static_cast<ptrdiff_t>(TextureOffset(sy) * kTexturePeriod + TextureOffset(sx)) *
                                          w * WeightPitch(w);
-            onPage.SetGlobalAlpha(static_cast<uint32_t>(side));
+            onPage.SetGlobalAlpha(static_cast<uint32_t>(alpha >= 254 ? 254 : alpha));
             onPage.FillWeighted(sx - w / 2, sy - w / 2, static_cast<Pixel565>(pen.fill), weights, WeightPitch(w), w, w);
             touch(onPage.target(), sx - w / 2, sy - w / 2, w, w);
         }
