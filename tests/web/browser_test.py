@@ -224,6 +224,26 @@ class Page:
         self.mouse("mouseReleased", end, False)
         time.sleep(0.12)
 
+    def pen(self, kind, point, force, tilt=(0, 0)):
+        """A pen's event of DevTools' mouse input, with its pressure and tilt."""
+        x, y = point
+        self.tab.send("Input.dispatchMouseEvent",
+                      {"type": kind, "x": self.offset[0] + x * SCALE + 1, "y": self.offset[1] + y * SCALE + 1,
+                       "button": "left", "buttons": 1 if kind != "mouseReleased" else 0, "clickCount": 1,
+                       "pointerType": "pen", "force": force, "tiltX": tilt[0], "tiltY": tilt[1]})
+
+    def pen_drag(self, start, end, forces, tilt=(0, 0)):
+        """A pen from start to end, one move for each force after the first
+        (the down's)."""
+        self.pen("mousePressed", start, forces[0], tilt)
+        steps = len(forces) - 1
+        for i in range(1, steps + 1):
+            time.sleep(0.02)
+            point = (start[0] + (end[0] - start[0]) * i // steps, start[1] + (end[1] - start[1]) * i // steps)
+            self.pen("mouseMoved", point, forces[i], tilt)
+        self.pen("mouseReleased", end, 0, tilt)
+        time.sleep(0.12)
+
     def settle(self, before, timeout=10):
         """Until the canvas has changed from before, then a moment more (a
         blinking caret never lets a dialog hold still)."""
@@ -492,6 +512,34 @@ class WebPageTest(unittest.TestCase):
         page.wait_canvas(self.reference["main"])
         page.drag(*STROKE)
         page.wait_canvas(reference["stroke"], timeout=5)
+
+    def test_a_pens_pressure_and_tilt_draw_what_the_headless_program_draws(self):
+        """DevTools' pen input with its pressure and tilt, against the
+        headless program's scenario of the same samples under the same seed:
+        a light stroke (its first reading, which has not yet varied, carries
+        no pressure), then a harder one leaning 60 degrees across the line,
+        which shades with the side of the lead. Every move of a stroke has
+        the same pressure and tilt, so the page's moves give the same stamps
+        however the frames gather them."""
+        light = ((40, 60), (200, 60), [0.3] + [0.6] * 10, (0, 0))
+        leaning = ((40, 100), (200, 100), [0.9] * 11, (0, 60))
+        script = ["wait 2700"]
+        for (x0, y0), (x1, y1), forces, (tx, ty) in (light, leaning):
+            tilt = " tilt=%d,%d" % (tx, ty)
+            script.append("down %d %d pen pressure=%s%s" % (x0, y0, forces[0], tilt))
+            for i in range(1, len(forces)):
+                x = x0 + (x1 - x0) * i // 10
+                script += ["wait 16", "move %d %d pen pressure=%s%s" % (x, y0, forces[i], tilt)]
+            script += ["up %d %d pen pressure=0%s" % (x1, y1, tilt), "wait 150"]
+        reference = headless_shots(script + ["wait 300", "shot pen"])
+        plain = headless_shots(["wait 2700", "drag 40 60 200 60 10", "wait 150", "drag 40 100 200 100 10",
+                                "wait 300", "shot mouse"])
+        self.assertNotEqual(reference["pen"], plain["mouse"], "the pen draws as the mouse does")
+        page = Page(self.browser, self.url + "?jitterseed=100000")
+        page.wait_canvas(self.reference["main"])
+        for start, end, forces, tilt in (light, leaning):
+            page.pen_drag(start, end, forces, tilt)
+        page.wait_canvas(reference["pen"], timeout=5)
 
     def test_exit_writes_the_pages_and_offers_a_way_back(self):
         page = self.open()
