@@ -5,7 +5,9 @@
 // pencil stamp lays the pencil's colour through the pen size's soft mask,
 // faded by the paper texture under it and by an alpha made of the pen size,
 // the pressure and a random jitter; the eraser lays the page's canvas colour
-// through a soft dot.
+// through a soft dot. A pen's own pressure scales the alpha stamp by stamp,
+// and a pen leaning past 45 degrees lays a patch of its lead's side
+// (PencilContact, docs/pens.md).
 //
 // The page and the tool come with every call: the page keys may switch pages
 // in the middle of a stroke, which then goes on on the new page, and the
@@ -15,22 +17,9 @@
 #include <memory>
 
 #include "document/jitter_random.h"
+#include "document/pencil_contact.h"
 #include "document/stroke_tool.h"
 #include "raster/raster.h"
-
-// How the pencil meets the page at a stylus point, made from the sample
-// by PencilEngine::contactOf: the device's pressure (0 to 1, or none) and, for a pencil
-// tilted past 45 degrees, the side of the lead laid along the tilt.
-struct PencilContact {
-    float pressure = -1.0f; // below 0: the device reports none
-    // The side of the lead: how far the pencil leans past 45 degrees
-    // (0 upright enough to draw with the point, up to 1 lying flat) and
-    // the direction on the page it leans to (a unit vector).
-    float lean = 0.0f;
-    float alongX = 0.0f;
-    float alongY = 0.0f;
-    bool side() const { return lean > 0.0f; }
-};
 
 class PencilEngine {
 public:
