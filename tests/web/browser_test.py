@@ -224,12 +224,15 @@ class Page:
         self.mouse("mouseReleased", end, False)
         time.sleep(0.12)
 
-    def pen(self, kind, point, force, tilt=(0, 0)):
-        """A pen's event of DevTools' mouse input, with its pressure and tilt."""
+    def pen(self, kind, point, force, tilt=(0, 0), touching=True):
+        """A pen's event of DevTools' mouse input, with its pressure and tilt;
+        not touching, a move is the pen hovering."""
         x, y = point
+        pressed = touching and kind != "mouseReleased"
         self.tab.send("Input.dispatchMouseEvent",
                       {"type": kind, "x": self.offset[0] + x * SCALE + 1, "y": self.offset[1] + y * SCALE + 1,
-                       "button": "left", "buttons": 1 if kind != "mouseReleased" else 0, "clickCount": 1,
+                       "button": "left" if pressed or kind == "mouseReleased" else "none",
+                       "buttons": 1 if pressed else 0, "clickCount": 1,
                        "pointerType": "pen", "force": force, "tiltX": tilt[0], "tiltY": tilt[1]})
 
     def pen_drag(self, start, end, forces, tilt=(0, 0)):
@@ -540,6 +543,22 @@ class WebPageTest(unittest.TestCase):
         for start, end, forces, tilt in (light, leaning):
             page.pen_drag(start, end, forces, tilt)
         page.wait_canvas(reference["pen"], timeout=5)
+
+    def test_a_palm_beside_a_hovering_pen_draws_nothing(self):
+        """A finger that lands while a pen hovers is the hand that holds the
+        pen; a second after the pen was last seen, a finger draws again."""
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        blank = page.canvas()
+        page.pen("mouseMoved", (120, 40), 0, touching=False)
+        page.touch_drag((40, 150), (200, 150))
+        time.sleep(0.3)
+        self.assertTrue(page.canvas() == blank, "the palm drew")
+        time.sleep(1.0)
+        page.touch_drag((40, 150), (200, 150))
+        fingered = page.settle(blank)
+        self.assertGreater(sum(1 for x in range(40, 200) if not is_white(fingered[150 * WIDTH + x])), 120,
+                           "the finger left no pencil line")
 
     def test_exit_writes_the_pages_and_offers_a_way_back(self):
         page = self.open()
