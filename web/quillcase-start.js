@@ -1,5 +1,6 @@
-// The page's first script, run as soon as it has arrived (async, from the
-// head): it starts the slow steps of the start that need nothing of the
+// The page's first script, inside the page's head (the build puts it there,
+// web/inline_start_script.py), run as soon as the browser has read that far:
+// it starts the slow steps of the start that need nothing of the
 // program, so that they run beside the download and the compile of
 // quillcase.js instead of after it. The program's WebAssembly is compiled
 // as it streams in (the page's preload has already asked for it), the
