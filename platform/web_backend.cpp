@@ -21,6 +21,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include <deque>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -109,13 +111,14 @@ public:
     WebDisplay()
         : Display(kDisplayWidth, kDisplayHeight), backBuffer_(kDisplayWidth, kDisplayHeight),
           shown_(static_cast<size_t>(kDisplayWidth) * kDisplayHeight, 0),
-          rgba_(static_cast<size_t>(kDisplayWidth) * kDisplayHeight, 0), lookup_(65536)
+          rgba_(static_cast<size_t>(kDisplayWidth) * kDisplayHeight, 0)
     {
-        // 5 and 6 bits widened by repeating their top bits, so white is white;
-        // bytes R, G, B, A in memory order, as the canvas takes them.
-        for (uint32_t p = 0; p < 65536; ++p) {
-            const uint32_t r = p >> 11 & 0x1F, g = p >> 5 & 0x3F, b = p & 0x1F;
-            lookup_[p] = (r << 3 | r >> 2) | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2) << 16 | 0xFF000000u;
+        // Each bit of a widened pixel comes from one byte of the 16-bit one,
+        // so the pixel is the two bytes' parts or-ed together: two tables of
+        // 256 instead of one of 65536 made at every start.
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            high_[byte] = widened(byte << 8);
+            low_[byte] = widened(byte);
         }
         pageChanged();
     }
@@ -124,6 +127,13 @@ public:
 
     void Present(const Rect*, int32_t) override
     {
+        // A modal wait presents before it repaints, so the first present of
+        // a run (the start-up picture's wait) finds the back buffer as black
+        // as the page behind the canvas: it neither uploads nor waits for a
+        // frame, and the first picture on the canvas is the one that the
+        // wait's repaint draws at once.
+        if (std::exchange(firstPresent_, false) && stillBlack())
+            return;
         // The canvas takes the band of rows that differ from what it shows,
         // which covers every changed rectangle.
         const bool shown = upload();
@@ -170,12 +180,28 @@ private:
 
     bool upload();
 
+    // 5 and 6 bits widened by repeating their top bits, so white is white;
+    // bytes R, G, B, A in memory order, as the canvas takes them.
+    static constexpr uint32_t widened(uint32_t p)
+    {
+        const uint32_t r = p >> 11 & 0x1F, g = p >> 5 & 0x3F, b = p & 0x1F;
+        return (r << 3 | r >> 2) | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2) << 16 | 0xFF000000u;
+    }
+
+    bool stillBlack() const
+    {
+        const Pixel565* pixels = backBuffer_.pixels.get();
+        return std::all_of(pixels, pixels + static_cast<size_t>(kDisplayWidth) * kDisplayHeight,
+                           [](Pixel565 p) { return p == Pixel565(0); });
+    }
+
     Surface backBuffer_;
     std::vector<Pixel565> shown_; // the picture last uploaded
     bool firstUpload_ = true;
+    bool firstPresent_ = true;
     WindowPlacement placement_;
-    std::vector<uint32_t> rgba_;   // the canvas's pixels
-    std::vector<uint32_t> lookup_; // Pixel565 -> canvas pixel
+    std::vector<uint32_t> rgba_;               // the canvas's pixels
+    std::array<uint32_t, 256> high_{}, low_{}; // a Pixel565's high and low byte -> their part of the canvas pixel
 };
 
 // True when something reached the canvas: only the band of rows that
@@ -195,12 +221,11 @@ bool WebDisplay::upload()
     }
     firstUpload_ = false;
     std::memcpy(shownRow(firstRow), backBuffer_.row(firstRow), rowBytes * static_cast<size_t>(endRow - firstRow));
-    // Each 16-bit pixel through the lookup: rgba = lookup[p].
     const size_t first = static_cast<size_t>(firstRow) * kDisplayWidth,
                  end = static_cast<size_t>(endRow) * kDisplayWidth;
     const Pixel565* src = backBuffer_.pixels.get();
     for (size_t i = first; i < end; ++i)
-        rgba_[i] = lookup_[src[i]];
+        rgba_[i] = high_[src[i] >> 8] | low_[src[i] & 0xFF];
     qcJsUpload(reinterpret_cast<const uint8_t*>(rgba_.data()), kDisplayWidth, kDisplayHeight, firstRow,
                endRow - firstRow);
     return true;

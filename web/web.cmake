@@ -1,6 +1,7 @@
 # The web page: the program built by Emscripten (emcmake cmake -S . -B
 # build/web) on the web backend, with the page's files beside it in
-# build/web/site: index.html, quillcase.css, quillcase.js, quillcase.wasm and
+# build/web/site: index.html (with web/quillcase-start.js inside it),
+# quillcase.css, quillcase.js, quillcase.wasm and
 # argon2.umd.min.js (the Argon2id module of the npm package hash-wasm, at the
 # version web/package-lock.json pins). Any static web server can serve the
 # folder.
@@ -32,10 +33,17 @@ target_link_options(quillcase PRIVATE
     --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js)
 set_property(TARGET quillcase PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QC_NODE_PATH})
 
-# The page itself.
-set(qc_page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/quillcase.css
-                  ${PROJECT_SOURCE_DIR}/web/quillcase-start.js)
-set(qc_page_copies)
+# The page itself, with quillcase-start.js inside it (web/inline_start_script.py).
+find_program(QC_PYTHON python3 REQUIRED)
+set(qc_page_files ${PROJECT_SOURCE_DIR}/web/quillcase.css)
+add_custom_command(
+    OUTPUT ${QC_SITE}/index.html
+    COMMAND ${QC_PYTHON} ${PROJECT_SOURCE_DIR}/web/inline_start_script.py ${PROJECT_SOURCE_DIR}/web/index.html
+            ${PROJECT_SOURCE_DIR}/web/quillcase-start.js ${QC_SITE}/index.html
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/inline_start_script.py ${PROJECT_SOURCE_DIR}/web/index.html
+            ${PROJECT_SOURCE_DIR}/web/quillcase-start.js
+    VERBATIM)
+set(qc_page_copies ${QC_SITE}/index.html)
 foreach(file IN LISTS qc_page_files)
     get_filename_component(name ${file} NAME)
     add_custom_command(OUTPUT ${QC_SITE}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${QC_SITE}/${name}
@@ -70,7 +78,7 @@ add_dependencies(quillcase web_page)
 find_program(QC_GZIP gzip REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 find_program(QC_BROTLI brotli NO_CMAKE_FIND_ROOT_PATH)
 set(qc_compressed)
-foreach(name index.html quillcase.css quillcase-start.js argon2.umd.min.js quillcase.js quillcase.wasm)
+foreach(name index.html quillcase.css argon2.umd.min.js quillcase.js quillcase.wasm)
     set(file ${QC_SITE}/${name})
     set(outputs ${file}.gz)
     set(steps COMMAND ${QC_GZIP} -9 -n -k -f ${file})

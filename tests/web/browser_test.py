@@ -736,11 +736,15 @@ class WebPageTest(unittest.TestCase):
         self.assertTrue(requests)
         foreign = [url for url in requests if not url.startswith(self.server.origin + "/")]
         self.assertEqual(foreign, [])
-        # The program is fetched once, by the page's preload, which its
-        # loader then takes up; the Argon2 module waits for a code.
+        # The program is fetched once, by the page's preloads, which its
+        # loader then takes up; the Argon2 module waits for a code. The start
+        # script is inside the page, allowed by its hash in the policy: had
+        # the policy refused it, the program would have started without it.
         names = [url[len(self.server.origin) + 1:] for url in requests]
         self.assertEqual(names.count("quillcase.wasm"), 1, names)
+        self.assertEqual(names.count("quillcase.js"), 1, names)
         self.assertNotIn("argon2.umd.min.js", names)
+        self.assertTrue(page.evaluate("typeof Module.qcEarly === 'object' && Module.qcEarly.storage !== null"))
         policy = page.evaluate("document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
         self.assertIn("default-src 'none'", policy)
         self.assertIn("'wasm-unsafe-eval'", policy)
