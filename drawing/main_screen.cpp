@@ -79,12 +79,9 @@ void MainScreen::load()
     const std::vector<KeyPress> shortcuts = commands_.shortcutKeys();
     SetShortcutKeys(shortcuts);
 
-    // The start-up picture comes first and covers the whole display, so the
-    // rest is built beneath it while it is up, unseen.
-    textFont = GetFont(ImageId::TextFont);
-    ShowSplash();
     LoadPages();
     autosaver_.start();
+    textFont = GetFont(ImageId::TextFont);
     canvasWidget = addImageWidget(book_.page(0), 0, 0, Layer::Canvas, 0, 0, kDisplayWidth, kDisplayHeight);
     // The canvas takes no taps: a down on it starts a stroke (stylusDown).
     canvasWidget->id = IdCanvas;
@@ -97,7 +94,7 @@ void MainScreen::load()
         stampImages.paperTextures[k] = GetImage(kPaperTextureIds[k]);
     strokes_.engine().attach(stampImages);
 
-    ToolbarBuilder::build(*this, *this, icons_, tools_);
+    ToolbarBuilder::build(*this, *this, icons_, tools_, [this] { ShowSplash(); });
     toolbar->SetPosition(0, kDisplayHeight);
     canvasButtons_.build(*this, kDisplayWidth, kDisplayHeight);
     ShowUndoState();

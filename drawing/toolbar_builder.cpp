@@ -9,7 +9,8 @@
 #include "ui/screen.h"
 #include "ui/widget_group.h"
 
-void ToolbarBuilder::build(Screen& screen, MainScreenParts& parts, ToolbarIcons& icons, const ToolState& tools)
+void ToolbarBuilder::build(Screen& screen, MainScreenParts& parts, ToolbarIcons& icons, const ToolState& tools,
+                           const std::function<void()>& afterFirstPencil)
 {
     parts.toolbar = new WidgetGroup(0, 0);
     screen.addWidget(parts.toolbar);
@@ -34,6 +35,8 @@ void ToolbarBuilder::build(Screen& screen, MainScreenParts& parts, ToolbarIcons&
     icons.takePencilImages();
     for (int32_t i = 0; i < kPencilCount; ++i) {
         Surface* icon = icons.makePencilIcon(i);
+        if (i == 0)
+            afterFirstPencil();
         icons.paintPencil(i, tools.pencilColours[i]);
         ImageWidget* pencil = screen.addImageWidget(icon, 42 + 10 * i, 10, Layer::ToolbarButtons, 0, 0, -1, -1);
         parts.pencilWidgets[i] = button(pencil, IdFirstPencil + i, ImageId::PencilMask, false);

@@ -7,6 +7,8 @@
 // the toolbar's own layout, at the top of the display until the screen
 // slides the group below it.
 
+#include <functional>
+
 class Screen;
 class ToolbarIcons;
 struct MainScreenParts;
@@ -14,6 +16,9 @@ struct ToolState;
 
 class ToolbarBuilder {
 public:
-    // The pencils are painted in the ToolState's colours.
-    static void build(Screen& screen, MainScreenParts& parts, ToolbarIcons& icons, const ToolState& tools);
+    // The pencils are painted in the ToolState's colours. afterFirstPencil
+    // runs once the first pencil's icon is made: the start-up picture comes
+    // up then.
+    static void build(Screen& screen, MainScreenParts& parts, ToolbarIcons& icons, const ToolState& tools,
+                      const std::function<void()>& afterFirstPencil);
 };
