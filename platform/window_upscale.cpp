@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -195,5 +196,119 @@ void WindowUpscale::drawGeneral(const Surface& source, const Rect& area, void* p
         const Pixel565* src = source.row((wy - top) / scale);
         for (int32_t wx = x0; wx < x1; ++wx)
             out[wx] = widen(src[(wx - left) / scale]);
+    }
+}
+
+namespace {
+
+// out = the average of rows a and b, each channel rounded up (as
+// WindowUpscale::average).
+void AverageRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t* __restrict out, int32_t n)
+{
+    int32_t x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
+#endif
+    for (; x < n; ++x)
+        out[x] = WindowUpscale::average(a[x], b[x]);
+}
+
+} // namespace
+
+// Each display row that the rectangle's window rows need (the rectangle's,
+// and the one beside it where a blended row or column mixes the two) is
+// widened once into a line of window pixels; its block's rows are copies of
+// that line, and a blended row between two blocks the average of their lines.
+void WindowUpscale::drawFitted(const Surface& source, const Rect& area, void* pixels, int32_t pitch, int32_t width,
+                               int32_t height, const WindowPlacement& p) const
+{
+    if (!p.blended()) {
+        draw(source, area, pixels, pitch, width, height, p.left, p.top, p.scale);
+        return;
+    }
+    const Rect r = Intersect(area, source.bounds());
+    if (r.empty())
+        return;
+    const bool inside = source.width == p.displayWidth && source.height == p.displayHeight && p.left >= 0 &&
+                        p.top >= 0 && p.left + p.width() <= width && p.top + p.height() <= height;
+    if (!inside) {
+        drawFittedGeneral(source, r, pixels, pitch, width, height, p);
+        return;
+    }
+    const ScaleAxis columns = p.columns(), rows = p.rows();
+    const int32_t x0 = columns.begin(r.left), x1 = columns.end(r.right);
+    const int32_t y0 = rows.begin(r.top), y1 = rows.end(r.bottom);
+    const int32_t c0 = std::max(0, r.left - 1), c1 = std::min(source.width, r.right + 1);
+    // Where each needed column's block begins, and the one after the last.
+    std::vector<int32_t> starts(static_cast<size_t>(c1 - c0) + 1);
+    for (int32_t i = c0; i <= c1; ++i)
+        starts[static_cast<size_t>(i - c0)] = columns.end(i);
+    const int32_t scale = p.scale;
+    std::vector<uint32_t> lines(static_cast<size_t>(p.width()) * 2);
+    uint32_t* line = lines.data();
+    uint32_t* previous = line + p.width();
+    const auto widenRow = [&](const Pixel565* src, uint32_t* out) {
+        uint32_t v = widen(src[c0]);
+        for (int32_t i = c0; i < c1; ++i) {
+            uint32_t* block = out + starts[static_cast<size_t>(i - c0)];
+            for (int32_t k = 0; k < scale; ++k)
+                block[k] = v;
+            if (i + 1 == c1)
+                break;
+            const uint32_t next = widen(src[i + 1]);
+            if (starts[static_cast<size_t>(i + 1 - c0)] - starts[static_cast<size_t>(i - c0)] > scale)
+                block[scale] = average(v, next);
+            v = next;
+        }
+    };
+    const auto windowRow = [&](int32_t y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(p.top + y) * pitch) +
+               p.left + x0;
+    };
+    const size_t rowBytes = sizeof(uint32_t) * static_cast<size_t>(x1 - x0);
+    const int32_t ra = std::max(0, r.top - 1), rb = std::min(source.height, r.bottom + 1);
+    for (int32_t y = ra; y < rb; ++y) {
+        widenRow(source.row(y), line);
+        const int32_t first = rows.start(y);
+        if (y > ra && first - rows.start(y - 1) > scale && first - 1 >= y0 && first - 1 < y1)
+            AverageRows(previous + x0, line + x0, windowRow(first - 1), x1 - x0);
+        for (int32_t k = 0; k < scale; ++k)
+            if (first + k >= y0 && first + k < y1)
+                std::memcpy(windowRow(first + k), line + x0, rowBytes);
+        std::swap(line, previous);
+    }
+}
+
+void WindowUpscale::drawFittedGeneral(const Surface& source, const Rect& area, void* pixels, int32_t pitch,
+                                      int32_t width, int32_t height, const WindowPlacement& p) const
+{
+    if (!p.blended()) {
+        drawGeneral(source, area, pixels, pitch, width, height, p.left, p.top, p.scale);
+        return;
+    }
+    const Rect r = Intersect(area, source.bounds());
+    if (r.empty() || source.width != p.displayWidth || source.height != p.displayHeight)
+        return;
+    const ScaleAxis columns = p.columns(), rows = p.rows();
+    const int32_t x0 = std::max(p.left + columns.begin(r.left), 0);
+    const int32_t x1 = std::min(p.left + columns.end(r.right), width);
+    const int32_t y0 = std::max(p.top + rows.begin(r.top), 0), y1 = std::min(p.top + rows.end(r.bottom), height);
+    for (int32_t wy = y0; wy < y1; ++wy) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(wy) * pitch);
+        bool betweenRows = false;
+        const int32_t sy = rows.at(wy - p.top, betweenRows);
+        for (int32_t wx = x0; wx < x1; ++wx) {
+            bool betweenColumns = false;
+            const int32_t sx = columns.at(wx - p.left, betweenColumns);
+            // A blended column's pixel of one display row, then the rows blended.
+            const auto ofRow = [&](int32_t y) {
+                const Pixel565* src = source.row(y);
+                return betweenColumns ? average(widen(src[sx]), widen(src[sx + 1])) : widen(src[sx]);
+            };
+            out[wx] = betweenRows ? average(ofRow(sy), ofRow(sy + 1)) : ofRow(sy);
+        }
     }
 }
