@@ -203,9 +203,25 @@ namespace {
 
 // out = the average of rows a and b, each channel rounded up (as
 // WindowUpscale::average).
+#if defined(QC_UPSCALE_AVX2)
+__attribute__((target("avx2"))) int32_t AverageRowsAvx2(const uint32_t* a, const uint32_t* b, uint32_t* out, int32_t n)
+{
+    int32_t x = 0;
+    for (; x + 8 <= n; x += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_avg_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x)),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x))));
+    return x;
+}
+#endif
+
 void AverageRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t* __restrict out, int32_t n)
 {
     int32_t x = 0;
+#if defined(QC_UPSCALE_AVX2)
+    if (HasAvx2())
+        x = AverageRowsAvx2(a, b, out, n);
+#endif
 #if defined(__SSE2__)
     for (; x + 4 <= n; x += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
@@ -216,12 +232,34 @@ void AverageRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uin
         out[x] = WindowUpscale::average(a[x], b[x]);
 }
 
+#if defined(QC_UPSCALE_AVX2)
+// A line of window pixels from a widened display row, eight a step: the
+// eight come from at most eight display pixels from base on (a block is at
+// least one pixel wide, and a blended pixel's right neighbour is the next
+// block's), picked by two permutations, left and right, and averaged (the
+// same pixel twice gives itself).
+__attribute__((target("avx2"))) void ExpandLineAvx2(const uint32_t* wide, uint32_t* line, const int32_t* bases,
+                                                    const int32_t* picks, int32_t steps)
+{
+    for (int32_t c = 0; c < steps; ++c) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide + bases[c]));
+        const __m256i left = _mm256_permutevar8x32_epi32(
+            v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks + ptrdiff_t{16} * c)));
+        const __m256i right = _mm256_permutevar8x32_epi32(
+            v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks + ptrdiff_t{16} * c + 8)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + ptrdiff_t{8} * c), _mm256_avg_epu8(left, right));
+    }
+}
+#endif
+
 } // namespace
 
 // Each display row that the rectangle's window rows need (the rectangle's,
-// and the one beside it where a blended row or column mixes the two) is
-// widened once into a line of window pixels; its block's rows are copies of
-// that line, and a blended row between two blocks the average of their lines.
+// and the one beside it where a blended row mixes the two) is widened once
+// and spread into a line of window pixels: window pixel x is the average of
+// display pixels left(x) and right(x), the same pixel for a block's, the two
+// neighbours for a blended one. A block's rows are copies of its line, and
+// a blended row between two blocks the average of their lines.
 void WindowUpscale::drawFitted(const Surface& source, const Rect& area, void* pixels, int32_t pitch, int32_t width,
                                int32_t height, const WindowPlacement& p) const
 {
@@ -233,7 +271,7 @@ void WindowUpscale::drawFitted(const Surface& source, const Rect& area, void* pi
     if (r.empty())
         return;
     const bool inside = source.width == p.displayWidth && source.height == p.displayHeight && p.left >= 0 &&
-                        p.top >= 0 && p.left + p.width() <= width && p.top + p.height() <= height;
+                        p.top >= 0 && p.left + p.width() <= width && p.top + p.height() <= height && source.width >= 8;
     if (!inside) {
         drawFittedGeneral(source, r, pixels, pitch, width, height, p);
         return;
@@ -241,44 +279,75 @@ void WindowUpscale::drawFitted(const Surface& source, const Rect& area, void* pi
     const ScaleAxis columns = p.columns(), rows = p.rows();
     const int32_t x0 = columns.begin(r.left), x1 = columns.end(r.right);
     const int32_t y0 = rows.begin(r.top), y1 = rows.end(r.bottom);
-    const int32_t c0 = std::max(0, r.left - 1), c1 = std::min(source.width, r.right + 1);
-    // Where each needed column's block begins, and the one after the last.
-    std::vector<int32_t> starts(static_cast<size_t>(c1 - c0) + 1);
-    for (int32_t i = c0; i <= c1; ++i)
-        starts[static_cast<size_t>(i - c0)] = columns.end(i);
-    const int32_t scale = p.scale;
+    // For each step of eight window pixels: the first display pixel it reads
+    // and the left and right picks from there.
+    const int32_t steps = (p.width() + 7) / 8, scale = p.scale;
+    std::vector<int32_t> bases(static_cast<size_t>(steps)), picks(static_cast<size_t>(steps) * 16, 0);
+    // Window pixel x belongs to display pixel `at`; the next block begins
+    // at nextStart.
+    int32_t at = 0, nextStart = columns.end(1);
+    for (int32_t c = 0; c < steps; ++c) {
+        int32_t base = 0;
+        for (int32_t k = 0; k < 8 && 8 * c + k < p.width(); ++k) {
+            const int32_t x = 8 * c + k;
+            while (x >= nextStart) {
+                ++at;
+                nextStart = columns.end(at + 1);
+            }
+            if (k == 0)
+                base = std::min(at, source.width - 8);
+            const bool blended = x >= columns.start(at) + scale;
+            picks[static_cast<size_t>(c) * 16 + static_cast<size_t>(k)] = at - base;
+            picks[static_cast<size_t>(c) * 16 + 8 + static_cast<size_t>(k)] = at + (blended ? 1 : 0) - base;
+        }
+        bases[static_cast<size_t>(c)] = base;
+    }
+    std::vector<uint32_t> wide(static_cast<size_t>(source.width));
     std::vector<uint32_t> lines(static_cast<size_t>(p.width()) * 2);
-    uint32_t* line = lines.data();
-    uint32_t* previous = line + p.width();
-    const auto widenRow = [&](const Pixel565* src, uint32_t* out) {
-        uint32_t v = widen(src[c0]);
-        for (int32_t i = c0; i < c1; ++i) {
-            uint32_t* block = out + starts[static_cast<size_t>(i - c0)];
-            for (int32_t k = 0; k < scale; ++k)
-                block[k] = v;
-            if (i + 1 == c1)
-                break;
-            const uint32_t next = widen(src[i + 1]);
-            if (starts[static_cast<size_t>(i + 1 - c0)] - starts[static_cast<size_t>(i - c0)] > scale)
-                block[scale] = average(v, next);
-            v = next;
+#if defined(QC_UPSCALE_AVX2)
+    const bool avx2 = HasAvx2();
+#endif
+    // Exactly p.width() window pixels of display row y into out.
+    const auto spread = [&](int32_t y, uint32_t* out) {
+        // The row widened by the loop of scale 1, into a row of its own.
+        drawScaled<1>(source, Rect{0, y, source.width, y + 1}, reinterpret_cast<uint8_t*>(wide.data()), 0);
+        int32_t c = 0;
+#if defined(QC_UPSCALE_AVX2)
+        if (avx2) {
+            c = p.width() / 8;
+            ExpandLineAvx2(wide.data(), out, bases.data(), picks.data(), c);
+        }
+#endif
+        for (; c < steps; ++c) {
+            const uint32_t* from = wide.data() + bases[static_cast<size_t>(c)];
+            const int32_t* pick = picks.data() + static_cast<ptrdiff_t>(16) * c;
+            for (int32_t k = 0; k < 8 && 8 * c + k < p.width(); ++k)
+                out[8 * c + k] = average(from[pick[k]], from[pick[8 + k]]);
         }
     };
+    // The window row y from column x0 on.
     const auto windowRow = [&](int32_t y) {
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(p.top + y) * pitch) +
                p.left + x0;
     };
     const size_t rowBytes = sizeof(uint32_t) * static_cast<size_t>(x1 - x0);
+    const bool wholeRows = x0 == 0 && x1 == p.width();
+    // Where the lines of this display row and the one before are: in the
+    // window itself when a row of the block is drawn whole, else aside.
+    const uint32_t* previous = nullptr;
     const int32_t ra = std::max(0, r.top - 1), rb = std::min(source.height, r.bottom + 1);
     for (int32_t y = ra; y < rb; ++y) {
-        widenRow(source.row(y), line);
         const int32_t first = rows.start(y);
-        if (y > ra && first - rows.start(y - 1) > scale && first - 1 >= y0 && first - 1 < y1)
+        const bool inWindow = wholeRows && first >= y0 && first < y1;
+        uint32_t* line = inWindow ? windowRow(first) : lines.data() + (y % 2) * static_cast<ptrdiff_t>(p.width());
+        spread(y, line);
+        // A line in the window begins at x0, which is 0 then.
+        if (previous && first - rows.start(y - 1) > scale && first - 1 >= y0 && first - 1 < y1)
             AverageRows(previous + x0, line + x0, windowRow(first - 1), x1 - x0);
-        for (int32_t k = 0; k < scale; ++k)
+        for (int32_t k = inWindow ? 1 : 0; k < scale; ++k)
             if (first + k >= y0 && first + k < y1)
                 std::memcpy(windowRow(first + k), line + x0, rowBytes);
-        std::swap(line, previous);
+        previous = line;
     }
 }
 
