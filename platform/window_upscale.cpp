@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -233,13 +234,16 @@ void AverageRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uin
 }
 
 #if defined(QC_UPSCALE_AVX2)
-// A line of window pixels from a widened display row, eight a step: the
+// A line of window pixels from a widened display row, eight a step (and,
+// when blend is not null, the blended row between the previous line and
+// this one): the
 // eight come from at most eight display pixels from base on (a block is at
 // least one pixel wide, and a blended pixel's right neighbour is the next
 // block's), picked by two permutations, left and right, and averaged (the
 // same pixel twice gives itself).
 __attribute__((target("avx2"))) void ExpandLineAvx2(const uint32_t* wide, uint32_t* line, const int32_t* bases,
-                                                    const int32_t* picks, int32_t steps)
+                                                    const int32_t* picks, int32_t steps, const uint32_t* previous,
+                                                    uint32_t* blend)
 {
     for (int32_t c = 0; c < steps; ++c) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide + bases[c]));
@@ -247,7 +251,13 @@ __attribute__((target("avx2"))) void ExpandLineAvx2(const uint32_t* wide, uint32
             v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks + ptrdiff_t{16} * c)));
         const __m256i right = _mm256_permutevar8x32_epi32(
             v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks + ptrdiff_t{16} * c + 8)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + ptrdiff_t{8} * c), _mm256_avg_epu8(left, right));
+        const __m256i pixels = _mm256_avg_epu8(left, right);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + ptrdiff_t{8} * c), pixels);
+        if (blend)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(blend + ptrdiff_t{8} * c),
+                _mm256_avg_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(previous + ptrdiff_t{8} * c)),
+                                pixels));
     }
 }
 #endif
@@ -279,50 +289,71 @@ void WindowUpscale::drawFitted(const Surface& source, const Rect& area, void* pi
     const ScaleAxis columns = p.columns(), rows = p.rows();
     const int32_t x0 = columns.begin(r.left), x1 = columns.end(r.right);
     const int32_t y0 = rows.begin(r.top), y1 = rows.end(r.bottom);
-    // For each step of eight window pixels: the first display pixel it reads
-    // and the left and right picks from there.
-    const int32_t steps = (p.width() + 7) / 8, scale = p.scale;
-    std::vector<int32_t> bases(static_cast<size_t>(steps)), picks(static_cast<size_t>(steps) * 16, 0);
-    // Window pixel x belongs to display pixel `at`; the next block begins
-    // at nextStart.
-    int32_t at = 0, nextStart = columns.end(1);
-    for (int32_t c = 0; c < steps; ++c) {
-        int32_t base = 0;
-        for (int32_t k = 0; k < 8 && 8 * c + k < p.width(); ++k) {
-            const int32_t x = 8 * c + k;
-            while (x >= nextStart) {
-                ++at;
-                nextStart = columns.end(at + 1);
-            }
-            if (k == 0)
-                base = std::min(at, source.width - 8);
-            const bool blended = x >= columns.start(at) + scale;
-            picks[static_cast<size_t>(c) * 16 + static_cast<size_t>(k)] = at - base;
-            picks[static_cast<size_t>(c) * 16 + 8 + static_cast<size_t>(k)] = at + (blended ? 1 : 0) - base;
-        }
-        bases[static_cast<size_t>(c)] = base;
-    }
-    std::vector<uint32_t> wide(static_cast<size_t>(source.width));
-    std::vector<uint32_t> lines(static_cast<size_t>(p.width()) * 2);
+    // For each step of eight window pixels: the first display pixel it
+    // reads and the left and right picks from there.
+    const int32_t lanes = 8;
+    const int32_t steps = (p.width() + lanes - 1) / lanes, scale = p.scale;
 #if defined(QC_UPSCALE_AVX2)
     const bool avx2 = HasAvx2();
 #endif
-    // Exactly p.width() window pixels of display row y into out.
-    const auto spread = [&](int32_t y, uint32_t* out) {
-        // The row widened by the loop of scale 1, into a row of its own.
-        drawScaled<1>(source, Rect{0, y, source.width, y + 1}, reinterpret_cast<uint8_t*>(wide.data()), 0);
+    std::vector<int32_t> bases(static_cast<size_t>(steps)), picks(static_cast<size_t>(steps * lanes) * 2, 0);
+    // Window pixel x belongs to display pixel `at`; the next block begins
+    // at nextStart.
+    int32_t at = 0, blockEnd = scale, nextStart = columns.end(1);
+    for (int32_t c = 0; c < steps; ++c) {
+        int32_t base = 0;
+        for (int32_t k = 0; k < lanes && lanes * c + k < p.width(); ++k) {
+            const int32_t x = lanes * c + k;
+            while (x >= nextStart) {
+                ++at;
+                blockEnd = nextStart + scale;
+                nextStart = columns.end(at + 1);
+            }
+            if (k == 0)
+                base = std::min(at, source.width - lanes);
+            const bool blended = x >= blockEnd;
+            const size_t pick = static_cast<size_t>(c) * 2 * static_cast<size_t>(lanes) + static_cast<size_t>(k);
+            picks[pick] = at - base;
+            picks[pick + static_cast<size_t>(lanes)] = at + (blended ? 1 : 0) - base;
+        }
+        bases[static_cast<size_t>(c)] = base;
+    }
+    const int32_t ra = std::max(0, r.top - 1), rb = std::min(source.height, r.bottom + 1);
+    // Each row widened by the loop of scale 1 into a row of its own, two
+    // rows ahead of its spreading: spread right after its own widening, a
+    // row would wait for those stores to reach the cache.
+    constexpr int32_t kAhead = 2;
+    const auto widened = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(source.width) * (kAhead + 1));
+    const auto widenedRow = [&](int32_t y) {
+        return widened.get() + static_cast<ptrdiff_t>(y % (kAhead + 1)) * source.width;
+    };
+    const auto widenRow = [&](int32_t y) {
+        if (y < rb)
+            drawScaled<1>(source, Rect{0, y, source.width, y + 1}, reinterpret_cast<uint8_t*>(widenedRow(y)), 0);
+    };
+    for (int32_t y = ra; y < ra + kAhead; ++y)
+        widenRow(y);
+    std::vector<uint32_t> lines(static_cast<size_t>(p.width()) * 2);
+    // Exactly p.width() window pixels of display row y into out, and into
+    // blend (when not null) the average of previous and out.
+    const auto spread = [&](int32_t y, uint32_t* out, const uint32_t* previous, uint32_t* blend) {
+        const uint32_t* wide = widenedRow(y);
         int32_t c = 0;
 #if defined(QC_UPSCALE_AVX2)
         if (avx2) {
             c = p.width() / 8;
-            ExpandLineAvx2(wide.data(), out, bases.data(), picks.data(), c);
+            ExpandLineAvx2(wide, out, bases.data(), picks.data(), c, previous, blend);
         }
 #endif
         for (; c < steps; ++c) {
-            const uint32_t* from = wide.data() + bases[static_cast<size_t>(c)];
-            const int32_t* pick = picks.data() + static_cast<ptrdiff_t>(16) * c;
-            for (int32_t k = 0; k < 8 && 8 * c + k < p.width(); ++k)
-                out[8 * c + k] = average(from[pick[k]], from[pick[8 + k]]);
+            const uint32_t* from = wide + bases[static_cast<size_t>(c)];
+            const int32_t* pick = picks.data() + static_cast<ptrdiff_t>(2) * lanes * c;
+            for (int32_t k = 0; k < lanes && lanes * c + k < p.width(); ++k) {
+                const int32_t x = lanes * c + k;
+                out[x] = average(from[pick[k]], from[pick[lanes + k]]);
+                if (blend)
+                    blend[x] = average(previous[x], out[x]);
+            }
         }
     };
     // The window row y from column x0 on.
@@ -335,14 +366,16 @@ void WindowUpscale::drawFitted(const Surface& source, const Rect& area, void* pi
     // Where the lines of this display row and the one before are: in the
     // window itself when a row of the block is drawn whole, else aside.
     const uint32_t* previous = nullptr;
-    const int32_t ra = std::max(0, r.top - 1), rb = std::min(source.height, r.bottom + 1);
     for (int32_t y = ra; y < rb; ++y) {
         const int32_t first = rows.start(y);
         const bool inWindow = wholeRows && first >= y0 && first < y1;
         uint32_t* line = inWindow ? windowRow(first) : lines.data() + (y % 2) * static_cast<ptrdiff_t>(p.width());
-        spread(y, line);
-        // A line in the window begins at x0, which is 0 then.
-        if (previous && first - rows.start(y - 1) > scale && first - 1 >= y0 && first - 1 < y1)
+        const bool blendBefore = previous && first - rows.start(y - 1) > scale && first - 1 >= y0 && first - 1 < y1;
+        // Whole rows take the blended row in the same pass; a line in the
+        // window begins at x0, which is 0 then.
+        spread(y, line, previous, wholeRows && blendBefore ? windowRow(first - 1) : nullptr);
+        widenRow(y + kAhead);
+        if (!wholeRows && blendBefore)
             AverageRows(previous + x0, line + x0, windowRow(first - 1), x1 - x0);
         for (int32_t k = inWindow ? 1 : 0; k < scale; ++k)
             if (first + k >= y0 && first + k < y1)
