@@ -5,7 +5,10 @@
 #include "drawing/command_id.h"
 #include "drawing/layer.h"
 #include "i18n/translate.h"
+#include <vector>
+
 #include "ui/dialog_builder.h"
+#include "ui/hit_areas.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -103,6 +106,7 @@ int32_t DialogFrame::show(DialogKind kind, const WString& title, Size growth)
 
     panel_->Show();
     ok_->Show();
+    spreadAnswers();
     return top;
 }
 
@@ -110,6 +114,7 @@ void DialogFrame::showCancelBesideOk()
 {
     cancel_->SetPosition(ok_->GetBounds().left - 2 - cancel_->GetBounds().width(), ok_->y);
     cancel_->Show();
+    spreadAnswers();
 }
 
 void DialogFrame::showCancelAboveOk()
@@ -118,6 +123,7 @@ void DialogFrame::showCancelAboveOk()
     const int32_t faceHeight = cancel_->normalFace ? cancel_->normalFace->height : cancel_->GetBounds().height();
     cancel_->SetPosition(ok.right - cancel_->GetBounds().width(), ok_->y - 2 - faceHeight);
     cancel_->Show();
+    spreadAnswers();
 }
 
 void DialogFrame::showCancelInsteadOfOk()
@@ -126,6 +132,25 @@ void DialogFrame::showCancelInsteadOfOk()
     cancel_->SetPosition(ok.right - cancel_->GetBounds().width(), ok_->y);
     ok_->Hide();
     cancel_->Show();
+    spreadAnswers();
+}
+
+// The shown answers take taps across their slots: from a pixel before the
+// first of them (half their gap) to the panel's right and bottom edges.
+void DialogFrame::spreadAnswers()
+{
+    std::vector<Widget*> answers;
+    for (CaptionButton* button : {ok_, cancel_})
+        if (button && button->visible)
+            answers.push_back(button);
+    if (answers.empty() || !panel_)
+        return;
+    Rect all = answers[0]->GetBounds();
+    for (const Widget* answer : answers)
+        all = Union(all, answer->GetBounds());
+    const Rect panel = panel_->GetBounds();
+    HitAreas::spread(
+        answers, Rect{all.left - 1, all.top - 1, std::max(all.right, panel.right), std::max(all.bottom, panel.bottom)});
 }
 
 void DialogFrame::remove()
