@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -323,9 +322,9 @@ void WindowUpscale::drawFitted(const Surface& source, const Rect& area, void* pi
     // rows ahead of its spreading: spread right after its own widening, a
     // row would wait for those stores to reach the cache.
     constexpr int32_t kAhead = 2;
-    const auto widened = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(source.width) * (kAhead + 1));
+    std::vector<uint32_t> widened(static_cast<size_t>(source.width) * (kAhead + 1));
     const auto widenedRow = [&](int32_t y) {
-        return widened.get() + static_cast<ptrdiff_t>(y % (kAhead + 1)) * source.width;
+        return widened.data() + static_cast<ptrdiff_t>(y % (kAhead + 1)) * source.width;
     };
     const auto widenRow = [&](int32_t y) {
         if (y < rb)
