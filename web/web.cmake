@@ -83,9 +83,16 @@ add_custom_command(
             -o ${qc_icon_tool}
     DEPENDS ${qc_icon_sources} ${qc_icon_images}
     COMMENT "Building the icon tool for this machine")
+# The tool stores the image data uncompressed; the page's copies are deflated.
+find_program(QC_PYTHON python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 foreach(size 192 512)
-    add_custom_command(OUTPUT ${QC_SITE}/quillcase-${size}.png COMMAND ${qc_icon_tool} ${size} ${QC_SITE}/quillcase-${size}.png
-                       DEPENDS ${qc_icon_tool} COMMENT "Making the ${size}x${size} icon of the page")
+    set(stored ${PROJECT_BINARY_DIR}/icon-${size}-stored.png)
+    add_custom_command(OUTPUT ${QC_SITE}/quillcase-${size}.png
+                       COMMAND ${qc_icon_tool} ${size} ${stored}
+                       COMMAND ${QC_PYTHON} ${PROJECT_SOURCE_DIR}/tools/recompress_png.py ${stored}
+                               ${QC_SITE}/quillcase-${size}.png
+                       DEPENDS ${qc_icon_tool} ${PROJECT_SOURCE_DIR}/tools/recompress_png.py
+                       COMMENT "Making the ${size}x${size} icon of the page")
     list(APPEND qc_page_copies ${QC_SITE}/quillcase-${size}.png)
 endforeach()
 
