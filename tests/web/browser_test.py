@@ -692,6 +692,40 @@ class WebPageTest(unittest.TestCase):
                     if e["method"] == "Network.requestWillBeSent"]
         self.assertEqual([url for url in requests if not url.startswith(self.server.origin + "/")], [])
 
+    def test_a_new_version_replaces_the_kept_one(self):
+        # A copy of the site of its own, which the test then changes as a new
+        # build would: a file, and the worker's version.
+        folder = tempfile.mkdtemp(prefix="qc-web-site-")
+        site = os.path.join(folder, "site")
+        shutil.copytree(SITE, site)
+        server = Server(site)
+        try:
+            page = Page(self.browser, server.origin + "/")
+            page.evaluate("navigator.serviceWorker.ready.then(() => true)")
+            page.reload()
+            page.tab.wait_for("navigator.serviceWorker.controller !== null", 10)
+            old = page.evaluate("caches.keys()")
+            self.assertEqual(len(old), 1, old)
+
+            with open(os.path.join(site, "quillcase.css"), "a") as css:
+                css.write("/* the next version */\n")
+            worker = os.path.join(site, "quillcase-sw.js")
+            with open(worker) as source:
+                text = source.read()
+            self.assertIn("var CACHE = '%s';" % old[0], text)
+            with open(worker, "w") as target:
+                target.write(text.replace(old[0], old[0] + "next"))
+            page.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)")
+            # The new worker keeps the new files in a cache of its own and
+            # removes the old one; the page then gets the new files.
+            page.tab.wait_for("caches.keys().then(k => k.length === 1 && k[0] === %r)" % (old[0] + "next"), 20)
+            page.reload()
+            self.assertTrue(page.evaluate(
+                "fetch('quillcase.css').then(r => r.text()).then(t => t.includes('the next version'))"))
+        finally:
+            server.stop()
+            shutil.rmtree(folder, ignore_errors=True)
+
 
 def main():
     global SITE, HEADLESS
