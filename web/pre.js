@@ -30,9 +30,17 @@ Module.canvas = document.getElementById('screen');
 // The canvas: placed in device pixels, drawn as the program's pixels.
 Module.qcScreen = {
   context: null,
-  place: function (left, top, width, height) {
+  // The canvas's own pixels are the program's 240 x 320, which the browser
+  // widens crisply, or the picture's device pixels between whole-number
+  // scales, which the program draws itself.
+  place: function (left, top, width, height, canvasWidth, canvasHeight) {
     var ratio = window.devicePixelRatio || 1;
-    var style = Module.canvas.style;
+    var canvas = Module.canvas;
+    if (canvas.width !== canvasWidth || canvas.height !== canvasHeight) {
+      canvas.width = canvasWidth;
+      canvas.height = canvasHeight;
+    }
+    var style = canvas.style;
     style.left = left / ratio + 'px';
     style.top = top / ratio + 'px';
     style.width = width / ratio + 'px';

@@ -68,3 +68,10 @@ if (Module.qcEarly && Module.qcEarly.compiled)
       .catch(function (error) { abort('the program could not be compiled: ' + error); });
     return {};
   };
+// The service worker that keeps the page's files for starts without a
+// network (quillcase-sw.js), registered once the page has loaded, so that
+// its downloads do not compete with the start.
+if (typeof navigator === 'object' && 'serviceWorker' in navigator)
+  window.addEventListener('load', function () {
+    navigator.serviceWorker.register('quillcase-sw.js').catch(function () { });
+  });
