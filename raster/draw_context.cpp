@@ -165,7 +165,7 @@ void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const S
     if (!source_rect && mask.width == width && mask.height == height && IsSmallMaskedImage(width, height) &&
         x >= clip_.left && y >= clip_.top && x <= clip_.right - width && y <= clip_.bottom - height) {
         NoteWritten(target_, x, y, x + width, y + height);
-        kernels_->maskSmall(target_.row(y) + x, target_.width, image, mask, alpha_);
+        kernels_->maskSmall[height](target_.row(y) + x, target_.width, image, mask, alpha_);
         return;
     }
     BlitMaskedClipped(x, y, image, mask, source_rect);

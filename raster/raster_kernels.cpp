@@ -733,12 +733,15 @@ void MaskBlendAreaW(const RasterArea& a, uint32_t alpha)
 
 // One step, opaque or not: k = w * factor >> 8 is w itself for the opaque
 // factor 256 (31 * 256 fits the 16-bit lanes), MaskBlendAreaW's k otherwise.
-void MaskSmallW(Pixel565* d, int32_t dPitch, const Surface& image, const Surface& mask, uint32_t alpha)
+// Each height has its own copy and entry, its rows' loads and stores
+// without a test.
+template <int32_t Height>
+void MaskSmallRowsW(Pixel565* d, int32_t dPitch, const Surface& image, const Surface& mask, uint32_t alpha)
 {
     const Pixel565* s = image.pixels.get();
     const Pixel565* m = mask.pixels.get();
     const __m512i factor = Splat16(WeightFactor(alpha));
-    RunCompactRows(d, dPitch, image.width, image.height, [s, m, factor](__m512i dv, __mmask32 all) {
+    RunCompactRows(d, dPitch, image.width, Height, [s, m, factor](__m512i dv, __mmask32 all) {
         const __m512i k = _mm512_srli_epi16(_mm512_mullo_epi16(MaskWeight32(_mm512_maskz_loadu_epi16(all, m)), factor),
                                             8);
         return Mix32(_mm512_maskz_loadu_epi16(all, s), dv, k);
@@ -755,17 +758,17 @@ void MaskSmallW(Pixel565* d, int32_t dPitch, const Surface& image, const Surface
 // stamp to a step were slower), and the same loop built for AVX-512 gained
 // nothing over the AVX2 build of it.
 #define QC_WEIGHTED_RUN Avx2RasterKernelSet().fillWeightedRun
-#define QC_MASK_SMALL MaskSmallW
+#define QC_MASK_SMALL(height) MaskSmallRowsW<height>
 #elif defined(__AVX2__)
 #define QC_FILL_ROW FillRowOpaqueV
 #define QC_AREA(name) name##V
 #define QC_WEIGHTED_RUN FillWeightedRunV
-#define QC_MASK_SMALL MaskSmallArea
+#define QC_MASK_SMALL(height) MaskSmallArea
 #else
 #define QC_FILL_ROW FillRowOpaque
 #define QC_AREA(name) name
 #define QC_WEIGHTED_RUN FillWeightedRun
-#define QC_MASK_SMALL MaskSmallArea
+#define QC_MASK_SMALL(height) MaskSmallArea
 #endif
 
 // ---- Areas --------------------------------------------------------------------
@@ -897,7 +900,8 @@ const RasterKernels& QC_KERNEL_SET()
         QC_AREA(MaskOpaqueArea),
         QC_AREA(MaskBlendArea),
         QC_WEIGHTED_RUN,
-        QC_MASK_SMALL,
+        {nullptr, QC_MASK_SMALL(1), QC_MASK_SMALL(2), QC_MASK_SMALL(3), QC_MASK_SMALL(4), QC_MASK_SMALL(5),
+         QC_MASK_SMALL(6), QC_MASK_SMALL(7), QC_MASK_SMALL(8)},
     };
     return kernels;
 }

@@ -59,9 +59,11 @@ struct RasterKernels {
     int32_t (*fillWeightedRun)(WeightedRun& run);
     // A whole small image through a mask of its size onto d, as maskOpaque
     // or maskBlend by the alpha: width and height 1..8, at most 32 pixels
-    // (IsSmallMaskedImage). A stamp's blit, in one call without an area to
-    // describe it (and few enough arguments for the caller to jump to it).
-    void (*maskSmall)(Pixel565* d, int32_t dPitch, const Surface& image, const Surface& mask, uint32_t alpha);
+    // (IsSmallMaskedImage), by the entry of its height (maskSmall[0] is
+    // never called). A stamp's blit, in one call without an area to
+    // describe it, and few enough arguments for the caller to jump to it.
+    using MaskSmall = void (*)(Pixel565* d, int32_t dPitch, const Surface& image, const Surface& mask, uint32_t alpha);
+    MaskSmall maskSmall[9];
 };
 
 // What maskSmall takes: width and height 1..8, at most 32 pixels.
