@@ -878,6 +878,12 @@ void MaskSmallArea(Pixel565* d, int32_t dPitch, const Surface& image, const Surf
         QC_AREA(MaskOpaqueArea)(a);
     else
         QC_AREA(MaskBlendArea)(a, alpha);
+#if defined(__AVX2__)
+    // The area kernels inlined here leave RunArea out of line with its op in
+    // a vector register, and gcc then drops RunArea's vzeroupper: without
+    // this one, the C library's SSE code after the stamp ran much slower.
+    _mm256_zeroupper();
+#endif
 }
 #endif
 
