@@ -241,7 +241,7 @@ inline void Store9To16(Pixel565* p, int32_t n, __m256i v)
 // pixels a step and end with the last 16, computed from the row as it was
 // before the loop so that pixels both steps cover get the same value once.
 template <typename Op>
-inline void RunRow(Pixel565* d, const Pixel565* s, const Pixel565* m, int32_t n, Op op)
+inline void RunRow(Pixel565* d, const Pixel565* s, const Pixel565* m, int32_t n, const Op& op)
 {
     if (n <= 8) {
         const __m256i r = op(_mm256_castsi128_si256(Load8(s, n)), _mm256_castsi128_si256(Load8(d, n)),
@@ -262,9 +262,11 @@ inline void RunRow(Pixel565* d, const Pixel565* s, const Pixel565* m, int32_t n,
 
 // A whole area. Areas without a source or mask read the target there, and
 // the compiler drops loads the op does not use. Narrow areas (the pencil's
-// stamps) go two rows a step.
+// stamps) go two rows a step. The op comes by reference, as in RunRows32:
+// should RunArea stay out of line (MaskSmallArea inlines its callers), an op
+// in a vector register would cost it its vzeroupper.
 template <typename Op>
-inline void RunArea(const RasterArea& a, Op op)
+inline void RunArea(const RasterArea& a, const Op& op)
 {
     const Pixel565* s = a.s ? a.s : a.d;
     const Pixel565* m = a.m ? a.m : a.d;
@@ -878,12 +880,6 @@ void MaskSmallArea(Pixel565* d, int32_t dPitch, const Surface& image, const Surf
         QC_AREA(MaskOpaqueArea)(a);
     else
         QC_AREA(MaskBlendArea)(a, alpha);
-#if defined(__AVX2__)
-    // The area kernels inlined here leave RunArea out of line with its op in
-    // a vector register, and gcc then drops RunArea's vzeroupper: without
-    // this one, the C library's SSE code after the stamp ran much slower.
-    _mm256_zeroupper();
-#endif
 }
 #endif
 
