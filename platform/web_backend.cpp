@@ -41,8 +41,8 @@
 #include "platform/system.h"
 #include "platform/web.h"
 #include "platform/window_placement.h"
-#include "sound/sound_mixer.h"
 #include "platform/window_upscale.h"
+#include "sound/sound_mixer.h"
 
 namespace {
 
@@ -222,8 +222,8 @@ private:
     WindowPlacement placement_;
     std::vector<uint32_t> rgba_;               // the canvas's pixels
     std::array<uint32_t, 256> high_{}, low_{}; // a Pixel565's high and low byte -> their part of the canvas pixel
-    WindowUpscale upscale_;        // into fitted_, bytes R, G, B, A
-    std::vector<uint32_t> fitted_; // the canvas's pixels between whole-number scales
+    WindowUpscale upscale_;                    // into fitted_, bytes R, G, B, A
+    std::vector<uint32_t> fitted_;             // the canvas's pixels between whole-number scales
     int32_t canvasWidth_ = 0;
     int32_t canvasHeight_ = 0;
 };
