@@ -5,6 +5,16 @@
 
 #include "document/sketchbook.h"
 
+namespace {
+
+// The sample's pressure and tilt as the pencil's contact with the page.
+PencilEngine::Contact ContactOf(const StylusSample& sample)
+{
+    return PencilEngine::contactOf(sample.pressure, sample.tiltX, sample.tiltY);
+}
+
+} // namespace
+
 StrokeSession::StrokeSession(Sketchbook& book, uint32_t seed) : book_(book) { engine_.random().seed(seed); }
 
 void StrokeSession::down(const StylusSample& sample)
@@ -25,7 +35,7 @@ void StrokeSession::begin(const StylusSample& sample, const StrokeTool& tool)
     if (Surface* sheet = book_.page(page)) {
         page_ = page;
         version_ = before;
-        laid = engine_.beginStroke(*sheet, tool, sample.x, sample.y);
+        laid = engine_.beginStroke(*sheet, tool, sample.x, sample.y, ContactOf(sample));
     }
     // The stroke is on before the change is noted, so the quiet time that
     // autosave waits for starts at the stylus up.
@@ -44,7 +54,7 @@ void StrokeSession::move(const StylusSample& sample, const StrokeTool& tool)
     const int32_t page = book_.current();
     Rect laid;
     if (Surface* sheet = book_.page(page))
-        laid = engine_.moveTo(*sheet, tool, sample.x, sample.y);
+        laid = engine_.moveTo(*sheet, tool, sample.x, sample.y, ContactOf(sample));
     else
         engine_.notePoint(sample.x, sample.y);
     book_.changed(page, laid);

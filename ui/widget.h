@@ -62,6 +62,14 @@ public:
     // its own fields after the widget was first drawn. Every other kind is
     // surveyed every frame. The repaint check catches a change left unsaid.
     void LookChanged() { surveyDue_ = true; }
+    // A change the look's digest cannot tell (a surface given anew, which
+    // may stand where a freed one stood, with other pixels): the widget is
+    // repainted whole at the next frame, whatever its look then is.
+    void LookReplaced()
+    {
+        drawnLook = kRepaintAlways;
+        surveyDue_ = true;
+    }
     bool SurveyDue() const
     {
         return surveyEveryFrame || surveyDue_ || x != surveyed_.x || y != surveyed_.y || anchorX != surveyed_.anchorX ||

@@ -144,9 +144,22 @@ Module.qcPointers = {
     var kind = Module.qcPointers.kinds[event.pointerType];
     // A pressure the browser does not know is 0.5 while pressed: the
     // program tells a constant from a device's own.
+    var tilt = Module.qcPointers.tilt(event);
     Module._qcPointer(phase, event.pointerId | 0, kind === undefined ? 0 : kind, event.clientX | 0,
-                      event.clientY | 0, +event.pressure || 0, +event.tiltX || 0, +event.tiltY || 0,
-                      hovering ? 1 : 0);
+                      event.clientY | 0, +event.pressure || 0, tilt[0], tilt[1], hovering ? 1 : 0);
+  },
+  // The pen's tilt in degrees towards +x and +y: tiltX and tiltY, or where
+  // the browser gives only the altitude and azimuth, the same from them.
+  tilt: function (event) {
+    var x = +event.tiltX || 0, y = +event.tiltY || 0;
+    var altitude = event.altitudeAngle, azimuth = event.azimuthAngle;
+    if (x === 0 && y === 0 && typeof altitude === 'number' && typeof azimuth === 'number' &&
+        altitude > 0 && altitude < Math.PI / 2) {
+      var degrees = 180 / Math.PI, height = Math.tan(altitude);
+      x = Math.atan(Math.cos(azimuth) / height) * degrees;
+      y = Math.atan(Math.sin(azimuth) / height) * degrees;
+    }
+    return [x, y];
   },
   pressed: function (event) {
     return event.pointerType !== 'mouse' || (event.buttons & 1) !== 0;

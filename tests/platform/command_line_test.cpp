@@ -114,8 +114,9 @@ TEST(CommandLineTest, TheLanguageReachesTheRunAndAnUnknownOneIsNamedWithTheList)
 TEST(CommandLineTest, UsageListsEveryOptionAndTheFolders)
 {
     const std::string usage = CommandLine::usageText();
-    for (const char* part : {"--fullscreen", "--language CODE", "--mute", "Languages:", "  en     English", "--help", "-h,",
-                             "--version", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "Quillcase.conf"})
+    for (const char* part :
+         {"--fullscreen", "--language CODE", "--mute", "Languages:", "  en     English", "--help", "-h,", "--version",
+          "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "Quillcase.conf"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     EXPECT_EQ(usage.back(), '\n');
     EXPECT_TRUE(std::regex_match(CommandLine::versionText(), std::regex("Quillcase [0-9]+\\.[0-9]+\n")))

@@ -110,9 +110,10 @@ def to565(rgb):
     return [(rgb[i] >> 3) << 11 | (rgb[i + 1] >> 2) << 5 | rgb[i + 2] >> 3 for i in range(0, len(rgb), 3)]
 
 
-def headless_shots(script_lines, files=None):
+def headless_shots(script_lines, files=None, locale="C"):
     """Plays a scenario on the headless program in a fresh home holding the
-    files given (path below home: text); the shots' 16-bit pixels by name."""
+    files given (path below home: text), in the locale given (English
+    unless asked); the shots' 16-bit pixels by name."""
     home = tempfile.mkdtemp(prefix="qc-web-ref-")
     for path, text in (files or {}).items():
         os.makedirs(os.path.dirname(os.path.join(home, path)), exist_ok=True)
@@ -130,7 +131,7 @@ def headless_shots(script_lines, files=None):
     # English, as the browser's page speaks it (--lang=en-US).
     environment = {name: value for name, value in os.environ.items()
                    if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
-    environment.update(HOME=home, XDG_CONFIG_HOME="", XDG_DATA_HOME="", QC_REPAINT_CHECK="1", LANG="C")
+    environment.update(HOME=home, XDG_CONFIG_HOME="", XDG_DATA_HOME="", QC_REPAINT_CHECK="1", LANG=locale)
     try:
         subprocess.run([HEADLESS, os.path.join(home, "script.txt")], env=environment, check=True, cwd=home)
         return {name: to565(read_png(os.path.join(home, name + ".png"))[2]) for name in names}
@@ -224,6 +225,29 @@ class Page:
             point = (start[0] + (end[0] - start[0]) * i // steps, start[1] + (end[1] - start[1]) * i // steps)
             self.mouse("mouseMoved", point)
         self.mouse("mouseReleased", end, False)
+        time.sleep(0.12)
+
+    def pen(self, kind, point, force, tilt=(0, 0), touching=True):
+        """A pen's event of DevTools' mouse input, with its pressure and tilt;
+        not touching, a move is the pen hovering."""
+        x, y = point
+        pressed = touching and kind != "mouseReleased"
+        self.tab.send("Input.dispatchMouseEvent",
+                      {"type": kind, "x": self.offset[0] + x * SCALE + 1, "y": self.offset[1] + y * SCALE + 1,
+                       "button": "left" if pressed or kind == "mouseReleased" else "none",
+                       "buttons": 1 if pressed else 0, "clickCount": 1,
+                       "pointerType": "pen", "force": force, "tiltX": tilt[0], "tiltY": tilt[1]})
+
+    def pen_drag(self, start, end, forces, tilt=(0, 0)):
+        """A pen from start to end, one move for each force after the first
+        (the down's)."""
+        self.pen("mousePressed", start, forces[0], tilt)
+        steps = len(forces) - 1
+        for i in range(1, steps + 1):
+            time.sleep(0.02)
+            point = (start[0] + (end[0] - start[0]) * i // steps, start[1] + (end[1] - start[1]) * i // steps)
+            self.pen("mouseMoved", point, forces[i], tilt)
+        self.pen("mouseReleased", end, 0, tilt)
         time.sleep(0.12)
 
     def settle(self, before, timeout=10):
@@ -541,6 +565,50 @@ class WebPageTest(unittest.TestCase):
         page.drag((40, 100), (200, 120), steps=20)
         page.tab.wait_for("Module.qcSound.context && Module.qcSound.context.state === 'running'", 5)
 
+    def test_a_pens_pressure_and_tilt_draw_what_the_headless_program_draws(self):
+        """DevTools' pen input with its pressure and tilt, against the
+        headless program's scenario of the same samples under the same seed:
+        a light stroke (its first reading, which has not yet varied, carries
+        no pressure), then a harder one leaning 60 degrees across the line,
+        which shades with the side of the lead. Every move of a stroke has
+        the same pressure and tilt, so the page's moves give the same stamps
+        however the frames gather them."""
+        light = ((40, 60), (200, 60), [0.3] + [0.6] * 10, (0, 0))
+        leaning = ((40, 100), (200, 100), [0.9] * 11, (0, 60))
+        script = ["wait 2700"]
+        for (x0, y0), (x1, y1), forces, (tx, ty) in (light, leaning):
+            tilt = " tilt=%d,%d" % (tx, ty)
+            script.append("down %d %d pen pressure=%s%s" % (x0, y0, forces[0], tilt))
+            for i in range(1, len(forces)):
+                x = x0 + (x1 - x0) * i // 10
+                script += ["wait 16", "move %d %d pen pressure=%s%s" % (x, y0, forces[i], tilt)]
+            script += ["up %d %d pen pressure=0%s" % (x1, y1, tilt), "wait 150"]
+        reference = headless_shots(script + ["wait 300", "shot pen"])
+        plain = headless_shots(["wait 2700", "drag 40 60 200 60 10", "wait 150", "drag 40 100 200 100 10",
+                                "wait 300", "shot mouse"])
+        self.assertNotEqual(reference["pen"], plain["mouse"], "the pen draws as the mouse does")
+        page = Page(self.browser, self.url + "?jitterseed=100000")
+        page.wait_canvas(self.reference["main"])
+        for start, end, forces, tilt in (light, leaning):
+            page.pen_drag(start, end, forces, tilt)
+        page.wait_canvas(reference["pen"], timeout=5)
+
+    def test_a_palm_beside_a_hovering_pen_draws_nothing(self):
+        """A finger that lands while a pen hovers is the hand that holds the
+        pen; a second after the pen was last seen, a finger draws again."""
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        blank = page.canvas()
+        page.pen("mouseMoved", (120, 40), 0, touching=False)
+        page.touch_drag((40, 150), (200, 150))
+        time.sleep(0.3)
+        self.assertTrue(page.canvas() == blank, "the palm drew")
+        time.sleep(1.0)
+        page.touch_drag((40, 150), (200, 150))
+        fingered = page.settle(blank)
+        self.assertGreater(sum(1 for x in range(40, 200) if not is_white(fingered[150 * WIDTH + x])), 120,
+                           "the finger left no pencil line")
+
     def test_exit_writes_the_pages_and_offers_a_way_back(self):
         page = self.open()
         page.wait_canvas(self.reference["main"])
@@ -561,6 +629,24 @@ class WebPageTest(unittest.TestCase):
         time.sleep(0.5)
         page.wait_started()
         page.wait_canvas(drawn, compare=outside_undo_corner)
+
+    def test_a_browser_in_german_gets_the_program_and_its_page_in_german(self):
+        # Chromium's own language setting, as a German browser has it; the
+        # exit confirmation then shows what the desktop program shows in a
+        # German locale, and the page's own texts are German too.
+        self.browser.close()
+        self.browser = Chromium(language="de")
+        script = ["wait 2700", "shot main", "tap %d %d" % CLOSE_BUTTON, "wait 500", "shot exit"]
+        german = headless_shots(script, locale="de_DE.UTF-8")
+        self.assertNotEqual(german["exit"], headless_shots(script)["exit"],
+                            "the headless program spoke English in a German locale")
+        page = self.open()
+        self.assertEqual(page.evaluate("navigator.languages[0]"), "de")
+        page.wait_canvas(german["main"])
+        page.tap(CLOSE_BUTTON)
+        page.wait_canvas(german["exit"])
+        page.screenshot("web-de.png")
+        self.assertEqual(page.evaluate("qcTr('Fatal Error: ')"), "Schwerer Fehler: ")
 
     def test_digest_is_the_one_libsodium_reads(self):
         sodium = ctypes.CDLL(ctypes.util.find_library("sodium") or "libsodium.so.23")
