@@ -7,6 +7,7 @@
 #include "i18n/translate.h"
 #include "raster/font.h"
 #include "ui/dialog_builder.h"
+#include "ui/hit_areas.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -135,6 +136,7 @@ int32_t DialogFrame::show(DialogKind kind, const WString& title, Size growth)
 
     panel_->Show();
     ok_->Show();
+    spreadAnswers();
     // The contents stand where they would under a title of one line.
     return top + titleGrowth;
 }
@@ -143,6 +145,7 @@ void DialogFrame::showCancelBesideOk()
 {
     cancel_->SetPosition(ok_->GetBounds().left - 2 - cancel_->GetBounds().width(), ok_->y);
     cancel_->Show();
+    spreadAnswers();
 }
 
 void DialogFrame::showCancelAboveOk()
@@ -151,6 +154,7 @@ void DialogFrame::showCancelAboveOk()
     const int32_t faceHeight = cancel_->normalFace ? cancel_->normalFace->height : cancel_->GetBounds().height();
     cancel_->SetPosition(ok.right - cancel_->GetBounds().width(), ok_->y - 2 - faceHeight);
     cancel_->Show();
+    spreadAnswers();
 }
 
 void DialogFrame::showCancelInsteadOfOk()
@@ -159,6 +163,25 @@ void DialogFrame::showCancelInsteadOfOk()
     cancel_->SetPosition(ok.right - cancel_->GetBounds().width(), ok_->y);
     ok_->Hide();
     cancel_->Show();
+    spreadAnswers();
+}
+
+// The shown answers take taps across their slots: from a pixel before the
+// first of them (half their gap) to the panel's right and bottom edges.
+void DialogFrame::spreadAnswers()
+{
+    std::vector<Widget*> answers;
+    for (CaptionButton* button : {ok_, cancel_})
+        if (button && button->visible)
+            answers.push_back(button);
+    if (answers.empty() || !panel_)
+        return;
+    Rect all = answers[0]->GetBounds();
+    for (const Widget* answer : answers)
+        all = Union(all, answer->GetBounds());
+    const Rect panel = panel_->GetBounds();
+    HitAreas::spread(
+        answers, Rect{all.left - 1, all.top - 1, std::max(all.right, panel.right), std::max(all.bottom, panel.bottom)});
 }
 
 void DialogFrame::remove()

@@ -71,6 +71,8 @@ public:
     CaptionButton* cancel() const { return cancel_; }
 
 private:
+    void spreadAnswers();
+
     Screen* screen_ = nullptr;
     int32_t displayWidth_ = 0;
     int32_t displayHeight_ = 0;

@@ -2,7 +2,9 @@
 
 #include "platform/atomic_file.h"
 #include "raster/bitmap_codec.h"
+#ifndef __EMSCRIPTEN__
 #include "raster/png_encoder.h"
+#endif
 
 bool SaveImageFile(const Surface& surface, const std::string& path, std::string* errorText)
 {
@@ -27,8 +29,15 @@ SurfacePtr LoadImageFile(const std::string& path)
     return DecodeBitmap({reinterpret_cast<const uint8_t*>(contents.data()), contents.size()});
 }
 
-bool WritePng(const std::string& path, const Surface& surface)
+#ifndef __EMSCRIPTEN__
+bool WritePng(const std::string& path, const Surface& surface, std::string* errorText)
 {
     const std::vector<uint8_t> bytes = EncodePng(surface);
-    return WriteFileAtomically(path, bytes);
+    if (bytes.empty()) {
+        if (errorText)
+            *errorText = "no image to save";
+        return false;
+    }
+    return WriteFileAtomically(path, bytes, FileAccess::Shared, errorText);
 }
+#endif

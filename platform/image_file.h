@@ -18,5 +18,6 @@ bool SaveImageFile(const Surface& surface, const std::string& path, std::string*
 SurfacePtr LoadImageFile(const std::string& path);
 
 // Writes EncodePng's bytes to path, replacing any file there only once the
-// new one is whole. False (and the old file untouched) on any failure.
-bool WritePng(const std::string& path, const Surface& surface);
+// new one is whole. False (and the old file untouched) on any failure;
+// errorText (when given) says why. Not on the web page, which has no libpng.
+bool WritePng(const std::string& path, const Surface& surface, std::string* errorText = nullptr);

@@ -1,5 +1,5 @@
 // The desktop backend on SDL2: one resizable window (or full screen) showing
-// the 240 x 320 display at a whole-number scale, letterboxed; mouse, touch and pen as the
+// the 240 x 320 display as large as fits (WindowPlacement), letterboxed; mouse, touch and pen as the
 // stylus, with finger taps on a touch screen; every key of the keyboard (the
 // kit passes the arrow keys on as the hardware buttons).
 //
@@ -7,7 +7,7 @@
 // events, handed to the input core); the sound's output; the backend's
 // entries; the loop.
 //
-// The picture goes through the window surface with our own integer upscale:
+// The picture goes through the window surface with our own upscale:
 // far cheaper than a renderer under a software GL. A present uploads only
 // the rectangles the frame repainted, and with nothing to do the loop
 // sleeps until the game's next timer or the next event.
@@ -164,7 +164,9 @@ void SdlDisplay::chooseUpscale(const SDL_PixelFormat* format)
     upscale_.reset();
     const bool eightBits = format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
                            format->Bloss == 0 && format->Rmask == 0xFFu << format->Rshift &&
-                           format->Gmask == 0xFFu << format->Gshift && format->Bmask == 0xFFu << format->Bshift;
+                           format->Gmask == 0xFFu << format->Gshift && format->Bmask == 0xFFu << format->Bshift &&
+                           // whole bytes, which the blended rows and columns average byte by byte
+                           format->Rshift % 8 == 0 && format->Gshift % 8 == 0 && format->Bshift % 8 == 0;
     // SDL_MapRGB gives a format with alpha an opaque pixel: all alpha bits set.
     if (eightBits)
         upscale_.emplace(format->Rshift, format->Gshift, format->Bshift, format->Amask);
@@ -200,10 +202,9 @@ bool SdlDisplay::upload(const Rect* changed, int32_t count)
     SDL_Rect rects[DamageRectsMax];
     int n = 0;
     for (int32_t i = 0; i < count && n < DamageRectsMax; ++i) {
-        const Rect& r = changed[i];
-        const int32_t l = std::max(p.left + r.left * p.scale, 0), t = std::max(p.top + r.top * p.scale, 0);
-        const int32_t rr = std::min(p.left + r.right * p.scale, target->w);
-        const int32_t b = std::min(p.top + r.bottom * p.scale, target->h);
+        const Rect shown = p.toWindow(changed[i]);
+        const int32_t l = std::max(shown.left, 0), t = std::max(shown.top, 0);
+        const int32_t rr = std::min(shown.right, target->w), b = std::min(shown.bottom, target->h);
         if (l < rr && t < b)
             rects[n++] = SDL_Rect{l, t, rr - l, b - t};
     }
@@ -216,7 +217,7 @@ void SdlDisplay::drawRect(SDL_Surface* target, const Rect& r)
 {
     const WindowPlacement& p = placement_;
     if (upscale_) {
-        upscale_->draw(backBuffer_, r, target->pixels, target->pitch, target->w, target->h, p.left, p.top, p.scale);
+        upscale_->drawFitted(backBuffer_, r, target->pixels, target->pitch, target->w, target->h, p);
         return;
     }
     // Other window formats are rare; let SDL convert and scale the rectangle.
@@ -225,7 +226,9 @@ void SdlDisplay::drawRect(SDL_Surface* target, const Rect& r)
     if (!source)
         return;
     SDL_Rect from{r.left, r.top, r.width(), r.height()};
-    SDL_Rect to{p.left + r.left * p.scale, p.top + r.top * p.scale, r.width() * p.scale, r.height() * p.scale};
+    // Between blocks SDL's blit takes the nearest pixel, not a blend.
+    const Rect shown = p.toWindow(r);
+    SDL_Rect to{shown.left, shown.top, shown.width(), shown.height()};
     SDL_BlitScaled(source, &from, target, &to);
     SDL_FreeSurface(source);
 }

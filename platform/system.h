@@ -44,8 +44,9 @@ void PumpMessages();
 // any (a benchmark) never waits for a tap that cannot come.
 bool InputCanCome();
 
-// Full screen: the picture stays at the largest whole-number scale that
-// fits, centred, the rest black. SetStartFullscreen is the wish for the
+// Full screen: the picture is as large as fits (beyond 5% past a
+// whole-number scale, blocks of whole pixels with single blended rows and
+// columns between them; WindowPlacement), centred, the rest black. SetStartFullscreen is the wish for the
 // window the run creates (call it before the run); SetFullscreen switches the
 // window there and back, and IsFullscreen says where it is.
 void SetStartFullscreen(bool fullscreen);

@@ -1,91 +1,33 @@
 #include "raster/png_encoder.h"
 
-#include <algorithm>
-#include <array>
+#include <png.h>
+
+#include <cstring>
 
 namespace {
 
-const std::array<uint32_t, 256>& crcTable()
+// libpng's simplified interface: no setjmp, every failure is a return value.
+std::vector<uint8_t> encodeRows(int32_t width, int32_t height, uint32_t format, const uint8_t* rows)
 {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
-// CRC-32 of bytes [begin, end) as PNG chunks carry it.
-uint32_t crc32(const uint8_t* begin, const uint8_t* end)
-{
-    uint32_t c = 0xFFFFFFFFu;
-    for (const uint8_t* p = begin; p != end; ++p)
-        c = crcTable()[(c ^ *p) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-void putU32(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(static_cast<uint8_t>(v >> 24));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-}
-
-void putChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data)
-{
-    putU32(out, static_cast<uint32_t>(data.size()));
-    const size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    putU32(out, crc32(out.data() + start, out.data() + out.size()));
-}
-
-// A zlib stream of stored deflate blocks (at most 65535 bytes each) and the
-// Adler-32 of the raw bytes.
-std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw)
-{
-    std::vector<uint8_t> out{0x78, 0x01};
-    size_t pos = 0;
-    do {
-        const size_t n = std::min<size_t>(raw.size() - pos, 65535);
-        const bool last = pos + n == raw.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(static_cast<uint8_t>(n));
-        out.push_back(static_cast<uint8_t>(n >> 8));
-        out.push_back(static_cast<uint8_t>(~n));
-        out.push_back(static_cast<uint8_t>(~n >> 8));
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                   raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-        pos += n;
-    } while (pos < raw.size());
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
+    if (width < 1 || height < 1)
+        return {};
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = format;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rows, 0, nullptr)) {
+        png_image_free(&image);
+        return {};
     }
-    putU32(out, b << 16 | a);
-    return out;
-}
-
-// The whole file around the rows of raw (each row: filter type 0, then the
-// pixels); colourType is 2 for RGB, 6 for RGBA.
-std::vector<uint8_t> pngFile(int32_t width, int32_t height, uint8_t colourType, const std::vector<uint8_t>& raw)
-{
-    std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-    std::vector<uint8_t> header;
-    putU32(header, static_cast<uint32_t>(width));
-    putU32(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, colourType, 0, 0, 0}); // 8 bits, deflate, no filter, no interlace
-    putChunk(out, "IHDR", header);
-    putChunk(out, "IDAT", zlibStored(raw));
-    putChunk(out, "IEND", {});
+    std::vector<uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rows, 0, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    out.resize(size);
     return out;
 }
 
@@ -93,20 +35,20 @@ std::vector<uint8_t> pngFile(int32_t width, int32_t height, uint8_t colourType, 
 
 std::vector<uint8_t> EncodePng(const Surface& surface)
 {
-    // Each row: filter type 0, then R, G, B per pixel.
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(surface.height) * (1 + 3 * static_cast<size_t>(surface.width)));
+    if (surface.width < 1 || surface.height < 1 || !surface.pixels)
+        return {};
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(surface.height) * 3 * static_cast<size_t>(surface.width));
     for (int32_t y = 0; y < surface.height; ++y) {
-        raw.push_back(0);
         const Pixel565* row = surface.row(y);
         for (int32_t x = 0; x < surface.width; ++x) {
             const RgbColor c = FromRgb565(row[x]);
-            raw.push_back(static_cast<uint8_t>(c));
-            raw.push_back(static_cast<uint8_t>(c >> 8));
-            raw.push_back(static_cast<uint8_t>(c >> 16));
+            rgb.push_back(static_cast<uint8_t>(c));
+            rgb.push_back(static_cast<uint8_t>(c >> 8));
+            rgb.push_back(static_cast<uint8_t>(c >> 16));
         }
     }
-    return pngFile(surface.width, surface.height, 2, raw);
+    return encodeRows(surface.width, surface.height, PNG_FORMAT_RGB, rgb.data());
 }
 
 std::vector<uint8_t> EncodePngRgba(int32_t width, int32_t height, const std::vector<uint8_t>& rgba)
@@ -114,12 +56,40 @@ std::vector<uint8_t> EncodePngRgba(int32_t width, int32_t height, const std::vec
     const size_t rowBytes = 4 * static_cast<size_t>(width);
     if (width < 1 || height < 1 || rgba.size() != rowBytes * static_cast<size_t>(height))
         return {};
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(height) * (1 + rowBytes));
-    for (int32_t y = 0; y < height; ++y) {
-        raw.push_back(0);
-        const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(y));
-        raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
+    bool opaque = true;
+    for (size_t i = 3; i < rgba.size() && opaque; i += 4)
+        opaque = rgba[i] == 0xFF;
+    if (!opaque)
+        return encodeRows(width, height, PNG_FORMAT_RGBA, rgba.data());
+    std::vector<uint8_t> rgb;
+    rgb.reserve(rgba.size() / 4 * 3);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgb.insert(rgb.end(), rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                   rgba.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    return encodeRows(width, height, PNG_FORMAT_RGB, rgb.data());
+}
+
+bool DecodePng(const std::vector<uint8_t>& bytes, DecodedPng& out)
+{
+    out = DecodedPng{};
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (bytes.empty() || !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    constexpr png_uint_32 kMaxSide = 16384;
+    if (image.width < 1 || image.height < 1 || image.width > kMaxSide || image.height > kMaxSide) {
+        png_image_free(&image);
+        return false;
     }
-    return pngFile(width, height, 6, raw);
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    out.width = static_cast<int32_t>(image.width);
+    out.height = static_cast<int32_t>(image.height);
+    out.rgba = std::move(rgba);
+    return true;
 }

@@ -50,7 +50,6 @@ add_library(qc_raster STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/strip_font.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/bitmap_codec.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/box_filter.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/png_encoder.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/icon_image.cpp
     ${qc_raster_kernel_objects})
 if(qc_raster_avx2)
@@ -59,11 +58,14 @@ endif()
 if(qc_raster_avx512)
     target_compile_definitions(qc_raster PRIVATE QC_HAVE_AVX512_KERNELS)
 endif()
-# Without giflib (the web build) the images come decoded already.
+# Without giflib (the web build) the images come decoded already; without
+# libpng there, PNG files are the browser's (web/pre.js).
 if(EMSCRIPTEN)
     target_sources(qc_raster PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/decoded_image_resources.cpp)
     target_link_libraries(qc_raster PUBLIC qc_foundation qc_assets)
 else()
-    target_sources(qc_raster PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/image_decoder.cpp)
-    target_link_libraries(qc_raster PUBLIC qc_foundation qc_assets GIF::GIF)
+    find_package(PNG REQUIRED)
+    target_sources(qc_raster PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/image_decoder.cpp
+                   ${CMAKE_CURRENT_SOURCE_DIR}/png_encoder.cpp)
+    target_link_libraries(qc_raster PUBLIC qc_foundation qc_assets GIF::GIF PNG::PNG)
 endif()

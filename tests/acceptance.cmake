@@ -74,16 +74,21 @@ if(NOT QC_SANITIZE)
     set_tests_properties(valgrind_session PROPERTIES LABELS "valgrind" TIMEOUT 600)
 endif()
 
-# The screenshots in docs/ made again must equal the committed ones.
+# The screenshots in docs/ made again must show the committed ones' pixels
+# (compared decoded, by qc-png-pixels).
+add_executable(qc-png-pixels ${PROJECT_SOURCE_DIR}/tests/support/png_pixels.cpp)
+target_link_libraries(qc-png-pixels PRIVATE qc_platform qc_raster)
 add_test(NAME docs_screenshots
-         COMMAND bash ${qc_acceptance}/docs_screenshots_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:widgets_tests>)
+         COMMAND bash ${qc_acceptance}/docs_screenshots_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:widgets_tests>
+                 $<TARGET_FILE:qc-png-pixels>)
 set_tests_properties(docs_screenshots PROPERTIES LABELS "docs" TIMEOUT 300)
 
 # The same scenarios with every frame checked against a full repaint and
 # every present against the whole back buffer: a change that reached no
 # damage rectangle ends the run.
 add_test(NAME repaint_check
-         COMMAND bash ${qc_acceptance}/docs_screenshots_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:widgets_tests>)
+         COMMAND bash ${qc_acceptance}/docs_screenshots_test.sh ${PROJECT_BINARY_DIR} $<TARGET_FILE:widgets_tests>
+                 $<TARGET_FILE:qc-png-pixels>)
 set_tests_properties(repaint_check PROPERTIES LABELS "docs" TIMEOUT 300 ENVIRONMENT "QC_REPAINT_CHECK=1")
 
 # The example of docs/scenarios.md runs as written.

@@ -8,7 +8,7 @@ set -euo pipefail
 
 # gettext: the translated desktop entry and metainfo (msgfmt); python3: the
 # catalogues compiled into the program (tools/po_tables.py).
-build_packages=(cmake make g++ pkg-config libsdl2-dev libgif-dev libsodium-dev gettext python3)
+build_packages=(cmake make g++ pkg-config libsdl2-dev libgif-dev libpng-dev libsodium-dev gettext python3)
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
                xvfb xdotool x11-utils imagemagick openbox desktop-file-utils valgrind
                clang-format clang-tidy shellcheck

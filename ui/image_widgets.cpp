@@ -70,7 +70,7 @@ void ImageWidget::Draw(Surface& target)
         context.Blit(x - anchorX, y - anchorY, *image, &source);
 }
 
-bool ImageWidget::Hits(int32_t px, int32_t py) const { return visible && tappable && GetBounds().contains(px, py); }
+bool ImageWidget::Hits(int32_t px, int32_t py) const { return visible && tappable && HitBounds().contains(px, py); }
 
 bool ImageWidget::Tap(int32_t px, int32_t py)
 {
@@ -184,7 +184,7 @@ void BoxWidget::Draw(Surface& target)
 
 bool BoxWidget::Tap(int32_t px, int32_t py)
 {
-    const bool hit = GetBounds().contains(px, py);
+    const bool hit = HitBounds().contains(px, py);
     if (hit) {
         // The wait runs the screen: the box is held through it.
         const Ref<Widget> held(this);
@@ -368,7 +368,7 @@ bool CaptionButton::Tap(int32_t px, int32_t py)
     // pressed face. The feedback runs the screen: the button is held through it.
     const Ref<Widget> held(this);
     pressed = true;
-    const bool hit = visible && tappable && GetBounds().contains(px, py);
+    const bool hit = visible && tappable && HitBounds().contains(px, py);
     if (hit)
         shiftedWait(*this, 100);
     pressed = false;

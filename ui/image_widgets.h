@@ -58,7 +58,7 @@ public:
     bool masked = false;
     bool pressShift = false;
 
-    // Visible, tappable and within the bounds.
+    // Visible, tappable and within the hit area (HitBounds).
     bool Hits(int32_t px, int32_t py) const override;
 };
 

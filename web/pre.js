@@ -4,8 +4,9 @@
 // downloads, the single-copy lock and the digest of the parent-lock code. Nothing here talks to anything but the
 // page's own origin.
 
-// quillcase-start.js, when it ran first, started the compile and woke the
-// storage; run now, it leaves both to the program.
+// quillcase-start.js, when it ran first, started the compile, opened the
+// storage's database and asked for the lock; run now, it leaves all to the
+// program.
 Module.qcProgramRuns = true;
 
 var qcHome = '/home/web_user';
@@ -29,9 +30,17 @@ Module.canvas = document.getElementById('screen');
 // The canvas: placed in device pixels, drawn as the program's pixels.
 Module.qcScreen = {
   context: null,
-  place: function (left, top, width, height) {
+  // The canvas's own pixels are the program's 240 x 320, which the browser
+  // widens crisply, or the picture's device pixels between whole-number
+  // scales, which the program draws itself.
+  place: function (left, top, width, height, canvasWidth, canvasHeight) {
     var ratio = window.devicePixelRatio || 1;
-    var style = Module.canvas.style;
+    var canvas = Module.canvas;
+    if (canvas.width !== canvasWidth || canvas.height !== canvasHeight) {
+      canvas.width = canvasWidth;
+      canvas.height = canvasHeight;
+    }
+    var style = canvas.style;
     style.left = left / ratio + 'px';
     style.top = top / ratio + 'px';
     style.width = width / ratio + 'px';
@@ -352,6 +361,16 @@ function qcWriteUserDirs() {
 // pages. The lock is the browser's, held until this tab closes.
 Module.qcLock = { held: false };
 function qcTakeLock() {
+  var early = Module.qcEarly && Module.qcEarly.lock;
+  if (early)
+    return early.then(function (held) {
+      if (held === null)
+        return qcAskForLock();
+      Module.qcLock.held = held;
+    });
+  return qcAskForLock();
+}
+function qcAskForLock() {
   if (!navigator.locks) {
     // Outside a secure context there are no locks to ask for.
     Module.qcLock.held = true;
@@ -424,16 +443,32 @@ Module.preInit.push(function () {
     Module.qcScreen.notice(qcNotKept());
     return started();
   }
-  FS.syncfs(true, function (error) {
-    if (error) {
-      console.warn('Quillcase: the browser storage cannot be read', error);
-      Module.qcScreen.notice(qcNotKept());
-    } else {
-      Module.qcStorage.available = true;
-    }
-    started();
+  qcOpenedStorage().then(function () {
+    FS.syncfs(true, function (error) {
+      if (error) {
+        console.warn('Quillcase: the browser storage cannot be read', error);
+        Module.qcScreen.notice(qcNotKept());
+      } else {
+        Module.qcStorage.available = true;
+      }
+      started();
+    });
   });
 });
+
+// The database that quillcase-start.js opened beside the compile, handed to
+// IDBFS when it is the one IDBFS would open itself; else IDBFS opens its own.
+function qcOpenedStorage() {
+  var early = Module.qcEarly && Module.qcEarly.storage;
+  if (!early)
+    return Promise.resolve();
+  return early.then(function (db) {
+    if (db && db.name === qcHome && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME))
+      IDBFS.dbs[qcHome] = db;
+    else if (db)
+      db.close();
+  });
+}
 
 // The sound: browsers refuse it before the first tap, so the audio context is
 // made at the first pointer down, and a ScriptProcessor (an AudioWorklet

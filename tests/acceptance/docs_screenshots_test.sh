@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The screenshots in docs/ are what the program shows: every one is made
 # again (the dialogs, the main screen with a drawing, the widget gallery) and
-# must equal the committed picture byte for byte. After a deliberate change
-# of the program's look, make them anew with the same commands into docs/.
-# Usage: docs_screenshots_test.sh BUILD_DIR GALLERY_TEST
+# must show the committed picture's pixels (decoded and compared by
+# qc-png-pixels, so how either file is compressed does not matter). After a
+# deliberate change of the program's look, make them anew with the same
+# commands into docs/.
+# Usage: docs_screenshots_test.sh BUILD_DIR GALLERY_TEST PNG_PIXELS
 set -euo pipefail
 build=$(cd "$1" && pwd)
 gallery=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+pixels=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/qc-docshots-XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -28,7 +31,7 @@ for made in "$work"/*.png; do
     if [[ ! -f "$root/docs/$name" ]]; then
         echo "docs/$name: made, but not in docs/" >&2
         status=1
-    elif ! cmp -s "$made" "$root/docs/$name"; then
+    elif ! "$pixels" same "$made" "$root/docs/$name"; then
         echo "docs/$name: the program now shows something else" >&2
         status=1
     fi

@@ -11,12 +11,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/image_file.h"
+#include "raster/png_encoder.h"
 #include "testing/scenario_runner.h"
 #include "testing/widget_locator.h"
 #include "tests/support/temp_folder.h"
@@ -316,7 +318,7 @@ protected:
     ScenarioRun run;
 };
 
-// A PNG of ours: the IHDR size and the RGB rows out of its stored blocks.
+// A screenshot read back through libpng: its size and RGB rows.
 struct Picture {
     uint32_t width = 0, height = 0;
     std::vector<uint8_t> rgb;
@@ -327,42 +329,18 @@ struct Picture {
     }
 };
 
-uint32_t be32(const std::string& s, size_t at)
-{
-    return static_cast<uint32_t>(static_cast<uint8_t>(s[at])) << 24 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[at + 2])) << 8 | static_cast<uint8_t>(s[at + 3]);
-}
-
 Picture readOwnPng(const fs::path& path)
 {
     Picture p;
     const std::string bytes = ReadBytes(path);
-    if (bytes.size() < 33 || bytes.compare(1, 3, "PNG") != 0)
+    DecodedPng decoded;
+    if (!DecodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), decoded))
         return p;
-    p.width = be32(bytes, 16);
-    p.height = be32(bytes, 20);
-    std::string z;
-    for (size_t at = 8; at + 8 <= bytes.size();) {
-        const uint32_t length = be32(bytes, at);
-        if (bytes.compare(at + 4, 4, "IDAT") == 0)
-            z += bytes.substr(at + 8, length);
-        at += 12 + length;
-    }
-    std::string raw;
-    for (size_t at = 2; at + 5 <= z.size();) {
-        const size_t n = static_cast<uint8_t>(z[at + 1]) | static_cast<uint8_t>(z[at + 2]) << 8;
-        raw += z.substr(at + 5, n);
-        const bool last = z[at] & 1;
-        at += 5 + n;
-        if (last)
-            break;
-    }
-    for (uint32_t y = 0; y < p.height; ++y) {
-        const size_t row = y * (1 + 3 * static_cast<size_t>(p.width));
-        p.rgb.insert(p.rgb.end(), raw.begin() + static_cast<std::ptrdiff_t>(row + 1),
-                     raw.begin() + static_cast<std::ptrdiff_t>(row + 1 + 3 * p.width));
-    }
+    p.width = static_cast<uint32_t>(decoded.width);
+    p.height = static_cast<uint32_t>(decoded.height);
+    for (size_t i = 0; i + 3 < decoded.rgba.size(); i += 4)
+        p.rgb.insert(p.rgb.end(), decoded.rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                     decoded.rgba.begin() + static_cast<std::ptrdiff_t>(i + 3));
     return p;
 }
 
@@ -489,11 +467,12 @@ TEST(PngWriterTest, IndependentDecoderReadsBackEveryPixel)
 {
     const fs::path dir = MakeTempFolder("qc-png");
     ASSERT_FALSE(dir.empty());
-    // 240 x 320 needs several stored blocks; 3 x 2 needs one.
-    for (auto [w, h] : {std::pair{3, 2}, {240, 320}}) {
+    // Noise (barely compressible) and a flat page (compressed to a sliver).
+    for (auto [w, h, noise] : {std::tuple{3, 2, true}, {240, 320, true}, {240, 320, false}}) {
         Surface surface(w, h);
         for (int32_t i = 0; i < w * h; ++i)
-            surface.pixels[static_cast<size_t>(i)] = static_cast<Pixel565>(i * 2654435761u >> 16);
+            surface.pixels[static_cast<size_t>(i)] = noise ? static_cast<Pixel565>(i * 2654435761u >> 16)
+                                                           : Pixel565{0xFFDF};
         const fs::path png = dir / "p.png", raw = dir / "p.rgb";
         ASSERT_TRUE(WritePng(png.string(), surface));
         const std::string command = "convert '" + png.string() + "' -depth 8 'rgb:" + raw.string() + "' 2>/dev/null";
@@ -505,6 +484,9 @@ TEST(PngWriterTest, IndependentDecoderReadsBackEveryPixel)
             ASSERT_EQ(static_cast<uint8_t>(decoded[3 * i]), c & 0xFF) << "pixel " << i;
             ASSERT_EQ(static_cast<uint8_t>(decoded[3 * i + 1]), c >> 8 & 0xFF) << "pixel " << i;
             ASSERT_EQ(static_cast<uint8_t>(decoded[3 * i + 2]), c >> 16 & 0xFF) << "pixel " << i;
+        }
+        if (!noise) {
+            EXPECT_LT(fs::file_size(png), 2000u) << "a flat page is stored uncompressed";
         }
     }
     // A folder that does not exist: false, and nothing left behind.

@@ -168,6 +168,7 @@ class Page:
 
     def __init__(self, browser, url):
         self.offset = (0, 0)  # where the canvas begins in the page
+        self.blocks = (SCALE, 0, 0)  # its scale and blended columns and rows
         self.tab = Tab(browser)
         for domain in ("Page", "Runtime", "Network", "Performance"):
             self.tab.send(domain + ".enable")
@@ -183,12 +184,21 @@ class Page:
         return self.tab.evaluate(expression, timeout)
 
     def canvas(self):
-        """The canvas's pixels as the program's 16-bit colours."""
+        """The canvas's pixels as the program's 16-bit colours: between
+        whole-number scales, where the canvas has the picture's device
+        pixels, the first pixel of each display pixel's block."""
         text = self.evaluate("""(() => {
-            const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 240, 320).data;
+            const canvas = document.getElementById('screen');
+            const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            const n = Math.floor(canvas.width / 240), extraW = canvas.width - 240 * n;
+            const m = Math.floor(canvas.height / 320), extraH = canvas.height - 320 * m;
             let rgb = '';
-            for (let i = 0; i < data.length; i += 4)
-                rgb += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+            for (let y = 0; y < 320; ++y)
+                for (let x = 0; x < 240; ++x) {
+                    const i = ((y * m + Math.floor(y * extraH / 319)) * canvas.width +
+                               x * n + Math.floor(x * extraW / 239)) * 4;
+                    rgb += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+                }
             return btoa(rgb);
         })()""")
         return to565(base64.b64decode(text))
@@ -204,10 +214,18 @@ class Page:
                 raise AssertionError("the canvas differs in %d pixels" % differ)
             time.sleep(0.1)
 
+    def to_page(self, x, y):
+        """The page's pixel inside display pixel (x, y): in its block of
+        whole pixels, past any blended ones (blocks of `scale` pixels,
+        `extra` blended columns and rows spread between them)."""
+        n, extra_w, extra_h = self.blocks
+        return (self.offset[0] + x * n + x * extra_w // 239 + n // 2,
+                self.offset[1] + y * n + y * extra_h // 319 + n // 2)
+
     def mouse(self, kind, point, pressed=True):
-        x, y = point
+        x, y = self.to_page(*point)
         self.tab.send("Input.dispatchMouseEvent",
-                      {"type": kind, "x": self.offset[0] + x * SCALE + 1, "y": self.offset[1] + y * SCALE + 1,
+                      {"type": kind, "x": x, "y": y,
                        "button": "left",
                        "buttons": 1 if pressed else 0, "clickCount": 1})
 
@@ -398,16 +416,19 @@ class WebPageTest(unittest.TestCase):
         page.key("ArrowDown", 40)
         page.wait_canvas(reloaded, timeout=3)
 
-        # A wider page letterboxes the canvas at the same whole-number
-        # scale, and taps find their place through the new offset.
+        # A wider page: the picture fills its height, 2.19 times (blocks of
+        # 2 x 2 pixels with 45 blended columns and 60 rows between), the
+        # canvas has those 525 x 700 pixels, and taps find their place
+        # through the same blocks.
         page.tab.send("Emulation.setDeviceMetricsOverride",
                       {"width": 1000, "height": 700, "deviceScaleFactor": 1, "mobile": False})
         time.sleep(0.3)
-        box = page.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
-                            " return [r.left, r.top, r.width, r.height]; })()")
-        self.assertEqual(box, [260, 30, 480, 640])
+        box = page.evaluate("(() => { const c = document.getElementById('screen'), r = c.getBoundingClientRect();"
+                            " return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
+        self.assertEqual(box, [237, 0, 525, 700, 525, 700])
+        page.wait_canvas(reloaded, timeout=3)
         page.screenshot("web.png")
-        page.offset = (260, 30)
+        page.offset, page.blocks = (237, 0), (2, 45, 60)
         page.tap(PAGE_NUMBER)
         time.sleep(0.3)
         self.assertEqual(page.canvas()[:WIDTH * 250], turned[:WIDTH * 250], "the page did not turn")
@@ -764,16 +785,84 @@ class WebPageTest(unittest.TestCase):
         self.assertTrue(requests)
         foreign = [url for url in requests if not url.startswith(self.server.origin + "/")]
         self.assertEqual(foreign, [])
-        # The program is fetched once, by the page's preload, which its
-        # loader then takes up; the Argon2 module waits for a code.
+        # The program is fetched once, by the page's preloads, which its
+        # loader then takes up; the Argon2 module waits for a code. The start
+        # script is inside the page, allowed by its hash in the policy: had
+        # the policy refused it, the program would have started without it.
         names = [url[len(self.server.origin) + 1:] for url in requests]
         self.assertEqual(names.count("quillcase.wasm"), 1, names)
+        self.assertEqual(names.count("quillcase.js"), 1, names)
         self.assertNotIn("argon2.umd.min.js", names)
+        self.assertTrue(page.evaluate("typeof Module.qcEarly === 'object' && Module.qcEarly.storage !== null"))
         policy = page.evaluate("document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
         self.assertIn("default-src 'none'", policy)
         self.assertIn("'wasm-unsafe-eval'", policy)
         errors = [e for e in self.browser.seen_events() if e["method"] == "Runtime.exceptionThrown"]
         self.assertEqual(errors, [])
+
+    def test_installs_and_starts_without_a_network(self):
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        self.assertEqual(page.tab.send("Page.getInstallabilityErrors")["installabilityErrors"], [])
+        manifest = page.tab.send("Page.getAppManifest")
+        self.assertEqual(manifest["errors"], [])
+        # The worker has kept the page's files; from the next visit on it
+        # answers the page's requests.
+        page.evaluate("navigator.serviceWorker.ready.then(() => true)")
+        page.drag(*STROKE)
+        time.sleep(0.3)
+        drawn = page.canvas()
+        page.wait_written()
+        page.reload()
+        page.tab.wait_for("navigator.serviceWorker.controller !== null", 10)
+        kept = page.evaluate("caches.keys()")
+        self.assertEqual(len(kept), 1, kept)
+        self.assertTrue(kept[0].startswith("quillcase-"), kept)
+        # Offline, a reload still starts Quillcase, with its pages.
+        page.tab.send("Network.emulateNetworkConditions",
+                      {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        page.reload()
+        page.wait_canvas(drawn, compare=outside_undo_corner)
+        self.assertTrue(page.evaluate("navigator.serviceWorker.controller !== null"))
+        errors = [e for e in self.browser.seen_events() if e["method"] == "Runtime.exceptionThrown"]
+        self.assertEqual(errors, [])
+        requests = [e["params"]["request"]["url"] for e in self.browser.seen_events()
+                    if e["method"] == "Network.requestWillBeSent"]
+        self.assertEqual([url for url in requests if not url.startswith(self.server.origin + "/")], [])
+
+    def test_a_new_version_replaces_the_kept_one(self):
+        # A copy of the site of its own, which the test then changes as a new
+        # build would: a file, and the worker's version.
+        folder = tempfile.mkdtemp(prefix="qc-web-site-")
+        site = os.path.join(folder, "site")
+        shutil.copytree(SITE, site)
+        server = Server(site)
+        try:
+            page = Page(self.browser, server.origin + "/")
+            page.evaluate("navigator.serviceWorker.ready.then(() => true)")
+            page.reload()
+            page.tab.wait_for("navigator.serviceWorker.controller !== null", 10)
+            old = page.evaluate("caches.keys()")
+            self.assertEqual(len(old), 1, old)
+
+            with open(os.path.join(site, "quillcase.css"), "a") as css:
+                css.write("/* the next version */\n")
+            worker = os.path.join(site, "quillcase-sw.js")
+            with open(worker) as source:
+                text = source.read()
+            self.assertIn("var CACHE = '%s';" % old[0], text)
+            with open(worker, "w") as target:
+                target.write(text.replace(old[0], old[0] + "next"))
+            page.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)")
+            # The new worker keeps the new files in a cache of its own and
+            # removes the old one; the page then gets the new files.
+            page.tab.wait_for("caches.keys().then(k => k.length === 1 && k[0] === %r)" % (old[0] + "next"), 20)
+            page.reload()
+            self.assertTrue(page.evaluate(
+                "fetch('quillcase.css').then(r => r.text()).then(t => t.includes('the next version'))"))
+        finally:
+            server.stop()
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
