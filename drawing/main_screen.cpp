@@ -150,6 +150,10 @@ void MainScreen::activate()
     ShowPenSize();
     ShowPressure();
     ShowPaperIcon();
+    // The parent's choice of sound, unless the command line has already
+    // silenced the run (--mute, which writes nothing).
+    if (store.sound == 0)
+        SetSoundOff(true);
     lock_.attempts().restore(store.wrongCodes, store.codeWaitUntil, WallClockSeconds());
     KeepLockQuestion::Answer answer;
     {

@@ -28,7 +28,8 @@ public:
         // --language CODE: the language of this run, checked to be one the
         // program has (LanguageChoice::find); empty when not given.
         std::string language;
-        // --mute: nothing is heard, and no audio device is opened.
+        // --mute: nothing is heard in this run, and no audio device is
+        // opened; the stored sound= is neither read for it nor changed.
         bool mute = false;
     };
 

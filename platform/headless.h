@@ -69,7 +69,7 @@ enum class HeadlessInput {
 };
 
 // Forgets every queued input, any display and any hook, the full-screen
-// state and the requests counted, and sets the clock back to
+// state, the sound's off (SetSoundOff) and the requests counted, and sets the clock back to
 // kHeadlessStartTick (and the wall clock to the real one).
 void HeadlessReset();
 

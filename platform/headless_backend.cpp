@@ -311,6 +311,7 @@ public:
         endRun();
         fullscreen_ = false;
         setStartFullscreen(false);
+        setSoundOff(false);
     }
 };
 

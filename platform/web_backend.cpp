@@ -460,6 +460,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* qcRenderSound(int32_t frames, int32_t rat
     return buffer;
 }
 
+// Whether the program is heard (web/pre.js): a silent one, by the parent's
+// choice in the settings, makes no audio context at all.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t qcSoundHeard() { return SoundOff() ? 0 : 1; }
+
 // A pointer of the page (web/pre.js): phase 0 down, 1 move, 2 up; kind 0
 // the mouse, 1 a pen, 2 a finger; the place in the page's CSS pixels; the
 // pressure (0 to 1, as the browser reports it) and tilt (degrees); whether a

@@ -476,7 +476,8 @@ function qcOpenedStorage() {
 // the program's samples, 1024 at a time (21 ms at 48 kHz). A hidden tab
 // suspends the context, so it is silent and costs nothing, and so do 3 s of
 // silence (as the desktop closes its device), until the next pointer down or
-// key; a page without Web Audio stays silent. peak is the loudest sample since the tests last
+// key; a page without Web Audio stays silent, and so does a program the
+// parent has made silent (no context is made, qcSoundHeard). peak is the loudest sample since the tests last
 // set it to 0, blocks the blocks pulled.
 Module.qcSound = {
   context: null,
@@ -486,7 +487,7 @@ Module.qcSound = {
   start: function () {
     var s = Module.qcSound;
     var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context || Module.qcScreen.ended)
+    if (!Context || Module.qcScreen.ended || (Module._qcSoundHeard && !Module._qcSoundHeard()))
       return;
     if (!s.context) {
       try {

@@ -29,7 +29,7 @@ target_link_options(quillcase PRIVATE
     -sENVIRONMENT=web
     -sDYNAMIC_EXECUTION=0
     -sEXIT_RUNTIME=0
-    -sEXPORTED_FUNCTIONS=_main,_qcPageHide,_qcPointer,_qcRenderSound
+    -sEXPORTED_FUNCTIONS=_main,_qcPageHide,_qcPointer,_qcRenderSound,_qcSoundHeard
     -lidbfs.js
     --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js)
 set_property(TARGET quillcase PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QC_NODE_PATH})

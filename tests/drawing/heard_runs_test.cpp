@@ -2,12 +2,16 @@
 // (`sound FILE.wav`, rendered on the virtual clock): silence while nothing
 // moves, a stroke's rub that follows its speed, the paper and the tool, each
 // short sound where it belongs and nowhere else, no clipping, the same
-// samples for the same script, and silence when muted.
+// samples for the same script, and silence when muted, by --mute or by the
+// settings' sound=0, which the exit confirmation's button switches and the
+// next run keeps.
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,11 +76,12 @@ class HeardRuns : public TempFolderTest {
 protected:
     HeardRuns() : TempFolderTest("qc-heard") { }
 
-    // The samples heard by the end of the script, in a fresh home each time.
-    std::vector<float> Heard(const std::string& script, bool mute = false)
+    // The samples heard by the end of the script, in a fresh home each time
+    // unless one is given.
+    std::vector<float> Heard(const std::string& script, bool mute = false, fs::path home = {})
     {
-        const fs::path home = folder / ("run" + std::to_string(runs_++));
-        fs::create_directories(home);
+        if (home.empty())
+            home = NewHome();
         const fs::path wave = home / "heard.wav";
         const fs::path file = home / "script.txt";
         std::ofstream(file) << script << "sound " << wave.string() << "\n";
@@ -84,8 +89,30 @@ protected:
         if (mute)
             args.emplace_back("--mute");
         args.push_back(file.string());
-        EXPECT_EQ(WaitForExit(SpawnProgram(args, ChildEnvironment({"HOME=" + home.string()}))), 0) << script;
+        const std::vector<std::string> environment = ChildEnvironment(
+            {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string()});
+        EXPECT_EQ(WaitForExit(SpawnProgram(args, environment)), 0) << script;
         return ReadWave(wave);
+    }
+
+    fs::path NewHome()
+    {
+        fs::path home = folder / ("run" + std::to_string(runs_++));
+        fs::create_directories(home);
+        return home;
+    }
+
+    // The settings file of a home that Heard runs in.
+    static fs::path SettingsFile(const fs::path& home) { return home / "config" / "Orvanta" / "Quillcase.conf"; }
+
+    // The value of sound= in the home's settings file; "" without one.
+    static std::string StoredSound(const fs::path& home)
+    {
+        std::ifstream in(SettingsFile(home));
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("sound=", 0) == 0)
+                return line.substr(6);
+        return "";
     }
 
     // The last stretch of a stroke's script (the taps before it are
@@ -200,3 +227,92 @@ TEST_F(HeardRuns, TheSameScriptGivesTheSameSamplesAndMutedGivesSilence)
 }
 
 } // namespace
+
+namespace {
+
+// A stroke, a page turned and time after them.
+const std::string kStrokeAndPage = "drag 20 60 220 200 20\nwait 200\ntap-widget page\nwait 500\n";
+// The exit confirmation opened; then its sound button tapped, and the
+// dialog cancelled.
+const std::string kOpenExit = "tap-widget close\nwait 400\n";
+const std::string kSwitchSound = "tap-widget sound\nwait 300\ntap-widget cancel\nwait 500\n";
+
+// The loudest sample from from to to (sample indexes, cut to the samples).
+float PeakBetween(const std::vector<float>& s, size_t from, size_t to)
+{
+    to = std::min(to, s.size());
+    from = std::min(from, to);
+    return SoundPeak(
+        std::vector<float>(s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(to)));
+}
+
+} // namespace
+
+// The settings file decides, sound=0 alone silences, and --mute silences
+// the run whatever the file says without writing anything into it (the pen
+// size tapped makes the settings be written while the program runs).
+TEST_F(HeardRuns, TheSettingAndMuteDecideWhetherAnythingIsHeard)
+{
+    struct Case {
+        const char* what;
+        const char* settings; // null: no file
+        bool mute;
+        bool heard;
+        const char* storedAfter;
+    };
+    const Case cases[] = {
+        {"no settings file", nullptr, false, true, "1"},
+        {"sound=1", "[General]\nsound=1\n", false, true, "1"},
+        {"sound=0", "[General]\nsound=0\n", false, false, "0"},
+        {"sound=7, no value of its own: heard", "[General]\nsound=7\n", false, true, "1"},
+        {"sound=\"0\", a text: heard", "[General]\nsound=\"0\"\n", false, true, "1"},
+        {"--mute over sound=1", "[General]\nsound=1\n", true, false, "1"},
+        {"--mute, no settings file", nullptr, true, false, "1"},
+        {"--mute over sound=0", "[General]\nsound=0\n", true, false, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path home = NewHome();
+        if (c.settings) {
+            fs::create_directories(SettingsFile(home).parent_path());
+            std::ofstream(SettingsFile(home)) << c.settings;
+        }
+        const std::vector<float> s = Heard(kStart + kStrokeAndPage + "tap-widget pensize\nwait 1000\n", c.mute, home);
+        ASSERT_GT(s.size(), static_cast<size_t>(kRate * 2));
+        if (c.heard)
+            EXPECT_GT(SoundPeak(s), 0.01f);
+        else
+            EXPECT_EQ(SoundPeak(s), 0.0f);
+        EXPECT_EQ(StoredSound(home), c.storedAfter);
+    }
+}
+
+// The parent's switch: silence from the tap on, kept by the settings file
+// into the next run, and turned back on the same way. Where the tap on the
+// button comes is where a run of the script up to it ends; its press takes
+// 30 ms and its pressed face 100 ms more.
+TEST_F(HeardRuns, TheSoundButtonSilencesAtOnceAndTheNextRunKeepsIt)
+{
+    const size_t tap = Heard(kStart + kStrokeAndPage + kOpenExit).size();
+    const size_t switched = tap + kRate / 5;
+    const std::string script = kStart + kStrokeAndPage + kOpenExit + kSwitchSound + kStrokeAndPage;
+    const fs::path home = NewHome();
+
+    // Heard until the switch, silent after it.
+    std::vector<float> s = Heard(script, false, home);
+    EXPECT_GT(PeakBetween(s, 0, tap), 0.01f);
+    EXPECT_EQ(PeakBetween(s, switched, s.size()), 0.0f);
+    EXPECT_EQ(StoredSound(home), "0");
+
+    // The next run is silent from its start; the switch turns the sound on,
+    // and "Cancel" and the stroke after it are heard.
+    s = Heard(script, false, home);
+    EXPECT_EQ(PeakBetween(s, 0, switched), 0.0f);
+    EXPECT_GT(PeakBetween(s, switched, s.size()), 0.01f);
+    EXPECT_EQ(StoredSound(home), "1");
+
+    // And the run after that is heard.
+    s = Heard(kStart + kStrokeAndPage, false, home);
+    EXPECT_GT(SoundPeak(s), 0.01f);
+    EXPECT_EQ(StoredSound(home), "1");
+}

@@ -294,6 +294,9 @@ TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
     Tap(screen->parts().closeButton);
     ASSERT_EQ(Kind(), DialogKind::ConfirmExit);
     View("exit confirmation");
+    Tap(WidgetWithId(IdSound));
+    View("exit confirmation, sound off");
+    Tap(WidgetWithId(IdSound));
     Tap(WidgetWithId(IdParentLock));
     ASSERT_EQ(Kind(), DialogKind::SetPassword);
     View("choose a code");

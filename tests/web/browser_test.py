@@ -41,6 +41,8 @@ OPEN_BUTTON = (207, 198)
 FIRST_PICTURE = (36, 68)
 STROKE = ((40, 60), (200, 60))
 SET_PASSWORD = (40, 222)
+SOUND_BUTTON = (40, 204)  # above "Parent lock" in the exit confirmation
+EXIT_CANCEL = (140, 222)
 KEYPAD = {"1": (50, 125), "2": (66, 125), "3": (82, 125), "4": (50, 141)}
 CODE_OK = (200, 207)
 MESSAGE_OK = (119, 208)
@@ -557,6 +559,32 @@ class WebPageTest(unittest.TestCase):
         peak = page.evaluate("Module.qcSound.peak")
         self.assertGreater(peak, 0.01, "the stroke was not heard")
         self.assertLess(peak, 0.9)
+
+    def test_the_sound_switched_off_stays_off_at_the_next_visit(self):
+        """The exit confirmation's sound button writes sound=0 into the
+        stored settings; the next visit makes no audio context at its first
+        taps, and the button switched back on lets the next tap make one."""
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        page.tap_and_settle(CLOSE_BUTTON)
+        page.tap_and_settle(SOUND_BUTTON)
+        page.tap_and_settle(EXIT_CANCEL)
+        page.wait_written()
+        page.tab.wait_for("Module.qcStorage.flushed().then(() => true)", 10)
+        settings = base64.b64decode(page.idb_file(SETTINGS)).decode()
+        self.assertIn("\nsound=0\n", settings)
+
+        page.reload()
+        page.wait_canvas(self.reference["main"])
+        page.drag(*STROKE)
+        time.sleep(0.5)
+        self.assertFalse(page.evaluate("!!Module.qcSound.context"), "an audio context while the sound is off")
+
+        page.tap_and_settle(CLOSE_BUTTON)
+        page.tap_and_settle(SOUND_BUTTON)
+        page.tap_and_settle(EXIT_CANCEL)
+        page.drag((40, 100), (200, 120), steps=20)
+        page.tab.wait_for("Module.qcSound.context && Module.qcSound.context.state === 'running'", 5)
 
     def test_a_pens_pressure_and_tilt_draw_what_the_headless_program_draws(self):
         """DevTools' pen input with its pressure and tilt, against the
