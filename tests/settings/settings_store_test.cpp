@@ -236,7 +236,8 @@ TEST_F(SettingsStoreTest, SoundIsOffOnlyForSoundZero)
         store.resetToDefaults();
         EXPECT_EQ(store.sound, c.sound);
         ASSERT_TRUE(store.saveToRegistry());
-        const ConfigFile::Value* saved = savedFile().find("sound");
+        const ConfigFile file = savedFile();
+        const ConfigFile::Value* saved = file.find("sound");
         ASSERT_NE(saved, nullptr);
         EXPECT_FALSE(saved->isText);
         EXPECT_EQ(saved->number, c.sound);
