@@ -5,17 +5,42 @@
 // uploads it with SDL_UpdateWindowSurfaceRects and waits for the rest of the
 // refresh; otherwise it waits for the next event. Its window is the
 // program's at scale 3, under the name "Quillcase window floor".
+//
+// With --sound it also keeps an audio device open with the program's format
+// and buffer, 256 samples of 48 kHz float mono, and a callback that only
+// writes silence: what SDL's audio thread costs whatever is played.
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
-int main(int, char**)
+namespace {
+
+void SDLCALL Silence(void*, Uint8* stream, int length) { std::memset(stream, 0, static_cast<size_t>(length)); }
+
+} // namespace
+
+int main(int argc, char** argv)
 {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return 1;
+    if (argc > 1 && std::strcmp(argv[1], "--sound") == 0) {
+        SDL_AudioSpec want{};
+        want.freq = 48000;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 256;
+        want.callback = &Silence;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return 1;
+        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (device == 0)
+            return 1;
+        SDL_PauseAudioDevice(device, 0);
+    }
     SDL_Window* window = SDL_CreateWindow("Quillcase window floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720,
                                           960, SDL_WINDOW_RESIZABLE);
     SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;

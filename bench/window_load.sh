@@ -12,6 +12,12 @@
 # more on bench_window_floor beside the program (QC_WINDOW_FLOOR names
 # another), the least any program on SDL's window surface costs at one
 # picture a refresh: the yardstick of the drawing figure in the same run.
+#
+# With QC_WINDOW_SOUND=1 the drawing is measured again through SDL's disk
+# audio driver (the samples go to a file, so no card is needed): the program
+# with its sound on and with --mute, turn about, and the floor with and
+# without a silent device of the program's buffer, which is what SDL's own
+# audio thread costs whatever is played.
 
 set -euo pipefail
 
@@ -40,19 +46,22 @@ done
 DISPLAY=":$(head -n 1 "$tmp/display")"
 export DISPLAY
 
-# start_app PROGRAM WINDOW_NAME: starts PROGRAM with a fresh home and waits
-# for its window; sets app_pid, wid and started (the wall clock in
-# nanoseconds just before the exec).
+# start_app PROGRAM WINDOW_NAME [ARGUMENT...]: starts PROGRAM with a fresh
+# home and the variables in app_env, and waits for its window; sets app_pid,
+# wid and started (the wall clock in nanoseconds just before the exec).
+app_env=()
 start_app() {
+    local program=$1 name=$2
+    shift 2
     rm -rf "${tmp:?}/home"
     mkdir -p "$tmp/home"
     started=$(date +%s%N)
     env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u XDG_RUNTIME_DIR \
-        HOME="$tmp/home" "$1" >"$tmp/app.log" 2>&1 &
+        HOME="$tmp/home" "${app_env[@]}" "$program" "$@" >"$tmp/app.log" 2>&1 &
     app_pid=$!
     wid=
     for ((i = 0; i < 600; ++i)); do
-        wid=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -n 1 || true)
+        wid=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1 || true)
         [[ -n $wid ]] && break
         sleep 0.05
     done
@@ -148,6 +157,7 @@ startup_cpu() {
     awk -v c="$(cpu_ns)" 'BEGIN { printf "%.3f", c / 1e9 }'
 }
 
+sound_rows=()
 start_app "$program" Quillcase
 place_window
 startup=$(startup_cpu) # also start-up done, first autosave of settings behind us
@@ -171,6 +181,41 @@ if [[ -x $floor ]]; then
     stop_app
 fi
 
+# The sound's cost: each pair measured turn about, so that both see the same
+# load; every figure is the median of three.
+if [[ ${QC_WINDOW_SOUND:-0} == 1 ]]; then
+    app_env=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/sound.raw")
+    for _ in 1 2; do
+        start_app "$program" Quillcase --mute
+        place_window
+        sleep 3
+        read -r muted _ _ muted_wake < <(draw_runs)
+        stop_app
+        start_app "$program" Quillcase
+        place_window
+        sleep 3
+        read -r heard _ _ heard_wake < <(draw_runs)
+        stop_app
+        sound_rows+=("$(printf '| drawing, --mute / sound on (disk driver) | %s / %s of a core, %s / %s wake-ups a second: %s |' \
+            "$muted" "$heard" "$muted_wake" "$heard_wake" \
+            "$(awk -v a="${heard%\%}" -v b="${muted%\%}" 'BEGIN { printf "%.2fx", a / b }')")")
+        if [[ -x $floor ]]; then
+            start_app "$floor" "Quillcase window floor"
+            place_window
+            read -r quiet _ _ _ < <(draw_runs)
+            stop_app
+            start_app "$floor" "Quillcase window floor" --sound
+            place_window
+            read -r loud _ _ loud_wake < <(draw_runs)
+            stop_app
+            sound_rows+=("$(printf '| bench_window_floor, no device / a silent device | %s / %s of a core, %s wake-ups a second: %s |' \
+                "$quiet" "$loud" "$loud_wake" \
+                "$(awk -v a="${loud%\%}" -v b="${quiet%\%}" 'BEGIN { printf "%.2fx", a / b }')")")
+        fi
+    done
+    app_env=()
+fi
+
 printf '| measure | figure |\n|---|---|\n'
 printf '| window scale | %d |\n' "$scale"
 printf '| CPU from the exec to %d s later | %s s |\n' "$startup_seconds" "$startup"
@@ -191,4 +236,5 @@ if [[ -n ${floor_drawing:-} ]]; then
     printf '| drawing against the floor | %s |\n' \
         "$(awk -v a="${drawing%\%}" -v b="${floor_drawing%\%}" 'BEGIN { printf "%.2fx", a / b }')"
 fi
+if ((${#sound_rows[@]} > 0)); then printf '%s\n' "${sound_rows[@]}"; fi
 printf '| peak resident memory (VmHWM) | %s MB |\n' "$(awk -v k="$hwm" 'BEGIN { printf "%.1f", k / 1024 }')"

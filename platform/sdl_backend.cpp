@@ -95,6 +95,9 @@ public:
 
     void Present(const Rect* changed, int32_t count) override
     {
+        // A sound this frame asked for starts before the upload and the rest
+        // of the refresh, not a refresh later.
+        serviceSound();
         const Clock::time_point started = Clock::now();
         const bool shown = upload(changed, count);
         state().presentedThisTurn = true;

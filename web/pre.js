@@ -473,12 +473,14 @@ function qcOpenedStorage() {
 // The sound: browsers refuse it before the first tap, so the audio context is
 // made at the first pointer down, and a ScriptProcessor (an AudioWorklet
 // needs a secure context and a SharedArrayBuffer to be fed from here) pulls
-// the program's samples, 1024 at a time (21 ms at 48 kHz). A hidden tab
-// suspends the context, so it is silent and costs nothing, and so do 3 s of
-// silence (as the desktop closes its device), until the next pointer down or
-// key; a page without Web Audio stays silent, and so does a program the
-// parent has made silent (no context is made, qcSoundHeard). peak is the loudest sample since the tests last
-// set it to 0, blocks the blocks pulled.
+// the program's samples, 512 at a time: 10.7 ms at 48 kHz, so a move is
+// played within about 30 ms, and a stall of the page shorter than a block is
+// not heard. A hidden tab suspends the context, so it is silent and costs
+// nothing, and so do 3 s of silence (as the desktop closes its device), until
+// the next pointer down or key; a page without Web Audio stays silent, and so
+// does a program the parent has made silent (no context is made,
+// qcSoundHeard). peak is the loudest sample since the tests last set it to 0,
+// blocks the blocks pulled.
 Module.qcSound = {
   context: null,
   peak: 0,
@@ -492,7 +494,7 @@ Module.qcSound = {
     if (!s.context) {
       try {
         s.context = new Context();
-        var node = s.context.createScriptProcessor(1024, 0, 1);
+        var node = s.context.createScriptProcessor(512, 0, 1);
         node.onaudioprocess = s.fill;
         node.connect(s.context.destination);
         s.node = node;
