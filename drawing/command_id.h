@@ -42,6 +42,10 @@ enum CommandId : int32_t {
     IdPageUp = 1718,
     IdToggleToolbar = 1719,
     IdFullscreen = 1720,
+
+    // The open picture dialog's actions on the chosen picture.
+    IdOpenChosen = 1730,
+    IdShareChosen = 1731,
 };
 
 // The character of the keyboards' delete key ("x", drawn as an arrow in the
@@ -52,6 +56,6 @@ inline constexpr int32_t kDeleteKeyCharacter = 'x';
 inline constexpr int32_t kPencilCount = 8;
 inline constexpr int32_t kPaperCount = 15;
 // The thumbnails on one page of the open picture dialog.
-inline constexpr int32_t kPicturesPerPage = 12;
+inline constexpr int32_t kPicturesPerPage = 8;
 
 static_assert(IdFirstPicture + kPicturesPerPage <= IdRedo, "the picture thumbnails' ids run into the next ones");

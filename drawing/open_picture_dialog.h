@@ -1,16 +1,21 @@
 #pragma once
 
 // The open picture dialog: the pictures of the user's documents folder that
-// are as large as a page, as a grid of small thumbnails, newest first, a
-// page of the grid at a time. Tapping one puts it onto the current page as
-// one undo step (a stroke under way leaves its own step first) and closes
-// the dialog; "Cancel" closes it and changes
-// nothing. The folder is listed at opening; the thumbnails of a grid page
-// are made when that page is shown and kept while it is.
+// are as large as a page, as a grid of small thumbnails with their names
+// under them, newest first, a page of the grid at a time. A tap chooses a
+// picture (ringed as the pickers ring their choice) and shows what can be
+// done with it: "Open" (or a second tap on it) puts it onto the current page
+// as one undo step (a stroke under way leaves its own step first) and closes
+// the dialog; "Share" writes it enlarged as a PNG to send (beside the
+// picture on the desktop, a download on the web) and says where it went.
+// "Cancel" closes the dialog and changes nothing. The folder is listed at
+// opening; the thumbnails of a grid page are made when that page is shown
+// and kept while it is.
 
 #include <cstdint>
 #include <memory>
 
+#include "drawing/choice_ring.h"
 #include "drawing/command_id.h"
 #include "drawing/dialog.h"
 #include "drawing/dialog_frame.h"
@@ -30,11 +35,13 @@ class TextWidget;
 class OpenPictureDialog : public Dialog {
 public:
     static constexpr int32_t kColumns = 4;
-    static constexpr int32_t kRows = 3;
+    static constexpr int32_t kRows = 2;
     static_assert(kColumns * kRows == kPicturesPerPage);
     // A thumbnail is the picture shrunk by this factor: 48 x 64 for a page
     // of 240 x 320.
     static constexpr int32_t kShrink = 5;
+    // A shared picture is the page enlarged by this factor: 960 x 1280.
+    static constexpr int32_t kShareScale = 4;
 
     OpenPictureDialog(DialogContext& context, Sketchbook& book, StrokeSession& strokes, DrawingView& view);
     ~OpenPictureDialog() override;
@@ -58,6 +65,13 @@ public:
     // The notice of an empty folder (hidden when there are pictures).
     TextBlock* emptyNotice() const { return emptyNotice_; }
     TextWidget* pageLabel() const { return pageLabel_; }
+    // The name under a slot's thumbnail (shortened to the cell's width).
+    TextWidget* nameLabel(int32_t slot) const { return names_[slot]; }
+    // The chosen slot of the shown grid page, or -1.
+    int32_t chosen() const { return chosen_; }
+    const ChoiceRing& choiceRing() const { return choiceRing_; }
+    CaptionButton* openButton() const { return open_; }
+    CaptionButton* shareButton() const { return share_; }
     CaptionButton* previousButton() const { return previous_; }
     CaptionButton* nextButton() const { return next_; }
 
@@ -65,7 +79,11 @@ private:
     // Makes the thumbnails of grid page index and shows them, with the
     // paging buttons and label to match.
     void ShowGridPage(int32_t index);
+    void Choose(int32_t slot);
     DialogReply OpenPicture(int32_t slot);
+    DialogReply SharePicture(int32_t slot);
+    // The index in the folder's listing of a slot of the shown grid page.
+    size_t PictureAt(int32_t slot) const;
     bool PutOnPage(const Surface& picture);
 
     DialogContext& context_;
@@ -82,4 +100,9 @@ private:
     TextWidget* pageLabel_ = nullptr;
     CaptionButton* previous_ = nullptr;
     CaptionButton* next_ = nullptr;
+    TextWidget* names_[kPicturesPerPage] = {};
+    ChoiceRing choiceRing_;
+    int32_t chosen_ = -1;
+    CaptionButton* open_ = nullptr;
+    CaptionButton* share_ = nullptr;
 };

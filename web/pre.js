@@ -72,6 +72,31 @@ Module.qcScreen = {
   ended: false,
 };
 
+// A picture to send: the pixels (a copy) drawn on a canvas of their own,
+// encoded by the browser and offered as a download under the given name.
+// Answers 1 when the canvas could be made; the download itself follows.
+Module.qcDownloadPng = function (name, rgba, width, height) {
+  var canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  var context = canvas.getContext('2d');
+  if (!context || !canvas.toBlob)
+    return 0;
+  context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+  canvas.toBlob(function (blob) {
+    if (!blob)
+      return;
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }, 'image/png');
+  return 1;
+};
+
 // Frames: the program's loop waits here for the next animation frame. When
 // nothing is due before the game's next timer it waits for input or that
 // timer instead, without an animation frame (each one would make the browser

@@ -9,14 +9,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "drawing/open_picture_dialog.h"
 #include "drawing/save_picture_dialog.h"
+#include "platform/atomic_file.h"
 #include "platform/image_file.h"
 #include "platform/picture_folder.h"
 #include "raster/bitmap_codec.h"
+#include "raster/font.h"
+#include "raster/png_encoder.h"
 
 namespace dialogs_test {
 namespace {
@@ -191,6 +198,23 @@ TEST_F(OpenPicture, ATappedPictureGoesOntoThePageAsOneUndoStep)
     EXPECT_EQ(dialog->thumbnailWidget(0)->GetBounds(), (Rect{12, 36, 60, 100}));
     EXPECT_EQ(dialog->thumbnailWidget(1)->GetBounds(), (Rect{68, 36, 116, 100}));
 
+    // The names stand under the thumbnails, centred.
+    EXPECT_EQ(dialog->nameLabel(0)->GetText().toUtf8(), "SUN");
+    EXPECT_EQ(dialog->nameLabel(1)->GetText().toUtf8(), "OLD");
+    const Rect name = dialog->nameLabel(0)->GetBounds();
+    EXPECT_GE(name.top, 100);
+    EXPECT_EQ(name.left + name.right, 12 + 60);
+
+    // The first tap chooses: the ring and the actions, nothing opened yet.
+    EXPECT_FALSE(dialog->openButton()->visible || dialog->shareButton()->visible);
+    Tap(dialog->thumbnailWidget(1));
+    EXPECT_EQ(dialog->chosen(), 1);
+    Tap(dialog->thumbnailWidget(0));
+    EXPECT_EQ(dialog->chosen(), 0);
+    EXPECT_TRUE(dialog->choiceRing().outer()->visible);
+    EXPECT_TRUE(dialog->openButton()->visible && dialog->shareButton()->visible);
+    EXPECT_TRUE(SamePixels(Page(), *drawn));
+    // The second tap on it opens it.
     Tap(dialog->thumbnailWidget(0));
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_TRUE(messages.empty());
@@ -213,7 +237,7 @@ TEST_F(OpenPicture, ATappedPictureGoesOntoThePageAsOneUndoStep)
 }
 
 // Thousands of pictures: the dialog opens within one tap, reads whole only
-// the twelve of the grid page it shows, and pages on and back.
+// the eight of the grid page it shows, and pages on and back.
 TEST_F(OpenPicture, ThousandsOfPicturesArePagedAndOnlyTheShownPageIsRead)
 {
     for (int32_t i = 0; i < 3000; ++i) {
@@ -228,41 +252,41 @@ TEST_F(OpenPicture, ThousandsOfPicturesArePagedAndOnlyTheShownPageIsRead)
     OpenTheGrid();
     const PictureFolder::Limits limits;
     EXPECT_EQ(dialog->folder()->pictures().size(), limits.listed);
-    EXPECT_EQ(dialog->gridPages(), 20);
-    EXPECT_EQ(dialog->folder()->work().loads, 12u);
+    EXPECT_EQ(dialog->gridPages(), 30);
+    EXPECT_EQ(dialog->folder()->work().loads, 8u);
     EXPECT_EQ(dialog->folder()->work().headers, limits.listed);
-    EXPECT_EQ(VisibleCells().size(), 12u);
+    EXPECT_EQ(VisibleCells().size(), 8u);
     ASSERT_NE(dialog->thumbnail(0), nullptr);
     EXPECT_EQ(dialog->thumbnail(0)->row(10)[10], kRed);
     ASSERT_NE(dialog->thumbnail(1), nullptr);
     EXPECT_EQ(dialog->thumbnail(1)->row(10)[10], 0);
-    EXPECT_EQ(Label(), "1 / 20");
+    EXPECT_EQ(Label(), "1 / 30");
     EXPECT_TRUE(dialog->previousButton()->visible);
     EXPECT_FALSE(dialog->previousButton()->tappable);
     EXPECT_TRUE(dialog->nextButton()->tappable);
 
     Tap(dialog->nextButton());
     EXPECT_EQ(dialog->gridPage(), 1);
-    EXPECT_EQ(Label(), "2 / 20");
-    EXPECT_EQ(dialog->folder()->work().loads, 24u);
+    EXPECT_EQ(Label(), "2 / 30");
+    EXPECT_EQ(dialog->folder()->work().loads, 16u);
     EXPECT_TRUE(dialog->previousButton()->tappable);
     Tap(dialog->previousButton());
     EXPECT_EQ(dialog->gridPage(), 0);
-    EXPECT_EQ(dialog->folder()->work().loads, 36u);
+    EXPECT_EQ(dialog->folder()->work().loads, 24u);
 
     // To the last page, where "next" goes dim.
-    for (int32_t i = 0; i < 19; ++i)
+    for (int32_t i = 0; i < 29; ++i)
         Tap(dialog->nextButton());
-    EXPECT_EQ(Label(), "20 / 20");
+    EXPECT_EQ(Label(), "30 / 30");
     EXPECT_FALSE(dialog->nextButton()->tappable);
-    EXPECT_EQ(dialog->folder()->work().loads, 36u + 19u * 12u);
+    EXPECT_EQ(dialog->folder()->work().loads, 24u + 29u * 8u);
     TapCancel();
     EXPECT_EQ(Kind(), DialogKind::None);
 }
 
 TEST_F(OpenPicture, TheLastGridPageShowsWhatIsLeft)
 {
-    for (int32_t i = 0; i < 14; ++i) {
+    for (int32_t i = 0; i < 10; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "P%i", 100 + i);
         SaveSparse(name, 1000 + i);
@@ -278,6 +302,7 @@ TEST_F(OpenPicture, TheLastGridPageShowsWhatIsLeft)
     Key(0x26);
     ASSERT_EQ(screen->sketchbook().current(), 1);
     Tap(dialog->thumbnailWidget(1));
+    Tap(dialog->openButton());
     EXPECT_EQ(Kind(), DialogKind::None);
     EXPECT_EQ(Page().row(0)[0], 0);
     EXPECT_EQ(screen->sketchbook().page(0)->row(0)[0], 0xFFFF);
@@ -297,16 +322,138 @@ TEST_F(OpenPicture, APictureSpoiledAfterListingIsReportedAndChangesNothing)
     ASSERT_EQ(VisibleCells(), std::vector<int32_t>{0});
 
     // Another program cuts the file short while the grid is up.
+    Tap(dialog->thumbnailWidget(0));
     ASSERT_EQ(truncate(PicturePath("SUN").c_str(), 5000), 0);
     Tap(dialog->thumbnailWidget(0));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "This picture could not be opened.");
     EXPECT_EQ(Kind(), DialogKind::OpenPicture);
     EXPECT_TRUE(VisibleCells().empty()) << "its thumbnail is gone";
+    EXPECT_EQ(dialog->chosen(), -1);
+    EXPECT_FALSE(dialog->openButton()->visible);
     EXPECT_TRUE(SamePixels(Page(), *drawn));
     EXPECT_EQ(screen->sketchbook().history().undoSteps(screen->sketchbook().current()), steps);
     TapCancel();
     EXPECT_EQ(Kind(), DialogKind::None);
+}
+
+// A picture whose neighbouring pixels differ: its PNG does not shrink to
+// nothing, so that a small disk fills up.
+SurfacePtr Noise()
+{
+    SurfacePtr s = CreateSurface(240, 320);
+    for (int32_t i = 0; i < 240 * 320; ++i)
+        s->pixels[static_cast<size_t>(i)] = static_cast<Pixel565>(i * 2654435761u >> 16);
+    return s;
+}
+
+// Whether the PNG at path is picture enlarged by 4, pixel for pixel.
+::testing::AssertionResult IsEnlarged(const std::string& path, const Surface& picture)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    DecodedPng png;
+    if (!DecodePng(bytes, png))
+        return ::testing::AssertionFailure() << path << " is no PNG";
+    if (png.width != 960 || png.height != 1280)
+        return ::testing::AssertionFailure() << "size " << png.width << " x " << png.height;
+    for (int32_t y = 0; y < 1280; ++y)
+        for (int32_t x = 0; x < 960; ++x) {
+            const RgbColor c = FromRgb565(picture.row(y / 4)[x / 4]);
+            const uint8_t* p = &png.rgba[4 * (static_cast<size_t>(y) * 960 + static_cast<size_t>(x))];
+            if (p[0] != (c & 0xFF) || p[1] != (c >> 8 & 0xFF) || p[2] != (c >> 16 & 0xFF) || p[3] != 0xFF)
+                return ::testing::AssertionFailure() << "pixel " << x << ", " << y;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// Share, case by case: what the notice or the message says, and that the
+// PNG is either whole beside the picture or not there at all, with no
+// temporary file left.
+TEST_F(OpenPicture, ShareWritesTheEnlargedPngBesideThePictureOrSaysWhyNot)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+        // Run with the grid up and the picture chosen; false skips the case.
+        std::function<bool()> spoil;
+        std::string notice; // the start of the notice, or empty
+        std::string noticeEnd;
+        std::string message; // the message, or empty
+    };
+    const bool asRoot = geteuid() == 0;
+    std::string mounted;
+    auto mountTmpfs = [&](const char* size, bool readOnly) {
+        // A tmpfs of its own over the documents folder, the picture copied in.
+        const std::string picture = dialog->folder()->pictures()[0].path, saved = root + "/saved.bmp";
+        std::filesystem::copy_file(picture, saved, std::filesystem::copy_options::overwrite_existing);
+        const std::string options = std::string("size=") + size + ",mode=0755";
+        if (mount("tmpfs", documents.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            return false;
+        mounted = documents;
+        std::filesystem::copy_file(saved, picture);
+        return !readOnly || mount(nullptr, documents.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    };
+    const std::string wide(30, 'W');
+    const Case cases[] = {
+        {"a short name", "SUN", nullptr, "Ready to send: SUN.PNG", "", ""},
+        {"a long name", wide, nullptr, "Ready to send: WWW", "W...PNG", ""},
+        {"a picture spoiled after listing", "SUN", [&] { return truncate(PicturePath("SUN").c_str(), 5000) == 0; }, "",
+         "", "This picture could not be shared."},
+        {"a folder without write permission", "SUN",
+         [&] {
+             if (asRoot)
+                 return mountTmpfs("4m", true); // as root only a read-only mount refuses
+             return chmod(documents.c_str(), 0555) == 0;
+         },
+         "", "", "This folder cannot be written to. The picture could not be shared."},
+        {"a full disk", "SUN", [&] { return asRoot && mountTmpfs("256k", false); }, "", "",
+         "The disk is full. The picture could not be shared."},
+    };
+    const SurfacePtr noise = Noise();
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(documents);
+        std::filesystem::create_directories(documents);
+        Save(c.name, *noise, 1000);
+        messages.clear();
+        OpenTheGrid();
+        Tap(dialog->thumbnailWidget(0));
+        ASSERT_TRUE(dialog->shareButton()->visible);
+        if (c.spoil && !c.spoil()) {
+            std::printf("[  SKIPPED ] %s: %s\n", c.what,
+                        asRoot ? "no tmpfs can be mounted here" : "a full disk needs a tmpfs, which only root mounts");
+            TapCancel();
+            continue;
+        }
+        Tap(dialog->shareButton());
+        EXPECT_EQ(Kind(), DialogKind::OpenPicture) << "the dialog stays for the next picture";
+        const std::string png = documents + "/" + c.name + ".PNG";
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_TRUE(IsEnlarged(png, *noise));
+            BoxWidget* notice = screen->boxes().notice();
+            EXPECT_TRUE(notice->visible);
+            const std::string caption = notice->caption.toUtf8();
+            EXPECT_EQ(caption.substr(0, c.notice.size()), c.notice);
+            EXPECT_EQ(caption.substr(caption.size() - c.noticeEnd.size()), c.noticeEnd);
+            EXPECT_LE(TextWidth(*notice->captionFont, notice->caption) + 2, notice->GetBounds().width());
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0], c.message);
+            EXPECT_FALSE(std::filesystem::exists(png));
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(documents))
+            EXPECT_FALSE(IsTemporaryName(entry.path().filename().string())) << entry.path();
+        TapCancel();
+        chmod(documents.c_str(), 0755);
+        if (!mounted.empty()) {
+            umount2(mounted.c_str(), MNT_DETACH);
+            mounted.clear();
+        }
+        Run(2500);
+    }
 }
 
 } // namespace

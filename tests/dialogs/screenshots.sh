@@ -91,6 +91,8 @@ shoot open-picture "$start
 tap-widget save
 wait 400
 tap 209 198
+wait 400
+tap 92 68
 wait 400" 'printf "%s\n" "$saves" > saves.txt
 HOME="$PWD" XDG_CONFIG_HOME="" XDG_DATA_HOME="" "$program" saves.txt
 rm -rf .local .config saves.txt

@@ -194,6 +194,9 @@ TEST_F(TextFit, MessageBoxesFitBeforeReachingTheWholeDisplay)
         u"The picture could not be saved.",
         u"Page 6 could not be saved. Close anyway?",
         u"This picture could not be opened.",
+        u"This picture could not be shared.",
+        u"The disk is full. The picture could not be shared.",
+        u"This folder cannot be written to. The picture could not be shared.",
     };
     for (const std::u16string& message : messages) {
         int32_t w = 128, h = 96;
@@ -268,6 +271,8 @@ TEST_F(TextFit, SavePictureInstructionsTakeAtMostFourLines)
     EXPECT_LE(Width(*text, u"QUILLCASE99999"), 219 - 6 - 2);
     // The notice of a proposed name fits one line of the notice box.
     EXPECT_LE(Width(*text, u"Saved as QUILLCASE99999.BMP"), kDisplayWidth - 28);
+    EXPECT_LE(Width(*text, u"Ready to send: QUILLCASE99999.PNG"), kDisplayWidth - 28);
+    EXPECT_LE(Width(*text, u"Downloaded as QUILLCASE99999.PNG"), kDisplayWidth - 28);
 }
 
 TEST_F(TextFit, PencilSetHelpAndButtons)

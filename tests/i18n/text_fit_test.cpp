@@ -10,15 +10,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "document/settings_store.h"
 #include "drawing/dialog_frame.h"
 #include "drawing/enter_password_dialog.h"
 #include "drawing/layer.h"
+#include "drawing/open_picture_dialog.h"
 #include "i18n/catalog.h"
 #include "i18n/language_choice.h"
 #include "platform/atomic_file.h"
+#include "platform/picture_folder.h"
 #include "raster/font.h"
 #include "raster/png_encoder.h"
 #include "tests/dialogs/dialog_session.h"
@@ -326,6 +329,17 @@ TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
     Tap(WidgetWithId(IdOpenPicture));
     ASSERT_EQ(Kind(), DialogKind::OpenPicture);
     View("open picture");
+    auto* open = Open<OpenPictureDialog>();
+    ASSERT_NE(open, nullptr);
+    Tap(open->thumbnailWidget(0));
+    View("open picture, one chosen");
+    Tap(open->shareButton());
+    View("shared notice");
+    Run(2000);
+    ViewMessagesAs("could not be shared");
+    ASSERT_EQ(truncate(open->folder()->pictures()[0].path.c_str(), 5000), 0);
+    Tap(open->shareButton());
+    onMessage = nullptr;
     TapCancel();
 
     EXPECT_GT(views, 15);
