@@ -46,6 +46,9 @@ enum CommandId : int32_t {
     // The open picture dialog's actions on the chosen picture.
     IdOpenChosen = 1730,
     IdShareChosen = 1731,
+    IdPrintChosen = 1732,
+    // The save picture dialog's "Print" (the current page).
+    IdPrintPage = 1733,
 };
 
 // The character of the keyboards' delete key ("x", drawn as an arrow in the

@@ -9,6 +9,7 @@
 #include "drawing/dialog_context.h"
 #include "drawing/drawing_view.h"
 #include "drawing/layer.h"
+#include "drawing/picture_printer.h"
 #include "i18n/translate.h"
 #include "platform/image_file.h"
 #include "platform/picture_folder.h"
@@ -143,7 +144,8 @@ void OpenPictureDialog::open(Screen& screen)
     const int32_t actionsTop = gridTop + rowPitch * kRows;
     int32_t actionX = left, actionY = actionsTop;
     for (auto [button, caption, id] :
-         {std::tuple{&open_, Tr("Open"), IdOpenChosen}, std::tuple{&share_, Tr("Share"), IdShareChosen}}) {
+         {std::tuple{&open_, Tr("Open"), IdOpenChosen}, std::tuple{&print_, Tr("Print"), IdPrintChosen},
+          std::tuple{&share_, Tr("Share"), IdShareChosen}}) {
         *button = DialogFrame::NewButton(0, 0, WString::fromUtf8(caption), false);
         (*button)->id = id;
         const Rect bounds = (*button)->GetBounds();
@@ -194,11 +196,12 @@ void OpenPictureDialog::close()
     }
     choiceRing_.remove(*screen);
     chosen_ = -1;
-    for (Widget* widget :
-         {static_cast<Widget*>(previous_), static_cast<Widget*>(next_), static_cast<Widget*>(pageLabel_),
-          static_cast<Widget*>(emptyNotice_), static_cast<Widget*>(open_), static_cast<Widget*>(share_)})
+    for (Widget* widget : {static_cast<Widget*>(previous_), static_cast<Widget*>(next_),
+                           static_cast<Widget*>(pageLabel_), static_cast<Widget*>(emptyNotice_),
+                           static_cast<Widget*>(open_), static_cast<Widget*>(share_), static_cast<Widget*>(print_)})
         screen->removeWidget(widget);
     open_ = nullptr;
+    print_ = nullptr;
     share_ = nullptr;
     previous_ = nullptr;
     next_ = nullptr;
@@ -266,6 +269,7 @@ DialogReply OpenPictureDialog::widgetTapped(Widget& widget, int32_t, int32_t)
     switch (id) {
     case IdOpenChosen: return chosen_ >= 0 ? OpenPicture(chosen_) : DialogReply::Consumed();
     case IdShareChosen: return chosen_ >= 0 ? SharePicture(chosen_) : DialogReply::Consumed();
+    case IdPrintChosen: return chosen_ >= 0 ? PrintPicture(chosen_) : DialogReply::Consumed();
     case IdPreviousPictures:
         if (gridPage_ > 0)
             ShowGridPage(gridPage_ - 1);
@@ -291,7 +295,7 @@ void OpenPictureDialog::Choose(int32_t slot)
         choiceRing_.placeAround(cells_[chosen_]->GetBounds());
     else
         choiceRing_.hide();
-    for (CaptionButton* button : {open_, share_})
+    for (CaptionButton* button : {open_, print_, share_})
         button->visible = chosen_ >= 0;
 }
 
@@ -312,6 +316,26 @@ DialogReply OpenPictureDialog::OpenPicture(int32_t slot)
                                      WString::fromUtf8(Tr("This picture could not be opened.")));
     }
     return DialogReply::Consumed(DialogAction::Close);
+}
+
+DialogReply OpenPictureDialog::PrintPicture(int32_t slot)
+{
+    const size_t picture = PictureAt(slot);
+    const SurfacePtr pixels = folder_->load(picture);
+    if (!pixels) {
+        std::fprintf(stderr, "quillcase: the picture %s could not be printed: it can no longer be read\n",
+                     picture < folder_->pictures().size() ? folder_->pictures()[picture].path.c_str() : "?");
+        thumbnails_[slot].reset();
+        cells_[slot]->SetImage(nullptr);
+        cells_[slot]->visible = false;
+        Choose(-1);
+        return DialogReply::Consumed(DialogAction::StayOpen,
+                                     WString::fromUtf8(Tr("This picture could not be printed.")));
+    }
+    Screen& screen = *frame_.screen();
+    const WString message = PicturePrinter::shared().print(context_, screen, *pixels,
+                                                           "Quillcase " + folder_->pictures()[picture].name);
+    return DialogReply::Consumed(DialogAction::StayOpen, message);
 }
 
 DialogReply OpenPictureDialog::SharePicture(int32_t slot)

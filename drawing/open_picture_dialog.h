@@ -6,7 +6,8 @@
 // picture (ringed as the pickers ring their choice) and shows what can be
 // done with it: "Open" (or a second tap on it) puts it onto the current page
 // as one undo step (a stroke under way leaves its own step first) and closes
-// the dialog; "Share" writes it enlarged as a PNG to send (beside the
+// the dialog; "Print" hands it to the printer (PicturePrinter); "Share"
+// writes it enlarged as a PNG to send (beside the
 // picture on the desktop, a download on the web) and says where it went.
 // "Cancel" closes the dialog and changes nothing. The folder is listed at
 // opening; the thumbnails of a grid page are made when that page is shown
@@ -72,6 +73,7 @@ public:
     const ChoiceRing& choiceRing() const { return choiceRing_; }
     CaptionButton* openButton() const { return open_; }
     CaptionButton* shareButton() const { return share_; }
+    CaptionButton* printButton() const { return print_; }
     CaptionButton* previousButton() const { return previous_; }
     CaptionButton* nextButton() const { return next_; }
 
@@ -82,6 +84,7 @@ private:
     void Choose(int32_t slot);
     DialogReply OpenPicture(int32_t slot);
     DialogReply SharePicture(int32_t slot);
+    DialogReply PrintPicture(int32_t slot);
     // The index in the folder's listing of a slot of the shown grid page.
     size_t PictureAt(int32_t slot) const;
     bool PutOnPage(const Surface& picture);
@@ -105,4 +108,5 @@ private:
     int32_t chosen_ = -1;
     CaptionButton* open_ = nullptr;
     CaptionButton* share_ = nullptr;
+    CaptionButton* print_ = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -314,6 +315,13 @@ TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
     Tap(screen->parts().saveButton);
     ASSERT_EQ(Kind(), DialogKind::SavePicture);
     View("save picture");
+    // Print where no printing system answers: its message.
+    setenv("CUPS_SERVER", (root + "/no-cupsd.sock").c_str(), 1);
+    ViewMessagesAs("printing not running");
+    Tap(WidgetWithId(IdPrintPage));
+    onMessage = nullptr;
+    unsetenv("CUPS_SERVER");
+    ASSERT_EQ(Kind(), DialogKind::SavePicture);
     TapOk();
     ASSERT_EQ(Kind(), DialogKind::None);
     View("saved notice");
