@@ -11,6 +11,7 @@ QC_WEB_SHOTS=DIR keeps screenshots of the page there.
 
 import base64
 import ctypes
+import json
 import ctypes.util
 import os
 import re
@@ -39,6 +40,8 @@ SAVE_BUTTON = (199, 306)
 SAVE_OK = (215, 232)
 OPEN_BUTTON = (207, 198)
 FIRST_PICTURE = (36, 68)
+CHOSEN_PRINT = (84, 215)  # the open dialog's actions once a picture is chosen
+CHOSEN_SHARE = (135, 215)
 STROKE = ((40, 60), (200, 60))
 SET_PASSWORD = (40, 222)
 KEYPAD = {"1": (50, 125), "2": (66, 125), "3": (82, 125), "4": (50, 141)}
@@ -418,7 +421,35 @@ class WebPageTest(unittest.TestCase):
         time.sleep(0.5)
         page.tap(OPEN_BUTTON)
         time.sleep(0.8)
-        page.tap(FIRST_PICTURE)
+        page.tap(FIRST_PICTURE)  # chosen
+        time.sleep(0.3)
+
+        # Share: the browser encodes the picture enlarged by 4 and downloads it.
+        page.tap(CHOSEN_SHARE)
+        begun = self.browser.wait_event("Browser.downloadWillBegin", timeout=10)
+        self.assertEqual(begun["suggestedFilename"], name[:-4] + ".PNG")
+        self.browser.wait_event("Browser.downloadProgress",
+                                lambda p: p["guid"] == begun["guid"] and p["state"] == "completed", 10)
+        with open(os.path.join(self.downloads, begun["suggestedFilename"]), "rb") as file:
+            shared = file.read()
+        self.assertEqual(shared[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(struct.unpack(">II", shared[16:24]), (960, 1280))
+
+        # Print: the browser's print with the picture alone on one page.
+        page.evaluate("window.qcPrinted = 0; window.print = () => { window.qcPrinted++; }; true")
+        page.tap(CHOSEN_PRINT)
+        page.tab.wait_for("window.qcPrinted === 1", 10)
+        page.tab.send("Emulation.setEmulatedMedia", {"media": "print"})
+        shown = page.evaluate("""JSON.stringify(Array.from(document.body.children)
+            .filter(e => getComputedStyle(e).display !== 'none').map(e => e.id))""")
+        page.tab.send("Emulation.setEmulatedMedia", {"media": ""})
+        self.assertEqual(json.loads(shown), ["print-picture"])
+        pdf = base64.b64decode(page.tab.send("Page.printToPDF", {"printBackground": True})["data"])
+        pages = len(re.findall(rb"/Type\s*/Page\b", pdf))
+        self.assertEqual(pages, 1, "the print is not one page")
+        self.assertGreaterEqual(len(re.findall(rb"/Subtype\s*/Image", pdf)), 1, "the print has no picture")
+
+        page.tap(FIRST_PICTURE)  # a second tap opens it
         drawing_area = WIDTH * 250
         page.wait_canvas(drawn, timeout=5, compare=lambda pixels: pixels[:drawing_area])
 
