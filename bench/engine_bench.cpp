@@ -3,6 +3,9 @@
 //   Stroke/penSize/N   the screen's pencil engine, drawSegment (0, 0) to
 //                      (239, 319) on page 1: 319 stamps of pen size N
 //                      (4 = the eraser) on plain paper and on grain
+//   PenStroke/contact/N the same segment of pen size 1 by a pen: 0 pressing
+//                      from 0.2 to 0.9 upright, 1 also leaning 60 degrees
+//                      towards +y (the side of the lead), 2 lying flat
 //   Frame/unchanged    one frame of the loaded main screen with the toolbar
 //                      shown and nothing changed: paint, effects, the damage
 //                      collected from every widget, the repaint of none and
@@ -93,6 +96,29 @@ BENCHMARK(Stroke)
     ->ArgNames({"penSize", "paper"})
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 5}})
     ->Unit(benchmark::kMicrosecond);
+
+void PenStroke(benchmark::State& state)
+{
+    MainScreen* screen = LoadedScreen();
+    StrokeTool tool;
+    tool.penSize = 1;
+    tool.pressure = screen->tools().pressure;
+    tool.colour = theSettings().pencilColours[0];
+    const float tilts[] = {0.0f, 60.0f, 89.0f};
+    const float tilt = tilts[state.range(0)];
+    const PencilEngine::Contact from = PencilEngine::contactOf(0.2f, 0.0f, tilt);
+    const PencilEngine::Contact to = PencilEngine::contactOf(0.9f, 0.0f, tilt);
+    PencilEngine& engine = screen->strokes().engine();
+    Surface& page = *screen->sketchbook().page(0);
+    for (auto _ : state) {
+        engine.drawSegment(page, tool, 0, 0, 239, 319, from, to);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kStrokeStamps);
+    state.counters["ns_per_point"] = benchmark::Counter(static_cast<double>(state.iterations()) * kStrokeStamps,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(PenStroke)->ArgNames({"contact"})->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 enum class FrameKind { Unchanged, Segment, Full };
 

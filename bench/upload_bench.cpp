@@ -2,7 +2,10 @@
 // of a window surface at each whole-number scale 1 to 5, next to memcpy of
 // the same output bytes (the floor of any upload: every byte written once)
 // and next to the general path that places one window pixel at a time.
-// After the run a table gives each as a ratio to its memcpy.
+// Then the scales between whole numbers that full screen takes (1.875 on an
+// 800 x 600 screen, 3.375 on 1920 x 1080: blocks of 1 and 3 window pixels
+// with blended rows and columns between). After the run a table gives each
+// as a ratio to its memcpy.
 //
 // Benchmarks are named "upload/<scale>/<who>": who is ours, general or memcpy.
 
@@ -21,6 +24,13 @@
 namespace {
 
 constexpr int32_t kW = 240, kH = 320;
+
+// Full screens the picture fills between whole-number scales.
+struct Screen {
+    const char* name;
+    int32_t w, h;
+};
+constexpr Screen kScreens[] = {{"1.875", 800, 600}, {"3.375", 1920, 1080}};
 
 struct FreeBytes {
     void operator()(uint8_t* p) const { std::free(p); }
@@ -59,9 +69,28 @@ void Upload(benchmark::State& state, int32_t scale, bool general)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 
-void Memcpy(benchmark::State& state, int32_t scale)
+// The picture filling a screen of w x h, at its fitted placement.
+void UploadFitted(benchmark::State& state, int32_t w, int32_t h, bool general)
 {
-    const size_t bytes = static_cast<size_t>(kW) * scale * kH * scale * 4;
+    WindowPlacement p = WindowPlacement::fit(w, h, kW, kH);
+    p.left = p.top = 0;
+    const int32_t pitch = p.width() * 4;
+    const size_t bytes = static_cast<size_t>(pitch) * p.height();
+    const Bytes window = Aligned(bytes);
+    const WindowUpscale upscale(16, 8, 0, 0xFF000000u);
+    const Rect all{0, 0, kW, kH};
+    for (auto _ : state) {
+        if (general)
+            upscale.drawFittedGeneral(Picture(), all, window.get(), pitch, p.width(), p.height(), p);
+        else
+            upscale.drawFitted(Picture(), all, window.get(), pitch, p.width(), p.height(), p);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+void Memcpy(benchmark::State& state, size_t bytes)
+{
     const Bytes from = Aligned(bytes), to = Aligned(bytes);
     std::memset(from.get(), 0x5A, bytes);
     for (auto _ : state) {
@@ -97,7 +126,20 @@ int main(int argc, char** argv)
         const std::string name = "upload/" + std::to_string(scale);
         benchmark::RegisterBenchmark((name + "/ours").c_str(), Upload, scale, false)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((name + "/general").c_str(), Upload, scale, true)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((name + "/memcpy").c_str(), Memcpy, scale)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + "/memcpy").c_str(), Memcpy,
+                                     static_cast<size_t>(kW) * scale * kH * scale * 4)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (const Screen& screen : kScreens) {
+        const std::string name = std::string("upload/") + screen.name;
+        const WindowPlacement p = WindowPlacement::fit(screen.w, screen.h, kW, kH);
+        benchmark::RegisterBenchmark((name + "/ours").c_str(), UploadFitted, screen.w, screen.h, false)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + "/general").c_str(), UploadFitted, screen.w, screen.h, true)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + "/memcpy").c_str(), Memcpy,
+                                     static_cast<size_t>(p.width()) * p.height() * 4)
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     Fastest reporter;
@@ -106,18 +148,23 @@ int main(int argc, char** argv)
 
     std::printf("\n| scale | output bytes | memcpy µs | ours µs | ours x memcpy (goal) | general x memcpy |\n");
     std::printf("|---|---|---|---|---|---|\n");
-    for (int32_t scale = 1; scale <= 5; ++scale) {
-        const std::string name = "upload/" + std::to_string(scale);
+    const auto row = [&](const std::string& scale, int32_t bytes, const char* goal) {
+        const std::string name = "upload/" + scale;
         const auto time = [&](const char* who) {
             const auto it = reporter.fastest.find(name + "/" + who);
             return it == reporter.fastest.end() ? 0.0 : it->second;
         };
         const double copy = time("memcpy"), ours = time("ours"), general = time("general");
         if (copy <= 0)
-            continue;
-        const char* goal = scale == 1 ? " (2x)" : scale == 3 ? " (1.2x)" : "";
-        std::printf("| %d | %d | %.1f | %.1f | %.2fx%s | %.2fx |\n", scale, kW * scale * kH * scale * 4, copy, ours,
-                    ours / copy, goal, general / copy);
+            return;
+        std::printf("| %s | %d | %.1f | %.1f | %.2fx%s | %.2fx |\n", scale.c_str(), bytes, copy, ours, ours / copy,
+                    goal, general / copy);
+    };
+    for (int32_t scale = 1; scale <= 5; ++scale)
+        row(std::to_string(scale), kW * scale * kH * scale * 4, scale == 1 ? " (2x)" : scale == 3 ? " (1.2x)" : "");
+    for (const Screen& screen : kScreens) {
+        const WindowPlacement p = WindowPlacement::fit(screen.w, screen.h, kW, kH);
+        row(screen.name, p.width() * p.height() * 4, " (1.5x)");
     }
     return 0;
 }

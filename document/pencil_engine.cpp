@@ -1,6 +1,8 @@
 #include "document/pencil_engine.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -88,9 +90,150 @@ void ForEachSegmentPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, StampAt
     }
 }
 
+// Where a point of a segment lies along it, 0 at its start to 1 at its end,
+// measured along the longer axis as ForEachSegmentPoint steps (which may
+// walk the segment backwards).
+class SegmentFraction {
+public:
+    SegmentFraction(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        const int32_t dx = x1 - x0, dy = y1 - y0;
+        alongX_ = (dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy);
+        start_ = alongX_ ? x0 : y0;
+        const int32_t length = alongX_ ? dx : dy;
+        scale_ = length == 0 ? 0.0f : 1.0f / static_cast<float>(length);
+    }
+    float operator()(int32_t x, int32_t y) const { return static_cast<float>((alongX_ ? x : y) - start_) * scale_; }
+
+private:
+    bool alongX_ = true;
+    int32_t start_ = 0;
+    float scale_ = 0.0f;
+};
+
+// The live pressure p (0 to 1) scales each stamp's alpha between a light
+// touch and the toolbar's pressure, the top of the range:
+//     strength = chosen x (kPressureFloor + (1 - kPressureFloor) x p^kPressureGamma)
+// The floor keeps a child's lightest touch a mark (three tenths of the
+// chosen alpha at p = 0), and the exponent below 1 lifts the light end,
+// where a small hand presses most (p = 0.1 gives 0.42, p = 0.5 0.72).
+constexpr float kPressureFloor = 0.3f;
+constexpr float kPressureGamma = 0.75f;
+
+// The side of the lead: a pencil leaning past 45 degrees touches the page
+// with a patch of its lead, an ellipse that reaches along the direction it
+// leans from one pen width (at 45 degrees) to kSideReach pen widths (lying
+// flat) to either side of the point, and up to half a pen width across it.
+// The patch is laid as stamps one pixel apart, each at kSideStrength / 256
+// of the point's alpha, fading towards the patch's rim, with the paper's
+// grain brought out (the weights squared) and without the point's jitter
+// (which would stripe the patch): a wider, lighter, more grainy mark, as a
+// real pencil shades.
+constexpr float kSideLeanFrom = 45.0f;
+constexpr float kSideReach = 2.0f;
+constexpr int32_t kSideStrength = 96;
+
+class SidePatch {
+public:
+    struct Stamp {
+        int32_t dx, dy;
+        int32_t strength; // of the point's alpha, in 1/256
+    };
+
+    SidePatch(const PencilContact& contact, int32_t w)
+    {
+        if (!contact.side())
+            return;
+        const float width = static_cast<float>(w);
+        const int32_t reach = static_cast<int32_t>(std::lround(width * (1.0f + (kSideReach - 1.0f) * contact.lean)));
+        const int32_t across = static_cast<int32_t>(std::lround(width * 0.5f * contact.lean));
+        for (int32_t k = -reach; k <= reach; ++k)
+            for (int32_t j = -across; j <= across; ++j) {
+                const float u = static_cast<float>(k) / static_cast<float>(reach);
+                const float v = static_cast<float>(j) / static_cast<float>(across + 1);
+                const float rim = u * u + v * v;
+                if (rim > 1.0f || count_ == kMost)
+                    continue;
+                const float fx = static_cast<float>(k) * contact.alongX - static_cast<float>(j) * contact.alongY;
+                const float fy = static_cast<float>(k) * contact.alongY + static_cast<float>(j) * contact.alongX;
+                stamps_[count_++] = Stamp{static_cast<int32_t>(std::lround(fx)), static_cast<int32_t>(std::lround(fy)),
+                                          static_cast<int32_t>(std::lround(kSideStrength * (1.0f - 0.6f * rim)))};
+            }
+    }
+
+    bool empty() const { return count_ == 0; }
+    const Stamp* begin() const { return stamps_.data(); }
+    const Stamp* end() const { return stamps_.data() + count_; }
+
+private:
+    // The largest pen (5 pixels) lying flat: 21 along, 7 across.
+    static constexpr int32_t kMost = 21 * 7;
+    std::array<Stamp, kMost> stamps_{};
+    int32_t count_ = 0;
+};
+
+// A weight of the side of the lead at the texture point (u, v): squared (and
+// back to 0..31), so the paper's light grains fade more than its dark ones,
+// and thinned by a fixed grain of the lead's own, the same at a point of the
+// page whichever stamp covers it, so that it shows through the overlapping
+// stamps.
+uint8_t SideWeight(uint8_t weight, int32_t u, int32_t v)
+{
+    uint32_t h = static_cast<uint32_t>(u * 31 + v) * 2654435761u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    const uint32_t grain = 4 + (h & 7); // 4..11 of 11
+    return static_cast<uint8_t>((static_cast<uint32_t>(weight) * weight * grain + 31 * 11 / 2) / (31 * 11));
+}
+
+// The pressure at the fraction t of a segment from one contact to the next.
+// A device that reported none at one end gives the other end's.
+float PressureAlong(float from, float to, float t)
+{
+    if (from < 0.0f)
+        return to;
+    if (to < 0.0f)
+        return from;
+    return from + (to - from) * t;
+}
+
 } // namespace
 
 PencilEngine::PencilEngine() = default;
+
+PencilEngine::Contact PencilEngine::contactOf(float pressure, float tiltX, float tiltY)
+{
+    Contact contact;
+    contact.pressure = std::isfinite(pressure) && pressure >= 0.0f ? std::min(pressure, 1.0f) : -1.0f;
+    if (!std::isfinite(tiltX) || !std::isfinite(tiltY))
+        return contact;
+    // The pencil's direction from its tilts in the two planes: its shadow on
+    // the page is (tan tiltX, tan tiltY), its angle from the vertical the
+    // arc tangent of that length.
+    constexpr float kRadians = 3.14159265f / 180.0f;
+    const float sx = std::tan(std::clamp(tiltX, -89.0f, 89.0f) * kRadians);
+    const float sy = std::tan(std::clamp(tiltY, -89.0f, 89.0f) * kRadians);
+    const float shadow = std::sqrt(sx * sx + sy * sy);
+    const float fromVertical = std::atan(shadow) / kRadians;
+    if (fromVertical < kSideLeanFrom || shadow <= 0.0f)
+        return contact;
+    contact.lean = std::min((fromVertical - kSideLeanFrom) / (89.0f - kSideLeanFrom), 1.0f);
+    // Exactly 45 degrees leans a little already.
+    contact.lean = std::max(contact.lean, 1.0f / 64.0f);
+    contact.alongX = sx / shadow;
+    contact.alongY = sy / shadow;
+    return contact;
+}
+
+int32_t PencilEngine::strengthOf(float pressure)
+{
+    if (!(pressure >= 0.0f))
+        return 256;
+    const float p = std::min(pressure, 1.0f);
+    const float strength = kPressureFloor + (1.0f - kPressureFloor) * std::pow(p, kPressureGamma);
+    return std::clamp(static_cast<int32_t>(std::lround(strength * 256.0f)), 0, 256);
+}
 
 bool PencilEngine::attach(const Images& images)
 {
@@ -106,9 +249,11 @@ bool PencilEngine::attach(const Images& images)
         pen.colour = CreateSurface(w, w);
         pen.texture = CreateSurface(w, w);
         pen.shaped = CreateSurface(w, w);
-        pen.weights.reset(new (std::nothrow)
-                              uint8_t[static_cast<size_t>(kTexturePeriod * kTexturePeriod * w) * WeightPitch(w)]);
-        made = made && pen.colour && pen.texture && pen.shaped && pen.weights;
+        const size_t weightCount = static_cast<size_t>(kTexturePeriod * kTexturePeriod * w) * WeightPitch(w);
+        pen.weights.reset(new (std::nothrow) uint8_t[weightCount]);
+        pen.sideWeights.reset(new (std::nothrow) uint8_t[weightCount]);
+        pen.grain.reset(new (std::nothrow) uint8_t[static_cast<size_t>(kTexturePeriod * kTexturePeriod)]);
+        made = made && pen.colour && pen.texture && pen.shaped && pen.weights && pen.sideWeights && pen.grain;
     }
     if (const Surface* shape = images.eraserShape) {
         eraserStamp_ = CreateSurface(shape->width, shape->height);
@@ -135,24 +280,27 @@ void PencilEngine::notePoint(int32_t x, int32_t y)
     lastY_ = y;
 }
 
-Rect PencilEngine::beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
+Rect PencilEngine::beginStroke(Surface& page, const StrokeTool& tool, int32_t x, int32_t y, const Contact& contact)
 {
     stroking_ = true;
+    lastGrain_ = -1;
     touched_ = Rect();
     laid_ = Rect();
-    stamp(page, tool, x, y);
+    lastContact_ = contact;
+    stamp(page, tool, x, y, contact);
     return laid_;
 }
 
-Rect PencilEngine::moveTo(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
+Rect PencilEngine::moveTo(Surface& page, const StrokeTool& tool, int32_t x, int32_t y, const Contact& contact)
 {
     laid_ = Rect();
     if (!stroking_)
         return laid_;
     if (lastX_ != kNoPoint)
-        drawSegment(page, tool, lastX_, lastY_, x, y);
+        drawSegment(page, tool, lastX_, lastY_, x, y, lastContact_, contact);
     lastX_ = x;
     lastY_ = y;
+    lastContact_ = contact;
     return laid_;
 }
 
@@ -165,30 +313,35 @@ void PencilEngine::endStroke()
 // ---------------------------------------------------------------------------
 // Stamps
 
-void PencilEngine::stamp(Surface& page, const StrokeTool& tool, int32_t x, int32_t y)
+void PencilEngine::stamp(Surface& page, const StrokeTool& tool, int32_t x, int32_t y, const Contact& contact)
 {
     if (tool.eraser) {
         if (readyEraser(tool.colour))
             erase(page, x, y);
     } else if (Pen* pen = readyPen(tool)) {
         DrawContext onPage(page);
-        stampPencil(onPage, tool, *pen, x, y);
+        stampPencil(onPage, tool, *pen, x, y, contact.pressure, contact);
     }
 }
 
 // The pen and its images are looked up once for the whole segment, not once
 // per stamp.
-void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                               const Contact& from, const Contact& to)
 {
     if (tool.eraser) {
         if (readyEraser(tool.colour))
             ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) { erase(page, x, y); });
     } else if (Pen* pen = readyPen(tool)) {
         DrawContext onPage(page);
-        if (stepwise_)
-            ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) { stampPencil(onPage, tool, *pen, x, y); });
-        else
-            drawPencilSegment(onPage, tool, *pen, x0, y0, x1, y1);
+        if (stepwise_) {
+            const SegmentFraction fraction(x0, y0, x1, y1);
+            ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+                stampPencil(onPage, tool, *pen, x, y, PressureAlong(from.pressure, to.pressure, fraction(x, y)), to);
+            });
+        } else {
+            drawPencilSegment(onPage, tool, *pen, x0, y0, x1, y1, from, to);
+        }
     }
 }
 
@@ -196,23 +349,23 @@ void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0
 // The jitter is drawn stamp by stamp in the segment's order, as one stamp at
 // a time would draw it.
 void PencilEngine::drawPencilSegment(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0,
-                                     int32_t x1, int32_t y1)
+                                     int32_t x1, int32_t y1, const Contact& from, const Contact& to)
 {
     // The table's divisors spelled out, so that no stamp waits for a division.
     const PenSize& size = kPenSizeTable[tool.penSize];
     switch (size.alphaJitter) {
-    case 35: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, [](int r) { return r % 35; }); break;
-    case 30: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, [](int r) { return r % 30; }); break;
-    case 25: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, [](int r) { return r % 25; }); break;
+    case 35: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [](int r) { return r % 35; }); break;
+    case 30: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [](int r) { return r % 30; }); break;
+    case 25: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [](int r) { return r % 25; }); break;
     default:
-        drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, [&size](int r) { return r % size.alphaJitter; });
+        drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [&size](int r) { return r % size.alphaJitter; });
         break;
     }
 }
 
 template <typename JitterOf>
 void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0,
-                                    int32_t x1, int32_t y1, JitterOf jitterOf)
+                                    int32_t x1, int32_t y1, const Contact& from, const Contact& to, JitterOf jitterOf)
 {
     constexpr int32_t kRun = 64;
     DrawContext::WeightedStamp run[kRun];
@@ -221,23 +374,31 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     const int32_t pitch = WeightPitch(w);
     const ptrdiff_t offsetSize = static_cast<ptrdiff_t>(w) * pitch;
     const uint8_t* weights = pen.weights.get();
+    const uint8_t* grain = pen.grain.get();
+    const uint8_t* sideWeights = pen.sideWeights.get();
     const Pixel565 colour = static_cast<Pixel565>(pen.fill);
     const JitterSource jitter = jitter_;
     // stampAlpha, its pen size's part taken once.
     const int32_t base = kPenSizeTable[tool.penSize].baseAlpha;
     const int32_t weight = tool.pressure + 1;
+    // Without the device's pressure every stamp has the toolbar's strength
+    // and the alpha is today's, bit for bit.
+    const bool live = from.pressure >= 0.0f || to.pressure >= 0.0f;
+    const SegmentFraction fraction(x0, y0, x1, y1);
+    const SidePatch patch(to, w);
+    // The side's alpha: the pen size's middle jitter, not the stamp's.
+    const int32_t sideAlpha = (base + kPenSizeTable[tool.penSize].alphaJitter / 2) * weight;
     const Surface& page = onPage.target();
     // The union of the stamps' rectangles clipped to the page, as touch
     // keeps it: the stamps wholly on the page, the usual case, as the range
     // of their corners, the others clipped one by one.
     Rect laid = laid_;
     int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxLeft = INT32_MIN, maxTop = INT32_MIN;
-    ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
-        const int32_t a = (base + jitterOf(jitter ? jitter() : random_.next())) * weight;
+    const auto put = [&](int32_t x, int32_t y, const uint8_t* table, int32_t a) {
         const int32_t left = x - w / 2;
         const int32_t top = y - w / 2;
         run[n++] = DrawContext::WeightedStamp{
-            left, top, weights + (TextureOffset(y) * kTexturePeriod + TextureOffset(x)) * offsetSize,
+            left, top, table + (TextureOffset(y) * kTexturePeriod + TextureOffset(x)) * offsetSize,
             static_cast<uint32_t>(a >= 254 ? 254 : a)};
         if (n == kRun) {
             onPage.FillWeightedRun(colour, run, n, pitch, w, w);
@@ -254,6 +415,20 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
                      std::min(top + w, page.height)};
         if (!r.empty())
             laid = Union(laid, r);
+    };
+    ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
+        const int32_t r = jitterOf(jitter ? jitter() : random_.next());
+        // The paper under the point, for the sound: once a point, whatever
+        // number of stamps lays it.
+        tallyGrain(grain[TextureOffset(y) * kTexturePeriod + TextureOffset(x)]);
+        const int32_t strength = live ? strengthOf(PressureAlong(from.pressure, to.pressure, fraction(x, y))) : 256;
+        if (patch.empty()) {
+            put(x, y, weights, ((base + r) * weight * strength + 128) >> 8);
+            return;
+        }
+        const int32_t a = (sideAlpha * strength + 128) >> 8;
+        for (const SidePatch::Stamp& p : patch)
+            put(x + p.dx, y + p.dy, sideWeights, (a * p.strength + 128) >> 8);
     });
     if (n > 0)
         onPage.FillWeightedRun(colour, run, n, pitch, w, w);
@@ -263,7 +438,7 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     touched_ = Union(touched_, laid);
 }
 
-int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r)
+int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r, int32_t strength)
 {
     const PenSize& size = kPenSizeTable[tool.penSize];
     // The table's divisors spelled out, so that no stamp waits for a division.
@@ -274,7 +449,7 @@ int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r)
     case 25: jitter = r % 25; break;
     default: jitter = r % size.alphaJitter; break;
     }
-    const int32_t a = (size.baseAlpha + jitter) * (tool.pressure + 1);
+    const int32_t a = ((size.baseAlpha + jitter) * (tool.pressure + 1) * strength + 128) >> 8;
     return a >= 254 ? 254 : a;
 }
 
@@ -283,8 +458,8 @@ PencilEngine::Pen* PencilEngine::readyPen(const StrokeTool& tool)
     if (tool.penSize < 0 || tool.penSize >= kPenSizes || tool.paper < 0 || tool.paper >= kPaperCount)
         return nullptr;
     Pen& pen = pens_[tool.penSize];
-    if (!pen.colour || !pen.texture || !pen.shaped || !pen.weights || !images_.stampShapes[tool.penSize] ||
-        !images_.paperTextures[tool.paper])
+    if (!pen.colour || !pen.texture || !pen.shaped || !pen.weights || !pen.sideWeights || !pen.grain ||
+        !images_.stampShapes[tool.penSize] || !images_.paperTextures[tool.paper])
         return nullptr;
     if (pen.weightsPaper != tool.paper)
         makeWeights(tool, pen);
@@ -332,27 +507,53 @@ void PencilEngine::makeWeights(const StrokeTool& tool, Pen& pen)
 {
     const int32_t w = pen.colour->width;
     uint8_t* out = pen.weights.get();
+    uint8_t* side = pen.sideWeights.get();
     for (int32_t ty = 0; ty < kTexturePeriod; ++ty)
         for (int32_t tx = 0; tx < kTexturePeriod; ++tx) {
             composeWeights(tool, pen, tx, ty);
-            for (int32_t j = 0; j < w; ++j, out += WeightPitch(w))
-                for (int32_t i = 0; i < WeightPitch(w); ++i)
+            int32_t sum = 0;
+            for (int32_t j = 0; j < w; ++j, out += WeightPitch(w), side += WeightPitch(w))
+                for (int32_t i = 0; i < WeightPitch(w); ++i) {
                     out[i] = i < w ? MaskWeightOf(pen.shaped->row(j)[i]) : 0;
+                    side[i] = i < w ? SideWeight(out[i], (tx + i) % kTexturePeriod, (ty + j) % kTexturePeriod) : 0;
+                    sum += out[i];
+                }
+            pen.grain[(ty * kTexturePeriod) + tx] = static_cast<uint8_t>(sum * 255 / (31 * w * w));
         }
     pen.weightsPaper = tool.paper;
 }
 
-void PencilEngine::stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x, int32_t y)
+void PencilEngine::stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x, int32_t y,
+                               float pressure, const Contact& contact)
 {
     const int32_t w = pen.colour->width;
-    const int32_t a = stampAlpha(tool, jitter_ ? jitter_() : random_.next());
-
-    // The texture piece under the stamp, anchored to the page. Points left of
-    // or above the page (a script, a stylus dragged off the display) take the
-    // remainder that the period continues with, so the piece always lies in
-    // the texture.
+    const int32_t r = jitter_ ? jitter_() : random_.next();
+    const int32_t a = pressure >= 0.0f ? stampAlpha(tool, r, strengthOf(pressure)) : stampAlpha(tool, r);
+    // The texture piece under the point. Points left of or above the page (a
+    // script, a stylus dragged off the display) take the remainder that the
+    // period continues with, so the piece always lies in the texture.
     const int32_t tx = TextureOffset(x);
     const int32_t ty = TextureOffset(y);
+    tallyGrain(pen.grain[(ty * kTexturePeriod) + tx]);
+
+    if (const SidePatch patch(contact, w); !patch.empty()) {
+        // The side of the lead: its patch of lighter, grainier stamps, each
+        // with the texture piece under it.
+        const PenSize& size = kPenSizeTable[tool.penSize];
+        const int32_t middle = (size.baseAlpha + size.alphaJitter / 2) * (tool.pressure + 1);
+        const int32_t side = pressure >= 0.0f ? (middle * strengthOf(pressure) + 128) >> 8 : middle;
+        for (const SidePatch::Stamp& p : patch) {
+            const int32_t sx = x + p.dx, sy = y + p.dy;
+            const int32_t alpha = (side * p.strength + 128) >> 8;
+            const uint8_t* weights = pen.sideWeights.get() +
+                                     static_cast<ptrdiff_t>(TextureOffset(sy) * kTexturePeriod + TextureOffset(sx)) *
+                                         w * WeightPitch(w);
+            onPage.SetGlobalAlpha(static_cast<uint32_t>(alpha >= 254 ? 254 : alpha));
+            onPage.FillWeighted(sx - w / 2, sy - w / 2, static_cast<Pixel565>(pen.fill), weights, WeightPitch(w), w, w);
+            touch(onPage.target(), sx - w / 2, sy - w / 2, w, w);
+        }
+        return;
+    }
 
     // a never reaches 252, so this blends: each page pixel moves towards the
     // pencil colour by ((m * a) >> 8) / 32, m being the weight of the piece
@@ -371,6 +572,7 @@ void PencilEngine::stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen&
 
 void PencilEngine::erase(Surface& page, int32_t x, int32_t y)
 {
+    ++grain_.stamps;
     DrawContext onPage(page);
     // The 2 x 2 block with (x, y) at its bottom-right becomes exactly the
     // canvas colour; the soft dot around it moves towards it.

@@ -63,7 +63,7 @@ public:
     // The folder the settings file is kept in; empty when it is unknown.
     std::string folder() const;
 
-    // Writes the 66 values as one replacement of the file. False when the
+    // Writes the 67 values as one replacement of the file. False when the
     // file could not be written (it is then left as it was); the reason goes
     // to standard error.
     bool saveToRegistry() const;

@@ -118,8 +118,8 @@ constexpr Rows makeTable()
     Value waitUntil;
     waitUntil.key = keyOf("codeWaitUntil");
     waitUntil.type = Type::Seconds;
-    waitUntil.field = Field::Seconds;
-    waitUntil.seconds = &SettingsValues::codeWaitUntil;
+    waitUntil.field = Field::Wide;
+    waitUntil.wide = &SettingsValues::codeWaitUntil;
     table[n++] = keptByReset(waitUntil);
 
     Value digest;
@@ -128,6 +128,18 @@ constexpr Rows makeTable()
     digest.field = Field::Digest;
     digest.text = &SettingsValues::password;
     table[n++] = keptByReset(digest);
+
+    // 1: heard, 0: silent. A parent's choice, which clearing the settings
+    // keeps like the lock.
+    Value sound;
+    sound.key = keyOf("sound");
+    sound.type = Type::Choice;
+    sound.fallback = 1;
+    sound.low = 0;
+    sound.high = 1;
+    sound.field = Field::Wide;
+    sound.wide = &SettingsValues::sound;
+    table[n++] = keptByReset(sound);
     return rows;
 }
 
@@ -150,7 +162,7 @@ void SettingsTable::Value::set(SettingsValues& store, int64_t value) const
 {
     switch (field) {
     case Field::Number: store.*number = static_cast<int32_t>(value); break;
-    case Field::Seconds: store.*seconds = value; break;
+    case Field::Wide: store.*wide = value; break;
     case Field::Colours: (store.*colours)[column] = static_cast<RgbColor>(value); break;
     case Field::Sets: (store.*sets)[row][column] = static_cast<RgbColor>(value); break;
     case Field::Digest: break;

@@ -16,7 +16,8 @@
 // The rows are in the file's order, which is older than the fields: the
 // pencil colours (colorN) and the page colours (canvcolorN) alternate, eight
 // page colours are kept for six pages, the stored sets are boxcolNM (set N,
-// pencil M), the pen size is pensize and the code's digest pass.
+// pencil M), the pen size is pensize and the code's digest pass. Newer
+// values follow the digest.
 class SettingsTable {
 public:
     enum class Type : uint8_t {
@@ -27,9 +28,10 @@ public:
         Digest,  // the parent-lock code's digest, a text; never digits (see below)
     };
 
-    // Where a value lives in the store: a number, a second, the digest, or
-    // one colour of a row of eight or of the stored sets.
-    enum class Field : uint8_t { Number, Seconds, Digest, Colours, Sets };
+    // Where a value lives in the store: a number, a wide number (a second,
+    // the sound), the digest, or one colour of a row of eight or of the
+    // stored sets.
+    enum class Field : uint8_t { Number, Wide, Digest, Colours, Sets };
 
     struct Value {
         std::array<char, 16> key{};
@@ -40,7 +42,7 @@ public:
 
         Field field = Field::Number;
         int32_t SettingsValues::*number = nullptr;
-        int64_t SettingsValues::*seconds = nullptr;
+        int64_t SettingsValues::*wide = nullptr;
         char (SettingsValues::*text)[SettingsValues::PasswordBytes] = nullptr;
         RgbColor (SettingsValues::*colours)[8] = nullptr;
         RgbColor (SettingsValues::*sets)[5][8] = nullptr;
@@ -53,7 +55,7 @@ public:
         {
             switch (field) {
             case Field::Number: return store.*number;
-            case Field::Seconds: return store.*seconds;
+            case Field::Wide: return store.*wide;
             case Field::Colours: return (store.*colours)[column];
             case Field::Sets: return (store.*sets)[row][column];
             case Field::Digest: break;
@@ -79,6 +81,6 @@ public:
         void set(SettingsValues& store, int64_t value) const;
     };
 
-    static constexpr size_t Size = 66;
+    static constexpr size_t Size = 67;
     static const std::array<Value, Size>& values();
 };

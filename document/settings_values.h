@@ -24,6 +24,10 @@ struct SettingsValues : ToolState {
     // the keypad refuses input (CodeAttempts).
     int32_t wrongCodes = 0;
     int64_t codeWaitUntil = 0;
+    // Whether the program is heard (1) or silent (0), the parent's choice in
+    // the exit confirmation. Eight bytes wide so that no padding byte
+    // follows it (the second before it is eight wide too).
+    int64_t sound = 1;
 
     // Every value, the digest's bytes after its end included.
     bool operator==(const SettingsValues& other) const = default;

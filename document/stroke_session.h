@@ -10,11 +10,16 @@
 // with the rectangle they laid, so the canvas shows them at the next frame.
 // When a stroke's step is left on its page the undo state has changed, and
 // the session says so through its listener.
+//
+// Whoever listens to strokes (the sound) hears of every sample that moves a
+// stroke, with the paper under the stamps it laid, and of the stroke's end,
+// through the motion listener.
 
 #include <cstdint>
 #include <functional>
 
 #include "document/pencil_engine.h"
+#include "document/stroke_motion.h"
 #include "document/stroke_tool.h"
 #include "platform/stylus_sample.h"
 
@@ -26,6 +31,7 @@ public:
     StrokeSession(Sketchbook& book, uint32_t seed);
 
     void setUndoStateListener(std::function<void()> listener) { undoStateChanged_ = std::move(listener); }
+    void setMotionListener(std::function<void(const StrokeMotion&)> listener) { moved_ = std::move(listener); }
 
     PencilEngine& engine() { return engine_; }
     const PencilEngine& engine() const { return engine_; }
@@ -61,6 +67,10 @@ private:
     Sketchbook& book_;
     PencilEngine engine_;
     std::function<void()> undoStateChanged_;
+    std::function<void(const StrokeMotion&)> moved_;
+    // The stroke's motion from the sample before to this one.
+    void reportMotion(const StylusSample& before, const StylusSample& sample, const StrokeTool& tool);
+    void reportEnd();
     // The page the stroke's step is for (-1: none) and its version before
     // the stroke.
     int32_t page_ = -1;

@@ -60,5 +60,6 @@ StrokeTool MainScreen::CurrentTool() const { return tools_.strokeTool(book_.curr
 void MainScreen::ClearPage(RgbColor colour, bool joinLast)
 {
     book_.clear(colour, tools_.canvasColours[book_.current()], joinLast);
+    sound_.pageCleared();
     ShowUndoState();
 }

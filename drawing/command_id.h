@@ -42,6 +42,8 @@ enum CommandId : int32_t {
     IdPageUp = 1718,
     IdToggleToolbar = 1719,
     IdFullscreen = 1720,
+    // The exit confirmation's sound button.
+    IdSound = 1721,
 
     // The open picture dialog's actions on the chosen picture.
     IdOpenChosen = 1730,

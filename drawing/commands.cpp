@@ -38,7 +38,7 @@
 // The named widgets
 
 // The widget a test or a script names: a command's ("save", "pencil3"), or
-// an open dialog's "ok" or "cancel"; null when it is not on the screen, or
+// an open dialog's "ok" or "cancel", or the exit confirmation's "sound"; null when it is not on the screen, or
 // its centre is off the display (the handle waits below it while the
 // toolbar is shown).
 Widget* MainScreen::NamedWidget(std::string_view name) const
@@ -48,6 +48,8 @@ Widget* MainScreen::NamedWidget(std::string_view name) const
         id = IdOk;
     else if (!id && name == "cancel")
         id = IdCancel;
+    else if (!id && name == "sound")
+        id = IdSound;
     Widget* widget = id ? VisibleWidget(*id) : nullptr;
     if (!widget)
         return nullptr;
@@ -61,6 +63,7 @@ std::vector<std::string> MainScreen::WidgetNames() const
     std::vector<std::string> names = commands_.names();
     names.emplace_back("ok");
     names.emplace_back("cancel");
+    names.emplace_back("sound");
     return names;
 }
 
@@ -76,6 +79,7 @@ void MainScreen::widgetTapped(Widget* widget, int32_t x, int32_t y)
         // The command may close the dialog the widget belongs to, which takes
         // the widget off the screen; it lives on until the command is done.
         const Ref<Widget> held(widget);
+        sound_.tapped();
         bool consumed = false;
         if (Dialog* dialog = OpenDialog()) {
             const DialogReply reply = dialog->widgetTapped(*widget, x, y);
@@ -94,7 +98,7 @@ void MainScreen::TapCloseButton()
     if (lock_.locked())
         ShowDialog(std::make_unique<EnterPasswordDialog>(dialogContext(), lock_));
     else
-        ShowDialog(std::make_unique<ExitConfirmationDialog>(dialogContext()));
+        ShowDialog(std::make_unique<ExitConfirmationDialog>(dialogContext(), theSettings()));
 }
 
 // ---------------------------------------------------------------------------

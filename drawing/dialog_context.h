@@ -20,6 +20,9 @@ public:
     // The box that says what is being done while a command works.
     virtual void showWorkingBox(const WString& caption) = 0;
     virtual void hideWorkingBox() = 0;
+    // A picture was written where the child saved it (the screen plays its
+    // chime).
+    virtual void pictureSaved() { }
 
 protected:
     ~DialogContext() = default;

@@ -46,7 +46,10 @@ public:
     // on the display, and shows them. The frame's top edge (the title's).
     // The frame grows by the growth asked for, and as wide as the title
     // needs, within the display: a language's longer words get their room,
-    // and English, which fits the kind's size, keeps it.
+    // and English, which fits the kind's size, keeps it. A title too wide
+    // for the display takes two lines, and the frame grows by the second;
+    // the top returned is then where a one-line title's frame would begin,
+    // so that the contents keep their places below the title.
     int32_t show(DialogKind kind, const WString& title, Size growth = {0, 0});
     // The frame's size as shown.
     Size shownSize() const { return shown_; }
@@ -68,6 +71,8 @@ public:
     CaptionButton* cancel() const { return cancel_; }
 
 private:
+    void spreadAnswers();
+
     Screen* screen_ = nullptr;
     int32_t displayWidth_ = 0;
     int32_t displayHeight_ = 0;

@@ -150,6 +150,10 @@ void MainScreen::activate()
     ShowPenSize();
     ShowPressure();
     ShowPaperIcon();
+    // The parent's choice of sound, unless the command line has already
+    // silenced the run (--mute, which writes nothing).
+    if (store.sound == 0)
+        SetSoundOff(true);
     lock_.attempts().restore(store.wrongCodes, store.codeWaitUntil, WallClockSeconds());
     KeepLockQuestion::Answer answer;
     {
@@ -203,7 +207,7 @@ void MainScreen::SelectPencil(int32_t index)
     const int32_t top = toolbar ? toolbar->y : kDisplayHeight;
     for (int32_t i = 0; i < kPencilCount; ++i) {
         if (pencilWidgets[i])
-            pencilWidgets[i]->SetPosition(42 + 10 * i, top + (i == index ? 5 : 10));
+            pencilWidgets[i]->SetPositionKeepingHitArea(42 + 10 * i, top + (i == index ? 5 : 10));
     }
 }
 
@@ -218,14 +222,14 @@ void MainScreen::ResetEraserIcon()
 {
     tools_.activeEraser = 0;
     if (eraserButton)
-        eraserButton->SetPosition(178, (toolbar ? toolbar->y : kDisplayHeight) + 6);
+        eraserButton->SetPositionKeepingHitArea(178, (toolbar ? toolbar->y : kDisplayHeight) + 6);
 }
 
 // The selected eraser stands 5 pixels higher, as a selected pencil does.
 void MainScreen::RaiseEraserIcon()
 {
     if (eraserButton)
-        eraserButton->SetPosition(178, (toolbar ? toolbar->y : kDisplayHeight) + kEraserRaisedY);
+        eraserButton->SetPositionKeepingHitArea(178, (toolbar ? toolbar->y : kDisplayHeight) + kEraserRaisedY);
 }
 
 void MainScreen::ShowPageNumber() { pageNumber->SetSourceRect(10 * (book_.current() + 1), 0, 10, 18); }
@@ -258,6 +262,7 @@ void MainScreen::ShowCurrentPage()
     shownPage_ = page;
     if (left < 0 || left == page)
         return;
+    sound_.pageTurned();
     autosaver_.left(left, GetTickCount());
 }
 

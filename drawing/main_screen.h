@@ -54,6 +54,7 @@
 #include "drawing/main_screen_parts.h"
 #include "drawing/notice_boxes.h"
 #include "drawing/parent_lock.h"
+#include "drawing/sound_cues.h"
 #include "drawing/toolbar_icons.h"
 #include "foundation/wstring.h"
 #include "platform/game.h"
@@ -196,6 +197,9 @@ private:
     void showNotice(const WString& text) override { boxes_.showNotice(text); }
     void showWorkingBox(const WString& caption) override { boxes_.showWorking(caption); }
     void hideWorkingBox() override { boxes_.hideWorking(); }
+    void pictureSaved() override { sound_.pictureSaved(); }
+    // Screen: a message box's answer clicks as a button's tap does.
+    void messageBoxAnswered() override { sound_.tapped(); }
     // What the dialogs are given of the screen.
     DialogContext& dialogContext() override { return *this; }
     DrawingView& drawingView() override { return *this; }
@@ -276,6 +280,8 @@ private:
     // Made with the screen: its random source starts from the tick count at
     // the program's start.
     StrokeSession strokes_;
+    // Hears the strokes and the screen's events.
+    SoundCues sound_{strokes_};
     // Writes the pages and the settings while the program runs.
     Autosaver autosaver_;
     // The page the canvas showed last (-1 before the first).

@@ -39,8 +39,9 @@ void MainScreenCommands::fill(CommandTable& table, CommandRouter& screen, Sketch
                       .name = "clear",
                       .enabled = noDialog,
                       .run = always([=, &screen] {
-                          if (screen.RunMessageBox(
-                                  [] { return askYesNo(WString::fromUtf8(Tr("Do you really want to clear the page?"))); })) {
+                          if (screen.RunMessageBox([] {
+                                  return askYesNo(WString::fromUtf8(Tr("Do you really want to clear the page?")));
+                              })) {
                               screen.ShowDialog(colourPicker(ColourPickerDialog::Target::Page));
                               screen.ClearPage(0xFFFFFF, false);
                           }

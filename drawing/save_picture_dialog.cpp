@@ -314,6 +314,7 @@ DialogReply SavePictureDialog::Save()
     screen.modalWait(50, {.stopOnTap = true});
     context_.hideWorkingBox();
     if (saved) {
+        context_.pictureSaved();
         context_.showNotice(SavedNotice(pictureFileName_, *GetFont(ImageId::TextFont), context_.displayWidth() - 28));
         return DialogReply::Consumed(DialogAction::Close);
     }

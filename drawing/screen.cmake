@@ -12,6 +12,7 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/main_screen_commands.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/command_table.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dialog_keys.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/sound_cues.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dialog_frame.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/choice_ring.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/colour_picker_dialog.cpp
@@ -26,4 +27,4 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/enter_password_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/parent_lock.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/keep_lock_question.cpp)
-target_link_libraries(qc_drawing PUBLIC qc_document qc_ui qc_platform qc_i18n qc_raster qc_foundation)
+target_link_libraries(qc_drawing PUBLIC qc_document qc_ui qc_platform qc_i18n qc_sound qc_raster qc_foundation)

@@ -4,6 +4,9 @@
 #include "drawing/layer.h"
 #include "drawing/main_screen_parts.h"
 #include "drawing/toolbar_icons.h"
+#include <vector>
+
+#include "ui/hit_areas.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -70,4 +73,20 @@ void ToolbarBuilder::build(Screen& screen, MainScreenParts& parts, ToolbarIcons&
 
     parts.paperButton = button(screen.addImageWidget(icons.makePaperIcon(), 22, 7, Layer::ToolbarButtons, 0, 0, -1, -1),
                                IdPaper, ImageId::None, true);
+    spreadSlots(parts);
+}
+
+void ToolbarBuilder::spreadSlots(MainScreenParts& parts)
+{
+    if (!parts.toolbarBar)
+        return;
+    std::vector<Widget*> buttons;
+    for (Widget* pencil : parts.pencilWidgets)
+        if (pencil)
+            buttons.push_back(pencil);
+    for (Widget* other : {parts.eraserButton, parts.clearButton, parts.saveButton, parts.closeButton, parts.setsButton,
+                          parts.pageNumber, parts.penSizeButton, parts.pressureButton, parts.paperButton})
+        if (other)
+            buttons.push_back(other);
+    HitAreas::spread(buttons, parts.toolbarBar->GetBounds());
 }

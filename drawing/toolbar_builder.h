@@ -21,4 +21,10 @@ public:
     // up then.
     static void build(Screen& screen, MainScreenParts& parts, ToolbarIcons& icons, const ToolState& tools,
                       const std::function<void()>& afterFirstPencil);
+
+private:
+    // Each button takes taps across its slot of the bar (HitAreas); the
+    // group's slide moves the slots with it, and a pencil or the eraser
+    // raised or lowered keeps its slot (Widget::SetPositionKeepingHitArea).
+    static void spreadSlots(MainScreenParts& parts);
 };

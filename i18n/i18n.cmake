@@ -4,21 +4,15 @@
 # build runs it on the build machine too).
 find_program(QC_PYTHON python3 REQUIRED)
 
-# qc_generate_catalogs(OUTPUT FUNCTION [PLAIN CODE] PO...): a source of the
-# catalogues given and en-XA (with PLAIN, also its accentless twin CODE, for
-# tests) behind the function FUNCTION.
+# qc_generate_catalogs(OUTPUT FUNCTION PO...): a source of the catalogues
+# given and en-XA behind the function FUNCTION.
 function(qc_generate_catalogs output function)
-    cmake_parse_arguments(arg "" "PLAIN" "" ${ARGN})
     set(QC_POT_FILE ${PROJECT_SOURCE_DIR}/po/quillcase.pot)
     set(QC_PO_TABLES ${PROJECT_SOURCE_DIR}/tools/po_tables.py)
-    set(plain)
-    if(arg_PLAIN)
-        set(plain --pseudo-plain ${arg_PLAIN})
-    endif()
     add_custom_command(OUTPUT ${output}
-        COMMAND ${QC_PYTHON} ${QC_PO_TABLES} ${output} ${QC_POT_FILE} ${arg_UNPARSED_ARGUMENTS} --pseudo en-XA
-                ${plain} --function ${function}
-        DEPENDS ${QC_PO_TABLES} ${QC_POT_FILE} ${arg_UNPARSED_ARGUMENTS}
+        COMMAND ${QC_PYTHON} ${QC_PO_TABLES} ${output} ${QC_POT_FILE} ${ARGN} --pseudo en-XA
+                --function ${function}
+        DEPENDS ${QC_PO_TABLES} ${QC_POT_FILE} ${ARGN}
         COMMENT "Compiling the catalogues into ${function}"
         VERBATIM)
 endfunction()

@@ -12,6 +12,7 @@
 
 #include "platform/game.h"
 #include "platform/system.h"
+#include "sound/sound_mixer.h"
 
 int64_t Backend::wallClockSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -19,6 +20,20 @@ void Backend::setFullscreen(bool fullscreen)
 {
     if (display())
         fullscreen_ = fullscreen;
+}
+
+void Backend::setSoundOutput(SoundMixer* mixer)
+{
+    sound_ = mixer;
+    if (sound_)
+        sound_->setMuted(soundOff_);
+}
+
+void Backend::setSoundOff(bool off)
+{
+    soundOff_ = off;
+    if (sound_)
+        sound_->setMuted(off);
 }
 
 void Backend::registerAtExit(void (*function)()) { std::atexit(function); }
@@ -72,6 +87,12 @@ void RegisterAtExit(void (*function)()) { TheBackend().registerAtExit(function);
 void SetShortcutKeys(std::span<const KeyPress> keys) { TheBackend().setShortcutKeys(keys); }
 
 bool IsShortcutKey(const KeyPress& key) { return TheBackend().isShortcutKey(key); }
+
+void SetSoundOutput(SoundMixer* mixer) { TheBackend().setSoundOutput(mixer); }
+
+void SetSoundOff(bool off) { TheBackend().setSoundOff(off); }
+
+bool SoundOff() { return TheBackend().soundOff(); }
 
 void FatalError(const char* text)
 {

@@ -11,6 +11,7 @@
 
 class Display;
 class Game;
+class SoundMixer;
 
 // One backend of the kit: the SDL window, the canvas of a web page or the
 // headless display. A program links exactly one; it defines TheBackend().
@@ -52,6 +53,12 @@ public:
     // A fatal error goes to standard error only; a backend with a screen
     // shows it there too (the process then ends).
     virtual void showFatalError(const char*) { }
+    // The sound's mixer, kept; a backend with an output pulls its samples
+    // (and stops pulling before it changes).
+    virtual void setSoundOutput(SoundMixer* mixer);
+    virtual void setSoundOff(bool off);
+    bool soundOff() const { return soundOff_; }
+    SoundMixer* soundMixer() const { return sound_; }
 
     // The wish for the next run's window (SetStartFullscreen).
     void setStartFullscreen(bool fullscreen) { startFullscreen_ = fullscreen; }
@@ -77,6 +84,8 @@ protected:
     void endRun();
 
     bool fullscreen_ = false;
+    SoundMixer* sound_ = nullptr;
+    bool soundOff_ = false;
 
 private:
     Game* game_ = nullptr;

@@ -33,6 +33,10 @@ CommandLine::CommandLine(std::span<const char* const> args)
             options_.language = code;
             continue;
         }
+        if (a == "--mute") {
+            options_.mute = true;
+            continue;
+        }
         runs_ = false;
         if (a == "--help" || a == "-h") {
             answer_ = usageText();
@@ -72,7 +76,7 @@ std::string CommandLine::versionText() { return std::string("Quillcase ") + vers
 
 std::string CommandLine::usageText()
 {
-    return "Usage: quillcase [--fullscreen] [--language CODE]\n"
+    return "Usage: quillcase [--fullscreen] [--language CODE] [--mute]\n"
            "       quillcase --help | --version\n"
            "\n"
            "A drawing program for children: eight coloured pencils, six pages.\n"
@@ -82,6 +86,8 @@ std::string CommandLine::usageText()
            "  --language CODE  speak this language for this run (below); without it the\n"
            "                   setting language=\"CODE\" of the settings file, else the\n"
            "                   environment's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
+           "  --mute           play no sound in this run (the pencil, the taps, the chime);\n"
+           "                   the close dialog's sound button switches it for good\n"
            "  -h, --help       show this text and exit\n"
            "  --version        show the version and exit\n"
            "\n"

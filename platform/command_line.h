@@ -11,6 +11,7 @@
 //   quillcase --fullscreen    draw, filling the whole screen
 //   quillcase --language CODE draw, speaking that language (an unknown code
 //                             is refused: a message, status 2)
+//   quillcase --mute          draw without a sound (either, both, any order)
 //   quillcase --help, -h      the usage on standard output, status 0
 //   quillcase --version       "Quillcase 3.3" on standard output, status 0
 //   anything else             a complaint and the usage on standard error,
@@ -27,6 +28,9 @@ public:
         // --language CODE: the language of this run, checked to be one the
         // program has (LanguageChoice::find); empty when not given.
         std::string language;
+        // --mute: nothing is heard in this run, and no audio device is
+        // opened; the stored sound= is neither read for it nor changed.
+        bool mute = false;
     };
 
     // args are the arguments after the program's name.

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/game.h"
 #include "platform/key_press.h"
@@ -68,7 +69,7 @@ enum class HeadlessInput {
 };
 
 // Forgets every queued input, any display and any hook, the full-screen
-// state and the requests counted, and sets the clock back to
+// state, the sound's off (SetSoundOff) and the requests counted, and sets the clock back to
 // kHeadlessStartTick (and the wall clock to the real one).
 void HeadlessReset();
 
@@ -145,6 +146,16 @@ void HeadlessDeliverDue();
 // message; without one it ends the process with the message on standard
 // error. HeadlessReset keeps the setting.
 void HeadlessSetPresentCheck(bool on, void (*onDifference)(const char* message) = nullptr);
+
+// The program's sound, rendered on the virtual clock: while recording is on,
+// every present and sleep renders the mixer's samples for the time that
+// passed (kHeadlessSoundRate a second, mono), and HeadlessHeard holds them.
+// Turning it on or off forgets what was heard; HeadlessReset turns it off.
+// Off, as by default, nothing is rendered and the runs are as silent as
+// before.
+constexpr int32_t kHeadlessSoundRate = 48000;
+void HeadlessRecordSound(bool on);
+const std::vector<float>& HeadlessHeard();
 
 // The requests of second copies to come forward taken by the message pump
 // (there is no window to raise).

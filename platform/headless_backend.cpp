@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/instance_lock.h"
 #include "platform/system.h"
+#include "sound/sound_mixer.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ struct HeadlessState {
     void (*presentDifference)(const char*) = nullptr;
     // Seconds by which the wall clock was set forward (or back, below 0).
     int64_t wallClockSet = 0;
+    // What the program's sound gave while recording was on, as the clock
+    // moved.
+    bool recordSound = false;
+    std::vector<float> heard;
 };
 
 HeadlessState& state()
@@ -60,6 +65,9 @@ HeadlessState& state()
 }
 
 bool tickReached(int32_t now, int32_t tick) { return TickDiff(now, tick) >= 0; }
+
+// The clock moves on by milliseconds, and while recording, the sound with it.
+void advanceClock(int32_t milliseconds);
 
 class HeadlessDisplay : public Display {
 public:
@@ -82,7 +90,7 @@ public:
             checkPresented();
         ++s.presentCount;
         s.presentedThisTurn = true;
-        s.now = TickAdd(s.now, kHeadlessFrameMs);
+        advanceClock(kHeadlessFrameMs);
     }
 
 private:
@@ -239,7 +247,7 @@ public:
     void sleep(int32_t milliseconds) override
     {
         if (milliseconds > 0)
-            state().now = TickAdd(state().now, milliseconds);
+            advanceClock(milliseconds);
     }
 
     void pumpMessages() override
@@ -303,6 +311,7 @@ public:
         endRun();
         fullscreen_ = false;
         setStartFullscreen(false);
+        setSoundOff(false);
     }
 };
 
@@ -310,7 +319,31 @@ constinit HeadlessBackend backend;
 
 HeadlessBackend& headless() { return backend; }
 
+void advanceClock(int32_t milliseconds)
+{
+    HeadlessState& s = state();
+    s.now = TickAdd(s.now, milliseconds);
+    SoundMixer* mixer = headless().soundMixer();
+    if (!s.recordSound || !mixer)
+        return;
+    const size_t at = s.heard.size();
+    const int32_t frames = milliseconds * (kHeadlessSoundRate / 1000);
+    s.heard.resize(at + static_cast<size_t>(frames));
+    mixer->render(s.heard.data() + at, frames);
+}
+
 } // namespace
+
+void HeadlessRecordSound(bool on)
+{
+    HeadlessState& s = state();
+    s.recordSound = on;
+    s.heard.clear();
+    if (SoundMixer* mixer = headless().soundMixer())
+        mixer->setRate(kHeadlessSoundRate);
+}
+
+const std::vector<float>& HeadlessHeard() { return state().heard; }
 
 Backend& TheBackend() { return headless(); }
 
@@ -337,6 +370,8 @@ void HeadlessReset()
     s.pumpHook = nullptr;
     s.comeForwardRequests = 0;
     s.wallClockSet = 0;
+    s.recordSound = false;
+    s.heard.clear();
 }
 
 void HeadlessSetWallClock(int64_t seconds) { state().wallClockSet += seconds; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/game.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -37,9 +38,23 @@ StylusSample InputCore::read(StylusSample sample, bool pressing)
     return sample;
 }
 
+void InputCore::penSeen(const StylusSample& sample)
+{
+    if (sample.kind != StylusSample::Kind::Pen)
+        return;
+    penSeenAt_ = sample.time;
+    touches_.yieldToPen();
+}
+
+bool InputCore::palm(int32_t tick) const { return penSeenAt_ && TickDiff(tick, *penSeenAt_) < kPalmMs; }
+
 void InputCore::pointerDown(int64_t pointer, StylusSample sample)
 {
-    if (holder_ || touches_.active() || sample.hovering || !place(sample, false))
+    if (holder_ || sample.hovering || !place(sample, false))
+        return;
+    // A pen comes down beside the fingers that were its palm.
+    penSeen(sample);
+    if (touches_.active() && sample.kind != StylusSample::Kind::Pen)
         return;
     holder_ = pointer;
     last_ = read(sample, true);
@@ -48,6 +63,7 @@ void InputCore::pointerDown(int64_t pointer, StylusSample sample)
 
 void InputCore::pointerMove(int64_t pointer, StylusSample sample)
 {
+    penSeen(sample);
     if (holder_ != pointer) {
         if (sample.hovering)
             hover(sample);
@@ -65,6 +81,7 @@ void InputCore::pointerMove(int64_t pointer, StylusSample sample)
 
 void InputCore::pointerUp(int64_t pointer, StylusSample sample)
 {
+    penSeen(sample);
     if (holder_ != pointer)
         return;
     holder_.reset();
@@ -81,9 +98,11 @@ void InputCore::hover(StylusSample sample)
 
 void InputCore::fingerDown(int64_t finger, StylusSample sample)
 {
+    // While a pointer holds the stylus a finger is nothing; while a pen was
+    // here a moment ago it is the hand's, and never draws.
     if (holder_ || !place(sample, false))
         return;
-    touches_.fingerDown(finger, read(sample, true));
+    touches_.fingerDown(finger, read(sample, true), !palm(sample.time));
 }
 
 void InputCore::fingerMove(int64_t finger, StylusSample sample)

@@ -22,6 +22,11 @@ class Game;
 //   screen (TouchGestures) holds it at a time; a down outside the picture,
 //   or while another holds it, starts nothing; moves and the up count only
 //   from the holder, held at the picture's edge; every down gets its up;
+// - the palm beside a pen: while a pen touches, fingers are nothing (as
+//   they are while the mouse holds the stylus); within kPalmMs of the pen's
+//   last sample (hovering, touching or lifted) they never draw, though two
+//   or more landing together are still a gesture; a pen that comes while
+//   fingers draw takes their stroke back;
 // - the pressure, which counts only from a device whose readings vary
 //   (PressureReading), and the tilt, kept within -90 to 90 degrees;
 // - the keys held: a press of a held key (the keyboard's repeat) is not
@@ -31,6 +36,10 @@ class Game;
 //   since its releases will go to another window.
 class InputCore {
 public:
+    // How long after a pen was last seen (hovering, touching or lifted)
+    // fingers are taken for the hand that holds it.
+    static constexpr int32_t kPalmMs = 1000;
+
     explicit InputCore(Game& game);
     InputCore(const InputCore&) = delete;
     InputCore& operator=(const InputCore&) = delete;
@@ -77,11 +86,18 @@ private:
     // Every key held is released, newest first, and the pointer's stroke
     // ends where it was last.
     void releaseHeld();
+    // A pen's sample was read at its time: fingers are a palm for a while,
+    // and a stroke of theirs is taken back.
+    void penSeen(const StylusSample& sample);
+    // Whether a finger landing at tick is the hand that holds a pen.
+    bool palm(int32_t tick) const;
 
     Game& game_;
     std::optional<WindowPlacement> placement_;
     std::optional<int64_t> holder_;
     StylusSample last_;
+    // When a pen was last seen, if ever.
+    std::optional<int32_t> penSeenAt_;
     TouchGestures touches_;
     // One reading a kind of device (StylusSample::Kind).
     std::array<PressureReading, 3> pressure_;

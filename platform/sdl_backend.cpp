@@ -1,17 +1,19 @@
 // The desktop backend on SDL2: one resizable window (or full screen) showing
-// the 240 x 320 display at a whole-number scale, letterboxed; mouse, touch and pen as the
+// the 240 x 320 display as large as fits (WindowPlacement), letterboxed; mouse, touch and pen as the
 // stylus, with finger taps on a touch screen; every key of the keyboard (the
 // kit passes the arrow keys on as the hardware buttons).
 //
 // Sections: state and timing; the display (upload and pacing); input (SDL's
-// events, handed to the input core); the backend's entries; the loop.
+// events, handed to the input core); the sound's output; the backend's
+// entries; the loop.
 //
-// The picture goes through the window surface with our own integer upscale:
+// The picture goes through the window surface with our own upscale:
 // far cheaper than a renderer under a software GL. A present uploads only
 // the rectangles the frame repainted, and with nothing to do the loop
 // sleeps until the game's next timer or the next event.
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +32,7 @@
 #include "platform/window_placement.h"
 #include "platform/window_upscale.h"
 #include "raster/icon_image.h"
+#include "sound/sound_mixer.h"
 
 namespace {
 
@@ -72,6 +75,9 @@ int32_t tickOf(Uint32 timestamp) { return TickDiff(GetTickCount(), static_cast<i
 volatile std::sig_atomic_t terminateSignal = 0;
 
 void onTerminateSignal(int) { terminateSignal = 1; }
+
+// The sound's output opens or closes as the mixer asks (below).
+void serviceSound();
 
 class SdlDisplay : public Display {
 public:
@@ -117,6 +123,8 @@ public:
     // second copy within 0.4 s too.
     void waitForWork()
     {
+        // A sound the frame asked for starts before the wait.
+        serviceSound();
         const SdlState& s = state();
         const int32_t next = game() ? game()->NextFrameIn() : 0;
         if (next == 0)
@@ -156,7 +164,9 @@ void SdlDisplay::chooseUpscale(const SDL_PixelFormat* format)
     upscale_.reset();
     const bool eightBits = format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
                            format->Bloss == 0 && format->Rmask == 0xFFu << format->Rshift &&
-                           format->Gmask == 0xFFu << format->Gshift && format->Bmask == 0xFFu << format->Bshift;
+                           format->Gmask == 0xFFu << format->Gshift && format->Bmask == 0xFFu << format->Bshift &&
+                           // whole bytes, which the blended rows and columns average byte by byte
+                           format->Rshift % 8 == 0 && format->Gshift % 8 == 0 && format->Bshift % 8 == 0;
     // SDL_MapRGB gives a format with alpha an opaque pixel: all alpha bits set.
     if (eightBits)
         upscale_.emplace(format->Rshift, format->Gshift, format->Bshift, format->Amask);
@@ -192,10 +202,9 @@ bool SdlDisplay::upload(const Rect* changed, int32_t count)
     SDL_Rect rects[DamageRectsMax];
     int n = 0;
     for (int32_t i = 0; i < count && n < DamageRectsMax; ++i) {
-        const Rect& r = changed[i];
-        const int32_t l = std::max(p.left + r.left * p.scale, 0), t = std::max(p.top + r.top * p.scale, 0);
-        const int32_t rr = std::min(p.left + r.right * p.scale, target->w);
-        const int32_t b = std::min(p.top + r.bottom * p.scale, target->h);
+        const Rect shown = p.toWindow(changed[i]);
+        const int32_t l = std::max(shown.left, 0), t = std::max(shown.top, 0);
+        const int32_t rr = std::min(shown.right, target->w), b = std::min(shown.bottom, target->h);
         if (l < rr && t < b)
             rects[n++] = SDL_Rect{l, t, rr - l, b - t};
     }
@@ -208,7 +217,7 @@ void SdlDisplay::drawRect(SDL_Surface* target, const Rect& r)
 {
     const WindowPlacement& p = placement_;
     if (upscale_) {
-        upscale_->draw(backBuffer_, r, target->pixels, target->pitch, target->w, target->h, p.left, p.top, p.scale);
+        upscale_->drawFitted(backBuffer_, r, target->pixels, target->pitch, target->w, target->h, p);
         return;
     }
     // Other window formats are rare; let SDL convert and scale the rectangle.
@@ -217,7 +226,9 @@ void SdlDisplay::drawRect(SDL_Surface* target, const Rect& r)
     if (!source)
         return;
     SDL_Rect from{r.left, r.top, r.width(), r.height()};
-    SDL_Rect to{p.left + r.left * p.scale, p.top + r.top * p.scale, r.width() * p.scale, r.height() * p.scale};
+    // Between blocks SDL's blit takes the nearest pixel, not a blend.
+    const Rect shown = p.toWindow(r);
+    SDL_Rect to{shown.left, shown.top, shown.width(), shown.height()};
     SDL_BlitScaled(source, &from, target, &to);
     SDL_FreeSurface(source);
 }
@@ -442,6 +453,150 @@ void destroyWindow()
     }
 }
 
+// The sound's output.
+//
+// SDL's audio device with a callback that renders the mixer: 48 kHz mono in
+// blocks of 256 samples (5.3 ms), or the rate and channels the device gives.
+// Even paused, an open device wakes its thread about 192 times a second, so
+// the device is opened only when the mixer asks to be heard (looked at once
+// a loop turn and before the loop waits) and closed, with SDL's audio, after kCloseAfterSeconds of
+// silence: an idle program wakes no more often with sound on than without.
+// The first sound after a silence starts once the device is open, about the
+// time of SDL's audio start plus one block later than it would on an open
+// device.
+//
+// Without a device (a machine with no sound card) the first attempt says so
+// in one line and the run stays silent; ALSA's own complaints, which it
+// prints to standard error while SDL looks for a card, are kept out by an
+// empty error handler of libasound's, looked up at run time so that the
+// program needs no more than SDL does.
+
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) { }
+
+void QuietAlsa()
+{
+    static bool quieted = false;
+    if (quieted)
+        return;
+    quieted = true;
+    // Already loaded where SDL links libasound; the handle is kept for the
+    // run, since the handler stays in the library.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&SilentAlsaError);
+}
+
+class SdlSoundOutput {
+public:
+    static constexpr int32_t kCloseAfterSeconds = 3;
+
+    void setMixer(SoundMixer* mixer)
+    {
+        close();
+        mixer_ = mixer;
+    }
+
+    // Once a loop turn: opens the device for a sound that is asked for, and
+    // closes it once everything has been silent for a while.
+    void service(bool off)
+    {
+        if (!mixer_)
+            return;
+        const bool woke = mixer_->takeWake();
+        if (!device_) {
+            if (woke && !off && !failed_)
+                open();
+        } else if (off || (!woke && mixer_->silentFrames() > static_cast<int64_t>(rate_) * kCloseAfterSeconds)) {
+            close();
+        }
+    }
+
+    void close()
+    {
+        if (!device_)
+            return;
+        // Waits for a callback under way: the mixer is not rendered after.
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+private:
+    void open()
+    {
+        QuietAlsa();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            fail();
+            return;
+        }
+        SDL_AudioSpec want{};
+        want.freq = SoundMixer::kDefaultRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 256;
+        want.callback = &SdlSoundOutput::fill;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        if (!device_) {
+            fail();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        // The device starts paused: nobody renders yet.
+        rate_ = have.freq > 0 ? have.freq : SoundMixer::kDefaultRate;
+        channels_ = std::max<int>(1, have.channels);
+        mixer_->setRate(rate_);
+        mixer_->resetSilence();
+        SDL_PauseAudioDevice(device_, 0);
+    }
+
+    void fail()
+    {
+        failed_ = true;
+        std::fprintf(stderr, "quillcase: no sound device (%s); the program stays silent\n", SDL_GetError());
+    }
+
+    // The device's thread: the mixer's mono samples, copied to every channel.
+    static void SDLCALL fill(void* userdata, Uint8* stream, int length)
+    {
+        auto& self = *static_cast<SdlSoundOutput*>(userdata);
+        float* out = reinterpret_cast<float*>(stream);
+        const int channels = self.channels_;
+        int frames = length / static_cast<int>(sizeof(float)) / channels;
+        while (frames > 0) {
+            const int n = std::min(frames, kScratch);
+            self.mixer_->render(self.scratch_, n);
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < channels; ++c)
+                    *out++ = self.scratch_[i];
+            frames -= n;
+        }
+    }
+
+    static constexpr int kScratch = 1024;
+    SoundMixer* mixer_ = nullptr;
+    SDL_AudioDeviceID device_ = 0;
+    int32_t rate_ = SoundMixer::kDefaultRate;
+    int channels_ = 1;
+    // No device could be opened: the run stays silent.
+    bool failed_ = false;
+    float scratch_[kScratch] = {};
+};
+
+// Constant and with nothing to destroy, like the backend: the main screen's
+// cues let go of the mixer from a static destructor, in any order.
+constinit SdlSoundOutput theSoundOutput;
+
+SdlSoundOutput& soundOutput() { return theSoundOutput; }
+
+void serviceSound() { soundOutput().service(SoundOff()); }
+
 // The backend's entries.
 
 class SdlBackend : public Backend {
@@ -466,6 +621,18 @@ public:
 
     bool isFullscreen() override { return fullscreen_; }
     void setFullscreen(bool fullscreen) override;
+
+    void setSoundOutput(SoundMixer* mixer) override
+    {
+        Backend::setSoundOutput(mixer);
+        soundOutput().setMixer(mixer);
+    }
+    void setSoundOff(bool off) override
+    {
+        Backend::setSoundOff(off);
+        if (off)
+            soundOutput().close();
+    }
 
     // Fails quietly where no display can be reached.
     void showFatalError(const char* text) override
@@ -493,6 +660,7 @@ void SdlBackend::pumpMessages()
         if (InstanceLock::takeComeForwardRequests(GetTickCount()))
             comeForward();
     }
+    serviceSound();
     if (s.display && terminateSignal) {
         terminateSignal = 0;
         game()->OnTerminateRequest();
@@ -596,6 +764,7 @@ void SdlBackend::runLoop(Game& game)
             s.display->waitForWork();
     }
     destroyWindow();
+    soundOutput().close();
     endRun();
     fullscreen_ = false;
     s.framed.reset();

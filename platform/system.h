@@ -5,6 +5,8 @@
 
 #include "platform/key_press.h"
 
+class SoundMixer;
+
 // Operating-system services the program uses, provided by the backend in
 // use (the SDL desktop backend or the headless one for tests).
 
@@ -42,8 +44,9 @@ void PumpMessages();
 // any (a benchmark) never waits for a tap that cannot come.
 bool InputCanCome();
 
-// Full screen: the picture stays at the largest whole-number scale that
-// fits, centred, the rest black. SetStartFullscreen is the wish for the
+// Full screen: the picture is as large as fits (beyond 5% past a
+// whole-number scale, blocks of whole pixels with single blended rows and
+// columns between them; WindowPlacement), centred, the rest black. SetStartFullscreen is the wish for the
 // window the run creates (call it before the run); SetFullscreen switches the
 // window there and back, and IsFullscreen says where it is.
 void SetStartFullscreen(bool fullscreen);
@@ -59,6 +62,16 @@ inline constexpr int32_t kMaxShortcutKeys = 16;
 void SetShortcutKeys(std::span<const KeyPress> keys);
 // Whether the key is one of them.
 bool IsShortcutKey(const KeyPress& key);
+
+// The program's sound: the mixer whose samples the backend's output pulls
+// (null: none; the output closes first). The desktop opens its audio device
+// when the mixer asks to be heard and closes it after a few seconds of
+// silence; the headless backend renders it only while a test records it,
+// the web page from its first tap. SetSoundOff (before
+// or during the run) keeps every device closed and mutes the mixer.
+void SetSoundOutput(SoundMixer* mixer);
+void SetSoundOff(bool off);
+bool SoundOff();
 
 // Registers a function to run at normal program exit.
 void RegisterAtExit(void (*function)());

@@ -41,9 +41,11 @@ void TouchGestures::join(const Finger& finger)
 // marks back, and the stylus up ends it for those that only follow strokes.
 void TouchGestures::startGesture()
 {
-    const StylusSample stroke = find(strokeFinger_)->last;
-    game_.OnStylusCancel();
-    game_.OnStylusUp(stroke);
+    if (mode_ == Mode::Stroke) {
+        const StylusSample stroke = find(strokeFinger_)->last;
+        game_.OnStylusCancel();
+        game_.OnStylusUp(stroke);
+    }
     mode_ = Mode::Gesture;
     mostFingers_ = 0;
     landedX_ = landedY_ = 0;
@@ -53,7 +55,19 @@ void TouchGestures::startGesture()
         join(f);
 }
 
-void TouchGestures::fingerDown(int64_t finger, const StylusSample& sample)
+void TouchGestures::yieldToPen()
+{
+    if (down_.empty())
+        return;
+    if (mode_ == Mode::Stroke) {
+        const StylusSample stroke = find(strokeFinger_)->last;
+        game_.OnStylusCancel();
+        game_.OnStylusUp(stroke);
+    }
+    mode_ = Mode::Leftover;
+}
+
+void TouchGestures::fingerDown(int64_t finger, const StylusSample& sample, bool mayDraw)
 {
     if (find(finger))
         return;
@@ -61,12 +75,17 @@ void TouchGestures::fingerDown(int64_t finger, const StylusSample& sample)
     down_.push_back(Finger{finger, sample.x, sample.y, sample});
     switch (mode_) {
     case Mode::Idle:
+        firstTick_ = tick;
+        if (!mayDraw) {
+            mode_ = Mode::Palm;
+            break;
+        }
         mode_ = Mode::Stroke;
         strokeFinger_ = finger;
-        firstTick_ = tick;
         game_.OnStylusDown(sample);
         break;
     case Mode::Stroke:
+    case Mode::Palm:
         if (TickDiff(tick, firstTick_) < Game::kGestureWindowMs)
             startGesture();
         break;

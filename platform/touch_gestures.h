@@ -13,8 +13,10 @@ class Game;
 // that stroke back (stylus cancel, then stylus up) and the touch becomes a
 // gesture, reported as a tap of the most fingers that were down, at their
 // centre, once all of them have lifted, unless they moved or stayed too
-// long. Landing on an older stroke it is ignored. Positions are display
-// pixels; ticks are milliseconds, compared as the tick count wraps.
+// long. Landing on an older stroke it is ignored. Fingers that may not draw
+// (a palm beside a pen) are no stylus at all, though two or more of them
+// landing together are still a gesture. Positions are display pixels; ticks
+// are milliseconds, compared as the tick count wraps.
 class TouchGestures {
 public:
     // A gesture whose fingers moved farther than this from where they landed
@@ -26,8 +28,9 @@ public:
 
     explicit TouchGestures(Game& game) : game_(game) { }
 
-    // A finger's sample: its place, time (the tick) and pressure.
-    void fingerDown(int64_t finger, const StylusSample& sample);
+    // A finger's sample: its place, time (the tick) and pressure. A first
+    // finger that may not draw starts no stroke.
+    void fingerDown(int64_t finger, const StylusSample& sample, bool mayDraw = true);
     void fingerMove(int64_t finger, const StylusSample& sample);
     void fingerUp(int64_t finger, const StylusSample& sample);
     // A finger at (x, y) at tick with nothing more to say.
@@ -37,6 +40,10 @@ public:
 
     // Whether any finger is down (the mouse is no stylus meanwhile).
     bool active() const { return !down_.empty(); }
+    // A pen came: the fingers down were a palm. A stroke of theirs is taken
+    // back (stylus cancel, then stylus up), and they are ignored until all
+    // have lifted.
+    void yieldToPen();
 
 private:
     enum class Mode {
@@ -44,6 +51,7 @@ private:
         Stroke,   // the first finger draws; later fingers are ignored
         Gesture,  // the fingers down make a gesture
         Leftover, // the stroke ended with fingers still down: they are ignored
+        Palm,     // fingers that may not draw: they become a gesture or nothing
     };
     struct Finger {
         int64_t id;

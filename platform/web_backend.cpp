@@ -1,6 +1,8 @@
-// The web backend: the 240 x 320 display on one canvas of a web page,
-// scaled by a whole number of device pixels (the browser widens each pixel
-// crisply) and letterboxed; mouse, pen and touch as the stylus, with their
+// The web backend: the 240 x 320 display on one canvas of a web page, as
+// large as fits and letterboxed: at a whole-number scale the canvas keeps
+// 240 x 320 pixels and the browser widens each crisply; between whole
+// numbers the canvas has the picture's device pixels, drawn by our own
+// upscale (blocks with blended rows and columns, WindowPlacement); mouse, pen and touch as the stylus, with their
 // pressure and tilt, and finger taps on a touch screen (the pointer events
 // of web/pre.js, since Emscripten's own callbacks carry neither); every key
 // of the keyboard (the kit passes the arrow keys on as the hardware buttons). The program's files live in the
@@ -21,6 +23,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,7 @@
 #include <deque>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -37,8 +41,13 @@
 #include "platform/system.h"
 #include "platform/web.h"
 #include "platform/window_placement.h"
+#include "platform/window_upscale.h"
+#include "sound/sound_mixer.h"
 
 namespace {
+
+// The most samples the page's audio processor asks for at once.
+constexpr int32_t kWebSoundFrames = 4096;
 
 // The browser's side of the display and the frame pacing (web/pre.js).
 EM_JS(void, qcJsPageSize, (int32_t * width, int32_t* height), {
@@ -47,8 +56,9 @@ EM_JS(void, qcJsPageSize, (int32_t * width, int32_t* height), {
     HEAP32[height >> 2] = Math.floor(window.innerHeight * ratio);
 });
 EM_JS(double, qcJsPixelRatio, (), { return window.devicePixelRatio || 1; });
-EM_JS(void, qcJsPlaceCanvas, (int32_t left, int32_t top, int32_t width, int32_t height),
-      { Module.qcScreen.place(left, top, width, height); });
+EM_JS(void, qcJsPlaceCanvas,
+      (int32_t left, int32_t top, int32_t width, int32_t height, int32_t canvasWidth, int32_t canvasHeight),
+      { Module.qcScreen.place(left, top, width, height, canvasWidth, canvasHeight); });
 EM_JS(void, qcJsUpload, (const uint8_t* rgba, int32_t width, int32_t height, int32_t firstRow, int32_t rows),
       { Module.qcScreen.upload(rgba, width, height, firstRow, rows); });
 EM_ASYNC_JS(void, qcJsWaitFrame, (int32_t idleMs), { await Module.qcFrames.wait(idleMs); });
@@ -105,13 +115,14 @@ public:
     WebDisplay()
         : Display(kDisplayWidth, kDisplayHeight), backBuffer_(kDisplayWidth, kDisplayHeight),
           shown_(static_cast<size_t>(kDisplayWidth) * kDisplayHeight, 0),
-          rgba_(static_cast<size_t>(kDisplayWidth) * kDisplayHeight, 0), lookup_(65536)
+          rgba_(static_cast<size_t>(kDisplayWidth) * kDisplayHeight, 0), upscale_(0, 8, 16, 0xFF000000u)
     {
-        // 5 and 6 bits widened by repeating their top bits, so white is white;
-        // bytes R, G, B, A in memory order, as the canvas takes them.
-        for (uint32_t p = 0; p < 65536; ++p) {
-            const uint32_t r = p >> 11 & 0x1F, g = p >> 5 & 0x3F, b = p & 0x1F;
-            lookup_[p] = (r << 3 | r >> 2) | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2) << 16 | 0xFF000000u;
+        // Each bit of a widened pixel comes from one byte of the 16-bit one,
+        // so the pixel is the two bytes' parts or-ed together: two tables of
+        // 256 instead of one of 65536 made at every start.
+        for (uint32_t byte = 0; byte < 256; ++byte) {
+            high_[byte] = widened(byte << 8);
+            low_[byte] = widened(byte);
         }
         pageChanged();
     }
@@ -120,6 +131,13 @@ public:
 
     void Present(const Rect*, int32_t) override
     {
+        // A modal wait presents before it repaints, so the first present of
+        // a run (the start-up picture's wait) finds the back buffer as black
+        // as the page behind the canvas: it neither uploads nor waits for a
+        // frame, and the first picture on the canvas is the one that the
+        // wait's repaint draws at once.
+        if (std::exchange(firstPresent_, false) && stillBlack())
+            return;
         // The canvas takes the band of rows that differ from what it shows,
         // which covers every changed rectangle.
         const bool shown = upload();
@@ -136,8 +154,24 @@ public:
         // The last picture of a run is shown with no input to place.
         if (TheBackend().hasInput())
             input().setPlacement(placement_);
-        qcJsPlaceCanvas(placement_.left, placement_.top, kDisplayWidth * placement_.scale,
-                        kDisplayHeight * placement_.scale);
+        const bool blended = placement_.blended();
+        const int32_t canvasWidth = blended ? placement_.width() : kDisplayWidth;
+        const int32_t canvasHeight = blended ? placement_.height() : kDisplayHeight;
+        qcJsPlaceCanvas(placement_.left, placement_.top, placement_.width(), placement_.height(), canvasWidth,
+                        canvasHeight);
+        // A canvas of another size starts blank: the whole picture again.
+        if (canvasWidth != canvasWidth_ || canvasHeight != canvasHeight_) {
+            const bool first = canvasWidth_ == 0;
+            canvasWidth_ = canvasWidth;
+            canvasHeight_ = canvasHeight;
+            if (blended)
+                fitted_.assign(static_cast<size_t>(canvasWidth) * canvasHeight, 0);
+            else
+                fitted_.clear();
+            firstUpload_ = true;
+            if (!first)
+                upload();
+        }
     }
 
     // Waits for the browser's next animation frame when something was shown
@@ -166,12 +200,32 @@ private:
 
     bool upload();
 
+    // 5 and 6 bits widened by repeating their top bits, so white is white;
+    // bytes R, G, B, A in memory order, as the canvas takes them.
+    static constexpr uint32_t widened(uint32_t p)
+    {
+        const uint32_t r = p >> 11 & 0x1F, g = p >> 5 & 0x3F, b = p & 0x1F;
+        return (r << 3 | r >> 2) | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2) << 16 | 0xFF000000u;
+    }
+
+    bool stillBlack() const
+    {
+        const Pixel565* pixels = backBuffer_.pixels.get();
+        return std::all_of(pixels, pixels + static_cast<size_t>(kDisplayWidth) * kDisplayHeight,
+                           [](Pixel565 p) { return p == Pixel565(0); });
+    }
+
     Surface backBuffer_;
     std::vector<Pixel565> shown_; // the picture last uploaded
     bool firstUpload_ = true;
+    bool firstPresent_ = true;
     WindowPlacement placement_;
-    std::vector<uint32_t> rgba_;   // the canvas's pixels
-    std::vector<uint32_t> lookup_; // Pixel565 -> canvas pixel
+    std::vector<uint32_t> rgba_;               // the canvas's pixels
+    std::array<uint32_t, 256> high_{}, low_{}; // a Pixel565's high and low byte -> their part of the canvas pixel
+    WindowUpscale upscale_;                    // into fitted_, bytes R, G, B, A
+    std::vector<uint32_t> fitted_;             // the canvas's pixels between whole-number scales
+    int32_t canvasWidth_ = 0;
+    int32_t canvasHeight_ = 0;
 };
 
 // True when something reached the canvas: only the band of rows that
@@ -190,13 +244,24 @@ bool WebDisplay::upload()
             --endRow;
     }
     firstUpload_ = false;
+    if (placement_.blended()) {
+        std::memcpy(shownRow(firstRow), backBuffer_.row(firstRow), rowBytes * static_cast<size_t>(endRow - firstRow));
+        // The canvas is the picture alone: the placement without its offset.
+        WindowPlacement onCanvas = placement_;
+        onCanvas.left = onCanvas.top = 0;
+        const Rect band{0, firstRow, kDisplayWidth, endRow};
+        upscale_.drawFitted(backBuffer_, band, fitted_.data(), canvasWidth_ * 4, canvasWidth_, canvasHeight_, onCanvas);
+        const Rect shown = onCanvas.toWindow(band);
+        qcJsUpload(reinterpret_cast<const uint8_t*>(fitted_.data()), canvasWidth_, canvasHeight_, shown.top,
+                   shown.height());
+        return true;
+    }
     std::memcpy(shownRow(firstRow), backBuffer_.row(firstRow), rowBytes * static_cast<size_t>(endRow - firstRow));
-    // Each 16-bit pixel through the lookup: rgba = lookup[p].
     const size_t first = static_cast<size_t>(firstRow) * kDisplayWidth,
                  end = static_cast<size_t>(endRow) * kDisplayWidth;
     const Pixel565* src = backBuffer_.pixels.get();
     for (size_t i = first; i < end; ++i)
-        rgba_[i] = lookup_[src[i]];
+        rgba_[i] = high_[src[i] >> 8] | low_[src[i] & 0xFF];
     qcJsUpload(reinterpret_cast<const uint8_t*>(rgba_.data()), kDisplayWidth, kDisplayHeight, firstRow,
                endRow - firstRow);
     return true;
@@ -377,6 +442,27 @@ void runAtExitFunctions()
 // The page is going away (web/pre.js calls this from its pagehide handler):
 // a suspension at once, so that changed pages and settings are written.
 extern "C" EMSCRIPTEN_KEEPALIVE void qcPageHide() { queue(WebEvent{WebEvent::Suspend}); }
+
+// The page's sound (web/pre.js): its audio processor asks for frames samples
+// at the context's rate, rendered by the program's mixer into the buffer
+// this returns (null when there is no mixer or the sound is off, and then
+// the page plays silence). The mixer takes no lock and allocates nothing, so
+// the call may come while the program waits for the next animation frame.
+extern "C" EMSCRIPTEN_KEEPALIVE float* qcRenderSound(int32_t frames, int32_t rate)
+{
+    static float buffer[kWebSoundFrames];
+    SoundMixer* mixer = TheBackend().soundMixer();
+    if (!mixer || SoundOff() || frames <= 0 || frames > kWebSoundFrames)
+        return nullptr;
+    if (mixer->rate() != rate)
+        mixer->setRate(rate);
+    mixer->render(buffer, frames);
+    return buffer;
+}
+
+// Whether the program is heard (web/pre.js): a silent one, by the parent's
+// choice in the settings, makes no audio context at all.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t qcSoundHeard() { return SoundOff() ? 0 : 1; }
 
 // A pointer of the page (web/pre.js): phase 0 down, 1 move, 2 up; kind 0
 // the mouse, 1 a pen, 2 a finger; the place in the page's CSS pixels; the

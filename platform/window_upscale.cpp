@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -195,5 +196,220 @@ void WindowUpscale::drawGeneral(const Surface& source, const Rect& area, void* p
         const Pixel565* src = source.row((wy - top) / scale);
         for (int32_t wx = x0; wx < x1; ++wx)
             out[wx] = widen(src[(wx - left) / scale]);
+    }
+}
+
+namespace {
+
+// out = the average of rows a and b, each channel rounded up (as
+// WindowUpscale::average).
+#if defined(QC_UPSCALE_AVX2)
+__attribute__((target("avx2"))) int32_t AverageRowsAvx2(const uint32_t* a, const uint32_t* b, uint32_t* out, int32_t n)
+{
+    int32_t x = 0;
+    for (; x + 8 <= n; x += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_avg_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x)),
+                                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x))));
+    return x;
+}
+#endif
+
+void AverageRows(const uint32_t* __restrict a, const uint32_t* __restrict b, uint32_t* __restrict out, int32_t n)
+{
+    int32_t x = 0;
+#if defined(QC_UPSCALE_AVX2)
+    if (HasAvx2())
+        x = AverageRowsAvx2(a, b, out, n);
+#endif
+#if defined(__SSE2__)
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_avg_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x))));
+#endif
+    for (; x < n; ++x)
+        out[x] = WindowUpscale::average(a[x], b[x]);
+}
+
+#if defined(QC_UPSCALE_AVX2)
+// A line of window pixels from a widened display row, eight a step (and,
+// when blend is not null, the blended row between the previous line and
+// this one): the
+// eight come from at most eight display pixels from base on (a block is at
+// least one pixel wide, and a blended pixel's right neighbour is the next
+// block's), picked by two permutations, left and right, and averaged (the
+// same pixel twice gives itself).
+__attribute__((target("avx2"))) void ExpandLineAvx2(const uint32_t* wide, uint32_t* line, const int32_t* bases,
+                                                    const int32_t* picks, int32_t steps, const uint32_t* previous,
+                                                    uint32_t* blend)
+{
+    for (int32_t c = 0; c < steps; ++c) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide + bases[c]));
+        const __m256i left = _mm256_permutevar8x32_epi32(
+            v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks + ptrdiff_t{16} * c)));
+        const __m256i right = _mm256_permutevar8x32_epi32(
+            v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picks + ptrdiff_t{16} * c + 8)));
+        const __m256i pixels = _mm256_avg_epu8(left, right);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + ptrdiff_t{8} * c), pixels);
+        if (blend)
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(blend + ptrdiff_t{8} * c),
+                _mm256_avg_epu8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(previous + ptrdiff_t{8} * c)),
+                                pixels));
+    }
+}
+#endif
+
+} // namespace
+
+// Each display row that the rectangle's window rows need (the rectangle's,
+// and the one beside it where a blended row mixes the two) is widened once
+// and spread into a line of window pixels: window pixel x is the average of
+// display pixels left(x) and right(x), the same pixel for a block's, the two
+// neighbours for a blended one. A block's rows are copies of its line, and
+// a blended row between two blocks the average of their lines.
+void WindowUpscale::drawFitted(const Surface& source, const Rect& area, void* pixels, int32_t pitch, int32_t width,
+                               int32_t height, const WindowPlacement& p) const
+{
+    if (!p.blended()) {
+        draw(source, area, pixels, pitch, width, height, p.left, p.top, p.scale);
+        return;
+    }
+    const Rect r = Intersect(area, source.bounds());
+    if (r.empty())
+        return;
+    const bool inside = source.width == p.displayWidth && source.height == p.displayHeight && p.left >= 0 &&
+                        p.top >= 0 && p.left + p.width() <= width && p.top + p.height() <= height && source.width >= 8;
+    if (!inside) {
+        drawFittedGeneral(source, r, pixels, pitch, width, height, p);
+        return;
+    }
+    const ScaleAxis columns = p.columns(), rows = p.rows();
+    const int32_t x0 = columns.begin(r.left), x1 = columns.end(r.right);
+    const int32_t y0 = rows.begin(r.top), y1 = rows.end(r.bottom);
+    // For each step of eight window pixels: the first display pixel it
+    // reads and the left and right picks from there.
+    const int32_t lanes = 8;
+    const int32_t steps = (p.width() + lanes - 1) / lanes, scale = p.scale;
+#if defined(QC_UPSCALE_AVX2)
+    const bool avx2 = HasAvx2();
+#endif
+    std::vector<int32_t> bases(static_cast<size_t>(steps)), picks(static_cast<size_t>(steps * lanes) * 2, 0);
+    // Window pixel x belongs to display pixel `at`; the next block begins
+    // at nextStart.
+    int32_t at = 0, blockEnd = scale, nextStart = columns.end(1);
+    for (int32_t c = 0; c < steps; ++c) {
+        int32_t base = 0;
+        for (int32_t k = 0; k < lanes && lanes * c + k < p.width(); ++k) {
+            const int32_t x = lanes * c + k;
+            while (x >= nextStart) {
+                ++at;
+                blockEnd = nextStart + scale;
+                nextStart = columns.end(at + 1);
+            }
+            if (k == 0)
+                base = std::min(at, source.width - lanes);
+            const bool blended = x >= blockEnd;
+            const size_t pick = static_cast<size_t>(c) * 2 * static_cast<size_t>(lanes) + static_cast<size_t>(k);
+            picks[pick] = at - base;
+            picks[pick + static_cast<size_t>(lanes)] = at + (blended ? 1 : 0) - base;
+        }
+        bases[static_cast<size_t>(c)] = base;
+    }
+    const int32_t ra = std::max(0, r.top - 1), rb = std::min(source.height, r.bottom + 1);
+    // Each row widened by the loop of scale 1 into a row of its own, two
+    // rows ahead of its spreading: spread right after its own widening, a
+    // row would wait for those stores to reach the cache.
+    constexpr int32_t kAhead = 2;
+    std::vector<uint32_t> widened(static_cast<size_t>(source.width) * (kAhead + 1));
+    const auto widenedRow = [&](int32_t y) {
+        return widened.data() + static_cast<ptrdiff_t>(y % (kAhead + 1)) * source.width;
+    };
+    const auto widenRow = [&](int32_t y) {
+        if (y < rb)
+            drawScaled<1>(source, Rect{0, y, source.width, y + 1}, reinterpret_cast<uint8_t*>(widenedRow(y)), 0);
+    };
+    for (int32_t y = ra; y < ra + kAhead; ++y)
+        widenRow(y);
+    std::vector<uint32_t> lines(static_cast<size_t>(p.width()) * 2);
+    // Exactly p.width() window pixels of display row y into out, and into
+    // blend (when not null) the average of previous and out.
+    const auto spread = [&](int32_t y, uint32_t* out, const uint32_t* previous, uint32_t* blend) {
+        const uint32_t* wide = widenedRow(y);
+        int32_t c = 0;
+#if defined(QC_UPSCALE_AVX2)
+        if (avx2) {
+            c = p.width() / 8;
+            ExpandLineAvx2(wide, out, bases.data(), picks.data(), c, previous, blend);
+        }
+#endif
+        for (; c < steps; ++c) {
+            const uint32_t* from = wide + bases[static_cast<size_t>(c)];
+            const int32_t* pick = picks.data() + static_cast<ptrdiff_t>(2) * lanes * c;
+            for (int32_t k = 0; k < lanes && lanes * c + k < p.width(); ++k) {
+                const int32_t x = lanes * c + k;
+                out[x] = average(from[pick[k]], from[pick[lanes + k]]);
+                if (blend)
+                    blend[x] = average(previous[x], out[x]);
+            }
+        }
+    };
+    // The window row y from column x0 on.
+    const auto windowRow = [&](int32_t y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(p.top + y) * pitch) +
+               p.left + x0;
+    };
+    const size_t rowBytes = sizeof(uint32_t) * static_cast<size_t>(x1 - x0);
+    const bool wholeRows = x0 == 0 && x1 == p.width();
+    // Where the lines of this display row and the one before are: in the
+    // window itself when a row of the block is drawn whole, else aside.
+    const uint32_t* previous = nullptr;
+    for (int32_t y = ra; y < rb; ++y) {
+        const int32_t first = rows.start(y);
+        const bool inWindow = wholeRows && first >= y0 && first < y1;
+        uint32_t* line = inWindow ? windowRow(first) : lines.data() + (y % 2) * static_cast<ptrdiff_t>(p.width());
+        const bool blendBefore = previous && first - rows.start(y - 1) > scale && first - 1 >= y0 && first - 1 < y1;
+        // Whole rows take the blended row in the same pass; a line in the
+        // window begins at x0, which is 0 then.
+        spread(y, line, previous, wholeRows && blendBefore ? windowRow(first - 1) : nullptr);
+        widenRow(y + kAhead);
+        if (!wholeRows && blendBefore)
+            AverageRows(previous + x0, line + x0, windowRow(first - 1), x1 - x0);
+        for (int32_t k = inWindow ? 1 : 0; k < scale; ++k)
+            if (first + k >= y0 && first + k < y1)
+                std::memcpy(windowRow(first + k), line + x0, rowBytes);
+        previous = line;
+    }
+}
+
+void WindowUpscale::drawFittedGeneral(const Surface& source, const Rect& area, void* pixels, int32_t pitch,
+                                      int32_t width, int32_t height, const WindowPlacement& p) const
+{
+    if (!p.blended()) {
+        drawGeneral(source, area, pixels, pitch, width, height, p.left, p.top, p.scale);
+        return;
+    }
+    const Rect r = Intersect(area, source.bounds());
+    if (r.empty() || source.width != p.displayWidth || source.height != p.displayHeight)
+        return;
+    const ScaleAxis columns = p.columns(), rows = p.rows();
+    const int32_t x0 = std::max(p.left + columns.begin(r.left), 0);
+    const int32_t x1 = std::min(p.left + columns.end(r.right), width);
+    const int32_t y0 = std::max(p.top + rows.begin(r.top), 0), y1 = std::min(p.top + rows.end(r.bottom), height);
+    for (int32_t wy = y0; wy < y1; ++wy) {
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(wy) * pitch);
+        bool betweenRows = false;
+        const int32_t sy = rows.at(wy - p.top, betweenRows);
+        for (int32_t wx = x0; wx < x1; ++wx) {
+            bool betweenColumns = false;
+            const int32_t sx = columns.at(wx - p.left, betweenColumns);
+            // A blended column's pixel of one display row, then the rows blended.
+            const auto ofRow = [&](int32_t y) {
+                const Pixel565* src = source.row(y);
+                return betweenColumns ? average(widen(src[sx]), widen(src[sx + 1])) : widen(src[sx]);
+            };
+            out[wx] = betweenRows ? average(ofRow(sy), ofRow(sy + 1)) : ofRow(sy);
+        }
     }
 }

@@ -28,6 +28,7 @@ int main(int argc, char** argv)
                                                .setting = theSettings().storedLanguage(),
                                                .preferred = LanguageChoice::fromEnvironment(std::getenv)}));
     SetStartFullscreen(commandLine.options().fullScreen);
+    SetSoundOff(commandLine.options().mute);
     // A second copy brings the running one forward and ends without a window.
     if (RunningCopyCameForward())
         return 0;

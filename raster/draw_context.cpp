@@ -68,9 +68,20 @@ bool BlendIsNoOp(uint32_t alpha) { return alpha < 4; }
 
 bool MaskedBlendIsNoOp(uint32_t alpha) { return !IsOpaque(alpha) && 31 * alpha < 256; }
 
-void NoteWritten(Surface& target, const Area& a)
+inline void NoteWritten(Surface& target, const Area& a)
 {
     target.noteChanged(Rect{a.dx, a.dy, a.dx + a.width, a.dy + a.height});
+}
+
+// NoteWritten of a rectangle that is not empty, in fewer steps.
+inline void NoteWritten(Surface& target, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    Rect& c = target.changed;
+    if (c.empty()) {
+        c = Rect{left, top, right, bottom};
+        return;
+    }
+    c = Rect{std::min(c.left, left), std::min(c.top, top), std::max(c.right, right), std::max(c.bottom, bottom)};
 }
 
 // D + floor((C - D) * k / 32) on every channel, k = w or (w * A) >> 8.
@@ -100,7 +111,9 @@ void FillWeightedRows8(Pixel565* d, int32_t pitch, Pixel565 c, const uint8_t* w,
 
 // ---- DrawContext --------------------------------------------------------
 
-DrawContext::DrawContext(Surface& target) : target_(target), clip_(Intersect(target.clip, target.bounds())) { }
+DrawContext::DrawContext(Surface& target)
+    : target_(target), clip_(Intersect(target.clip, target.bounds())), kernels_(&ActiveRasterKernels())
+{ }
 
 void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* source_rect)
 {
@@ -128,7 +141,7 @@ void DrawContext::Blit(int32_t x, int32_t y, const Surface& source, const Rect* 
             copy(target_.row(a.dy + j) + a.dx, source.row(a.sy + j) + a.sx, a.width * sizeof(Pixel565));
         return;
     }
-    const RasterKernels& k = ActiveRasterKernels();
+    const RasterKernels& k = *kernels_;
     RasterArea area{
         target_.row(a.dy) + a.dx, target_.width, source.row(a.sy) + a.sx, source.width, nullptr, 0, a.width, a.height};
     if (a.width == target_.width && a.width == source.width)
@@ -145,18 +158,35 @@ void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const S
 {
     if (MaskedBlendIsNoOp(alpha_))
         return;
+    // A whole small image inside the clip, the usual stamp, goes straight to
+    // the kernel in one call. Neither x + width nor y + height is formed, as
+    // they could overflow; the clip's edges less the small sizes cannot.
+    const int32_t width = image.width, height = image.height;
+    if (!source_rect && mask.width == width && mask.height == height && IsSmallMaskedImage(width, height) &&
+        x >= clip_.left && y >= clip_.top && x <= clip_.right - width && y <= clip_.bottom - height) {
+        NoteWritten(target_, x, y, x + width, y + height);
+        kernels_->maskSmall[height](target_.row(y) + x, target_.width, image, mask, alpha_);
+        return;
+    }
+    BlitMaskedClipped(x, y, image, mask, source_rect);
+}
+
+// Any image, any source rectangle, clipped. Out of line, so that the small
+// stamp's way through BlitMasked stays short.
+[[gnu::noinline]] void DrawContext::BlitMaskedClipped(int32_t x, int32_t y, const Surface& image, const Surface& mask,
+                                                      const Rect* source_rect)
+{
     const Rect whole{0, 0, image.width, image.height};
     // The mask is read at the image's coordinates; reading stays inside both.
     const int32_t width = std::min(image.width, mask.width), height = std::min(image.height, mask.height);
     Area a{x, y, 0, 0, width, height};
-    // A whole image inside the clip, the usual stamp, needs no clipping.
+    // A whole image inside the clip needs no clipping.
     const bool inside = !source_rect && width == image.width && height == image.height && x >= clip_.left &&
                         y >= clip_.top && int64_t{x} + width <= clip_.right && int64_t{y} + height <= clip_.bottom &&
                         width > 0 && height > 0;
     if (!inside && !ClipArea(x, y, source_rect ? *source_rect : whole, width, height, clip_, a))
         return;
     NoteWritten(target_, a);
-    const RasterKernels& k = ActiveRasterKernels();
     RasterArea area{target_.row(a.dy) + a.dx,
                     target_.width,
                     image.row(a.sy) + a.sx,
@@ -168,9 +198,9 @@ void DrawContext::BlitMasked(int32_t x, int32_t y, const Surface& image, const S
     if (a.width == target_.width && a.width == image.width && a.width == mask.width)
         AsOneRow(area);
     if (IsOpaque(alpha_))
-        k.maskOpaque(area);
+        kernels_->maskOpaque(area);
     else
-        k.maskBlend(area, alpha_);
+        kernels_->maskBlend(area, alpha_);
 }
 
 // Stamps are a few pixels wide: one short scalar loop, no kernel call. Per
@@ -227,7 +257,7 @@ void DrawContext::FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, i
                         .minY = INT32_MAX,
                         .maxX = INT32_MIN,
                         .maxY = INT32_MIN};
-        const RasterKernels& kernels = ActiveRasterKernels();
+        const RasterKernels& kernels = *kernels_;
         for (int32_t done; (done = kernels.fillWeightedRun(run)) < run.count;) {
             const WeightedStamp& s = run.stamps[done];
             alpha_ = s.alpha & 0xFF;
@@ -257,7 +287,7 @@ void DrawContext::FillRect(const Rect& rect, Pixel565 color)
         return;
     const int32_t x = static_cast<int32_t>(l), w = static_cast<int32_t>(r - l);
     target_.noteChanged(Rect{x, static_cast<int32_t>(t), static_cast<int32_t>(r), static_cast<int32_t>(b)});
-    const RasterKernels& k = ActiveRasterKernels();
+    const RasterKernels& k = *kernels_;
     RasterArea area{target_.row(static_cast<int32_t>(t)) + x,
                     target_.width,
                     nullptr,

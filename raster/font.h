@@ -27,6 +27,9 @@ public:
     // Rows of ink the text draws above its line's top (the accents of
     // capitals rise there); 0 for most texts, for every English one.
     virtual int32_t riseAbove(const char16_t* text) const = 0;
+    // Rows of ink the text draws below its line's last row (the cedillas
+    // of a few capitals and of ķ, ļ, ņ, ŗ); 0 for every English text.
+    virtual int32_t dropBelow(const char16_t* text) const = 0;
     virtual bool hasGlyph(char32_t code) const = 0;
     virtual int32_t measure(const char16_t* text) const = 0;
     // (x, y) is the top-left corner of the line.

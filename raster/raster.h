@@ -115,8 +115,11 @@ void DestroySurface(SurfacePtr surface);
 // The pixel at (x, y) becomes the surface's colour key.
 void SetColorKeyFromPixel(Surface& surface, int32_t x, int32_t y);
 
+struct RasterKernels;
+
 // A short-lived drawing context on one target. Clip is the whole target; the
-// global alpha starts at 255. (alpha | 3) == 255 is opaque mode, below that blend mode.
+// global alpha starts at 255. (alpha | 3) == 255 is opaque mode, below that
+// blend mode. It draws with the raster kernel set in force when it is made.
 class DrawContext {
 public:
     explicit DrawContext(Surface& target);
@@ -154,7 +157,11 @@ public:
     Surface& target() const { return target_; }
 
 private:
+    // BlitMasked's way for any image but a whole small one inside the clip.
+    void BlitMaskedClipped(int32_t x, int32_t y, const Surface& image, const Surface& mask, const Rect* source_rect);
+
     Surface& target_;
     Rect clip_;
     uint32_t alpha_ = 255;
+    const RasterKernels* kernels_;
 };

@@ -7,7 +7,7 @@
 // blend_kernels.h do all the work (the compiler vectorises them for the
 // baseline instruction set).
 //
-// Sections: weighted runs; AVX2 rows; AVX-512 rows; areas; the table.
+// Sections: weighted runs; AVX2 rows; AVX-512 rows; areas; small masked images; the table.
 
 #include "raster/raster_kernels.h"
 
@@ -16,11 +16,12 @@
 #include <algorithm>
 
 #if defined(__AVX2__)
-// gcc 12's AVX-512 extracts start from "undefined" registers it then calls
-// maybe uninitialised, in its own header.
+// gcc 12's AVX-512 extracts and and-nots start from "undefined" registers
+// it then calls (maybe) uninitialised, in its own header.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #include <immintrin.h>
 #if defined(__GNUC__) && !defined(__clang__)
@@ -240,7 +241,7 @@ inline void Store9To16(Pixel565* p, int32_t n, __m256i v)
 // pixels a step and end with the last 16, computed from the row as it was
 // before the loop so that pixels both steps cover get the same value once.
 template <typename Op>
-inline void RunRow(Pixel565* d, const Pixel565* s, const Pixel565* m, int32_t n, Op op)
+inline void RunRow(Pixel565* d, const Pixel565* s, const Pixel565* m, int32_t n, const Op& op)
 {
     if (n <= 8) {
         const __m256i r = op(_mm256_castsi128_si256(Load8(s, n)), _mm256_castsi128_si256(Load8(d, n)),
@@ -261,9 +262,11 @@ inline void RunRow(Pixel565* d, const Pixel565* s, const Pixel565* m, int32_t n,
 
 // A whole area. Areas without a source or mask read the target there, and
 // the compiler drops loads the op does not use. Narrow areas (the pencil's
-// stamps) go two rows a step.
+// stamps) go two rows a step. The op comes by reference, as in RunRows32:
+// should RunArea stay out of line (MaskSmallArea inlines its callers), an op
+// in a vector register would cost it its vzeroupper.
 template <typename Op>
-inline void RunArea(const RasterArea& a, Op op)
+inline void RunArea(const RasterArea& a, const Op& op)
 {
     const Pixel565* s = a.s ? a.s : a.d;
     const Pixel565* m = a.m ? a.m : a.d;
@@ -579,22 +582,33 @@ struct CompactLanes {
     }
 };
 
+// The first n lanes, n = 0..32, without a branch.
+inline __mmask32 CompactLanes32(int32_t n) { return static_cast<__mmask32>((uint64_t{1} << n) - 1); }
+
+// The target's rows of a compact area gathered into the image's order,
+// op(d, lanes) on them (lanes: the area's pixels), and scattered back.
+template <typename Op>
+inline void RunCompactRows(Pixel565* d, intptr_t dp, int32_t n, int32_t height, Op op)
+{
+    static constexpr CompactLanes kLanes;
+    const int32_t low = std::min(height, 4);
+    const auto lanes = static_cast<__mmask8>(CompactLanes32(n));
+    const __m512i dLow = LoadRows8(d, dp, lanes, low);
+    const __m512i dHigh = height > 4 ? LoadRows8(d + 4 * dp, dp, lanes, height - 4) : dLow;
+    const __m512i r = op(_mm512_permutex2var_epi16(dLow, _mm512_load_si512(kLanes.gather[n]), dHigh),
+                         CompactLanes32(n * height));
+    StoreRows8(d, dp, lanes, low, _mm512_permutexvar_epi16(_mm512_load_si512(kLanes.scatterLow[n]), r));
+    if (height > 4)
+        StoreRows8(d + 4 * dp, dp, lanes, height - 4,
+                   _mm512_permutexvar_epi16(_mm512_load_si512(kLanes.scatterHigh[n]), r));
+}
+
 template <typename Op>
 inline void RunCompact(const RasterArea& a, Op op)
 {
-    static constexpr CompactLanes kLanes;
-    const int32_t n = a.width, height = a.height, low = std::min(height, 4);
-    const intptr_t dp = a.dPitch;
-    const auto lanes = static_cast<__mmask8>(Lanes32(n));
-    const __mmask32 all = Lanes32(n * height);
-    const __m512i dLow = LoadRows8(a.d, dp, lanes, low);
-    const __m512i dHigh = height > 4 ? LoadRows8(a.d + 4 * dp, dp, lanes, height - 4) : dLow;
-    const __m512i d = _mm512_permutex2var_epi16(dLow, _mm512_load_si512(kLanes.gather[n]), dHigh);
-    const __m512i r = op(a.s ? _mm512_maskz_loadu_epi16(all, a.s) : d, d, a.m ? _mm512_maskz_loadu_epi16(all, a.m) : d);
-    StoreRows8(a.d, dp, lanes, low, _mm512_permutexvar_epi16(_mm512_load_si512(kLanes.scatterLow[n]), r));
-    if (height > 4)
-        StoreRows8(a.d + 4 * dp, dp, lanes, height - 4,
-                   _mm512_permutexvar_epi16(_mm512_load_si512(kLanes.scatterHigh[n]), r));
+    RunCompactRows(a.d, a.dPitch, a.width, a.height, [&a, &op](__m512i d, __mmask32 all) {
+        return op(a.s ? _mm512_maskz_loadu_epi16(all, a.s) : d, d, a.m ? _mm512_maskz_loadu_epi16(all, a.m) : d);
+    });
 }
 
 // Every area but the compact ones, row by row, apart from RunArea32 so that
@@ -719,6 +733,23 @@ void MaskBlendAreaW(const RasterArea& a, uint32_t alpha)
     });
 }
 
+// One step, opaque or not: k = w * factor >> 8 is w itself for the opaque
+// factor 256 (31 * 256 fits the 16-bit lanes), MaskBlendAreaW's k otherwise.
+// Each height has its own copy and entry, its rows' loads and stores
+// without a test.
+template <int32_t Height>
+void MaskSmallRowsW(Pixel565* d, int32_t dPitch, const Surface& image, const Surface& mask, uint32_t alpha)
+{
+    const Pixel565* s = image.pixels.get();
+    const Pixel565* m = mask.pixels.get();
+    const __m512i factor = Splat16(WeightFactor(alpha));
+    RunCompactRows(d, dPitch, image.width, Height, [s, m, factor](__m512i dv, __mmask32 all) {
+        const __m512i k = _mm512_srli_epi16(_mm512_mullo_epi16(MaskWeight32(_mm512_maskz_loadu_epi16(all, m)), factor),
+                                            8);
+        return Mix32(_mm512_maskz_loadu_epi16(all, s), dv, k);
+    });
+}
+
 #endif
 
 #if defined(QC_AVX512_ROWS)
@@ -729,14 +760,17 @@ void MaskBlendAreaW(const RasterArea& a, uint32_t alpha)
 // stamp to a step were slower), and the same loop built for AVX-512 gained
 // nothing over the AVX2 build of it.
 #define QC_WEIGHTED_RUN Avx2RasterKernelSet().fillWeightedRun
+#define QC_MASK_SMALL(height) MaskSmallRowsW<height>
 #elif defined(__AVX2__)
 #define QC_FILL_ROW FillRowOpaqueV
 #define QC_AREA(name) name##V
 #define QC_WEIGHTED_RUN FillWeightedRunV
+#define QC_MASK_SMALL(height) MaskSmallArea
 #else
 #define QC_FILL_ROW FillRowOpaque
 #define QC_AREA(name) name
 #define QC_WEIGHTED_RUN FillWeightedRun
+#define QC_MASK_SMALL(height) MaskSmallArea
 #endif
 
 // ---- Areas --------------------------------------------------------------------
@@ -833,6 +867,22 @@ int32_t FillWeightedRun(WeightedRun& run)
 
 #endif
 
+// ---- Small masked images ------------------------------------------------------
+
+#if !defined(QC_AVX512_ROWS)
+// The sets without a one-step form take the small image as an area.
+void MaskSmallArea(Pixel565* d, int32_t dPitch, const Surface& image, const Surface& mask, uint32_t alpha)
+{
+    const int32_t width = image.width;
+    RasterArea a{nullptr, dPitch, image.pixels.get(), width, mask.pixels.get(), width, width, image.height};
+    a.d = d; // apart from the braces, where clang-tidy takes d for a pointer only read
+    if ((alpha | 3) == 255)
+        QC_AREA(MaskOpaqueArea)(a);
+    else
+        QC_AREA(MaskBlendArea)(a, alpha);
+}
+#endif
+
 } // namespace
 
 // ---- The table ----------------------------------------------------------------
@@ -852,6 +902,8 @@ const RasterKernels& QC_KERNEL_SET()
         QC_AREA(MaskOpaqueArea),
         QC_AREA(MaskBlendArea),
         QC_WEIGHTED_RUN,
+        {nullptr, QC_MASK_SMALL(1), QC_MASK_SMALL(2), QC_MASK_SMALL(3), QC_MASK_SMALL(4), QC_MASK_SMALL(5),
+         QC_MASK_SMALL(6), QC_MASK_SMALL(7), QC_MASK_SMALL(8)},
     };
     return kernels;
 }

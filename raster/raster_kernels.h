@@ -8,7 +8,8 @@
 //
 // Each area loop covers a whole clipped area of width x height pixels;
 // pitches are in pixels. One call per operation keeps small blits (the
-// pencil's 5 x 5 stamps) cheap.
+// pencil's 5 x 5 stamps) cheap. A DrawContext takes the set in force when it
+// is made and keeps it for its life.
 
 #include "raster/raster.h"
 
@@ -56,7 +57,20 @@ struct RasterKernels {
     void (*maskOpaque)(const RasterArea& a);
     void (*maskBlend)(const RasterArea& a, uint32_t alpha);
     int32_t (*fillWeightedRun)(WeightedRun& run);
+    // A whole small image through a mask of its size onto d, as maskOpaque
+    // or maskBlend by the alpha: width and height 1..8, at most 32 pixels
+    // (IsSmallMaskedImage), by the entry of its height (maskSmall[0] is
+    // never called). A stamp's blit, in one call without an area to
+    // describe it, and few enough arguments for the caller to jump to it.
+    using MaskSmall = void (*)(Pixel565* d, int32_t dPitch, const Surface& image, const Surface& mask, uint32_t alpha);
+    MaskSmall maskSmall[9];
 };
+
+// What maskSmall takes: width and height 1..8, at most 32 pixels.
+constexpr bool IsSmallMaskedImage(int32_t width, int32_t height)
+{
+    return static_cast<uint32_t>(width) - 1 < 8 && static_cast<uint32_t>(height) - 1 < 8 && width * height <= 32;
+}
 
 // The baseline set, always there.
 const RasterKernels& PlainRasterKernels();

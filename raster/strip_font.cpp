@@ -59,6 +59,12 @@ StripFont::StripFont(Surface& strip) : strip_(strip)
                     glyph.rise = above - row + 1;
                     break;
                 }
+        for (int32_t row = strip.height - below; row < strip.height; ++row)
+            for (int32_t gx = glyph.x; gx < x; ++gx)
+                if (context.GetPixel(gx, row) != background) {
+                    glyph.drop = row - (strip.height - below) + 1;
+                    break;
+                }
         glyphs_.push_back(glyph);
         runStart = -1;
     }
@@ -136,6 +142,15 @@ int32_t StripFont::riseAbove(const char16_t* text) const
         if (const Glyph* glyph = find(code))
             rise = std::max(rise, glyph->rise);
     return rise;
+}
+
+int32_t StripFont::dropBelow(const char16_t* text) const
+{
+    int32_t drop = 0;
+    while (const char32_t code = NextCodePoint(text))
+        if (const Glyph* glyph = find(code))
+            drop = std::max(drop, glyph->drop);
+    return drop;
 }
 
 int32_t StripFont::measure(const char16_t* text) const

@@ -23,6 +23,7 @@ public:
         int32_t x = 0;
         int32_t width = 0;
         int32_t rise = 0; // rows of ink above the line
+        int32_t drop = 0; // rows of ink below the line
     };
 
     explicit StripFont(Surface& strip);
@@ -36,6 +37,7 @@ public:
 
     int32_t lineHeight() const override { return lineHeight_; }
     int32_t riseAbove(const char16_t* text) const override;
+    int32_t dropBelow(const char16_t* text) const override;
     bool hasGlyph(char32_t code) const override { return find(code) != nullptr; }
     int32_t measure(const char16_t* text) const override;
     void draw(Surface& target, int32_t x, int32_t y, const char16_t* text, uint32_t alpha) const override;

@@ -7,25 +7,30 @@
 
 #include "platform/atomic_file.h"
 #include "platform/headless.h"
+#include "platform/system.h"
 #include "testing/scenario_runner.h"
 #include "ui/app.h"
 #include "ui/screen.h"
 
 int RunScenarioProgram(int argc, char** argv, const WidgetLocator* locator)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SCRIPT\n", argc > 0 ? argv[0] : "quillcase-headless");
+    // --mute first: the program runs as with the desktop's --mute.
+    const bool mute = argc == 3 && std::strcmp(argv[1], "--mute") == 0;
+    if (argc != 2 && !mute) {
+        std::fprintf(stderr, "usage: %s [--mute] SCRIPT\n", argc > 0 ? argv[0] : "quillcase-headless");
         return ScenarioRunner::kFailed;
     }
+    const char* script = argv[argc - 1];
+    SetSoundOff(mute);
     std::string text;
-    if (!ReadWholeFile(argv[1], text, 16u << 20)) {
-        std::fprintf(stderr, "%s: cannot read the script\n", argv[1]);
+    if (!ReadWholeFile(script, text, 16u << 20)) {
+        std::fprintf(stderr, "%s: cannot read the script\n", script);
         return ScenarioRunner::kFailed;
     }
     ScenarioRunner runner;
     runner.setLocator(locator);
     std::string message;
-    if (!runner.parse(text, argv[1], message)) {
+    if (!runner.parse(text, script, message)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         return ScenarioRunner::kFailed;
     }

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/atomic_file.h"
+#include "platform/headless.h"
 #include "platform/image_file.h"
 #include "platform/system.h"
+#include "sound/wave_file.h"
 
 namespace {
 
@@ -95,6 +98,80 @@ bool parseKeyPress(const std::string& word, KeyPress& out)
 
 bool tickBefore(int32_t a, int32_t b) { return TickDiff(a, b) < 0; }
 
+bool parseFloat(const std::string& word, float low, float high, float& out)
+{
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(word.c_str(), &end);
+    if (errno != 0 || *end != 0 || !(value >= low && value <= high))
+        return false;
+    out = value;
+    return true;
+}
+
+// What a stylus line says of the device after its place: its kind, its
+// pressure (a range from the first sample to the last for a drag) and its
+// tilt. Nothing said: the mouse, with no pressure and upright.
+struct DeviceWords {
+    bool said = false;
+    StylusSample::Kind kind = StylusSample::Kind::Mouse;
+    float pressureFrom = StylusSample::kNoPressure;
+    float pressureTo = StylusSample::kNoPressure;
+    float tiltX = 0.0f, tiltY = 0.0f;
+};
+
+bool parseDevice(const std::vector<std::string>& words, size_t first, bool range, DeviceWords& out,
+                 std::string& problem)
+{
+    for (size_t i = first; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        out.said = true;
+        if (word == "pen" || word == "finger" || word == "mouse") {
+            out.kind = word == "pen"      ? StylusSample::Kind::Pen
+                       : word == "finger" ? StylusSample::Kind::Finger
+                                          : StylusSample::Kind::Mouse;
+        } else if (word.rfind("pressure=", 0) == 0) {
+            const std::string value = word.substr(9);
+            const size_t colon = value.find(':');
+            const bool ok = colon == std::string::npos
+                                ? parseFloat(value, 0.0f, 1.0f, out.pressureFrom)
+                                : range && parseFloat(value.substr(0, colon), 0.0f, 1.0f, out.pressureFrom) &&
+                                      parseFloat(value.substr(colon + 1), 0.0f, 1.0f, out.pressureTo);
+            if (colon == std::string::npos)
+                out.pressureTo = out.pressureFrom;
+            if (!ok) {
+                problem = range ? "pressure must be pressure=P or pressure=P0:P1, each from 0 to 1"
+                                : "pressure must be pressure=P, from 0 to 1";
+                return false;
+            }
+        } else if (word.rfind("tilt=", 0) == 0) {
+            const std::string value = word.substr(5);
+            const size_t comma = value.find(',');
+            if (comma == std::string::npos || !parseFloat(value.substr(0, comma), -90.0f, 90.0f, out.tiltX) ||
+                !parseFloat(value.substr(comma + 1), -90.0f, 90.0f, out.tiltY)) {
+                problem = "tilt must be tilt=TX,TY, each from -90 to 90 degrees";
+                return false;
+            }
+        } else {
+            problem = "unknown word '" + word + "' (pen, finger, mouse, pressure=P, tilt=TX,TY)";
+            return false;
+        }
+    }
+    return true;
+}
+
+StylusSample sampleOf(const DeviceWords& device, float pressure)
+{
+    StylusSample sample;
+    sample.kind = device.kind;
+    sample.pressure = pressure;
+    sample.tiltX = device.tiltX;
+    sample.tiltY = device.tiltY;
+    return sample;
+}
+
 } // namespace
 
 bool ScenarioRunner::parseKey(const std::string& name, KeyPress& out) { return parseKeyPress(name, out); }
@@ -152,6 +229,13 @@ bool ScenarioRunner::parseLine(const std::string& rawLine, int32_t number, std::
         action.b = b;
         actions_.push_back(action);
     };
+    auto sampled = [&](HeadlessInput kind, int32_t a, int32_t b, const DeviceWords& device, float pressure) {
+        input(kind, a, b);
+        if (!device.said)
+            return;
+        actions_.back().sampled = true;
+        actions_.back().sample = sampleOf(device, pressure);
+    };
     auto keyInput = [&](HeadlessInput kind, const KeyPress& key) {
         Action action(Op::Input, number);
         action.kind = kind;
@@ -170,13 +254,23 @@ bool ScenarioRunner::parseLine(const std::string& rawLine, int32_t number, std::
         if (!expect(1, "wait MS") || !milliseconds(args[0], ms))
             return false;
         run(ms);
-    } else if (command == "down" || command == "move" || command == "up") {
-        if (!expect(2, "down|move|up X Y") || !point(0, x, y))
+    } else if (command == "down" || command == "move" || command == "up" || command == "hover") {
+        DeviceWords device;
+        if (command == "hover") {
+            device.said = true;
+            device.kind = StylusSample::Kind::Pen;
+        }
+        if (args.size() < 2) {
+            problem = "expected: down|move|up|hover X Y [pen|finger|mouse] [pressure=P] [tilt=TX,TY]";
             return false;
-        input(command == "down"   ? HeadlessInput::StylusDown
-              : command == "move" ? HeadlessInput::StylusMove
-                                  : HeadlessInput::StylusUp,
-              x, y);
+        }
+        if (!point(0, x, y) || !parseDevice(args, 2, false, device, problem))
+            return false;
+        sampled(command == "down"   ? HeadlessInput::StylusDown
+                : command == "move" ? HeadlessInput::StylusMove
+                : command == "up"   ? HeadlessInput::StylusUp
+                                    : HeadlessInput::StylusHover,
+                x, y, device, device.pressureFrom);
     } else if (command == "tap") {
         if (!expect(2, "tap X Y") || !point(0, x, y))
             return false;
@@ -205,18 +299,34 @@ bool ScenarioRunner::parseLine(const std::string& rawLine, int32_t number, std::
         run(60);
     } else if (command == "drag") {
         int32_t x1 = 0, y1 = 0, steps = 0;
-        if (!expect(5, "drag X0 Y0 X1 Y1 N") || !point(0, x, y) || !point(2, x1, y1))
+        DeviceWords device;
+        if (args.size() < 5) {
+            problem = "expected: drag X0 Y0 X1 Y1 N [pen|finger|mouse] [pressure=P0:P1] [tilt=TX,TY]";
+            return false;
+        }
+        if (!point(0, x, y) || !point(2, x1, y1))
             return false;
         if (!parseInt(args[4], 1, 10000, steps)) {
             problem = "the number of moves must be a whole number from 1 to 10000";
             return false;
         }
-        input(HeadlessInput::StylusDown, x, y);
+        if (!parseDevice(args, 5, true, device, problem))
+            return false;
+        // The pressure goes evenly from the down's to the last move's; the
+        // up is the last move's too.
+        const auto pressureAt = [&device, steps](int32_t i) {
+            if (device.pressureFrom < 0.0f)
+                return StylusSample::kNoPressure;
+            return device.pressureFrom +
+                   (device.pressureTo - device.pressureFrom) * static_cast<float>(i) / static_cast<float>(steps);
+        };
+        sampled(HeadlessInput::StylusDown, x, y, device, pressureAt(0));
         for (int32_t i = 1; i <= steps; ++i) {
             run(16);
-            input(HeadlessInput::StylusMove, x + (x1 - x) * i / steps, y + (y1 - y) * i / steps);
+            sampled(HeadlessInput::StylusMove, x + (x1 - x) * i / steps, y + (y1 - y) * i / steps, device,
+                    pressureAt(i));
         }
-        input(HeadlessInput::StylusUp, x1, y1);
+        sampled(HeadlessInput::StylusUp, x1, y1, device, pressureAt(steps));
     } else if (command == "key") {
         int32_t code = 0;
         KeyPress key;
@@ -261,6 +371,12 @@ bool ScenarioRunner::parseLine(const std::string& rawLine, int32_t number, std::
         Action action(Op::Shot, number);
         action.file = args[0];
         actions_.push_back(action);
+    } else if (command == "sound") {
+        if (!expect(1, "sound FILE"))
+            return false;
+        Action action(Op::Sound, number);
+        action.file = args[0];
+        actions_.push_back(action);
     } else if (command == "close") {
         if (!expect(0, "close"))
             return false;
@@ -285,13 +401,26 @@ void ScenarioRunner::queue(const Action& action, int32_t now)
     case HeadlessInput::KeyDown: HeadlessQueueKeyDown(action.key, now); break;
     case HeadlessInput::KeyUp: HeadlessQueueKeyUp(action.key, now); break;
     case HeadlessInput::FingerTap: HeadlessQueueFingerTap(action.fingers, action.a, action.b, now); break;
-    default: HeadlessQueue(action.kind, action.a, action.b, now); break;
+    default:
+        if (action.sampled) {
+            StylusSample sample = action.sample;
+            sample.x = action.a;
+            sample.y = action.b;
+            HeadlessQueueStylus(action.kind, sample, now);
+        } else {
+            HeadlessQueue(action.kind, action.a, action.b, now);
+        }
+        break;
     }
 }
 
 void ScenarioRunner::install()
 {
     HeadlessSetPumpHook([this](int32_t now) { onPump(now); });
+    // A script that writes what was heard has the sound recorded from the
+    // start; the others render none.
+    if (std::any_of(actions_.begin(), actions_.end(), [](const Action& a) { return a.op == Op::Sound; }))
+        HeadlessRecordSound(true);
 }
 
 // Runs the actions whose time has come. Timed actions (Run, ExpectExit) start
@@ -344,6 +473,12 @@ void ScenarioRunner::onPump(int32_t now)
             if (!WritePng(action.file, *HeadlessPresented()))
                 stop(kFailed, scriptName_ + ":" + std::to_string(action.line) + ": cannot write " + action.file);
             break;
+        case Op::Sound: {
+            const std::vector<uint8_t> wave = EncodeWave(HeadlessHeard(), kHeadlessSoundRate);
+            if (!WriteFileAtomically(action.file, wave))
+                stop(kFailed, scriptName_ + ":" + std::to_string(action.line) + ": cannot write " + action.file);
+            break;
+        }
         case Op::ExpectExit:
             if (!timerSet_) {
                 timerSet_ = true;

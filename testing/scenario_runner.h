@@ -6,13 +6,16 @@
 
 #include "platform/headless.h"
 #include "platform/key_press.h"
+#include "platform/stylus_sample.h"
 #include "testing/widget_locator.h"
 
 // Plays a scenario script on the headless backend. One command a line, '#'
 // starts a comment (docs/scenarios.md has the format):
-//   wait MS | down X Y | move X Y | up X Y | tap X Y | drag X0 Y0 X1 Y1 N
-//   tap-widget NAME | key NAME | fingers N X Y | shot FILE | close
-//   expect-exit MS
+//   wait MS | down X Y | move X Y | up X Y | hover X Y | tap X Y
+//   drag X0 Y0 X1 Y1 N | tap-widget NAME | key NAME | fingers N X Y
+//   shot FILE | close | expect-exit MS
+// down, move, up, hover and drag take the device's sample after the place:
+//   pen | finger | mouse, pressure=P (drag: pressure=P0:P1), tilt=TX,TY
 // The script starts at the first message pump after the program's first
 // picture. When its last line has run (its input handed to the program) the
 // process ends at once, as if killed, so nothing more is written.
@@ -41,14 +44,17 @@ public:
     // Exposed for tests: what a line expands to.
     // TapWidget: a tap at the centre of the widget named file, found when
     // its turn comes.
-    enum class Op { Input, Run, Shot, ExpectExit, TapWidget };
+    enum class Op { Input, Run, Shot, Sound, ExpectExit, TapWidget };
     struct Action {
         Action(Op op_, int32_t line_) : op(op_), line(line_) { }
         Op op;
         int32_t line;
         HeadlessInput kind = HeadlessInput::StylusDown;
         int32_t a = 0, b = 0;
-        KeyPress key;        // KeyDown, KeyUp
+        KeyPress key; // KeyDown, KeyUp
+        // A stylus input with a device's sample (its place is a, b).
+        bool sampled = false;
+        StylusSample sample;
         int32_t fingers = 0; // FingerTap, at (a, b)
         int32_t ms = 0;
         std::string file;

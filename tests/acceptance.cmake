@@ -33,6 +33,11 @@ add_test(NAME window_fullscreen
          COMMAND bash ${qc_acceptance}/fullscreen_window.sh $<TARGET_FILE:quillcase> $<TARGET_FILE:quillcase-headless>)
 set_tests_properties(window_fullscreen PROPERTIES LABELS "window" TIMEOUT 300)
 
+# The window is heard (SDL's disk driver), and silent without a device.
+add_test(NAME window_sound
+         COMMAND bash ${qc_acceptance}/window_sound.sh $<TARGET_FILE:quillcase> $<TARGET_FILE:quillcase-headless>)
+set_tests_properties(window_sound PROPERTIES LABELS "window" TIMEOUT 120)
+
 # The window's own icon, as task bars read it.
 add_test(NAME window_icon
          COMMAND bash ${qc_acceptance}/window_icon_test.sh $<TARGET_FILE:quillcase>

@@ -23,6 +23,11 @@ if(QC_TESTS)
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/program_runs_test.cpp)
     target_compile_definitions(program_runs_test PRIVATE QC_HEADLESS_PROGRAM="$<TARGET_FILE:quillcase-headless>")
     add_dependencies(program_runs_test quillcase-headless)
+    # What the program is heard saying (the scenarios' sound FILE.wav).
+    qc_add_gtest(heard_runs_test
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/drawing/heard_runs_test.cpp)
+    target_compile_definitions(heard_runs_test PRIVATE QC_HEADLESS_PROGRAM="$<TARGET_FILE:quillcase-headless>")
+    add_dependencies(heard_runs_test quillcase-headless)
 endif()
 
 # The desktop program in a real window (Xvfb): termination keeps the drawing.

@@ -22,12 +22,8 @@ endif()
 # Every dialog, message box and notice in every language and en-XA: nothing
 # cut off, outside its panel, off the screen or over another text; the
 # contact sheets go to text_fit/ in the build folder.
-# en-XL, en-XA without its accents, stands in for long texts while the
-# fonts have only ASCII letters.
-set(qc_fit_catalogs ${CMAKE_CURRENT_BINARY_DIR}/text_fit_catalogs.cpp)
-qc_generate_catalogs(${qc_fit_catalogs} TextFitCatalogs PLAIN en-XL)
 qc_add_gtest(text_fit_test
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/i18n/text_fit_test.cpp ${qc_fit_catalogs}
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/i18n/text_fit_test.cpp
     LIBS qc_drawing qc_testing qc_settings_test_instance qc_backend_headless)
 if(QC_TESTS)
     target_compile_definitions(text_fit_test PRIVATE QC_TEXT_FIT_DIR="${PROJECT_BINARY_DIR}/text_fit")

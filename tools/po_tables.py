@@ -2,14 +2,12 @@
 """Compiles gettext catalogues into the program's tables.
 
     po_tables.py OUTPUT.cpp TEMPLATE.pot [CATALOGUE.po ...] [--pseudo CODE]
-                 [--pseudo-plain CODE] [--function NAME]
+                 [--function NAME]
 
 Writes one C++ source holding a Catalog (i18n/catalog.h) for each catalogue
 given and, with --pseudo, one for the pseudo-language made from the template:
 every text about 40 % longer, an accent on every letter that has one in
 Latin-1 or Latin Extended-A, and brackets around it, its formats kept. The
---pseudo-plain CODE adds the same without the accents, for
-tests to measure lengths with a font that has only ASCII. The
 function NAME (default BuiltInCatalogs) returns them all, sorted by code.
 The source also defines NAME's WebPageTexts (NAME without "Catalogs",
 "Texts" added: BuiltInWebPageTexts): the English texts the web page's own
@@ -306,11 +304,6 @@ def main(argv):
         i = args.index("--pseudo")
         pseudo_code = args[i + 1]
         del args[i:i + 2]
-    plain_code = None
-    if "--pseudo-plain" in args:
-        i = args.index("--pseudo-plain")
-        plain_code = args[i + 1]
-        del args[i:i + 2]
     if "--function" in args:
         i = args.index("--function")
         function = args[i + 1]
@@ -323,8 +316,6 @@ def main(argv):
         tables = [catalogue_from_po(path) for path in catalogues]
         if pseudo_code:
             tables.append(pseudo_catalogue(template, pseudo_code))
-        if plain_code:
-            tables.append(pseudo_catalogue(template, plain_code, {}))
         codes = [t["code"] for t in tables]
         if len(set(codes)) != len(codes):
             raise PoError("two catalogues of one language")

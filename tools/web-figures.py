@@ -2,7 +2,11 @@
 """Figures of the web page in headless Chromium against a local server: the
 bytes of every file the page loads (as served, and gzip -9), the time from
 navigation to the first picture on the canvas, and the CPU time of the tab
-while the program idles. Usage: tools/web-figures.py [SITE_DIR] [RUNS]"""
+while the program idles. With --against OTHER_SITE_DIR (a build of the page
+from an earlier commit) each visit of the site alternates with one of the
+other, each from its own server, and both first frames are given with their
+ratio, since on a shared machine only figures of the same run compare.
+Usage: tools/web-figures.py [SITE_DIR] [RUNS] [--against OTHER_SITE_DIR]"""
 
 import gzip
 import os
@@ -38,13 +42,31 @@ def metric(page, name):
     return next(m["value"] for m in metrics if m["name"] == name)
 
 
+def first_frame(server):
+    """Milliseconds from the navigation to the first picture on the canvas, in a new profile."""
+    browser = Chromium()
+    page = Page(browser, server.origin + "/")
+    at = page.evaluate("Module.qcScreen.firstUploadAt")
+    browser.close()
+    return at
+
+
 def main():
-    site = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/web/site")
-    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    arguments = sys.argv[1:]
+    against = None
+    if "--against" in arguments:
+        at = arguments.index("--against")
+        against = os.path.abspath(arguments[at + 1])
+        del arguments[at:at + 2]
+    site = os.path.abspath(arguments[0] if arguments else "build/web/site")
+    runs = int(arguments[1]) if len(arguments) > 1 else 5
     server = Server(site)
-    first_frames, loaded = [], set()
+    other = Server(against) if against else None
+    first_frames, other_frames, loaded = [], [], set()
     idle_share = None
     for run in range(runs):
+        if other:
+            other_frames.append(first_frame(other))
         browser = Chromium()
         page = Page(browser, server.origin + "/")
         first_frames.append(page.evaluate("Module.qcScreen.firstUploadAt"))
@@ -60,6 +82,8 @@ def main():
                           (renderer_cpu_seconds(browser) - cpu) / 10)
         browser.close()
     server.stop()
+    if other:
+        other.stop()
 
     total = total_gzip = 0
     for name in sorted(loaded):
@@ -70,6 +94,10 @@ def main():
     print("%-20s %8d bytes  %8d gzip" % ("all", total, total_gzip))
     print("navigation to first frame: median %.0f ms of %d runs (%s)" %
           (statistics.median(first_frames), runs, ", ".join("%.0f" % t for t in first_frames)))
+    if other:
+        print("the other site's first frame: median %.0f ms (%s); this one against it: %.2fx" %
+              (statistics.median(other_frames), ", ".join("%.0f" % t for t in other_frames),
+               statistics.median(first_frames) / statistics.median(other_frames)))
     print("idle tab: main thread busy %.2f%% of the time, scripts %.2f%%; renderer process CPU %.2f%%" %
           tuple(share * 100 for share in idle_share))
 

@@ -12,6 +12,7 @@
 #include "platform/game.h"
 #include "platform/system.h"
 #include "ui/app.h"
+#include "ui/hit_areas.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -180,6 +181,11 @@ bool DialogBuilder::layout(int32_t w, int32_t h)
             button->SetPosition(button->x + (left - b.left), button->y + (top - b.top));
             left += b.width() + gap;
         }
+        // Each answer takes taps across its share of the box's bottom row:
+        // up to half way to the message (10 pixels above the buttons at
+        // least) and to the box's edges.
+        HitAreas::spread(std::span<Widget* const>(buttons.begin(), static_cast<size_t>(buttons.count())),
+                         Rect{rect.left, rect.bottom - 4 - maxButtonHeight - 5, rect.right, rect.bottom});
     }
 
     if (picture)
@@ -316,6 +322,8 @@ int32_t DialogBuilder::run()
     screen->keyAnswers = outerKeys;
     hide();
     screen->newInputScope();
+    if (result != -1)
+        screen->messageBoxAnswered();
     return result;
 }
 

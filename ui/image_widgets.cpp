@@ -70,7 +70,7 @@ void ImageWidget::Draw(Surface& target)
         context.Blit(x - anchorX, y - anchorY, *image, &source);
 }
 
-bool ImageWidget::Hits(int32_t px, int32_t py) const { return visible && tappable && GetBounds().contains(px, py); }
+bool ImageWidget::Hits(int32_t px, int32_t py) const { return visible && tappable && HitBounds().contains(px, py); }
 
 bool ImageWidget::Tap(int32_t px, int32_t py)
 {
@@ -184,7 +184,7 @@ void BoxWidget::Draw(Surface& target)
 
 bool BoxWidget::Tap(int32_t px, int32_t py)
 {
-    const bool hit = GetBounds().contains(px, py);
+    const bool hit = HitBounds().contains(px, py);
     if (hit) {
         // The wait runs the screen: the box is held through it.
         const Ref<Widget> held(this);
@@ -238,26 +238,52 @@ int32_t CaptionButton::faceWidth() const { return normalFace ? normalFace->width
 
 int32_t CaptionButton::faceHeight() const { return normalFace ? normalFace->height : 0; }
 
+int32_t CaptionButton::lineStep() const { return font ? TextHeight(*font) : 0; }
+
+int32_t CaptionButton::shownFaceHeight() const { return faceHeight() + std::max(lineCount() - 1, 0) * lineStep(); }
+
+int32_t CaptionButton::textTop() const { return faceHeight() / 2 - lineStep() / 2 + 1; }
+
 namespace {
 constexpr int32_t kSymbolGap = 3; // between the symbol and the caption
 }
 
-// The symbol, its gap and the caption, as they stand side by side.
 int32_t CaptionButton::contentWidth() const
 {
-    const int32_t text = fontWidth(font, caption);
+    int32_t text = 0;
+    for (const WString& line : lines_)
+        text = std::max(text, fontWidth(font, line));
     return symbol ? symbol->width + kSymbolGap + text : text;
 }
 
 void CaptionButton::computeWidth()
 {
+    lines_.clear();
+    int32_t start = 0;
+    for (;;) {
+        const int32_t end = caption.findChar(u'\n', start);
+        if (end < 0) {
+            lines_.push_back(start < caption.length() ? caption.substring(start, caption.length() - start) : WString());
+            break;
+        }
+        lines_.push_back(end > start ? caption.substring(start, end - start) : WString());
+        start = end + 1;
+    }
+    // Ink beyond the face: the first line's accents above, the last line's
+    // cedillas below.
+    const int32_t inkTop = textTop() - (font ? font->riseAbove(lines_.front().c_str()) : 0);
+    const int32_t inkBottom = textTop() + (lineCount() - 1) * lineStep() + lineStep() +
+                              (font ? font->dropBelow(lines_.back().c_str()) : 0);
+    inkAbove_ = std::max(-inkTop, 0);
+    inkBelow_ = std::max(inkBottom - shownFaceHeight(), 0);
     const int32_t natural = std::max(contentWidth() + 2 * captionMargin, faceWidth());
     width = std::max(natural, minWidth_);
 }
 
-void CaptionButton::GetBounds(Rect& out) const
+Rect CaptionButton::faceBounds() const
 {
-    const int32_t fh = faceHeight();
+    const int32_t fh = shownFaceHeight();
+    Rect out;
     switch (hAlign) {
     case 1: out.left = x - width / 2; break;
     case 2: out.left = x - width; break;
@@ -270,6 +296,14 @@ void CaptionButton::GetBounds(Rect& out) const
     }
     out.right = out.left + width;
     out.bottom = out.top + fh;
+    return out;
+}
+
+void CaptionButton::GetBounds(Rect& out) const
+{
+    out = faceBounds();
+    out.top -= inkAbove_;
+    out.bottom += inkBelow_;
 }
 
 void CaptionButton::Draw(Surface& target)
@@ -282,30 +316,50 @@ void CaptionButton::Draw(Surface& target)
     const int32_t mid = half - 5; // the face's middle ten columns are mid..mid + 9
     const int32_t extra = std::max(width - fw, 0);
     const int32_t tiles = extra / 10, rest = extra % 10;
-    const Rect bounds = GetBounds();
+    const Rect bounds = faceBounds();
     const int32_t L = bounds.left, T = bounds.top;
 
     DrawContext context(target);
     context.SetGlobalAlpha(alpha);
-    const Rect leftHalf{0, 0, half, fh};
-    context.BlitMasked(L, T, *face, *faceMask, &leftHalf);
-    const Rect tile{mid, 0, mid + 10, fh};
-    for (int32_t k = 0; k < tiles; ++k)
-        context.BlitMasked(L + half + 10 * k, T, *face, *faceMask, &tile);
-    if (rest > 0) {
-        const Rect restPiece{mid, 0, mid + rest, fh};
-        context.BlitMasked(L + half + 10 * tiles, T, *face, *faceMask, &restPiece);
+    // The face's rows [top, bottom) at y, stretched to the width.
+    const auto drawRows = [&](int32_t top, int32_t bottom, int32_t y) {
+        const Rect leftHalf{0, top, half, bottom};
+        context.BlitMasked(L, y, *face, *faceMask, &leftHalf);
+        const Rect tile{mid, top, mid + 10, bottom};
+        for (int32_t k = 0; k < tiles; ++k)
+            context.BlitMasked(L + half + 10 * k, y, *face, *faceMask, &tile);
+        if (rest > 0) {
+            const Rect restPiece{mid, top, mid + rest, bottom};
+            context.BlitMasked(L + half + 10 * tiles, y, *face, *faceMask, &restPiece);
+        }
+        const Rect rightHalf{half, top, fw, bottom};
+        context.BlitMasked(L + half + extra, y, *face, *faceMask, &rightHalf);
+    };
+    const int32_t taller = bounds.height() - fh;
+    if (taller <= 0) {
+        drawRows(0, fh, T);
+    } else {
+        const int32_t middle = fh / 2;
+        drawRows(0, middle, T);
+        for (int32_t k = 0; k < taller; ++k)
+            drawRows(middle, middle + 1, T + middle + k);
+        drawRows(middle, fh, T + middle + taller);
     }
-    const Rect rightHalf{half, 0, fw, fh};
-    context.BlitMasked(L + half + extra, T, *face, *faceMask, &rightHalf);
 
     int32_t textLeft = L + width / 2 - contentWidth() / 2;
     if (symbol && symbolMask) {
         context.BlitMasked(textLeft, T + (fh - symbol->height) / 2, *symbol, *symbolMask, nullptr);
         textLeft += symbol->width + kSymbolGap;
     }
-    if (font)
-        DrawText(*font, target, textLeft, T + fh / 2 - TextHeight(*font) / 2 + 1, caption, alpha);
+    if (!font)
+        return;
+    const int32_t textWidth = contentWidth() - (symbol ? symbol->width + kSymbolGap : 0);
+    for (int32_t i = 0; i < lineCount(); ++i) {
+        const WString& line = lines_[static_cast<size_t>(i)];
+        // One line stands where the whole caption would; more are centred each.
+        const int32_t left = lineCount() == 1 ? textLeft : textLeft + (textWidth - fontWidth(font, line)) / 2;
+        DrawText(*font, target, left, T + textTop() + i * lineStep(), line, alpha);
+    }
 }
 
 bool CaptionButton::Tap(int32_t px, int32_t py)
@@ -314,7 +368,7 @@ bool CaptionButton::Tap(int32_t px, int32_t py)
     // pressed face. The feedback runs the screen: the button is held through it.
     const Ref<Widget> held(this);
     pressed = true;
-    const bool hit = visible && tappable && GetBounds().contains(px, py);
+    const bool hit = visible && tappable && HitBounds().contains(px, py);
     if (hit)
         shiftedWait(*this, 100);
     pressed = false;

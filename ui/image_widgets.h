@@ -8,6 +8,7 @@
 // None of them owns the images, masks or fonts it shows.
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/wstring.h"
 #include "raster/raster.h"
@@ -38,10 +39,12 @@ public:
     virtual int32_t GetFrame() const;
     virtual int32_t GetFrameCount() const;
 
+    // Repaints the widget whole even when the surface has the old one's
+    // address (Widget::LookReplaced).
     void SetImage(Surface* newImage)
     {
         image = newImage;
-        LookChanged();
+        LookReplaced();
     }
     void SetSourceRect(int32_t sx, int32_t sy, int32_t sw, int32_t sh);
 
@@ -55,7 +58,7 @@ public:
     bool masked = false;
     bool pressShift = false;
 
-    // Visible, tappable and within the bounds.
+    // Visible, tappable and within the hit area (HitBounds).
     bool Hits(int32_t px, int32_t py) const override;
 };
 
@@ -102,7 +105,11 @@ public:
 
 // A caption on a face stretched in three slices: the left half, ten-column
 // middle tiles, the right half. An optional symbol (a masked image) stands
-// left of the caption, and the face grows to hold it. Always tappable.
+// left of the caption, and the face grows to hold it. A caption with line
+// breaks (a title too long for one line) is drawn line under line, centred,
+// and the face grows by a line's height for each line after the first, its
+// middle row repeated. Accents or cedillas that reach past the face are
+// drawn and lie inside the bounds. Always tappable.
 class CaptionButton : public Widget {
 public:
     CaptionButton(int32_t x, int32_t y, int32_t layer, const WString& caption, Surface* normalFace,
@@ -124,6 +131,11 @@ public:
     void SetSymbol(Surface* image, Surface* mask);
     void SetMinWidth(int32_t w);
     void SetAlignCodes(int32_t h, int32_t v);
+    // The symbol, its gap and the caption's widest line, side by side.
+    int32_t contentWidth() const;
+    // The face's height as drawn, lines included.
+    int32_t shownFaceHeight() const;
+    int32_t lineCount() const { return static_cast<int32_t>(lines_.size()); }
 
     Surface* normalFace;
     Surface* pressedFace;
@@ -141,9 +153,16 @@ public:
 
 private:
     void computeWidth();
-    int32_t contentWidth() const;
     int32_t faceWidth() const;
     int32_t faceHeight() const;
+    int32_t lineStep() const;
+    // The face as drawn; the bounds add the ink that reaches past it.
+    Rect faceBounds() const;
+    // The top of the first line's text, from the face's top.
+    int32_t textTop() const;
 
     int32_t minWidth_ = 0;
+    std::vector<WString> lines_;
+    int32_t inkAbove_ = 0;
+    int32_t inkBelow_ = 0;
 };

@@ -114,6 +114,9 @@ public:
     // Queued like the stylus events, in their order.
     virtual void stylusCancel() { }
     virtual void fingerTap(int32_t, int32_t, int32_t) { }
+    // A message box on this screen was answered by a tap on one of its
+    // buttons or by a key (the main screen clicks for it).
+    virtual void messageBoxAnswered() { }
     virtual void effectFinished(TimedEffect*) { }
     // Milliseconds from now until paint has work to do of its own (a timer
     // of the screen), kNoTimer when it has none. The base cannot know, so it

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "raster/font.h"
+#include "ui/hit_areas.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/look_digest.h"
@@ -244,6 +245,21 @@ void OnScreenKeyboard::buildKeypad(const char* const* rows, int32_t rowCount, Im
         for (int32_t i = 0; rows[r][i] != 0; ++i)
             addKey(rows[r][i], font, keyColour, x0 + indent + i * step, y0 + r * step, layer, keySize, true);
     }
+    spreadKeys(gap);
+}
+
+// Each key takes taps up to the middle of the gaps around it; the keys at
+// the edges as far again beyond them as the half gap.
+void OnScreenKeyboard::spreadKeys(int32_t gap)
+{
+    if (keys.count() == 0)
+        return;
+    Rect all = keys[0]->GetBounds();
+    for (const Widget* key : keys)
+        all = Union(all, key->GetBounds());
+    const int32_t half = (gap + 1) / 2;
+    HitAreas::spread(std::span<Widget* const>(keys.begin(), static_cast<size_t>(keys.count())),
+                     Rect{all.left - half, all.top - half, all.right + half, all.bottom + half});
 }
 
 void OnScreenKeyboard::buildKeyboard(ImageId fontId, RgbColor keyColour, int32_t baseId_, int32_t x0, int32_t y0,
@@ -259,6 +275,7 @@ void OnScreenKeyboard::buildKeyboard(ImageId fontId, RgbColor keyColour, int32_t
     for (int32_t r = 0; r < 4; ++r)
         for (int32_t i = 0; kRows[r][i] != 0; ++i)
             addKey(kRows[r][i], font, keyColour, x0 + indents[r] + i * step, y0 + r * step, layer, keySize, false);
+    spreadKeys(gap);
 }
 
 TextEntryField* OnScreenKeyboard::addEntryField(ImageId fontId, RgbColor colour, int32_t x, int32_t y, int32_t layer,

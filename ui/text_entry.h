@@ -94,6 +94,8 @@ struct OnScreenKeyboard {
     bool handleKeyTap(Widget* widget);
     // Removes every key and field still on the screen, which destroys them.
     void destroyKeyboard();
+    // The keys' hit areas over their whole slots (HitAreas), gap apart.
+    void spreadKeys(int32_t gap);
 
     Screen* screen = nullptr;
     PtrList<Widget> keys;

@@ -48,7 +48,7 @@ void TextWidget::GetBounds(Rect& out) const
     out.left = x;
     out.top = y - rise;
     out.right = x + measuredWidth;
-    out.bottom = y + measuredHeight;
+    out.bottom = y + measuredHeight + drop;
 }
 
 void TextWidget::SetAlpha(uint32_t newAlpha) { alpha = newAlpha; }
@@ -80,6 +80,7 @@ void TextWidget::Measure()
     measuredWidth = widthOf(font, text);
     measuredHeight = heightOf(font);
     rise = font ? font->riseAbove(text.c_str()) : 0;
+    drop = font ? font->dropBelow(text.c_str()) : 0;
 }
 
 void TextWidget::SetBoxSize(int32_t w, int32_t h)
@@ -144,6 +145,7 @@ void TextBlock::addLine(const WString& line)
     if (lines.count() == 0)
         rise = font ? font->riseAbove(line.c_str()) : 0;
     lines.append(line);
+    drop = font ? font->dropBelow(line.c_str()) : 0;
     const int32_t w = widthOf(font, line);
     if (w > measuredWidth)
         measuredWidth = w;
@@ -164,6 +166,7 @@ void TextBlock::wrap()
     measuredWidth = 0;
     measuredHeight = 0;
     rise = 0;
+    drop = 0;
     const int32_t end = text.length();
     int32_t hardStart = 0;
     for (;;) {

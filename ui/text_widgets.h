@@ -50,6 +50,9 @@ public:
     // Rows the first line's ink rises above y (accented capitals): the
     // bounds begin that far up.
     int32_t rise = 0;
+    // Rows the last line's ink drops below its line (cedillas under the
+    // line): the bounds end that far down.
+    int32_t drop = 0;
     int32_t boxWidth = 10000;
     int32_t boxHeight = 10000;
     uint32_t alpha = 255;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "foundation/ref_counted.h"
@@ -28,8 +29,8 @@ public:
     // True when the point hits; may play press feedback before returning.
     virtual bool Tap(int32_t px, int32_t py) = 0;
     // What Tap answers for the point, asked without any press feedback and
-    // without changing anything; by default whether the bounds hold it.
-    virtual bool Hits(int32_t px, int32_t py) const { return GetBounds().contains(px, py); }
+    // without changing anything; by default whether the hit area holds it.
+    virtual bool Hits(int32_t px, int32_t py) const { return HitBounds().contains(px, py); }
     virtual void GetBounds(Rect& out) const = 0;
     virtual void SetAlpha(uint32_t alpha);
     virtual void Show();
@@ -62,6 +63,14 @@ public:
     // its own fields after the widget was first drawn. Every other kind is
     // surveyed every frame. The repaint check catches a change left unsaid.
     void LookChanged() { surveyDue_ = true; }
+    // A change the look's digest cannot tell (a surface given anew, which
+    // may stand where a freed one stood, with other pixels): the widget is
+    // repainted whole at the next frame, whatever its look then is.
+    void LookReplaced()
+    {
+        drawnLook = kRepaintAlways;
+        surveyDue_ = true;
+    }
     bool SurveyDue() const
     {
         return surveyEveryFrame || surveyDue_ || x != surveyed_.x || y != surveyed_.y || anchorX != surveyed_.anchorX ||
@@ -92,6 +101,24 @@ public:
         GetBounds(r);
         return r;
     }
+    // Where a tap counts: the bounds, grown by hitMargin on each side (its
+    // left, top, right and bottom say by how much), so that a button takes
+    // taps across its whole slot (HitAreas) while it moves with its group.
+    Rect HitBounds() const
+    {
+        const Rect b = GetBounds();
+        return {b.left - hitMargin.left, b.top - hitMargin.top, b.right + hitMargin.right, b.bottom + hitMargin.bottom};
+    }
+    // Moves the widget on its own (a raised pencil), its hit area staying
+    // where it is, grown where the widget now reaches past it.
+    void SetPositionKeepingHitArea(int32_t nx, int32_t ny)
+    {
+        const Rect hit = HitBounds();
+        SetPosition(nx, ny);
+        const Rect b = GetBounds();
+        hitMargin = {std::max(0, b.left - hit.left), std::max(0, b.top - hit.top), std::max(0, hit.right - b.right),
+                     std::max(0, hit.bottom - b.bottom)};
+    }
 
     int32_t x;
     int32_t y;
@@ -101,6 +128,7 @@ public:
     int32_t anchorY = 0;
     bool visible;
     bool tappable;
+    Rect hitMargin{};
 
     // What the screen drew of the widget the last time: its bounds (empty
     // while hidden) and look. Kept by the screen.

@@ -4,8 +4,9 @@
 // downloads, the single-copy lock and the digest of the parent-lock code. Nothing here talks to anything but the
 // page's own origin.
 
-// quillcase-start.js, when it ran first, started the compile and woke the
-// storage; run now, it leaves both to the program.
+// quillcase-start.js, when it ran first, started the compile, opened the
+// storage's database and asked for the lock; run now, it leaves all to the
+// program.
 Module.qcProgramRuns = true;
 
 var qcHome = '/home/web_user';
@@ -29,9 +30,17 @@ Module.canvas = document.getElementById('screen');
 // The canvas: placed in device pixels, drawn as the program's pixels.
 Module.qcScreen = {
   context: null,
-  place: function (left, top, width, height) {
+  // The canvas's own pixels are the program's 240 x 320, which the browser
+  // widens crisply, or the picture's device pixels between whole-number
+  // scales, which the program draws itself.
+  place: function (left, top, width, height, canvasWidth, canvasHeight) {
     var ratio = window.devicePixelRatio || 1;
-    var style = Module.canvas.style;
+    var canvas = Module.canvas;
+    if (canvas.width !== canvasWidth || canvas.height !== canvasHeight) {
+      canvas.width = canvasWidth;
+      canvas.height = canvasHeight;
+    }
+    var style = canvas.style;
     style.left = left / ratio + 'px';
     style.top = top / ratio + 'px';
     style.width = width / ratio + 'px';
@@ -189,9 +198,22 @@ Module.qcPointers = {
     var kind = Module.qcPointers.kinds[event.pointerType];
     // A pressure the browser does not know is 0.5 while pressed: the
     // program tells a constant from a device's own.
+    var tilt = Module.qcPointers.tilt(event);
     Module._qcPointer(phase, event.pointerId | 0, kind === undefined ? 0 : kind, event.clientX | 0,
-                      event.clientY | 0, +event.pressure || 0, +event.tiltX || 0, +event.tiltY || 0,
-                      hovering ? 1 : 0);
+                      event.clientY | 0, +event.pressure || 0, tilt[0], tilt[1], hovering ? 1 : 0);
+  },
+  // The pen's tilt in degrees towards +x and +y: tiltX and tiltY, or where
+  // the browser gives only the altitude and azimuth, the same from them.
+  tilt: function (event) {
+    var x = +event.tiltX || 0, y = +event.tiltY || 0;
+    var altitude = event.altitudeAngle, azimuth = event.azimuthAngle;
+    if (x === 0 && y === 0 && typeof altitude === 'number' && typeof azimuth === 'number' &&
+        altitude > 0 && altitude < Math.PI / 2) {
+      var degrees = 180 / Math.PI, height = Math.tan(altitude);
+      x = Math.atan(Math.cos(azimuth) / height) * degrees;
+      y = Math.atan(Math.sin(azimuth) / height) * degrees;
+    }
+    return [x, y];
   },
   pressed: function (event) {
     return event.pointerType !== 'mouse' || (event.buttons & 1) !== 0;
@@ -384,6 +406,16 @@ function qcWriteUserDirs() {
 // pages. The lock is the browser's, held until this tab closes.
 Module.qcLock = { held: false };
 function qcTakeLock() {
+  var early = Module.qcEarly && Module.qcEarly.lock;
+  if (early)
+    return early.then(function (held) {
+      if (held === null)
+        return qcAskForLock();
+      Module.qcLock.held = held;
+    });
+  return qcAskForLock();
+}
+function qcAskForLock() {
   if (!navigator.locks) {
     // Outside a secure context there are no locks to ask for.
     Module.qcLock.held = true;
@@ -456,15 +488,100 @@ Module.preInit.push(function () {
     Module.qcScreen.notice(qcNotKept());
     return started();
   }
-  FS.syncfs(true, function (error) {
-    if (error) {
-      console.warn('Quillcase: the browser storage cannot be read', error);
-      Module.qcScreen.notice(qcNotKept());
-    } else {
-      Module.qcStorage.available = true;
-    }
-    started();
+  qcOpenedStorage().then(function () {
+    FS.syncfs(true, function (error) {
+      if (error) {
+        console.warn('Quillcase: the browser storage cannot be read', error);
+        Module.qcScreen.notice(qcNotKept());
+      } else {
+        Module.qcStorage.available = true;
+      }
+      started();
+    });
   });
+});
+
+// The database that quillcase-start.js opened beside the compile, handed to
+// IDBFS when it is the one IDBFS would open itself; else IDBFS opens its own.
+function qcOpenedStorage() {
+  var early = Module.qcEarly && Module.qcEarly.storage;
+  if (!early)
+    return Promise.resolve();
+  return early.then(function (db) {
+    if (db && db.name === qcHome && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME))
+      IDBFS.dbs[qcHome] = db;
+    else if (db)
+      db.close();
+  });
+}
+
+// The sound: browsers refuse it before the first tap, so the audio context is
+// made at the first pointer down, and a ScriptProcessor (an AudioWorklet
+// needs a secure context and a SharedArrayBuffer to be fed from here) pulls
+// the program's samples, 1024 at a time (21 ms at 48 kHz). A hidden tab
+// suspends the context, so it is silent and costs nothing, and so do 3 s of
+// silence (as the desktop closes its device), until the next pointer down or
+// key; a page without Web Audio stays silent, and so does a program the
+// parent has made silent (no context is made, qcSoundHeard). peak is the loudest sample since the tests last
+// set it to 0, blocks the blocks pulled.
+Module.qcSound = {
+  context: null,
+  peak: 0,
+  blocks: 0,
+  silentBlocks: 0,
+  start: function () {
+    var s = Module.qcSound;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || Module.qcScreen.ended || (Module._qcSoundHeard && !Module._qcSoundHeard()))
+      return;
+    if (!s.context) {
+      try {
+        s.context = new Context();
+        var node = s.context.createScriptProcessor(1024, 0, 1);
+        node.onaudioprocess = s.fill;
+        node.connect(s.context.destination);
+        s.node = node;
+      } catch (e) {
+        s.context = null;
+        return;
+      }
+    }
+    s.silentBlocks = 0;
+    if (s.context.state === 'suspended' && !document.hidden)
+      s.context.resume();
+  },
+  fill: function (event) {
+    var s = Module.qcSound;
+    var out = event.outputBuffer.getChannelData(0);
+    var n = out.length;
+    var at = Module._qcRenderSound && !Module.qcScreen.ended ? Module._qcRenderSound(n, s.context.sampleRate) : 0;
+    var peak = 0;
+    if (at) {
+      out.set(new Float32Array(HEAPU8.buffer, at, n));
+      for (var i = 0; i < n; ++i)
+        peak = Math.max(peak, Math.abs(out[i]));
+    } else {
+      out.fill(0);
+    }
+    s.peak = Math.max(s.peak, peak);
+    s.blocks++;
+    s.silentBlocks = peak > 0 ? 0 : s.silentBlocks + 1;
+    if (s.silentBlocks * n > 3 * s.context.sampleRate)
+      s.context.suspend();
+  },
+};
+window.addEventListener('pointerdown', Module.qcSound.start);
+window.addEventListener('keydown', Module.qcSound.start);
+document.addEventListener('visibilitychange', function () {
+  var s = Module.qcSound;
+  if (!s.context)
+    return;
+  if (document.hidden) {
+    s.context.suspend();
+  } else {
+    s.silentBlocks = 0;
+    s.context.resume();
+  }
 });
 
 // Before the tab closes or is put away, changed pages are written.

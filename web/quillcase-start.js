@@ -1,11 +1,12 @@
-// The page's first script, run as soon as it has arrived (async, from the
-// head): it starts the two slow steps of the start that need nothing of the
+// The page's first script, inside the page's head (the build puts it there,
+// web/inline_start_script.py), run as soon as the browser has read that far:
+// it starts the slow steps of the start that need nothing of the
 // program, so that they run beside the download and the compile of
 // quillcase.js instead of after it. The program's WebAssembly is compiled
-// as it streams in (the page's preload has already asked for it), and the
-// browser's storage is woken (its first use in a profile is the longest
-// wait of the start). quillcase.js takes both up; when it runs first (or
-// without this script) it does both itself, later, and this does nothing.
+// as it streams in (the page's preload has already asked for it), the
+// database of the program's files is opened and the single-copy lock asked
+// for. quillcase.js takes them up; when it runs first (or without this
+// script) it does all itself, later, and this does nothing.
 var Module = typeof Module !== 'undefined' ? Module : {};
 if (!Module.qcProgramRuns) Module.qcEarly = {
   compiled: (function () {
@@ -24,13 +25,38 @@ if (!Module.qcProgramRuns) Module.qcEarly = {
     compiled.catch(function () { });
     return compiled;
   })(),
-  storage: (function () {
+  // The home folder's database, opened as Emscripten's IDBFS opens it (its
+  // name is the folder, version 21, one store of files with an index of
+  // their times): pre.js hands it to IDBFS when both agree, and IDBFS
+  // reads the files at once instead of first waiting for the open, which in
+  // a new profile is the longest wait of the start.
+  storage: new Promise(function (resolve) {
     try {
-      return indexedDB.databases ? indexedDB.databases().catch(function () { }) : null;
+      var request = indexedDB.open('/home/web_user', 21);
+      request.onupgradeneeded = function () {
+        var store = request.result.objectStoreNames.contains('FILE_DATA')
+          ? request.transaction.objectStore('FILE_DATA')
+          : request.result.createObjectStore('FILE_DATA');
+        if (!store.indexNames.contains('timestamp'))
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      request.onsuccess = function () { resolve(request.result); };
+      request.onerror = function (event) { event.preventDefault(); resolve(null); };
+      request.onblocked = function () { resolve(null); };
     } catch (e) {
-      return null;
+      resolve(null);
     }
-  })(),
+  }),
+  // The single-copy lock (pre.js, qcTakeLock): true when this tab holds it,
+  // false when another one does, null when it could not be asked for.
+  lock: new Promise(function (resolve) {
+    if (!navigator.locks)
+      return resolve(null);
+    navigator.locks.request('quillcase-pages', { ifAvailable: true }, function (lock) {
+      resolve(!!lock);
+      return lock ? new Promise(function () {}) : undefined;
+    }).catch(function () { resolve(false); });
+  }),
 };
 // Emscripten's hook for making the instance: from the module compiled above.
 if (Module.qcEarly && Module.qcEarly.compiled)
@@ -42,3 +68,10 @@ if (Module.qcEarly && Module.qcEarly.compiled)
       .catch(function (error) { abort('the program could not be compiled: ' + error); });
     return {};
   };
+// The service worker that keeps the page's files for starts without a
+// network (quillcase-sw.js), registered once the page has loaded, so that
+// its downloads do not compete with the start.
+if (typeof navigator === 'object' && 'serviceWorker' in navigator)
+  window.addEventListener('load', function () {
+    navigator.serviceWorker.register('quillcase-sw.js').catch(function () { });
+  });

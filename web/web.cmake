@@ -1,8 +1,10 @@
 # The web page: the program built by Emscripten (emcmake cmake -S . -B
 # build/web) on the web backend, with the page's files beside it in
-# build/web/site: index.html, quillcase.css, quillcase.js, quillcase.wasm and
+# build/web/site: index.html (with web/quillcase-start.js inside it),
+# quillcase.css, quillcase.js, quillcase.wasm,
 # argon2.umd.min.js (the Argon2id module of the npm package hash-wasm, at the
-# version web/package-lock.json pins). Any static web server can serve the
+# version web/package-lock.json pins), the web app manifest with its two
+# icons and the service worker that keeps all of them for offline starts. Any static web server can serve the
 # folder.
 #
 # Emscripten's JavaScript optimiser needs Debian's node modules (acorn):
@@ -27,15 +29,22 @@ target_link_options(quillcase PRIVATE
     -sENVIRONMENT=web
     -sDYNAMIC_EXECUTION=0
     -sEXIT_RUNTIME=0
-    -sEXPORTED_FUNCTIONS=_main,_qcPageHide,_qcPointer
+    -sEXPORTED_FUNCTIONS=_main,_qcPageHide,_qcPointer,_qcRenderSound,_qcSoundHeard
     -lidbfs.js
     --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js)
 set_property(TARGET quillcase PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QC_NODE_PATH})
 
-# The page itself.
-set(qc_page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/quillcase.css
-                  ${PROJECT_SOURCE_DIR}/web/quillcase-start.js)
-set(qc_page_copies)
+# The page itself, with quillcase-start.js inside it (web/inline_start_script.py).
+find_program(QC_PYTHON python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(qc_page_files ${PROJECT_SOURCE_DIR}/web/quillcase.css ${PROJECT_SOURCE_DIR}/web/quillcase.webmanifest)
+add_custom_command(
+    OUTPUT ${QC_SITE}/index.html
+    COMMAND ${QC_PYTHON} ${PROJECT_SOURCE_DIR}/web/inline_start_script.py ${PROJECT_SOURCE_DIR}/web/index.html
+            ${PROJECT_SOURCE_DIR}/web/quillcase-start.js ${QC_SITE}/index.html
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/inline_start_script.py ${PROJECT_SOURCE_DIR}/web/index.html
+            ${PROJECT_SOURCE_DIR}/web/quillcase-start.js
+    VERBATIM)
+set(qc_page_copies ${QC_SITE}/index.html)
 foreach(file IN LISTS qc_page_files)
     get_filename_component(name ${file} NAME)
     add_custom_command(OUTPUT ${QC_SITE}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${QC_SITE}/${name}
@@ -60,8 +69,55 @@ add_custom_command(OUTPUT ${QC_SITE}/argon2.umd.min.js COMMAND ${CMAKE_COMMAND} 
                    DEPENDS ${qc_argon2})
 list(APPEND qc_page_copies ${QC_SITE}/argon2.umd.min.js)
 
+# The icons of the manifest, 192 and 512 pixels, made by the desktop's icon
+# tool (tools/make_icon.cpp) built for this machine, as the image decoder is
+# (raster/assets.cmake), with the title picture embedded as the desktop has it.
+find_program(QC_HOST_CXX NAMES g++ c++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(qc_icon_tool ${PROJECT_BINARY_DIR}/make_icon)
+set(qc_icon_images ${PROJECT_BINARY_DIR}/icon_images.cpp)
+file(GLOB qc_icon_gifs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.gif)
+add_custom_command(
+    OUTPUT ${qc_icon_images}
+    COMMAND ${CMAKE_COMMAND} -DASSET_DIR=${PROJECT_SOURCE_DIR}/assets -DOUTPUT=${qc_icon_images}
+            -P ${PROJECT_SOURCE_DIR}/tools/embed_assets.cmake
+    DEPENDS ${qc_icon_gifs} ${PROJECT_SOURCE_DIR}/tools/embed_assets.cmake
+    COMMENT "Embedding the images of assets/ for the icon tool")
+set(qc_icon_sources ${PROJECT_SOURCE_DIR}/tools/make_icon.cpp ${PROJECT_SOURCE_DIR}/raster/icon_image.cpp
+                    ${PROJECT_SOURCE_DIR}/raster/image_decoder.cpp ${PROJECT_SOURCE_DIR}/raster/surface.cpp
+                    ${PROJECT_SOURCE_DIR}/raster/png_encoder.cpp ${PROJECT_SOURCE_DIR}/platform/atomic_file.cpp)
+add_custom_command(
+    OUTPUT ${qc_icon_tool}
+    COMMAND ${QC_HOST_CXX} -std=c++20 -O2 -I${PROJECT_SOURCE_DIR} ${qc_icon_sources} ${qc_icon_images} -lgif -lpng
+            -o ${qc_icon_tool}
+    DEPENDS ${qc_icon_sources} ${qc_icon_images}
+    COMMENT "Building the icon tool for this machine")
+foreach(size 192 512)
+    add_custom_command(OUTPUT ${QC_SITE}/quillcase-${size}.png
+                       COMMAND ${qc_icon_tool} ${size} ${QC_SITE}/quillcase-${size}.png
+                       DEPENDS ${qc_icon_tool}
+                       COMMENT "Making the ${size}x${size} icon of the page")
+    list(APPEND qc_page_copies ${QC_SITE}/quillcase-${size}.png)
+endforeach()
+
 add_custom_target(web_page ALL DEPENDS ${qc_page_copies})
 add_dependencies(quillcase web_page)
+
+# The service worker, versioned by a digest of every file it keeps.
+set(qc_kept index.html quillcase.css quillcase.js quillcase.wasm argon2.umd.min.js
+            quillcase.webmanifest quillcase-192.png quillcase-512.png)
+set(qc_kept_paths)
+foreach(name IN LISTS qc_kept)
+    list(APPEND qc_kept_paths ${QC_SITE}/${name})
+endforeach()
+add_custom_command(
+    OUTPUT ${QC_SITE}/quillcase-sw.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${QC_SITE} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/quillcase-sw.js.in
+            -DOUTPUT=${QC_SITE}/quillcase-sw.js "-DFILES=${qc_kept}" -P ${PROJECT_SOURCE_DIR}/web/make_worker.cmake
+    DEPENDS ${qc_kept_paths} quillcase web_page ${PROJECT_SOURCE_DIR}/web/quillcase-sw.js.in
+            ${PROJECT_SOURCE_DIR}/web/make_worker.cmake
+    COMMENT "Writing the page's service worker"
+    VERBATIM)
+add_custom_target(web_worker ALL DEPENDS ${QC_SITE}/quillcase-sw.js)
 
 # A .gz (gzip -9) and, where Debian's brotli is installed, a .br copy beside
 # each file, for servers that send a precompressed file in place of the file
@@ -70,7 +126,7 @@ add_dependencies(quillcase web_page)
 find_program(QC_GZIP gzip REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 find_program(QC_BROTLI brotli NO_CMAKE_FIND_ROOT_PATH)
 set(qc_compressed)
-foreach(name index.html quillcase.css quillcase-start.js argon2.umd.min.js quillcase.js quillcase.wasm)
+foreach(name index.html quillcase.css argon2.umd.min.js quillcase.js quillcase.wasm)
     set(file ${QC_SITE}/${name})
     set(outputs ${file}.gz)
     set(steps COMMAND ${QC_GZIP} -9 -n -k -f ${file})

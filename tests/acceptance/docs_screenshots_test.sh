@@ -18,6 +18,9 @@ sh "$root/tests/dialogs/screenshots.sh" "$build" "$work" >/dev/null
 mkdir -p "$work/home"
 sed "s#^shot docs/#shot $work/#" "$root/tests/drawing/readme_screenshot.scenario" > "$work/home/readme.scenario"
 HOME="$work/home" XDG_CONFIG_HOME='' XDG_DATA_HOME='' "$build/quillcase-headless" "$work/home/readme.scenario"
+mkdir -p "$work/pen"
+sed "s#^shot docs/#shot $work/#" "$root/tests/drawing/pen_screenshot.scenario" > "$work/pen/pen.scenario"
+HOME="$work/pen" XDG_CONFIG_HOME='' XDG_DATA_HOME='' "$build/quillcase-headless" "$work/pen/pen.scenario"
 QC_WIDGET_SCREENSHOTS="$work" "$gallery" --gtest_filter="GalleryTest.*" --gtest_brief=1 >/dev/null
 
 status=0
@@ -33,7 +36,7 @@ for made in "$work"/*.png; do
         status=1
     fi
 done
-for kept in "$root"/docs/dialog-*.png "$root"/docs/widgets-*.png "$root"/docs/main-screen.png; do
+for kept in "$root"/docs/dialog-*.png "$root"/docs/widgets-*.png "$root"/docs/main-screen.png "$root"/docs/pen-pressure-tilt.png; do
     [[ -f "$work/$(basename "$kept")" ]] || { echo "docs/$(basename "$kept"): no longer made" >&2; status=1; }
 done
 [[ $status -eq 0 ]] && echo "$count screenshots equal docs/"

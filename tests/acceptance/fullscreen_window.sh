@@ -2,8 +2,9 @@
 # Full screen in the real window under Xvfb (a 1024 x 768 screen without a
 # window manager), through X input and screenshots only:
 #   1. started with --fullscreen, the window covers the screen and shows the
-#      display at the largest whole-number scale that fits (2), centred,
-#      black all around; F11 gives back the window of the usual size, F11
+#      display as large as fits the height (576 x 768: 2.4 times, blocks of
+#      2 x 2 with blended rows and columns between), centred, black beside
+#      it; F11 gives back the window of the usual size, F11
 #      again full screen.
 #   2. with a parent lock in force, F11 during the title picture does not
 #      leave full screen; F11 in full screen asks for the code: Escape and a
@@ -56,13 +57,12 @@ start_xvfb
 qc_app_args=(--fullscreen)
 start_app
 wait_geometry "$screen_w" "$screen_h"
-((qc_scale == 2 && qc_left == (screen_w - 480) / 2 && qc_top == (screen_h - 640) / 2)) ||
-    fail "the display is at scale $qc_scale, offset $qc_left, $qc_top"
+((qc_scale == 2 && qc_pw == 576 && qc_ph == 768 && qc_left == (screen_w - 576) / 2 && qc_top == 0)) ||
+    fail "the display is ${qc_pw}x${qc_ph} (blocks of $qc_scale), offset $qc_left, $qc_top"
 wait_for "the toolbar in full screen" 20 matches "$qc_tmp/start.png" "${r_toolbar[@]}"
-matches "$qc_tmp/start.png" "${r_canvas[@]}" || fail "the page is not centred at scale 2"
-if ! { black 0 0 "$qc_left" "$screen_h" && black $((qc_left + 480)) 0 "$qc_left" "$screen_h" &&
-    black "$qc_left" 0 480 "$qc_top" && black "$qc_left" $((qc_top + 640)) 480 "$qc_top"; }; then
-    fail "the screen around the picture is not black"
+matches "$qc_tmp/start.png" "${r_canvas[@]}" || fail "the page is not centred, 2.4 times as large"
+if ! { black 0 0 "$qc_left" "$screen_h" && black $((qc_left + 576)) 0 "$qc_left" "$screen_h"; }; then
+    fail "the screen beside the picture is not black"
 fi
 
 key F11

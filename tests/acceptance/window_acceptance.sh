@@ -184,15 +184,17 @@ grep -qx 'page=1' "$settings" || fail "the settings do not remember page 2"
 # ---------------------------------------------------------------------------
 step "run 2: the page comes back; a parent lock is set and asked for"
 start_app
-# A window larger than the picture needs: the display stays at scale 2,
-# centred with bars on each side.
+# A window larger than the picture needs: the display fills its height
+# (525 x 700, 2.19 times: blocks of 2 with blended rows and columns
+# between), centred with bars on each side.
 xdotool windowsize "$qc_wid" 700 700
 for ((i = 0; i < 100; ++i)); do
     read_geometry
     [[ $qc_ww == 700 && $qc_wh == 700 ]] && break
     sleep 0.05
 done
-[[ $qc_left -gt 0 && $qc_top -gt 0 ]] || fail "the resized window (${qc_ww}x${qc_wh}) has no letterbox"
+[[ $qc_left -gt 0 && $qc_pw == 525 && $qc_ph == 700 ]] ||
+    fail "the resized window (${qc_ww}x${qc_wh}) shows the picture at ${qc_pw}x${qc_ph}, from $qc_left"
 wait_for "the toolbar in the letterboxed window" 20 matches "$ref/page2.png" "${r_toolbar[@]}"
 # The undo and redo buttons' corner (187 264 53 28) is left out: the undo
 # button was lit at the exit and is dimmed in the new run.

@@ -129,8 +129,12 @@ start_app() {
     read_geometry
 }
 
-# The window's place on the screen, and where the display sits inside it: the
-# largest whole-number scale that fits, centred (the letterbox).
+# The window's place on the screen, and where the display sits inside it, as
+# platform/window_placement.cpp places it: as large as fits, centred (the
+# letterbox); more than 5% past the largest whole-number scale, each display
+# pixel a block of qc_scale window pixels with qc_extra_w blended columns and
+# qc_extra_h blended rows spread between the blocks. The picture is qc_pw x
+# qc_ph window pixels.
 read_geometry() {
     local info
     info=$(xwininfo -id "$qc_wid")
@@ -141,9 +145,24 @@ read_geometry() {
     local sx=$((qc_ww / 240)) sy=$((qc_wh / 320))
     qc_scale=$((sx < sy ? sx : sy))
     ((qc_scale >= 1)) || fail "the window (${qc_ww}x${qc_wh}) is smaller than the display"
-    qc_left=$(((qc_ww - 240 * qc_scale) / 2))
-    qc_top=$(((qc_wh - 320 * qc_scale) / 2))
+    qc_extra_w=0 qc_extra_h=0
+    if ((qc_ww * 100 > 105 * qc_scale * 240 && qc_wh * 100 > 105 * qc_scale * 320)); then
+        local fw fh
+        if ((qc_ww * 320 <= qc_wh * 240)); then
+            fw=$qc_ww fh=$((qc_ww * 320 / 240))
+        else
+            fw=$((qc_wh * 240 / 320)) fh=$qc_wh
+        fi
+        qc_extra_w=$((fw - qc_scale * 240)) qc_extra_h=$((fh - qc_scale * 320))
+    fi
+    qc_pw=$((240 * qc_scale + qc_extra_w)) qc_ph=$((320 * qc_scale + qc_extra_h))
+    qc_left=$(((qc_ww - qc_pw) / 2))
+    qc_top=$(((qc_wh - qc_ph) / 2))
 }
+
+# Where the block of display column (row) $1 begins in the picture.
+block_x() { echo $(($1 * qc_scale + $1 * qc_extra_w / 239)); }
+block_y() { echo $(($1 * qc_scale + $1 * qc_extra_h / 319)); }
 
 # Waits for the program to end by itself; its exit status in qc_status.
 wait_exit() {
@@ -168,11 +187,37 @@ expect_exit_status() {
 # ---------------------------------------------------------------------------
 # The picture
 
-# The display as the window shows it, 240 x 320.
+# The display as the window shows it, 240 x 320: the first window pixel of
+# each block (never a blended one).
 capture() {
-    local out=$1 side_w=$((240 * qc_scale)) side_h=$((320 * qc_scale))
+    local out=$1
     import -window "$qc_wid" "$qc_tmp/raw.png" 2>/dev/null || return 1
-    convert "$qc_tmp/raw.png" -crop "${side_w}x${side_h}+${qc_left}+${qc_top}" +repage -sample 240x320 "$out"
+    if ((qc_extra_w == 0 && qc_extra_h == 0)); then
+        convert "$qc_tmp/raw.png" -crop "${qc_pw}x${qc_ph}+${qc_left}+${qc_top}" +repage -sample 240x320 "$out"
+        return
+    fi
+    convert "$qc_tmp/raw.png" -crop "${qc_pw}x${qc_ph}+${qc_left}+${qc_top}" +repage -depth 8 ppm:- |
+        python3 -c '
+import sys
+n, ew, eh = (int(v) for v in sys.argv[1:4])
+data = sys.stdin.buffer.read()
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace():
+        at += 1
+    end = at
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[at:end])
+    at = end
+width = int(fields[1])
+pixels = data[at + 1:]
+rows = []
+for y in range(320):
+    line = pixels[(y * n + y * eh // 319) * width * 3:]
+    rows.append(b"".join(line[(x * n + x * ew // 239) * 3:(x * n + x * ew // 239) * 3 + 3] for x in range(240)))
+sys.stdout.buffer.write(b"P6\n240 320\n255\n" + b"".join(rows))
+' "$qc_scale" "$qc_extra_w" "$qc_extra_h" | convert ppm:- "$out"
 }
 
 # The number of pixels that differ between two pictures in the rectangle
@@ -188,8 +233,8 @@ differing() {
 # ---------------------------------------------------------------------------
 # Input, at display pixels: the centre of the window pixels that show (x, y).
 
-root_x() { echo $((qc_wx + qc_left + $1 * qc_scale + qc_scale / 2)); }
-root_y() { echo $((qc_wy + qc_top + $1 * qc_scale + qc_scale / 2)); }
+root_x() { echo $((qc_wx + qc_left + $(block_x "$1") + qc_scale / 2)); }
+root_y() { echo $((qc_wy + qc_top + $(block_y "$1") + qc_scale / 2)); }
 
 # A tap, then a pause as a person makes between taps, so the next one does
 # not fall into the press feedback of this one.

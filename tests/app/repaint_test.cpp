@@ -16,6 +16,7 @@
 
 #include "tests/app/fixtures.h"
 #include "ui/damage_list.h"
+#include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/timed_effects.h"
 
@@ -181,6 +182,36 @@ TEST_F(RepaintTest, AShownWidgetIsDrawnOverWhatLiesUnderIt)
     box->Show();
     EXPECT_EQ(Frame(), (std::vector<Rect>{{100, 200, 130, 220}}));
     ExpectFullRepaintsPixels("shown again");
+}
+
+// A surface given to an image anew is repainted even at the old one's
+// address: a thumbnail freed and the next one made in its place, its pixels
+// written before it was shown (so nothing marks them changed).
+TEST_F(RepaintTest, AnImageGivenASurfaceAtTheOldAddressIsRepainted)
+{
+    DrawContext(*picture).FillRect(picture->bounds(), 0x07E0);
+    picture->takeChanged();
+    image->SetImage(picture.get());
+    EXPECT_EQ(Frame(), (std::vector<Rect>{{50, 60, 70, 90}}));
+    ExpectFullRepaintsPixels("the new surface's pixels");
+}
+
+// A cedilla under a button's face is drawn past the face: what lies under it
+// and changes, apart from the button, is repainted with the cedilla over it.
+TEST_F(RepaintTest, InkPastAButtonsFaceIsRepaintedOverWhatChangesUnderIt)
+{
+    auto* button = new CaptionButton(100, 100, 3, WString("[\u00d3\u0137]"), GetImage(ImageId::ButtonFace),
+                                     GetImage(ImageId::ButtonFacePressed), GetImage(ImageId::ButtonFaceMask),
+                                     GetFont(ImageId::ButtonFont), true);
+    screen->addWidget(button);
+    // A strip just under the face, as the edge of a panel or a canvas button.
+    auto* under = new BoxWidget(90, 115, 2, 60, 1, 0xFFFFFF, true, false);
+    screen->addWidget(under);
+    Frame();
+    ExpectFullRepaintsPixels("drawn");
+    under->fillColour = 0x0000FF;
+    Frame();
+    ExpectFullRepaintsPixels("the strip under the cedilla changed");
 }
 
 TEST_F(RepaintTest, AKindThatGivesNoLookIsRepaintedEveryFrame)

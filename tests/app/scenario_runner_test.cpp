@@ -82,6 +82,18 @@ TEST(ScenarioParseTest, MalformedLinesAreReportedWithTheirNumber)
         "fingers 2 240 0",
         "fingers 3 0 320",
         "fingers 2 1 2 3",
+        // The device's words after a stylus place.
+        "down 1 2 stylus",
+        "down 1 2 pressure=",
+        "down 1 2 pressure=1.5",
+        "down 1 2 pressure=-0.1",
+        "down 1 2 pressure=0.2:0.4",
+        "move 1 2 tilt=30",
+        "move 1 2 tilt=30,91",
+        "up 1 2 tilt=a,b",
+        "hover 1",
+        "drag 0 0 10 10 3 pressure=0.2:",
+        "drag 0 0 10 10 3 pressure=nan",
     };
     for (const std::string& line : bad) {
         ScenarioRunner runner;
@@ -100,6 +112,8 @@ TEST(ScenarioParseTest, CommentsBlankLinesAndEveryCommandAreAccepted)
                          "   \t\n"
                          "wait 0   # trailing comment\n"
                          "down 0 0\nmove 239 319\nup 239 319\n"
+                         "down 0 0 pen pressure=0.5 tilt=-90,90\nmove 3 3 finger pressure=1\nup 3 3 mouse\n"
+                         "hover 5 5\nhover 5 5 tilt=60,0\ndrag 0 0 239 319 4 pen pressure=0:1 tilt=45,-10\n"
                          "tap 120 160\n"
                          "drag 0 0 239 319 1\n"
                          "key up\nkey down\nkey left\nkey right\nkey 0x28\nkey 0X1b\n"
@@ -133,6 +147,32 @@ TEST(ScenarioParseTest, TapDragAndKeyExpandToTimedInputs)
     EXPECT_THAT(steps, ElementsAre("1:input 0 5 6", "1:run 30", "1:input 2 5 6", "1:run 60", "2:input 0 0 0",
                                    "2:run 16", "2:input 1 10 0", "2:run 16", "2:input 1 20 0", "2:run 16",
                                    "2:input 1 30 0", "2:input 2 30 0", "3:input 3 37 0", "3:run 30", "3:input 4 37 0"));
+}
+
+TEST(ScenarioParseTest, StylusLinesCarryTheDevicesSample)
+{
+    ScenarioRunner runner;
+    std::string error;
+    ASSERT_TRUE(runner.parse("down 5 6 pen pressure=0.25 tilt=60,-10\nhover 7 8\nmove 9 9\n"
+                             "drag 0 0 40 0 4 pressure=0.2:0.6 finger\n",
+                             "s.txt", error))
+        << error;
+    std::vector<std::string> steps;
+    for (const auto& a : runner.actions()) {
+        if (a.op != ScenarioRunner::Op::Input)
+            continue;
+        std::ostringstream out;
+        out << static_cast<int>(a.kind) << " " << a.a << " " << a.b;
+        if (a.sampled)
+            out << " kind " << static_cast<int>(a.sample.kind) << " p " << a.sample.pressure << " tilt "
+                << a.sample.tiltX << "," << a.sample.tiltY;
+        steps.push_back(out.str());
+    }
+    // Kinds: 0 down, 1 move, 2 up, 13 hover; devices 0 mouse, 1 finger, 2 pen.
+    EXPECT_THAT(steps, ElementsAre("0 5 6 kind 2 p 0.25 tilt 60,-10", "13 7 8 kind 2 p -1 tilt 0,0", "1 9 9",
+                                   "0 0 0 kind 1 p 0.2 tilt 0,0", "1 10 0 kind 1 p 0.3 tilt 0,0",
+                                   "1 20 0 kind 1 p 0.4 tilt 0,0", "1 30 0 kind 1 p 0.5 tilt 0,0",
+                                   "1 40 0 kind 1 p 0.6 tilt 0,0", "2 40 0 kind 1 p 0.6 tilt 0,0"));
 }
 
 // A locator that knows two names; "gone" is never on the screen.

@@ -1,6 +1,6 @@
 // The exit confirmation and the parent lock in whole sessions: the dialogs,
 // the keypad and its masked field, the countdown, the lock's states across
-// runs, and a page that cannot be written at the end.
+// runs, a page that cannot be written at the end, and the sound's switch.
 
 #include "tests/dialogs/dialog_session.h"
 
@@ -11,6 +11,7 @@
 #include "drawing/exit_confirmation_dialog.h"
 #include "drawing/password_entry.h"
 #include "drawing/set_password_dialog.h"
+#include "platform/system.h"
 #include "ui/text_entry.h"
 
 namespace dialogs_test {
@@ -129,8 +130,67 @@ TEST_F(ParentLock, ExitConfirmationOffersOkCancelAndParentLock)
     EXPECT_EQ(WidgetWithId(IdOk), nullptr);
     EXPECT_EQ(WidgetWithId(IdCancel), nullptr);
     EXPECT_EQ(WidgetWithId(IdParentLock), nullptr);
+    EXPECT_EQ(WidgetWithId(IdSound), nullptr);
     EXPECT_EQ(screen->widgets.count(), widgetsBefore);
     EXPECT_TRUE(Running());
+}
+
+// The sound's button above "Parent lock" says what is heard and switches
+// it at once; the choice is the store's, kept by the next run, and --mute
+// silences a run without changing it until a parent taps the button.
+TEST_F(ParentLock, TheSoundButtonSwitchesTheSoundForThisRunAndTheNext)
+{
+    auto caption = [this] {
+        const auto* exit = Open<ExitConfirmationDialog>();
+        return exit && exit->soundButton() ? exit->soundButton()->caption.toUtf8() : std::string("(no button)");
+    };
+    Start();
+    EXPECT_FALSE(SoundOff());
+    TapClose();
+    ASSERT_EQ(Kind(), DialogKind::ConfirmExit);
+    const auto* exit = Open<ExitConfirmationDialog>();
+    const Rect sound = exit->soundButton()->GetBounds();
+    const Rect lock = exit->parentLockButton()->GetBounds();
+    EXPECT_EQ(sound.left, lock.left);
+    EXPECT_EQ(sound.width(), lock.width());
+    EXPECT_EQ(sound.bottom + 2, lock.top);
+    EXPECT_LT(exit->message()->GetBounds().bottom, sound.top);
+    EXPECT_EQ(caption(), "Sound: on");
+
+    Tap(WidgetWithId(IdSound));
+    EXPECT_EQ(Kind(), DialogKind::ConfirmExit); // the dialog stays
+    EXPECT_EQ(caption(), "Sound: off");
+    EXPECT_TRUE(SoundOff());
+    EXPECT_EQ(theSettings().sound, 0);
+    TapCancel();
+    EXPECT_TRUE(SoundOff());
+
+    // The next run starts silent.
+    Restart();
+    EXPECT_TRUE(SoundOff());
+    TapClose();
+    EXPECT_EQ(caption(), "Sound: off");
+    Tap(WidgetWithId(IdSound));
+    EXPECT_EQ(caption(), "Sound: on");
+    EXPECT_FALSE(SoundOff());
+    EXPECT_EQ(theSettings().sound, 1);
+    TapCancel();
+
+    // A run silenced as by --mute: the store keeps sound=1 until the button
+    // is tapped, which turns the sound on for the rest of the run.
+    Restart();
+    ASSERT_FALSE(SoundOff());
+    SetSoundOff(true);
+    TapClose();
+    EXPECT_EQ(caption(), "Sound: off");
+    EXPECT_EQ(theSettings().sound, 1);
+    Tap(WidgetWithId(IdSound));
+    EXPECT_EQ(caption(), "Sound: on");
+    EXPECT_FALSE(SoundOff());
+    EXPECT_EQ(theSettings().sound, 1);
+    Tap(WidgetWithId(IdSound));
+    EXPECT_EQ(theSettings().sound, 0);
+    TapCancel();
 }
 
 TEST_F(ParentLock, OkWritesOnlyThePagesDrawnOnAndEnds)

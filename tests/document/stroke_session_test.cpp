@@ -155,4 +155,54 @@ TEST_F(StrokeSessionTest, EverySegmentIsNotedOnThePageAndTold)
     EXPECT_EQ(changes, told);
 }
 
+// The motion listener hears each sample that moves a stroke, with the stamps
+// it laid and the paper under them, and the end once; nothing outside a
+// stroke. Plain paper gives every stamp the same weight; a paper striped
+// column by column changes it from stamp to stamp.
+TEST_F(StrokeSessionTest, TheMotionListenerHearsEachMoveWithThePaperUnderItsStamps)
+{
+    SurfacePtr striped = Filled(40, 40, 0xFFFF);
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 40; x += 2)
+            striped->row(y)[x] = 0;
+    images.paperTextures[1] = striped.get();
+    ASSERT_TRUE(strokes.engine().attach(images));
+    std::vector<StrokeMotion> heard;
+    strokes.setMotionListener([&heard](const StrokeMotion& m) { heard.push_back(m); });
+
+    struct Case {
+        int32_t paper;
+        bool eraser;
+        bool grainChanges;
+    };
+    for (const Case c : {Case{0, false, false}, Case{1, false, true}, Case{1, true, false}}) {
+        heard.clear();
+        StrokeTool tool = pencil;
+        tool.paper = c.paper;
+        tool.eraser = c.eraser;
+        StylusSample from = At(10, 10);
+        from.time = 1000;
+        StylusSample to = At(30, 10);
+        to.time = 1040;
+        strokes.move(to, tool); // no stroke yet: nothing
+        strokes.down(from);
+        strokes.begin(from, tool);
+        strokes.move(to, tool);
+        strokes.commit();
+        strokes.commit(); // a second end is no end
+        ASSERT_EQ(heard.size(), 3u) << "paper " << c.paper << " eraser " << c.eraser;
+        EXPECT_FALSE(heard[0].ended);
+        EXPECT_EQ(heard[0].stamps, 1);
+        const StrokeMotion& moved = heard[1];
+        EXPECT_FALSE(moved.ended);
+        EXPECT_EQ(moved.tool.eraser, c.eraser);
+        EXPECT_FLOAT_EQ(moved.distance, 20.0f);
+        EXPECT_EQ(moved.milliseconds, 40);
+        EXPECT_EQ(moved.stamps, 20);
+        EXPECT_EQ(moved.grainChange > 0, c.grainChanges) << "paper " << c.paper << " eraser " << c.eraser;
+        EXPECT_EQ(moved.grainWeight > 0, !c.eraser);
+        EXPECT_TRUE(heard[2].ended);
+    }
+}
+
 } // namespace

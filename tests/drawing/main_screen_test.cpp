@@ -5,6 +5,7 @@
 // file, so a test sets the stored state it needs in theSettings() itself.
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,11 +18,13 @@
 #include <unistd.h>
 
 #include "drawing/command_id.h"
+#include "drawing/layer.h"
 #include "platform/headless.h"
 #include "platform/image_file.h"
 #include "platform/key_press.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "platform/window_placement.h"
 #include "tests/support/headless_session.h"
 #include "tests/support/surfaces.h"
 #include "ui/dialog_builder.h"
@@ -942,3 +945,107 @@ TEST(InstanceLockTest, ASecondHolderIsRefusedUntilTheFirstLetsGo)
 }
 
 } // namespace
+
+// Every toolbar button, dialog answer and key takes taps across its slot:
+// its hit area holds its bounds, stays in its group's place on the display,
+// and meets no other's where their bounds do not meet; a tap beside a
+// button's picture, within its slot, is the button's. Prints the smallest
+// target, in screen pixels, before (bounds at the whole-number scale) and
+// now (slots at the scale that fills the screen).
+TEST_F(MainScreenSession, ButtonsTakeTapsAcrossTheirSlots)
+{
+    Start();
+    struct Smallest {
+        int32_t width = 1 << 20, height = 1 << 20;
+        int32_t slotWidth = 1 << 20, slotHeight = 1 << 20;
+    } smallest;
+    const auto checkGroup = [&](const std::vector<Widget*>& group, const Rect& place, const std::string& what) {
+        for (const Widget* button : group) {
+            EXPECT_EQ(Intersect(button->HitBounds(), button->GetBounds()), button->GetBounds())
+                << what << " " << button->id;
+            // Where the area goes past the bounds, it stays in the group's
+            // place (all of them as far as they are on the display).
+            const Rect display{0, 0, 240, 320};
+            const Rect b = Intersect(button->GetBounds(), display), hit = Intersect(button->HitBounds(), display);
+            const Rect room = Intersect(place, display);
+            EXPECT_TRUE((hit.left == b.left || hit.left >= room.left) && (hit.top == b.top || hit.top >= room.top) &&
+                        (hit.right == b.right || hit.right <= room.right) &&
+                        (hit.bottom == b.bottom || hit.bottom <= room.bottom))
+                << what << " " << button->id << " reaches out of its place: " << hit.left << "," << hit.top << "-"
+                << hit.right << "," << hit.bottom << " for " << b.left << "," << b.top << "-" << b.right << ","
+                << b.bottom << " in " << room.left << "," << room.top << "-" << room.right << "," << room.bottom;
+            for (const Widget* other : group) {
+                if (other != button && Intersect(button->GetBounds(), other->GetBounds()).empty()) {
+                    EXPECT_TRUE(Intersect(button->HitBounds(), other->HitBounds()).empty())
+                        << what << " " << button->id << " and " << other->id;
+                }
+            }
+            // What is shown of a button counts (a pencil reaches below the display).
+            smallest.width = std::min(smallest.width, b.width());
+            smallest.height = std::min(smallest.height, b.height());
+            smallest.slotWidth = std::min(smallest.slotWidth, hit.width());
+            smallest.slotHeight = std::min(smallest.slotHeight, hit.height());
+        }
+    };
+
+    const MainScreenParts& parts = screen->parts();
+    std::vector<Widget*> toolbar;
+    for (const char* name : {"pencil1", "pencil2", "pencil3", "pencil4", "pencil5", "pencil6", "pencil7", "pencil8",
+                             "eraser", "pensize", "pressure", "sets", "save", "page", "clear", "paper", "close"})
+        toolbar.push_back(screen->NamedWidget(name));
+    checkGroup(toolbar, parts.toolbarBar->GetBounds(), "toolbar");
+    // Above the page number's digits, at the top of the bar: still the page number.
+    const Rect page = parts.pageNumber->GetBounds();
+    ASSERT_LT(parts.pageNumber->HitBounds().top, page.top);
+    Tap(page.left + page.width() / 2, parts.pageNumber->HitBounds().top);
+    EXPECT_EQ(screen->sketchbook().current(), 1);
+
+    // A dialog's answers, and the keys of the save dialog's keyboard.
+    const auto shown = [&](auto matches) {
+        std::vector<Widget*> found;
+        for (Widget* widget : screen->widgets)
+            if (widget->visible && widget->tappable && matches(widget->id))
+                found.push_back(widget);
+        return found;
+    };
+    const auto panelOf = [&] {
+        // The largest box on the panel's layer.
+        Rect panel{};
+        for (const Widget* widget : screen->widgets) {
+            const Rect b = widget->GetBounds();
+            if (widget->visible && widget->layer == Layer::DialogPanel &&
+                b.width() * b.height() > panel.width() * panel.height())
+                panel = b;
+        }
+        return panel;
+    };
+    const auto isAnswer = [](int32_t id) { return id == IdOk || id == IdCancel; };
+    Tap(parts.paperButton);
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::Paper);
+    const std::vector<Widget*> paperAnswers = shown(isAnswer);
+    ASSERT_FALSE(paperAnswers.empty());
+    checkGroup(paperAnswers, panelOf(), "answer");
+    Tap(paperAnswers.back());
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
+    Tap(parts.saveButton);
+    ASSERT_EQ(screen->OpenDialogKind(), DialogKind::SavePicture);
+    const std::vector<Widget*> answers = shown(isAnswer);
+    ASSERT_EQ(answers.size(), 2u);
+    checkGroup(answers, panelOf(), "answer");
+    const std::vector<Widget*> keys = shown([](int32_t id) { return id >= IdFirstKey && id < IdFirstKey + 256; });
+    ASSERT_GT(keys.size(), 30u);
+    Rect keyboard = keys[0]->HitBounds();
+    for (const Widget* key : keys)
+        keyboard = Union(keyboard, key->HitBounds());
+    checkGroup(keys, keyboard, "key");
+    Key(KeyPress::Escape);
+
+    for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1920, 1080}, std::pair{390, 844}}) {
+        const int32_t whole = std::max(1, std::min(w / 240, h / 320));
+        const WindowPlacement fitted = WindowPlacement::fit(w, h, 240, 320);
+        const double sx = fitted.width() / 240.0, sy = fitted.height() / 320.0;
+        std::printf("smallest target on %d x %d: before %d x %d px (scale %d), now %.0f x %.0f px (scale %.3f)\n", w, h,
+                    smallest.width * whole, smallest.height * whole, whole, smallest.slotWidth * sx,
+                    smallest.slotHeight * sy, sx);
+    }
+}

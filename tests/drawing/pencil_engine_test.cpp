@@ -5,6 +5,7 @@
 // from begin to end. The engine gets its images and pages from the tests.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "document/pencil_engine.h"
+#include "platform/stylus_sample.h"
 #include "tests/drawing/allocation_count.h"
 #include "tests/support/surfaces.h"
 
@@ -318,10 +320,19 @@ TEST_F(PencilEngineTest, OnePassStampsMatchTheStepwiseComposition)
                                        stroke % 3);
         const int32_t x0 = std::rand() % 250 - 5, y0 = std::rand() % 330 - 5;
         const int32_t x1 = std::rand() % 250 - 5, y1 = std::rand() % 330 - 5;
+        // No pressure, a pressure that changes along the segment, the side
+        // of the lead, and both.
+        const PencilEngine::Contact contacts[4][2] = {
+            {{}, {}},
+            {PencilEngine::contactOf(0.1f, 0, 0), PencilEngine::contactOf(0.9f, 20, 0)},
+            {{}, PencilEngine::contactOf(-1, 70, -20)},
+            {PencilEngine::contactOf(0.0f, 0, 0), PencilEngine::contactOf(0.5f, -30, 60)},
+        };
+        const PencilEngine::Contact* contact = contacts[(stroke / 4) % 4];
         jitterCalls = static_cast<size_t>(stroke);
-        engine.drawSegment(*page, tool, x0, y0, x1, y1);
+        engine.drawSegment(*page, tool, x0, y0, x1, y1, contact[0], contact[1]);
         jitterCalls = static_cast<size_t>(stroke);
-        stepwise.drawSegment(*reference, tool, x0, y0, x1, y1);
+        stepwise.drawSegment(*reference, tool, x0, y0, x1, y1, contact[0], contact[1]);
         ASSERT_TRUE(SamePixels(*page, *reference))
             << "stroke " << stroke << " from (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
         ASSERT_EQ(engine.touched(), stepwise.touched()) << "stroke " << stroke;
@@ -532,6 +543,48 @@ TEST_F(PencilEngineTest, AStrokeGoesOnOnThePageAndWithTheToolOfEachMove)
     for (int32_t x = 13; x <= 15; ++x)
         EXPECT_EQ(other->row(9)[x], ToRgb565(0x3C64C8)) << x;
     EXPECT_EQ(Marked(*page), (std::set<Point>{{10, 10}}));
+}
+
+// The pressure curve: the toolbar's strength at full pressure and without a
+// pressure, three tenths of it at the lightest touch, rising all the way.
+TEST(PencilEngineContact, StrengthRisesFromAFloorToTheToolbarsPressure)
+{
+    EXPECT_EQ(PencilEngine::strengthOf(StylusSample::kNoPressure), 256);
+    EXPECT_EQ(PencilEngine::strengthOf(std::nanf("")), 256);
+    EXPECT_EQ(PencilEngine::strengthOf(1.0f), 256);
+    EXPECT_EQ(PencilEngine::strengthOf(7.0f), 256);
+    EXPECT_EQ(PencilEngine::strengthOf(0.0f), 77);
+    for (int32_t i = 1; i <= 100; ++i)
+        EXPECT_GE(PencilEngine::strengthOf(static_cast<float>(i) / 100.0f),
+                  PencilEngine::strengthOf(static_cast<float>(i - 1) / 100.0f));
+    // The lightest alpha of all still lays a mark: the widest pen's lowest.
+    EXPECT_GE(PencilEngine::stampAlpha(Pencil(3, 0), 0, PencilEngine::strengthOf(0.0f)), 4);
+}
+
+TEST(PencilEngineContact, APencilLeaningPast45DegreesShadesAlongItsLean)
+{
+    struct Case {
+        float tiltX, tiltY;
+        bool side;
+        float alongX, alongY;
+    };
+    const Case cases[] = {
+        {0, 0, false, 0, 0},
+        {44, 0, false, 0, 0},
+        {30, 30, false, 0, 0}, // 39 degrees
+        {46, 0, true, 1, 0},
+        {0, -60, true, 0, -1},
+        {40, 40, true, 0.7071f, 0.7071f},
+        {-90, 0, true, -1, 0},
+        {std::nanf(""), 60, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const PencilEngine::Contact contact = PencilEngine::contactOf(0.5f, c.tiltX, c.tiltY);
+        EXPECT_EQ(contact.side(), c.side) << c.tiltX << " " << c.tiltY;
+        EXPECT_NEAR(contact.alongX, c.alongX, 1e-3f) << c.tiltX << " " << c.tiltY;
+        EXPECT_NEAR(contact.alongY, c.alongY, 1e-3f) << c.tiltX << " " << c.tiltY;
+    }
+    EXPECT_LT(PencilEngine::contactOf(0.5f, 50, 0).lean, PencilEngine::contactOf(0.5f, 80, 0).lean);
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // of the main screen where strokes, clears, keys and finger taps take pages
 // back and forth.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -786,7 +789,7 @@ TEST_F(UndoSession, EveryUndoAndRedoRouteReachesTheScreen)
 
 // A pen's pressure and tilt reach the stroke session with every sample, and
 // (until they draw) the stroke's pixels are those of the mouse.
-TEST_F(UndoSession, APensSamplesReachTheStrokeAndDrawAsTheMouseDoes)
+TEST_F(UndoSession, APensSamplesReachTheStrokeAndItsPressureDraws)
 {
     Start();
     // Down and two moves, then the up; each stroke starts from the same
@@ -822,5 +825,122 @@ TEST_F(UndoSession, APensSamplesReachTheStrokeAndDrawAsTheMouseDoes)
     EXPECT_FLOAT_EQ(last.pressure, 0.5f);
     EXPECT_FLOAT_EQ(last.tiltX, 40.0f);
     EXPECT_EQ(last.x, 150);
-    EXPECT_EQ(byPen, byMouse) << "a pen draws as the mouse does";
+    EXPECT_NE(byPen, byMouse) << "a light pen draws as the mouse does";
+    screen->keyDown(kCtrlZ);
+    ASSERT_EQ(Current(), blank);
+
+    // A pen whose pressure never varies, held upright enough, is the mouse.
+    EXPECT_EQ(stroke(StylusSample::Kind::Pen, StylusSample::kNoPressure, 40.0f), byMouse);
+}
+
+// Strokes of a pen with synthesised pressures and tilts, each on a blank
+// page from the same point of the jitter's sequence, measured by how far
+// their pixels moved from the page's white.
+TEST_F(UndoSession, APensPressureAndTiltShadeTheStroke)
+{
+    Start();
+    const std::vector<Pixel565> blank = Current();
+    struct Stroke {
+        float from, to; // the pen's pressure along the stroke
+        float tiltX, tiltY;
+    };
+    const auto draw = [&](const Stroke& s) {
+        screen->strokes().random().seed(kHeadlessStartTick);
+        // The pen's reading has varied before (kept from stroke to stroke):
+        // its pressure counts from the first sample.
+        const int32_t t = HeadlessTime() + 1;
+        for (int32_t i = 0; i <= 8; ++i) {
+            StylusSample sample;
+            sample.x = 30 + 20 * i;
+            sample.y = 120;
+            sample.pressure = s.from < 0 ? s.from : s.from + (s.to - s.from) * static_cast<float>(i) / 8.0f;
+            sample.tiltX = s.tiltX;
+            sample.tiltY = s.tiltY;
+            sample.kind = StylusSample::Kind::Pen;
+            HeadlessQueueStylus(i == 0 ? HeadlessInput::StylusDown : HeadlessInput::StylusMove, sample, t + 20 * i);
+        }
+        Run(250);
+        HeadlessQueue(HeadlessInput::StylusUp, 190, 120, HeadlessTime() + 1);
+        Run(100);
+        std::vector<Pixel565> drawn = Current();
+        screen->keyDown(kCtrlZ);
+        EXPECT_EQ(Current(), blank);
+        return drawn;
+    };
+    // How dark the stroke is (the sum of the channels' fall from white) and
+    // how many rows it covers.
+    const auto darkness = [&](const std::vector<Pixel565>& page) {
+        int64_t sum = 0;
+        for (size_t i = 0; i < page.size(); ++i)
+            if (page[i] != blank[i]) {
+                const RgbColor was = FromRgb565(blank[i]), now = FromRgb565(page[i]);
+                for (int32_t shift : {0, 8, 16})
+                    sum += std::abs(static_cast<int32_t>((was >> shift) & 0xFF) -
+                                    static_cast<int32_t>((now >> shift) & 0xFF));
+            }
+        return sum;
+    };
+    const auto changed = [&](const std::vector<Pixel565>& page) {
+        int64_t count = 0;
+        for (size_t i = 0; i < page.size(); ++i)
+            count += page[i] != blank[i] ? 1 : 0;
+        return std::max<int64_t>(count, 1);
+    };
+    const auto rows = [&](const std::vector<Pixel565>& page) {
+        std::set<size_t> covered;
+        for (size_t i = 0; i < page.size(); ++i)
+            if (page[i] != blank[i])
+                covered.insert(i / kDisplayWidth);
+        return covered.size();
+    };
+
+    // Make the pen's readings vary once, so every stroke below has its own.
+    draw({0.2f, 0.8f, 0, 0});
+    const std::vector<Pixel565> byMouse = [&] {
+        screen->strokes().random().seed(kHeadlessStartTick);
+        const int32_t t = HeadlessTime() + 1;
+        for (int32_t i = 0; i <= 8; ++i)
+            HeadlessQueue(i == 0 ? HeadlessInput::StylusDown : HeadlessInput::StylusMove, 30 + 20 * i, 120, t + 20 * i);
+        Run(250);
+        HeadlessQueue(HeadlessInput::StylusUp, 190, 120, HeadlessTime() + 1);
+        Run(100);
+        std::vector<Pixel565> drawn = Current();
+        screen->keyDown(kCtrlZ);
+        return drawn;
+    }();
+
+    // The full pressure is the toolbar's: the mouse's pixels exactly, upright
+    // or leaning less than 45 degrees.
+    EXPECT_EQ(draw({1.0f, 1.0f, 0, 0}), byMouse);
+    EXPECT_EQ(draw({1.0f, 1.0f, 30.0f, -30.0f}), byMouse);
+
+    // Darker as the pressure rises, and the lightest touch still marks.
+    int64_t before = 0;
+    for (const float p : {0.0f, 0.05f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f}) {
+        const int64_t dark = darkness(draw({p, p, 0, 0}));
+        EXPECT_GT(dark, before) << "pressure " << p;
+        before = dark;
+    }
+    EXPECT_GT(darkness(draw({0.0f, 0.0f, 0, 0})), darkness(byMouse) / 5) << "a light touch is a faint mark";
+
+    // A pressure that rises along the stroke darkens it from its start to its end.
+    const std::vector<Pixel565> rising = draw({0.0f, 1.0f, 0, 0});
+    const auto half = [&](const std::vector<Pixel565>& page, bool right) {
+        std::vector<Pixel565> part = blank;
+        for (size_t i = 0; i < page.size(); ++i)
+            if ((static_cast<int32_t>(i % kDisplayWidth) >= 110) == right)
+                part[i] = page[i];
+        return darkness(part);
+    };
+    EXPECT_LT(half(rising, false), half(rising, true));
+
+    // Leaning past 45 degrees across the stroke: wider and lighter per pixel.
+    const std::vector<Pixel565> upright = draw({0.6f, 0.6f, 0, 0});
+    for (const Stroke& side :
+         {Stroke{0.6f, 0.6f, 0, 60.0f}, Stroke{0.6f, 0.6f, 0, -80.0f}, Stroke{0.6f, 0.6f, 50.0f, 50.0f}}) {
+        const std::vector<Pixel565> shaded = draw(side);
+        EXPECT_GT(rows(shaded), rows(upright) + 2) << side.tiltX << " " << side.tiltY;
+        EXPECT_LT(darkness(shaded) / changed(shaded), darkness(upright) / changed(upright))
+            << side.tiltX << " " << side.tiltY;
+    }
 }

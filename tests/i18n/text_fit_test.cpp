@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "document/settings_store.h"
@@ -21,6 +23,7 @@
 #include "drawing/open_picture_dialog.h"
 #include "i18n/catalog.h"
 #include "i18n/language_choice.h"
+#include "i18n/translate.h"
 #include "platform/atomic_file.h"
 #include "platform/picture_folder.h"
 #include "raster/font.h"
@@ -28,20 +31,8 @@
 #include "tests/dialogs/dialog_session.h"
 #include "ui/dialog_builder.h"
 
-std::span<const Catalog* const> TextFitCatalogs();
-
 namespace dialogs_test {
 namespace {
-
-// en-XL (en-XA's lengths without its accents) while the fonts have only
-// ASCII letters: to go once every letter of en-XA has its glyph.
-const Catalog* LongEnglish()
-{
-    for (const Catalog* catalog : TextFitCatalogs())
-        if (std::string(catalog->code()) == "en-XL")
-            return catalog;
-    return nullptr;
-}
 
 constexpr int32_t kMessagePanelLayer = 1001; // ui/dialog_builder.cpp
 constexpr Rect kScreen{0, 0, 240, 320};
@@ -112,8 +103,7 @@ std::vector<Item> ItemsOnScreen(const Screen& screen, bool dialogOpen)
             items.push_back({"label \"" + label->text.toUtf8() + "\"", area, false, "", false, group, widget});
         } else if (auto* button = dynamic_cast<CaptionButton*>(widget)) {
             const Rect area = button->GetBounds();
-            const int32_t symbol = button->symbol ? button->symbol->width + 3 : 0;
-            const int32_t content = button->font ? symbol + TextWidth(*button->font, button->caption) : 0;
+            const int32_t content = button->font ? button->contentWidth() : 0;
             const bool title = widget->layer == Layer::TitleTab;
             const bool clipped = content + (button->caption.empty() ? 0 : 2) > area.width();
             items.push_back({(title ? "title \"" : "button \"") + button->caption.toUtf8() + "\"", area, clipped,
@@ -137,6 +127,26 @@ std::vector<Item> ItemsOnScreen(const Screen& screen, bool dialogOpen)
     return items;
 }
 
+// The first pixel a widget draws outside its bounds (nothing when none),
+// looked for in a margin around them: a repaint of what lies there would
+// paint over it.
+std::optional<std::pair<int32_t, int32_t>> InkOutsideBounds(Widget& widget)
+{
+    constexpr Pixel565 kUntouched = 0x1234;
+    SurfacePtr target = CreateSurface(240, 320);
+    if (!target)
+        return std::nullopt;
+    DrawContext(*target).FillRect(kScreen, kUntouched);
+    widget.Draw(*target);
+    const Rect bounds = widget.GetBounds();
+    const Rect around = Intersect(Rect{bounds.left - 8, bounds.top - 8, bounds.right + 8, bounds.bottom + 8}, kScreen);
+    for (int32_t y = around.top; y < around.bottom; ++y)
+        for (int32_t x = around.left; x < around.right; ++x)
+            if (target->row(y)[x] != kUntouched && !bounds.contains(x, y))
+                return std::make_pair(x, y);
+    return std::nullopt;
+}
+
 // The panel a group's items must stay in: the dialog's, the message box's.
 const Widget* PanelOf(const Screen& screen, int32_t group)
 {
@@ -157,8 +167,7 @@ protected:
     {
         DialogSession::SetUp();
         const std::string& code = GetParam();
-        const std::optional<const Catalog*> catalog = code == "en-XL" ? LongEnglish()
-                                                                      : LanguageChoice().find(code, true);
+        const std::optional<const Catalog*> catalog = LanguageChoice().find(code, true);
         ASSERT_TRUE(catalog.has_value() && (code == "en") == !*catalog) << code;
         SetCurrentCatalog(*catalog);
     }
@@ -181,11 +190,13 @@ protected:
                 continue;
             const std::string where = GetParam() + ", " + name + ": " + item.what + " at " + Show(item.area);
             EXPECT_FALSE(item.clipped) << where << " is cut off: " << item.needs;
+            if (const auto ink = InkOutsideBounds(*const_cast<Widget*>(item.widget)))
+                ADD_FAILURE() << where << " draws outside its bounds, at (" << ink->first << ", " << ink->second << ")";
             EXPECT_TRUE(Inside(item.area, kScreen)) << where << " is off the screen";
             if (const Widget* panel = PanelOf(*currentScreen(), item.group)) {
                 Rect allowed = panel->GetBounds();
                 if (item.titleTab)
-                    allowed.top -= 17; // the tab stands on the panel's top edge
+                    allowed.top -= item.area.height(); // the tab stands on the panel's top edge
                 EXPECT_TRUE(Inside(item.area, allowed))
                     << where << " is outside its panel " << Show(panel->GetBounds());
             }
@@ -196,14 +207,15 @@ protected:
                     << where << " overlaps " << other.what << " at " << Show(other.area);
             }
         }
-        // MISSING GLYPHS: the check that every letter of these views has a
-        // glyph (MissingGlyphCount of raster/font.h, which the font stack
-        // brings) goes here, counted from a ResetMissingGlyphCount before the
-        // view is drawn below.
+        // Every letter of the view has its glyph: none drawn as the box.
+        ResetMissingGlyphCount();
         SurfacePtr shot = CreateSurface(240, 320);
         ASSERT_TRUE(shot);
         DrawContext(*shot).FillRect(kScreen, 0);
         currentScreen()->drawWidgets(*shot);
+        EXPECT_EQ(MissingGlyphCount(), 0) << GetParam() << ", " << name << ": letters without a glyph";
+        if (std::find(std::begin(kMainDialogs), std::end(kMainDialogs), name) != std::end(kMainDialogs))
+            mainShots.push_back(shot.get());
         shots.push_back(std::move(shot));
     }
 
@@ -212,29 +224,47 @@ protected:
         onMessage = [this, name](const std::string&) { View(name); };
     }
 
+    // Every view on <language>.png, the main dialogs also on
+    // <language>-main.png (the pictures of docs/languages.md).
     void WriteSheet()
     {
-        if (shots.empty())
+        std::vector<const Surface*> all;
+        for (const SurfacePtr& shot : shots)
+            all.push_back(shot.get());
+        WriteSheet(all, 6, GetParam() + sheetSuffix);
+        WriteSheet(mainShots, 3, GetParam() + "-main");
+    }
+
+    void WriteSheet(const std::vector<const Surface*>& views, int32_t columns, const std::string& name)
+    {
+        if (views.empty())
             return;
-        constexpr int32_t kColumns = 6, kGap = 4;
-        const auto count = static_cast<int32_t>(shots.size());
-        const int32_t rows = (count + kColumns - 1) / kColumns;
-        SurfacePtr sheet = CreateSurface(kColumns * (240 + kGap) + kGap, rows * (320 + kGap) + kGap);
+        constexpr int32_t kGap = 4;
+        const auto count = static_cast<int32_t>(views.size());
+        const int32_t rows = (count + columns - 1) / columns;
+        SurfacePtr sheet = CreateSurface(columns * (240 + kGap) + kGap, rows * (320 + kGap) + kGap);
         ASSERT_TRUE(sheet);
         DrawContext context(*sheet);
         context.FillRect(sheet->bounds(), ToRgb565(0x808080));
         for (int32_t i = 0; i < count; ++i)
-            context.Blit(kGap + (i % kColumns) * (240 + kGap), kGap + (i / kColumns) * (320 + kGap), *shots[i]);
+            context.Blit(kGap + (i % columns) * (240 + kGap), kGap + (i / columns) * (320 + kGap), *views[i]);
         const std::string folder = QC_TEXT_FIT_DIR;
         std::filesystem::create_directories(folder);
-        const std::string path = folder + "/" + GetParam() + ".png";
+        const std::string path = folder + "/" + name + ".png";
         const std::vector<uint8_t> png = EncodePng(*sheet);
         EXPECT_TRUE(WriteFileAtomically(path, png)) << path;
         std::printf("%s: %d views on %s\n", GetParam().c_str(), count, path.c_str());
     }
 
+    // The views of the smaller sheet, in the order they are shown.
+    static constexpr const char* kMainDialogs[] = {"pencil colour", "pencil sets",     "exit confirmation",
+                                                   "choose a code", "clear the page?", "save picture"};
+
     int32_t views = 0;
+    // Said by a test whose views go on a sheet of their own.
+    std::string sheetSuffix;
     std::vector<SurfacePtr> shots;
+    std::vector<const Surface*> mainShots;
 };
 
 TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
@@ -268,6 +298,9 @@ TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
     Tap(screen->parts().closeButton);
     ASSERT_EQ(Kind(), DialogKind::ConfirmExit);
     View("exit confirmation");
+    Tap(WidgetWithId(IdSound));
+    View("exit confirmation, sound off");
+    Tap(WidgetWithId(IdSound));
     Tap(WidgetWithId(IdParentLock));
     ASSERT_EQ(Kind(), DialogKind::SetPassword);
     View("choose a code");
@@ -350,7 +383,44 @@ TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
     onMessage = nullptr;
     TapCancel();
 
+    // The working box, with the captions saving gives it (the screen's
+    // boxes, shown as its saving shows them).
+    auto& boxes = const_cast<NoticeBoxes&>(screen->boxes());
+    for (const std::string& caption : {std::string(Tr("Working, please wait!")), FormatText(Tr("Saving page %d"), {6}),
+                                       std::string(Tr("Saving the picture..."))}) {
+        boxes.showWorking(WString::fromUtf8(caption.c_str()));
+        Run(50);
+        View("working: " + caption);
+    }
+    boxes.hideWorking();
+
     EXPECT_GT(views, 15);
+}
+
+// The questions at the start and at the end: whether to keep the lock, and
+// a page that cannot be written (on text_fit/<language>-questions.png).
+TEST_P(TextFit, TheQuestionsAtTheStartAndTheEndFitTheirWords)
+{
+    sheetSuffix = "-questions";
+    theSettings().setPassword(WString("1357"));
+    ViewMessagesAs("keep the lock?");
+    Answer({kYes});
+    Start();
+    onMessage = nullptr;
+    ASSERT_FALSE(screen->LockInForce().empty());
+
+    Stroke(40, 40, 120, 120);
+    // A folder in the place of the page's file: renaming over it fails.
+    std::filesystem::create_directories(PagePath(1));
+    ViewMessagesAs("page not saved");
+    Answer({kNo});
+    Tap(screen->parts().closeButton);
+    ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+    Type("1357");
+    TapOk();
+    onMessage = nullptr;
+    ASSERT_TRUE(Running());
+    EXPECT_EQ(views, 2);
 }
 
 std::vector<std::string> Languages()
@@ -358,7 +428,6 @@ std::vector<std::string> Languages()
     std::vector<std::string> codes = {"en"};
     for (const Catalog* catalog : BuiltInCatalogs())
         codes.emplace_back(catalog->code());
-    codes.emplace_back("en-XL");
     return codes;
 }
 

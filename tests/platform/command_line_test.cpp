@@ -11,12 +11,16 @@
 
 namespace {
 
-enum class Outcome { Run, RunFullScreen, Usage, Version, Error };
+enum class Outcome { Run, RunFullScreen, RunMuted, RunFullScreenMuted, Usage, Version, Error };
 
 Outcome outcomeOf(const CommandLine& line)
 {
-    if (line.runs())
-        return line.options().fullScreen ? Outcome::RunFullScreen : Outcome::Run;
+    if (line.runs()) {
+        const bool full = line.options().fullScreen;
+        if (line.options().mute)
+            return full ? Outcome::RunFullScreenMuted : Outcome::RunMuted;
+        return full ? Outcome::RunFullScreen : Outcome::Run;
+    }
     if (line.exitStatus() == CommandLine::kUsageError)
         return Outcome::Error;
     return line.answerText() == CommandLine::versionText() ? Outcome::Version : Outcome::Usage;
@@ -32,6 +36,11 @@ TEST(CommandLineTest, ArgumentListsAndWhatTheyAskFor)
         {{}, Outcome::Run},
         {{"--fullscreen"}, Outcome::RunFullScreen},
         {{"--fullscreen", "--fullscreen"}, Outcome::RunFullScreen},
+        {{"--mute"}, Outcome::RunMuted},
+        {{"--mute", "--fullscreen"}, Outcome::RunFullScreenMuted},
+        {{"--fullscreen", "--mute"}, Outcome::RunFullScreenMuted},
+        {{"--mute", "--version"}, Outcome::Version},
+        {{"--mute=yes"}, Outcome::Error},
         {{"--help"}, Outcome::Usage},
         {{"-h"}, Outcome::Usage},
         {{"--version"}, Outcome::Version},
@@ -105,8 +114,9 @@ TEST(CommandLineTest, TheLanguageReachesTheRunAndAnUnknownOneIsNamedWithTheList)
 TEST(CommandLineTest, UsageListsEveryOptionAndTheFolders)
 {
     const std::string usage = CommandLine::usageText();
-    for (const char* part : {"--fullscreen", "--language CODE", "Languages:", "  en     English", "--help", "-h,",
-                             "--version", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "Quillcase.conf"})
+    for (const char* part :
+         {"--fullscreen", "--language CODE", "--mute", "Languages:", "  en     English", "--help", "-h,", "--version",
+          "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "Quillcase.conf"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     EXPECT_EQ(usage.back(), '\n');
     EXPECT_TRUE(std::regex_match(CommandLine::versionText(), std::regex("Quillcase [0-9]+\\.[0-9]+\n")))

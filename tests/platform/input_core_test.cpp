@@ -27,6 +27,10 @@ public:
     void OnStylusUp(const StylusSample& s) override { log.push_back(at("up", s)); }
     void OnStylusHover(const StylusSample& s) override { log.push_back(at(s.hovering ? "hover" : "hover?", s)); }
     void OnStylusCancel() override { log.emplace_back("cancel"); }
+    void OnFingerTap(int32_t fingers, int32_t x, int32_t y) override
+    {
+        log.push_back("tap " + std::to_string(fingers) + " at " + std::to_string(x) + " " + std::to_string(y));
+    }
     void OnKeyDown(const KeyPress& key) override { log.push_back(keyText("key down", key)); }
     void OnKeyUp(const KeyPress& key) override { log.push_back(keyText("key up", key)); }
     void OnSuspend() override { log.emplace_back("suspend"); }
@@ -60,7 +64,9 @@ private:
 
 // One report of a backend. Pointers and fingers: 'd' down, 'm' move, 'u' up
 // ('D', 'M', 'U' for a finger) of id at window pixel (x, y) with pressure p
-// (StylusSample::kNoPressure for none) and tilt; 'h' a hovering pen's move.
+// (StylusSample::kNoPressure for none) and tilt; 'p', 'q', 'x' a pen's
+// down, move and up; 'h' a hovering pen's move. 'w' lets x milliseconds
+// pass (every report is 10 ms after the one before).
 // Keys: 'k' down, 'r' its repeat, 'K' up of key id with the given code and
 // modifiers. 'f' the focus lost, 'F' back; 'v' hidden, 'V' shown.
 struct Report {
@@ -92,15 +98,23 @@ std::vector<std::string> play(const std::vector<Report>& reports)
         s.pressure = r.p;
         s.tiltX = r.tiltX;
         s.tiltY = r.tiltY;
+        if (r.what == 'w') {
+            tick += r.x;
+            continue;
+        }
         s.time = tick += 10;
-        s.kind = r.what == 'h' ? StylusSample::Kind::Pen : StylusSample::Kind::Mouse;
+        s.kind = std::string("hpqx").find(r.what) != std::string::npos ? StylusSample::Kind::Pen
+                                                                       : StylusSample::Kind::Mouse;
         StylusSample finger = s;
         finger.kind = StylusSample::Kind::Finger;
         const KeyPress key{static_cast<int32_t>(r.x), r.mods, 0};
         switch (r.what) {
-        case 'd': core.pointerDown(r.id, s); break;
-        case 'm': core.pointerMove(r.id, s); break;
-        case 'u': core.pointerUp(r.id, s); break;
+        case 'd':
+        case 'p': core.pointerDown(r.id, s); break;
+        case 'm':
+        case 'q': core.pointerMove(r.id, s); break;
+        case 'u':
+        case 'x': core.pointerUp(r.id, s); break;
         case 'h':
             s.hovering = true;
             core.pointerMove(r.id, s);
@@ -183,15 +197,47 @@ TEST(InputCoreTest, PairsWhatTheBackendsReport)
         {"a pen above the surface hovers and starts nothing; lifted into hover during a stroke it ends it",
          {{'h', 3, 30, 30}, {'d', 3, 12, 2}, {'h', 3, 30, 30}, {'m', 3, 40, 40}, {'u', 3, 40, 40}},
          {"hover 10 15", "down 1 1", "up 10 15", "hover 10 15"}},
-        {"a pen hovers while the mouse or a finger draws; above the letterbox it is nothing",
-         {{'d', 0, 12, 2},
-          {'h', 3, 52, 42},
-          {'h', 3, 4, 4},
-          {'u', 0, 12, 2},
-          {'D', 6, 50, 50},
-          {'h', 3, 30, 30},
-          {'U', 6, 50, 50}},
-         {"down 1 1", "hover 21 21", "up 1 1", "down 20 25", "hover 10 15", "up 20 25"}},
+        {"a pen hovers while the mouse draws; above the letterbox it is nothing",
+         {{'d', 0, 12, 2}, {'h', 3, 52, 42}, {'h', 3, 4, 4}, {'u', 0, 12, 2}},
+         {"down 1 1", "hover 21 21", "up 1 1"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(play(c.reports), ElementsAreArray(c.calls)) << c.name;
+}
+
+// The hand that holds a pen rests on the screen: its touches never draw
+// while the pen is near, and the fingers of a child without a pen draw as
+// they always have.
+TEST(InputCoreTest, APalmBesideAPenDrawsNothing)
+{
+    const Case cases[] = {
+        {"without a pen a finger draws",
+         {{'D', 6, 50, 50}, {'M', 6, 70, 50}, {'U', 6, 70, 50}},
+         {"down 20 25", "move 30 25", "up 30 25"}},
+        {"a finger while a pen hovers is a palm",
+         {{'h', 3, 30, 30}, {'D', 6, 50, 50}, {'M', 6, 70, 50}, {'U', 6, 70, 50}},
+         {"hover 10 15"}},
+        {"a finger while a pen draws is nothing, and the pen's stroke goes on",
+         {{'p', 3, 30, 30}, {'D', 6, 50, 50}, {'q', 3, 40, 30}, {'U', 6, 50, 50}, {'x', 3, 40, 30}},
+         {"down 10 15", "move 15 15", "up 15 15"}},
+        {"a finger just after the pen lifted is still the palm",
+         {{'p', 3, 30, 30}, {'x', 3, 30, 30}, {'w', 0, 900}, {'D', 6, 50, 50}, {'M', 6, 70, 50}, {'U', 6, 70, 50}},
+         {"down 10 15", "up 10 15"}},
+        {"a second after the pen was last seen fingers draw again",
+         {{'h', 3, 30, 30}, {'w', 0, 1000}, {'D', 6, 50, 50}, {'U', 6, 50, 50}},
+         {"hover 10 15", "down 20 25", "up 20 25"}},
+        {"two fingers tapping beside a hovering pen are still a tap",
+         {{'h', 3, 30, 30}, {'D', 6, 50, 50}, {'D', 7, 70, 50}, {'U', 6, 50, 50}, {'U', 7, 70, 50}},
+         {"hover 10 15", "tap 2 at 25 25"}},
+        {"a pen that hovers while a finger draws takes the finger's stroke back",
+         {{'D', 6, 50, 50}, {'M', 6, 70, 50}, {'h', 3, 30, 30}, {'M', 6, 90, 50}, {'U', 6, 90, 50}},
+         {"down 20 25", "move 30 25", "cancel", "up 30 25", "hover 10 15"}},
+        {"a pen that comes down beside a resting palm draws, the palm's stroke taken back",
+         {{'D', 6, 50, 50}, {'p', 3, 30, 30}, {'q', 3, 40, 30}, {'M', 6, 90, 50}, {'x', 3, 40, 30}, {'U', 6, 90, 50}},
+         {"down 20 25", "cancel", "up 20 25", "down 10 15", "move 15 15", "up 15 15"}},
+        {"the mouse is no pen: fingers after it draw",
+         {{'d', 0, 30, 30}, {'u', 0, 30, 30}, {'D', 6, 50, 50}, {'U', 6, 50, 50}},
+         {"down 10 15", "up 10 15", "down 20 25", "up 20 25"}},
     };
     for (const Case& c : cases)
         EXPECT_THAT(play(c.reports), ElementsAreArray(c.calls)) << c.name;
@@ -214,6 +260,8 @@ TEST(InputCoreTest, PressureOfOneDeviceIsToldApartFromAnother)
         core.pointerDown(2, pen);
         core.pointerUp(2, pen);
     }
+    // Long enough after the pen for the finger to be no palm.
+    finger.time = InputCore::kPalmMs;
     core.fingerDown(1, finger);
     core.fingerUp(1, finger);
     EXPECT_THAT(game.log, ElementsAreArray({"down 0 0", "up 0 0", "down 0 0", "up 0 0", "down 0 0 p0.40",

@@ -38,6 +38,7 @@ void fillKnownValues(SettingsStore& store)
     store.paper = 14;
     store.wrongCodes = 1000;
     store.codeWaitUntil = 4'294'967'295;
+    store.sound = 0;
     ASSERT_TRUE(store.setPasswordDigest(WString(FixedDigest)));
     store.passwordActive = 4;
 }

@@ -1,5 +1,6 @@
 #include "document/code_digest.h"
 #include "document/settings_store.h"
+#include "document/settings_table.h"
 
 #include "platform/config_file.h"
 #include "tests/settings/temp_home.h"
@@ -26,7 +27,7 @@ protected:
     ConfigFile savedFile() const { return ConfigFile::parse(readConfig()); }
 };
 
-// The names of the 66 values in the order a save writes them.
+// The names of the 67 values in the order a save writes them.
 std::vector<std::string> expectedNames()
 {
     std::vector<std::string> names;
@@ -38,7 +39,7 @@ std::vector<std::string> expectedNames()
         for (int j = 0; j < 8; ++j)
             names.push_back("boxcol" + std::to_string(s) + std::to_string(j));
     for (const char* name : {"activePencil", "activeEraser", "page", "pensize", "pressure", "paper", "passwordActive",
-                             "wrongCodes", "codeWaitUntil", "pass"})
+                             "wrongCodes", "codeWaitUntil", "pass", "sound"})
         names.push_back(name);
     return names;
 }
@@ -62,6 +63,7 @@ TEST_F(SettingsStoreTest, FirstRunHasTheDefaults)
     EXPECT_EQ(store.passwordActive, 0);
     EXPECT_STREQ(store.password, "");
     EXPECT_FALSE(store.hasPassword());
+    EXPECT_EQ(store.sound, 1);
     EXPECT_FALSE(std::filesystem::exists(configHome())); // loading writes nothing
 
     char16_t path[SettingsStore::KeyPathLength];
@@ -86,7 +88,7 @@ TEST_F(SettingsStoreTest, SaveWritesEveryValueInOrder)
     EXPECT_EQ(file.find("boxcol40")->number, 0x654321);
     EXPECT_TRUE(file.find("pass")->isText);
     const std::string text = readConfig();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 67); // the group and 66 lines
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 68); // the group and 67 lines
 }
 
 TEST_F(SettingsStoreTest, EveryValueRoundTrips)
@@ -107,6 +109,7 @@ TEST_F(SettingsStoreTest, EveryValueRoundTrips)
         store.paper = 14;
         store.wrongCodes = 5;
         store.codeWaitUntil = 3'000'000'000; // past the signed 32-bit range
+        store.sound = 0;
         ASSERT_TRUE(store.setPassword(u"2468"));
         ASSERT_TRUE(store.saveToRegistry());
     }
@@ -125,6 +128,7 @@ TEST_F(SettingsStoreTest, EveryValueRoundTrips)
     EXPECT_EQ(store.paper, 14);
     EXPECT_EQ(store.wrongCodes, 5);
     EXPECT_EQ(store.codeWaitUntil, 3'000'000'000);
+    EXPECT_EQ(store.sound, 0);
     EXPECT_EQ(store.passwordActive, 4);
     EXPECT_TRUE(store.hasPassword());
     EXPECT_TRUE(store.verifyPassword(u"2468"));
@@ -208,6 +212,36 @@ TEST_F(SettingsStoreTest, OutOfRangeValuesTakeTheirDefaults)
     EXPECT_EQ(store.pencilColours[3], 0xFFFFFFu); // colours keep their low 24 bits
     EXPECT_EQ(store.canvasColours[5], 0x123456u);
     EXPECT_EQ(store.storedSets[4][0], 0x345678u);
+}
+
+// The sound is on unless the file says sound=0: any other line, a text, or
+// none at all is the first-run value, heard. Clearing the settings keeps the
+// parent's choice, and a save writes it back as it was read.
+TEST_F(SettingsStoreTest, SoundIsOffOnlyForSoundZero)
+{
+    struct Case {
+        const char* lines;
+        int64_t sound;
+    };
+    const Case cases[] = {
+        {"sound=0", 0},          {"sound=1", 1},          {"sound=2", 1},   {"sound=-1", 1},
+        {"sound=4294967296", 1}, {"sound=\"0\"", 1},      {"sound=off", 1}, {"sound=", 1},
+        {"sound=0\nsound=1", 1}, {"sound=1\nsound=0", 0}, {"page=2", 1},    {"", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        writeConfig(std::string("[General]\n") + c.lines + "\n");
+        SettingsStore store;
+        EXPECT_EQ(store.sound, c.sound);
+        store.resetToDefaults();
+        EXPECT_EQ(store.sound, c.sound);
+        ASSERT_TRUE(store.saveToRegistry());
+        const ConfigFile file = savedFile();
+        const ConfigFile::Value* saved = file.find("sound");
+        ASSERT_NE(saved, nullptr);
+        EXPECT_FALSE(saved->isText);
+        EXPECT_EQ(saved->number, c.sound);
+    }
 }
 
 TEST_F(SettingsStoreTest, FourDigitCodeBecomesItsDigest)
@@ -394,7 +428,7 @@ TEST_F(SettingsStoreTest, ProgramStoreFillsBeforeMainAndSavesAtExit)
     EXPECT_STREQ(line, "page=3 pensize=2 locked=1 file=0\n");
 
     const ConfigFile file = savedFile();
-    EXPECT_EQ(file.values().size(), 66u);
+    EXPECT_EQ(file.values().size(), SettingsTable::Size);
     ASSERT_NE(file.find("page"), nullptr);
     EXPECT_EQ(file.find("page")->number, 5);
     EXPECT_EQ(readConfig().find("1234"), std::string::npos);

@@ -24,7 +24,7 @@ std::pair<size_t, size_t> bytesOf(const Value& value, const SettingsValues& valu
     size_t size = 0;
     switch (value.field) {
     case SettingsTable::Field::Number: start = &(values.*value.number), size = sizeof(int32_t); break;
-    case SettingsTable::Field::Seconds: start = &(values.*value.seconds), size = sizeof(int64_t); break;
+    case SettingsTable::Field::Wide: start = &(values.*value.wide), size = sizeof(int64_t); break;
     case SettingsTable::Field::Digest: start = &(values.*value.text), size = sizeof(values.*value.text); break;
     case SettingsTable::Field::Colours: start = &(values.*value.colours)[value.column], size = sizeof(RgbColor); break;
     case SettingsTable::Field::Sets:

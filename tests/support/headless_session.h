@@ -58,7 +58,8 @@ protected:
         CheckEveryFrame(true);
     }
 
-    // The settings of a first run: the defaults, plain paper, no lock stored.
+    // The settings of a first run: the defaults, plain paper, no lock stored,
+    // the sound on.
     static void FirstRunSettings()
     {
         SettingsStore& store = theSettings();
@@ -66,6 +67,7 @@ protected:
         store.paper = 0;
         store.passwordActive = 0;
         store.password[0] = 0;
+        store.sound = 1;
     }
 
     void TearDown() override

@@ -44,6 +44,8 @@ CHOSEN_PRINT = (84, 215)  # the open dialog's actions once a picture is chosen
 CHOSEN_SHARE = (135, 215)
 STROKE = ((40, 60), (200, 60))
 SET_PASSWORD = (40, 222)
+SOUND_BUTTON = (40, 204)  # above "Parent lock" in the exit confirmation
+EXIT_CANCEL = (140, 222)
 KEYPAD = {"1": (50, 125), "2": (66, 125), "3": (82, 125), "4": (50, 141)}
 CODE_OK = (200, 207)
 MESSAGE_OK = (119, 208)
@@ -111,9 +113,10 @@ def to565(rgb):
     return [(rgb[i] >> 3) << 11 | (rgb[i + 1] >> 2) << 5 | rgb[i + 2] >> 3 for i in range(0, len(rgb), 3)]
 
 
-def headless_shots(script_lines, files=None):
+def headless_shots(script_lines, files=None, locale="C"):
     """Plays a scenario on the headless program in a fresh home holding the
-    files given (path below home: text); the shots' 16-bit pixels by name."""
+    files given (path below home: text), in the locale given (English
+    unless asked); the shots' 16-bit pixels by name."""
     home = tempfile.mkdtemp(prefix="qc-web-ref-")
     for path, text in (files or {}).items():
         os.makedirs(os.path.dirname(os.path.join(home, path)), exist_ok=True)
@@ -131,7 +134,7 @@ def headless_shots(script_lines, files=None):
     # English, as the browser's page speaks it (--lang=en-US).
     environment = {name: value for name, value in os.environ.items()
                    if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
-    environment.update(HOME=home, XDG_CONFIG_HOME="", XDG_DATA_HOME="", QC_REPAINT_CHECK="1", LANG="C")
+    environment.update(HOME=home, XDG_CONFIG_HOME="", XDG_DATA_HOME="", QC_REPAINT_CHECK="1", LANG=locale)
     try:
         subprocess.run([HEADLESS, os.path.join(home, "script.txt")], env=environment, check=True, cwd=home)
         return {name: to565(read_png(os.path.join(home, name + ".png"))[2]) for name in names}
@@ -168,6 +171,7 @@ class Page:
 
     def __init__(self, browser, url):
         self.offset = (0, 0)  # where the canvas begins in the page
+        self.blocks = (SCALE, 0, 0)  # its scale and blended columns and rows
         self.tab = Tab(browser)
         for domain in ("Page", "Runtime", "Network", "Performance"):
             self.tab.send(domain + ".enable")
@@ -183,12 +187,21 @@ class Page:
         return self.tab.evaluate(expression, timeout)
 
     def canvas(self):
-        """The canvas's pixels as the program's 16-bit colours."""
+        """The canvas's pixels as the program's 16-bit colours: between
+        whole-number scales, where the canvas has the picture's device
+        pixels, the first pixel of each display pixel's block."""
         text = self.evaluate("""(() => {
-            const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 240, 320).data;
+            const canvas = document.getElementById('screen');
+            const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            const n = Math.floor(canvas.width / 240), extraW = canvas.width - 240 * n;
+            const m = Math.floor(canvas.height / 320), extraH = canvas.height - 320 * m;
             let rgb = '';
-            for (let i = 0; i < data.length; i += 4)
-                rgb += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+            for (let y = 0; y < 320; ++y)
+                for (let x = 0; x < 240; ++x) {
+                    const i = ((y * m + Math.floor(y * extraH / 319)) * canvas.width +
+                               x * n + Math.floor(x * extraW / 239)) * 4;
+                    rgb += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+                }
             return btoa(rgb);
         })()""")
         return to565(base64.b64decode(text))
@@ -204,10 +217,18 @@ class Page:
                 raise AssertionError("the canvas differs in %d pixels" % differ)
             time.sleep(0.1)
 
+    def to_page(self, x, y):
+        """The page's pixel inside display pixel (x, y): in its block of
+        whole pixels, past any blended ones (blocks of `scale` pixels,
+        `extra` blended columns and rows spread between them)."""
+        n, extra_w, extra_h = self.blocks
+        return (self.offset[0] + x * n + x * extra_w // 239 + n // 2,
+                self.offset[1] + y * n + y * extra_h // 319 + n // 2)
+
     def mouse(self, kind, point, pressed=True):
-        x, y = point
+        x, y = self.to_page(*point)
         self.tab.send("Input.dispatchMouseEvent",
-                      {"type": kind, "x": self.offset[0] + x * SCALE + 1, "y": self.offset[1] + y * SCALE + 1,
+                      {"type": kind, "x": x, "y": y,
                        "button": "left",
                        "buttons": 1 if pressed else 0, "clickCount": 1})
 
@@ -225,6 +246,29 @@ class Page:
             point = (start[0] + (end[0] - start[0]) * i // steps, start[1] + (end[1] - start[1]) * i // steps)
             self.mouse("mouseMoved", point)
         self.mouse("mouseReleased", end, False)
+        time.sleep(0.12)
+
+    def pen(self, kind, point, force, tilt=(0, 0), touching=True):
+        """A pen's event of DevTools' mouse input, with its pressure and tilt;
+        not touching, a move is the pen hovering."""
+        x, y = point
+        pressed = touching and kind != "mouseReleased"
+        self.tab.send("Input.dispatchMouseEvent",
+                      {"type": kind, "x": self.offset[0] + x * SCALE + 1, "y": self.offset[1] + y * SCALE + 1,
+                       "button": "left" if pressed or kind == "mouseReleased" else "none",
+                       "buttons": 1 if pressed else 0, "clickCount": 1,
+                       "pointerType": "pen", "force": force, "tiltX": tilt[0], "tiltY": tilt[1]})
+
+    def pen_drag(self, start, end, forces, tilt=(0, 0)):
+        """A pen from start to end, one move for each force after the first
+        (the down's)."""
+        self.pen("mousePressed", start, forces[0], tilt)
+        steps = len(forces) - 1
+        for i in range(1, steps + 1):
+            time.sleep(0.02)
+            point = (start[0] + (end[0] - start[0]) * i // steps, start[1] + (end[1] - start[1]) * i // steps)
+            self.pen("mouseMoved", point, forces[i], tilt)
+        self.pen("mouseReleased", end, 0, tilt)
         time.sleep(0.12)
 
     def settle(self, before, timeout=10):
@@ -375,16 +419,19 @@ class WebPageTest(unittest.TestCase):
         page.key("ArrowDown", 40)
         page.wait_canvas(reloaded, timeout=3)
 
-        # A wider page letterboxes the canvas at the same whole-number
-        # scale, and taps find their place through the new offset.
+        # A wider page: the picture fills its height, 2.19 times (blocks of
+        # 2 x 2 pixels with 45 blended columns and 60 rows between), the
+        # canvas has those 525 x 700 pixels, and taps find their place
+        # through the same blocks.
         page.tab.send("Emulation.setDeviceMetricsOverride",
                       {"width": 1000, "height": 700, "deviceScaleFactor": 1, "mobile": False})
         time.sleep(0.3)
-        box = page.evaluate("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
-                            " return [r.left, r.top, r.width, r.height]; })()")
-        self.assertEqual(box, [260, 30, 480, 640])
+        box = page.evaluate("(() => { const c = document.getElementById('screen'), r = c.getBoundingClientRect();"
+                            " return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
+        self.assertEqual(box, [237, 0, 525, 700, 525, 700])
+        page.wait_canvas(reloaded, timeout=3)
         page.screenshot("web.png")
-        page.offset = (260, 30)
+        page.offset, page.blocks = (237, 0), (2, 45, 60)
         page.tap(PAGE_NUMBER)
         time.sleep(0.3)
         self.assertEqual(page.canvas()[:WIDTH * 250], turned[:WIDTH * 250], "the page did not turn")
@@ -524,6 +571,96 @@ class WebPageTest(unittest.TestCase):
         page.drag(*STROKE)
         page.wait_canvas(reference["stroke"], timeout=5)
 
+    def test_the_pencil_is_heard_after_the_first_tap(self):
+        """No audio context before the first tap (browsers refuse sound
+        before it), a running one after it, and the processor gets the
+        stroke's samples (Chromium runs muted here: the samples are checked,
+        not the speaker)."""
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        self.assertFalse(page.evaluate("!!Module.qcSound.context"), "an audio context before any tap")
+        page.drag(*STROKE)
+        page.tab.wait_for("Module.qcSound.context && Module.qcSound.context.state === 'running'", 5)
+        time.sleep(0.5)
+        page.evaluate("Module.qcSound.peak = 0")
+        blocks = page.evaluate("Module.qcSound.blocks")
+        page.drag((40, 100), (200, 120), steps=20)
+        time.sleep(0.3)
+        self.assertGreater(page.evaluate("Module.qcSound.blocks"), blocks, "the processor pulled no samples")
+        peak = page.evaluate("Module.qcSound.peak")
+        self.assertGreater(peak, 0.01, "the stroke was not heard")
+        self.assertLess(peak, 0.9)
+
+    def test_the_sound_switched_off_stays_off_at_the_next_visit(self):
+        """The exit confirmation's sound button writes sound=0 into the
+        stored settings; the next visit makes no audio context at its first
+        taps, and the button switched back on lets the next tap make one."""
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        page.tap_and_settle(CLOSE_BUTTON)
+        page.tap_and_settle(SOUND_BUTTON)
+        page.tap_and_settle(EXIT_CANCEL)
+        page.wait_written()
+        page.tab.wait_for("Module.qcStorage.flushed().then(() => true)", 10)
+        settings = base64.b64decode(page.idb_file(SETTINGS)).decode()
+        self.assertIn("\nsound=0\n", settings)
+
+        page.reload()
+        page.wait_canvas(self.reference["main"])
+        page.drag(*STROKE)
+        time.sleep(0.5)
+        self.assertFalse(page.evaluate("!!Module.qcSound.context"), "an audio context while the sound is off")
+
+        page.tap_and_settle(CLOSE_BUTTON)
+        page.tap_and_settle(SOUND_BUTTON)
+        page.tap_and_settle(EXIT_CANCEL)
+        page.drag((40, 100), (200, 120), steps=20)
+        page.tab.wait_for("Module.qcSound.context && Module.qcSound.context.state === 'running'", 5)
+
+    def test_a_pens_pressure_and_tilt_draw_what_the_headless_program_draws(self):
+        """DevTools' pen input with its pressure and tilt, against the
+        headless program's scenario of the same samples under the same seed:
+        a light stroke (its first reading, which has not yet varied, carries
+        no pressure), then a harder one leaning 60 degrees across the line,
+        which shades with the side of the lead. Every move of a stroke has
+        the same pressure and tilt, so the page's moves give the same stamps
+        however the frames gather them."""
+        light = ((40, 60), (200, 60), [0.3] + [0.6] * 10, (0, 0))
+        leaning = ((40, 100), (200, 100), [0.9] * 11, (0, 60))
+        script = ["wait 2700"]
+        for (x0, y0), (x1, y1), forces, (tx, ty) in (light, leaning):
+            tilt = " tilt=%d,%d" % (tx, ty)
+            script.append("down %d %d pen pressure=%s%s" % (x0, y0, forces[0], tilt))
+            for i in range(1, len(forces)):
+                x = x0 + (x1 - x0) * i // 10
+                script += ["wait 16", "move %d %d pen pressure=%s%s" % (x, y0, forces[i], tilt)]
+            script += ["up %d %d pen pressure=0%s" % (x1, y1, tilt), "wait 150"]
+        reference = headless_shots(script + ["wait 300", "shot pen"])
+        plain = headless_shots(["wait 2700", "drag 40 60 200 60 10", "wait 150", "drag 40 100 200 100 10",
+                                "wait 300", "shot mouse"])
+        self.assertNotEqual(reference["pen"], plain["mouse"], "the pen draws as the mouse does")
+        page = Page(self.browser, self.url + "?jitterseed=100000")
+        page.wait_canvas(self.reference["main"])
+        for start, end, forces, tilt in (light, leaning):
+            page.pen_drag(start, end, forces, tilt)
+        page.wait_canvas(reference["pen"], timeout=5)
+
+    def test_a_palm_beside_a_hovering_pen_draws_nothing(self):
+        """A finger that lands while a pen hovers is the hand that holds the
+        pen; a second after the pen was last seen, a finger draws again."""
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        blank = page.canvas()
+        page.pen("mouseMoved", (120, 40), 0, touching=False)
+        page.touch_drag((40, 150), (200, 150))
+        time.sleep(0.3)
+        self.assertTrue(page.canvas() == blank, "the palm drew")
+        time.sleep(1.0)
+        page.touch_drag((40, 150), (200, 150))
+        fingered = page.settle(blank)
+        self.assertGreater(sum(1 for x in range(40, 200) if not is_white(fingered[150 * WIDTH + x])), 120,
+                           "the finger left no pencil line")
+
     def test_exit_writes_the_pages_and_offers_a_way_back(self):
         page = self.open()
         page.wait_canvas(self.reference["main"])
@@ -544,6 +681,24 @@ class WebPageTest(unittest.TestCase):
         time.sleep(0.5)
         page.wait_started()
         page.wait_canvas(drawn, compare=outside_undo_corner)
+
+    def test_a_browser_in_german_gets_the_program_and_its_page_in_german(self):
+        # Chromium's own language setting, as a German browser has it; the
+        # exit confirmation then shows what the desktop program shows in a
+        # German locale, and the page's own texts are German too.
+        self.browser.close()
+        self.browser = Chromium(language="de")
+        script = ["wait 2700", "shot main", "tap %d %d" % CLOSE_BUTTON, "wait 500", "shot exit"]
+        german = headless_shots(script, locale="de_DE.UTF-8")
+        self.assertNotEqual(german["exit"], headless_shots(script)["exit"],
+                            "the headless program spoke English in a German locale")
+        page = self.open()
+        self.assertEqual(page.evaluate("navigator.languages[0]"), "de")
+        page.wait_canvas(german["main"])
+        page.tap(CLOSE_BUTTON)
+        page.wait_canvas(german["exit"])
+        page.screenshot("web-de.png")
+        self.assertEqual(page.evaluate("qcTr('Fatal Error: ')"), "Schwerer Fehler: ")
 
     def test_digest_is_the_one_libsodium_reads(self):
         sodium = ctypes.CDLL(ctypes.util.find_library("sodium") or "libsodium.so.23")
@@ -661,16 +816,84 @@ class WebPageTest(unittest.TestCase):
         self.assertTrue(requests)
         foreign = [url for url in requests if not url.startswith(self.server.origin + "/")]
         self.assertEqual(foreign, [])
-        # The program is fetched once, by the page's preload, which its
-        # loader then takes up; the Argon2 module waits for a code.
+        # The program is fetched once, by the page's preloads, which its
+        # loader then takes up; the Argon2 module waits for a code. The start
+        # script is inside the page, allowed by its hash in the policy: had
+        # the policy refused it, the program would have started without it.
         names = [url[len(self.server.origin) + 1:] for url in requests]
         self.assertEqual(names.count("quillcase.wasm"), 1, names)
+        self.assertEqual(names.count("quillcase.js"), 1, names)
         self.assertNotIn("argon2.umd.min.js", names)
+        self.assertTrue(page.evaluate("typeof Module.qcEarly === 'object' && Module.qcEarly.storage !== null"))
         policy = page.evaluate("document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]').content")
         self.assertIn("default-src 'none'", policy)
         self.assertIn("'wasm-unsafe-eval'", policy)
         errors = [e for e in self.browser.seen_events() if e["method"] == "Runtime.exceptionThrown"]
         self.assertEqual(errors, [])
+
+    def test_installs_and_starts_without_a_network(self):
+        page = self.open()
+        page.wait_canvas(self.reference["main"])
+        self.assertEqual(page.tab.send("Page.getInstallabilityErrors")["installabilityErrors"], [])
+        manifest = page.tab.send("Page.getAppManifest")
+        self.assertEqual(manifest["errors"], [])
+        # The worker has kept the page's files; from the next visit on it
+        # answers the page's requests.
+        page.evaluate("navigator.serviceWorker.ready.then(() => true)")
+        page.drag(*STROKE)
+        time.sleep(0.3)
+        drawn = page.canvas()
+        page.wait_written()
+        page.reload()
+        page.tab.wait_for("navigator.serviceWorker.controller !== null", 10)
+        kept = page.evaluate("caches.keys()")
+        self.assertEqual(len(kept), 1, kept)
+        self.assertTrue(kept[0].startswith("quillcase-"), kept)
+        # Offline, a reload still starts Quillcase, with its pages.
+        page.tab.send("Network.emulateNetworkConditions",
+                      {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        page.reload()
+        page.wait_canvas(drawn, compare=outside_undo_corner)
+        self.assertTrue(page.evaluate("navigator.serviceWorker.controller !== null"))
+        errors = [e for e in self.browser.seen_events() if e["method"] == "Runtime.exceptionThrown"]
+        self.assertEqual(errors, [])
+        requests = [e["params"]["request"]["url"] for e in self.browser.seen_events()
+                    if e["method"] == "Network.requestWillBeSent"]
+        self.assertEqual([url for url in requests if not url.startswith(self.server.origin + "/")], [])
+
+    def test_a_new_version_replaces_the_kept_one(self):
+        # A copy of the site of its own, which the test then changes as a new
+        # build would: a file, and the worker's version.
+        folder = tempfile.mkdtemp(prefix="qc-web-site-")
+        site = os.path.join(folder, "site")
+        shutil.copytree(SITE, site)
+        server = Server(site)
+        try:
+            page = Page(self.browser, server.origin + "/")
+            page.evaluate("navigator.serviceWorker.ready.then(() => true)")
+            page.reload()
+            page.tab.wait_for("navigator.serviceWorker.controller !== null", 10)
+            old = page.evaluate("caches.keys()")
+            self.assertEqual(len(old), 1, old)
+
+            with open(os.path.join(site, "quillcase.css"), "a") as css:
+                css.write("/* the next version */\n")
+            worker = os.path.join(site, "quillcase-sw.js")
+            with open(worker) as source:
+                text = source.read()
+            self.assertIn("var CACHE = '%s';" % old[0], text)
+            with open(worker, "w") as target:
+                target.write(text.replace(old[0], old[0] + "next"))
+            page.evaluate("navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)")
+            # The new worker keeps the new files in a cache of its own and
+            # removes the old one; the page then gets the new files.
+            page.tab.wait_for("caches.keys().then(k => k.length === 1 && k[0] === %r)" % (old[0] + "next"), 20)
+            page.reload()
+            self.assertTrue(page.evaluate(
+                "fetch('quillcase.css').then(r => r.text()).then(t => t.includes('the next version'))"))
+        finally:
+            server.stop()
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():

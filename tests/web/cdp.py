@@ -20,7 +20,7 @@ class ProtocolError(Exception):
 
 
 class Chromium:
-    def __init__(self, executable=None, download_dir=None):
+    def __init__(self, executable=None, download_dir=None, language="en-US"):
         executable = executable or os.environ.get("QC_CHROMIUM") or shutil.which("chromium") \
             or shutil.which("chromium-browser")
         if not executable:
@@ -31,9 +31,10 @@ class Chromium:
         arguments = [executable, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
                      "--disable-extensions", "--mute-audio", "--remote-debugging-pipe",
-                     # The page speaks English whatever the machine's locale:
-                     # its pixels are compared with the headless program's.
-                     "--lang=en-US", "--accept-lang=en-US",
+                     # The page speaks English whatever the machine's locale
+                     # (its pixels are compared with the headless program's),
+                     # or the language a test asks for.
+                     "--lang=" + language, "--accept-lang=" + language,
                      "--user-data-dir=" + self.profile, "about:blank"]
         if os.geteuid() == 0:
             arguments.insert(1, "--no-sandbox")

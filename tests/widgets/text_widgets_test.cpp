@@ -11,6 +11,7 @@
 #include "tests/widgets/widget_fixture.h"
 #include "tests/widgets/wrap_properties.h"
 #include "ui/image_cache.h"
+#include "ui/image_widgets.h"
 #include "ui/text_widgets.h"
 
 namespace {
@@ -161,36 +162,58 @@ TEST_F(TextWidgetTest, ProgramFontsMeasureAsTheDialogsExpect)
     EXPECT_EQ(TextWidth(*GetFont(ImageId::TextFont), WString("  ")), 8);
 }
 
-// An accented capital rises above the line: the bounds begin that far up, so
-// the text draws inside them and the repaint covers its accent; a text
-// without one keeps its bounds at its position.
-TEST_F(TextWidgetTest, BoundsHoldTheAccentsAboveTheLine)
+// Ink past the line stays inside the bounds, so that the text draws inside
+// them and a repaint covers it: an accented capital rises above the line
+// (the bounds begin that far up), a cedilla drops below it (they end that
+// far down), for a caption button past its face; a text without either
+// keeps the bounds of its position and line, a button those of its face.
+TEST_F(TextWidgetTest, BoundsHoldTheInkAboveAndBelowTheLine)
 {
     struct Case {
         const char* text;
         int32_t rise;
+        int32_t drop;
     };
-    for (const Case& c :
-         {Case{"Quillcase", 0}, Case{"\u00d6l", 0}, Case{"\u00c9t\u00e9", 1}, Case{"K\u016fn \u016e", 2}}) {
-        for (const bool block : {false, true}) {
+    enum Kind { Label, Block, Button };
+    for (const Case& c : {Case{"Quillcase", 0, 0}, Case{"\u00d6l", 0, 0}, Case{"\u00c9t\u00e9", 1, 0},
+                          Case{"K\u016fn \u016e", 2, 0}, Case{"lo\u0137", 0, 1}, Case{"\u016e\u0137", 2, 1}}) {
+        for (const Kind kind : {Label, Block, Button}) {
+            const std::string what = std::string(c.text) + (kind == Block    ? " (block)"
+                                                            : kind == Button ? " (button)"
+                                                                             : "");
             SurfacePtr target = filledSurface(80, 40, 0xFFFF);
-            Ref<TextWidget> widget(
-                block ? new TextBlock(WString(c.text), GetFont(ImageId::TextFont), 5, 10, 0, 70, 30, true, false)
-                      : new TextWidget(WString(c.text), GetFont(ImageId::TextFont), 5, 10, 0, true, false));
+            Font* font = GetFont(ImageId::ButtonFont);
+            Ref<Widget> widget;
+            Rect expected{5, 10 - c.rise, 5 + TextWidth(*font, WString(c.text)), 24 + c.drop};
+            if (kind == Button) {
+                auto* button = new CaptionButton(5, 10, 0, WString(c.text), GetImage(ImageId::ButtonFace),
+                                                 GetImage(ImageId::ButtonFacePressed),
+                                                 GetImage(ImageId::ButtonFaceMask), font, true);
+                widget = Ref<Widget>(button);
+                // The caption's line starts a row below the 15-row face's top.
+                expected = Rect{5, std::min(10, 11 - c.rise), 5 + button->width, 25 + c.drop};
+            } else if (kind == Block) {
+                widget = Ref<Widget>(new TextBlock(WString(c.text), font, 5, 10, 0, 70, 30, true, false));
+            } else {
+                widget = Ref<Widget>(new TextWidget(WString(c.text), font, 5, 10, 0, true, false));
+            }
             const Rect bounds = widget->GetBounds();
-            EXPECT_EQ(bounds.top, 10 - c.rise) << c.text << (block ? " (block)" : "");
-            EXPECT_EQ(bounds.bottom, 24) << c.text;
+            EXPECT_EQ(bounds.top, expected.top) << what;
+            EXPECT_EQ(bounds.bottom, expected.bottom) << what;
             widget->Draw(*target);
-            int32_t top = 40;
+            int32_t top = 40, bottom = -1;
             for (int32_t y = 0; y < 40; ++y)
                 for (int32_t x = 0; x < 80; ++x)
                     if (target->row(y)[x] != 0xFFFF) {
-                        EXPECT_TRUE(bounds.contains(x, y))
-                            << c.text << " drawn outside its bounds at " << x << ", " << y;
+                        EXPECT_TRUE(bounds.contains(x, y)) << what << " drawn outside its bounds at " << x << ", " << y;
                         top = std::min(top, y);
+                        bottom = std::max(bottom, y);
                     }
-            if (c.rise > 0) {
-                EXPECT_EQ(top, bounds.top) << c.text << ": the accent reaches the top of the bounds";
+            if (kind != Button && c.rise > 0) {
+                EXPECT_EQ(top, bounds.top) << what << ": the accent reaches the top of the bounds";
+            }
+            if (c.drop > 0) {
+                EXPECT_EQ(bottom, bounds.bottom - 1) << what << ": the cedilla reaches the bottom of the bounds";
             }
         }
     }
