@@ -49,6 +49,7 @@ enum CommandId : int32_t {
     IdOpenChosen = 1730,
     IdShareChosen = 1731,
     IdPrintChosen = 1732,
+    IdDeleteChosen = 1734,
     // The save picture dialog's "Print" (the current page).
     IdPrintPage = 1733,
 };

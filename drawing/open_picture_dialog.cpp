@@ -1,5 +1,6 @@
 #include "drawing/open_picture_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -9,13 +10,16 @@
 #include "drawing/dialog_context.h"
 #include "drawing/drawing_view.h"
 #include "drawing/layer.h"
+#include "drawing/parent_lock.h"
 #include "drawing/picture_printer.h"
 #include "i18n/translate.h"
 #include "platform/image_file.h"
 #include "platform/picture_folder.h"
+#include "platform/trash.h"
 #include "platform/user_dirs.h"
 #include "raster/box_filter.h"
 #include "raster/font.h"
+#include "ui/dialog_builder.h"
 #include "ui/image_cache.h"
 #include "ui/image_widgets.h"
 #include "ui/screen.h"
@@ -33,9 +37,8 @@ constexpr int32_t kRowGap = 6;
 // The action buttons stand 4 pixels apart.
 constexpr int32_t kButtonGap = 4;
 
-// The picture's name as shown: the file name without ".BMP", shortened with
-// an ellipsis (two dots where the font has none) to fit width.
-WString ShortName(const std::string& fileName, const Font& font, int32_t width)
+// The picture's name as the child gave it: the file name without ".BMP".
+std::string PictureName(const std::string& fileName)
 {
     std::string name = fileName;
     const std::string extension = ".BMP";
@@ -46,6 +49,14 @@ WString ShortName(const std::string& fileName, const Font& font, int32_t width)
         if (tail == extension)
             name.resize(name.size() - extension.size());
     }
+    return name;
+}
+
+// The picture's name shortened with an ellipsis (two dots where the font
+// has none) to fit width.
+WString ShortName(const std::string& fileName, const Font& font, int32_t width)
+{
+    std::string name = PictureName(fileName);
     WString text = WString::fromUtf8(name);
     if (TextWidth(font, text) <= width)
         return text;
@@ -83,13 +94,29 @@ WString SharedNotice(const char* notice, const std::string& path, const Font& fo
     return text;
 }
 
+// Whether the page holds a drawing: anything but one colour all over (a
+// cleared page is blank in its canvas colour).
+bool HasDrawing(const Surface& page)
+{
+    if (!page.pixels || page.width <= 0 || page.height <= 0)
+        return false;
+    const Pixel565 first = page.row(0)[0];
+    for (int32_t y = 0; y < page.height; ++y) {
+        const Pixel565* row = page.row(y);
+        for (int32_t x = 0; x < page.width; ++x)
+            if (row[x] != first)
+                return true;
+    }
+    return false;
+}
+
 const char* const kEmptyNotice = TrMark("There are no saved pictures yet. The pictures you save will be shown here.");
 
 } // namespace
 
 OpenPictureDialog::OpenPictureDialog(DialogContext& context, Sketchbook& book, StrokeSession& strokes,
-                                     DrawingView& view)
-    : context_(context), book_(book), strokes_(strokes), view_(view)
+                                     DrawingView& view, const ParentLock& lock)
+    : context_(context), book_(book), strokes_(strokes), view_(view), lock_(lock)
 { }
 
 OpenPictureDialog::~OpenPictureDialog() { close(); }
@@ -145,7 +172,7 @@ void OpenPictureDialog::open(Screen& screen)
     int32_t actionX = left, actionY = actionsTop;
     for (auto [button, caption, id] :
          {std::tuple{&open_, Tr("Open"), IdOpenChosen}, std::tuple{&print_, Tr("Print"), IdPrintChosen},
-          std::tuple{&share_, Tr("Share"), IdShareChosen}}) {
+          std::tuple{&share_, Tr("Share"), IdShareChosen}, std::tuple{&delete_, Tr("Delete"), IdDeleteChosen}}) {
         *button = DialogFrame::NewButton(0, 0, WString::fromUtf8(caption), false);
         (*button)->id = id;
         const Rect bounds = (*button)->GetBounds();
@@ -176,7 +203,8 @@ void OpenPictureDialog::open(Screen& screen)
 
     folder_ = std::make_unique<PictureFolder>(UserDocumentsFolder(), width, height);
     folder_->scan();
-    ShowGridPage(0);
+    // Open again after the code was asked for: on the grid page it showed.
+    ShowGridPage(std::min(gridPage_, gridPages() - 1));
 }
 
 void OpenPictureDialog::close()
@@ -196,11 +224,13 @@ void OpenPictureDialog::close()
     }
     choiceRing_.remove(*screen);
     chosen_ = -1;
-    for (Widget* widget : {static_cast<Widget*>(previous_), static_cast<Widget*>(next_),
-                           static_cast<Widget*>(pageLabel_), static_cast<Widget*>(emptyNotice_),
-                           static_cast<Widget*>(open_), static_cast<Widget*>(share_), static_cast<Widget*>(print_)})
+    for (Widget* widget :
+         {static_cast<Widget*>(previous_), static_cast<Widget*>(next_), static_cast<Widget*>(pageLabel_),
+          static_cast<Widget*>(emptyNotice_), static_cast<Widget*>(open_), static_cast<Widget*>(share_),
+          static_cast<Widget*>(print_), static_cast<Widget*>(delete_)})
         screen->removeWidget(widget);
     open_ = nullptr;
+    delete_ = nullptr;
     print_ = nullptr;
     share_ = nullptr;
     previous_ = nullptr;
@@ -270,6 +300,7 @@ DialogReply OpenPictureDialog::widgetTapped(Widget& widget, int32_t, int32_t)
     case IdOpenChosen: return chosen_ >= 0 ? OpenPicture(chosen_) : DialogReply::Consumed();
     case IdShareChosen: return chosen_ >= 0 ? SharePicture(chosen_) : DialogReply::Consumed();
     case IdPrintChosen: return chosen_ >= 0 ? PrintPicture(chosen_) : DialogReply::Consumed();
+    case IdDeleteChosen: return chosen_ >= 0 ? DeletePicture(chosen_) : DialogReply::Consumed();
     case IdPreviousPictures:
         if (gridPage_ > 0)
             ShowGridPage(gridPage_ - 1);
@@ -295,7 +326,7 @@ void OpenPictureDialog::Choose(int32_t slot)
         choiceRing_.placeAround(cells_[chosen_]->GetBounds());
     else
         choiceRing_.hide();
-    for (CaptionButton* button : {open_, print_, share_})
+    for (CaptionButton* button : {open_, print_, share_, delete_})
         button->visible = chosen_ >= 0;
 }
 
@@ -304,6 +335,14 @@ DialogReply OpenPictureDialog::OpenPicture(int32_t slot)
     // The file is read again: it may have changed since its thumbnail was made.
     const size_t picture = PictureAt(slot);
     const SurfacePtr pixels = folder_->load(picture);
+    const Surface* sheet = book_.currentPage();
+    if (pixels && sheet && HasDrawing(*sheet)) {
+        // A drawing on the page is not lost by one tap: the child is asked,
+        // and the picture is one undo step.
+        if (!askYesNo(WString::fromUtf8(Tr("Put the picture on this page? Undo brings the drawing back."))) ||
+            !isOpen())
+            return DialogReply::Consumed();
+    }
     if (!pixels || !PutOnPage(*pixels)) {
         std::fprintf(stderr, "quillcase: the picture %s could not be opened\n",
                      picture < folder_->pictures().size() ? folder_->pictures()[picture].path.c_str() : "?");
@@ -376,6 +415,46 @@ DialogReply OpenPictureDialog::SharePicture(int32_t slot)
     }
     std::fprintf(stderr, "quillcase: %s was not written: %s\n", target.c_str(), reason.c_str());
     return DialogReply::Consumed(DialogAction::StayOpen, WString::fromUtf8(message));
+}
+
+DialogReply OpenPictureDialog::DeletePicture(int32_t slot)
+{
+    const size_t picture = PictureAt(slot);
+    if (picture >= folder_->pictures().size())
+        return DialogReply::Consumed();
+    const std::string path = folder_->pictures()[picture].path;
+    // TRANSLATORS: %s is the picture's name as the child saved it, such as CAT.
+    const std::string question = FormatText(Tr("Delete the picture %s?"),
+                                            {PictureName(folder_->pictures()[picture].name)});
+    if (!askYesNo(WString::fromUtf8(question)) || !isOpen())
+        return DialogReply::Consumed();
+    if (!lock_.locked())
+        return RemovePicture(path);
+    // The code is asked as closing asks it; this dialog comes back after.
+    deleteAsked_ = path;
+    return DialogReply::Consumed(DialogAction::AskCode);
+}
+
+DialogReply OpenPictureDialog::codeAccepted()
+{
+    if (deleteAsked_.empty() || !isOpen())
+        return DialogReply::Ignored();
+    const std::string path = std::move(deleteAsked_);
+    deleteAsked_.clear();
+    return RemovePicture(path);
+}
+
+DialogReply OpenPictureDialog::RemovePicture(const std::string& path)
+{
+    std::string reason;
+    const TrashOutcome outcome = MoveToTrash(path, &reason);
+    // The grid shows the folder as it is now, whatever became of the file.
+    folder_->scan();
+    ShowGridPage(std::min(gridPage_, gridPages() - 1));
+    if (outcome != TrashOutcome::Failed)
+        return DialogReply::Consumed();
+    std::fprintf(stderr, "quillcase: the picture %s was not deleted: %s\n", path.c_str(), reason.c_str());
+    return DialogReply::Consumed(DialogAction::StayOpen, WString::fromUtf8(Tr("This picture could not be deleted.")));
 }
 
 // The picture, as large as the page, goes onto the current page as one undo

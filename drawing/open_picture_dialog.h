@@ -9,12 +9,16 @@
 // the dialog; "Print" hands it to the printer (PicturePrinter); "Share"
 // writes it enlarged as a PNG to send (beside the
 // picture on the desktop, a download on the web) and says where it went.
+// "Delete" asks first, and for the parent lock's code while a lock is in
+// force, then moves the file to the trash (MoveToTrash) and shows the grid
+// without it. Opening onto a page that has a drawing asks first.
 // "Cancel" closes the dialog and changes nothing. The folder is listed at
 // opening; the thumbnails of a grid page are made when that page is shown
 // and kept while it is.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "drawing/choice_ring.h"
 #include "drawing/command_id.h"
@@ -27,6 +31,7 @@ class CaptionButton;
 class DialogContext;
 class DrawingView;
 class ImageWidget;
+class ParentLock;
 class PictureFolder;
 class Sketchbook;
 class StrokeSession;
@@ -44,7 +49,8 @@ public:
     // A shared picture is the page enlarged by this factor: 960 x 1280.
     static constexpr int32_t kShareScale = 4;
 
-    OpenPictureDialog(DialogContext& context, Sketchbook& book, StrokeSession& strokes, DrawingView& view);
+    OpenPictureDialog(DialogContext& context, Sketchbook& book, StrokeSession& strokes, DrawingView& view,
+                      const ParentLock& lock);
     ~OpenPictureDialog() override;
 
     DialogKind kind() const override { return DialogKind::OpenPicture; }
@@ -52,6 +58,8 @@ public:
     void close() override;
     bool isOpen() const override { return frame_.isOpen(); }
     DialogReply widgetTapped(Widget& widget, int32_t x, int32_t y) override;
+    // The code asked for a deletion was right: the picture goes.
+    DialogReply codeAccepted() override;
 
     const DialogFrame& frame() const { return frame_; }
     // The listing of the folder (null before opening).
@@ -74,6 +82,7 @@ public:
     CaptionButton* openButton() const { return open_; }
     CaptionButton* shareButton() const { return share_; }
     CaptionButton* printButton() const { return print_; }
+    CaptionButton* deleteButton() const { return delete_; }
     CaptionButton* previousButton() const { return previous_; }
     CaptionButton* nextButton() const { return next_; }
 
@@ -85,6 +94,9 @@ private:
     DialogReply OpenPicture(int32_t slot);
     DialogReply SharePicture(int32_t slot);
     DialogReply PrintPicture(int32_t slot);
+    DialogReply DeletePicture(int32_t slot);
+    // The file to the trash, and the grid again.
+    DialogReply RemovePicture(const std::string& path);
     // The index in the folder's listing of a slot of the shown grid page.
     size_t PictureAt(int32_t slot) const;
     bool PutOnPage(const Surface& picture);
@@ -93,6 +105,7 @@ private:
     Sketchbook& book_;
     StrokeSession& strokes_;
     DrawingView& view_;
+    const ParentLock& lock_;
     DialogFrame frame_;
     std::unique_ptr<PictureFolder> folder_;
     int32_t gridPage_ = 0;
@@ -109,4 +122,7 @@ private:
     CaptionButton* open_ = nullptr;
     CaptionButton* share_ = nullptr;
     CaptionButton* print_ = nullptr;
+    CaptionButton* delete_ = nullptr;
+    // The picture whose deletion waits for the parent lock's code.
+    std::string deleteAsked_;
 };

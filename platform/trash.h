@@ -5,7 +5,8 @@
 // trash, $XDG_DATA_HOME/Trash, when the file is on the same file system;
 // else $topdir/.Trash-$uid on the file's own), removed only where neither
 // can take it. Never copied: a move that would cross file systems is no
-// move, so nothing is ever half there.
+// move, so nothing is ever half there. The web page, whose home is the
+// browser's storage, removes the file.
 
 #include <string>
 

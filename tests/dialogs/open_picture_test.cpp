@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/settings_store.h"
 #include "drawing/open_picture_dialog.h"
 #include "drawing/save_picture_dialog.h"
 #include "platform/atomic_file.h"
@@ -27,6 +28,8 @@
 
 namespace dialogs_test {
 namespace {
+
+const char* const kPutQuestion = "Put the picture on this page? Undo brings the drawing back.";
 
 constexpr Pixel565 kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F, kYellow = 0xFFE0;
 
@@ -214,10 +217,12 @@ TEST_F(OpenPicture, ATappedPictureGoesOntoThePageAsOneUndoStep)
     EXPECT_TRUE(dialog->choiceRing().outer()->visible);
     EXPECT_TRUE(dialog->openButton()->visible && dialog->shareButton()->visible);
     EXPECT_TRUE(SamePixels(Page(), *drawn));
-    // The second tap on it opens it.
+    // The second tap on it opens it, once the child has said yes to putting
+    // it over the drawing.
+    Answer({kYes});
     Tap(dialog->thumbnailWidget(0));
     EXPECT_EQ(Kind(), DialogKind::None);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(messages, std::vector<std::string>{kPutQuestion});
     EXPECT_TRUE(SamePixels(Page(), *sun));
     EXPECT_TRUE(screen->sketchbook().modified(screen->sketchbook().current()));
     EXPECT_EQ(screen->sketchbook().history().undoSteps(screen->sketchbook().current()), steps + 1);
@@ -454,6 +459,248 @@ TEST_F(OpenPicture, ShareWritesTheEnlargedPngBesideThePictureOrSaysWhyNot)
         }
         Run(2500);
     }
+}
+
+// Open, case by case: a blank page takes the picture at once, a drawing is
+// asked about first and kept on "No", a long name opens as a short one, and
+// a picture spoiled after listing says so and changes nothing.
+TEST_F(OpenPicture, OpeningAsksOverADrawingAndOnlyThere)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+        // The page filled with a colour (a clear), and a stroke drawn on it.
+        bool cleared, drawFirst;
+        int32_t answer;
+        bool spoil;
+        std::vector<std::string> messages;
+        bool opened;
+    };
+    const std::string wide(30, 'W');
+    const Case cases[] = {
+        {"a blank page", "SUN", false, false, kNo, false, {}, true},
+        {"a page cleared to a colour is blank too", "SUN", true, false, kNo, false, {}, true},
+        {"a drawing, and yes", "SUN", false, true, kYes, false, {kPutQuestion}, true},
+        {"a drawing on a coloured page, and no", "SUN", true, true, kNo, false, {kPutQuestion}, false},
+        {"a long name", wide, false, true, kYes, false, {kPutQuestion}, true},
+        {"a picture spoiled after listing",
+         "SUN",
+         false,
+         true,
+         kYes,
+         true,
+         {"This picture could not be opened."},
+         false},
+    };
+    const SurfacePtr sun = Quarters(kRed, kGreen, kBlue, kYellow);
+    Start();
+    int32_t page = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on a page of its own, from a blank one.
+        if (&c != cases) {
+            Key(0x26);
+            ASSERT_EQ(screen->sketchbook().current(), ++page);
+        }
+        if (c.cleared) {
+            RgbColor canvas = 0xFFFFFF;
+            screen->sketchbook().clear(0x00FF00, canvas, false);
+        }
+        if (c.drawFirst)
+            Stroke(20, 20, 200, 200);
+        const SurfacePtr before = Copy(Page());
+        const size_t steps = screen->sketchbook().history().undoSteps(page);
+        std::filesystem::remove_all(documents);
+        std::filesystem::create_directories(documents);
+        Save(c.name, *sun, 1000);
+        messages.clear();
+        OpenTheGrid();
+        Tap(dialog->thumbnailWidget(0));
+        if (c.spoil) {
+            ASSERT_EQ(truncate(PicturePath(c.name).c_str(), 5000), 0);
+        }
+        Answer({c.answer});
+        Tap(dialog->openButton());
+        EXPECT_EQ(messages, c.messages);
+        if (c.opened) {
+            EXPECT_EQ(Kind(), DialogKind::None);
+            EXPECT_TRUE(SamePixels(Page(), *sun));
+            EXPECT_EQ(screen->sketchbook().history().undoSteps(page), steps + 1);
+            EXPECT_TRUE(screen->Undo());
+            EXPECT_TRUE(SamePixels(Page(), *before)) << "undo brings the page back";
+        } else {
+            EXPECT_EQ(Kind(), DialogKind::OpenPicture);
+            EXPECT_TRUE(SamePixels(Page(), *before));
+            EXPECT_EQ(screen->sketchbook().history().undoSteps(page), steps);
+            TapCancel();
+        }
+        answers.clear();
+    }
+}
+
+// Delete, case by case: the question with the picture's name, the code
+// where a lock is in force, and where the file went: the trash with its
+// .trashinfo, removed where no trash can take it, or left where it was with
+// the message. Nothing half-written stays in the folder or the trashes.
+TEST_F(OpenPicture, DeleteAsksThenMovesThePictureToTheTrashOrSaysWhyNot)
+{
+    enum class Then { Trashed, Removed, Kept };
+    struct Case {
+        const char* what;
+        std::string name;
+        int32_t answer;
+        // The parent lock's code in force, or empty; the code typed.
+        std::string lock, typed;
+        // Run with the grid up and the picture chosen; false skips the case.
+        std::function<bool()> spoil;
+        std::vector<std::string> messages;
+        Then then;
+    };
+    const bool asRoot = geteuid() == 0;
+    std::string mounted;
+    auto mountTmpfs = [&](const char* size, bool readOnly) {
+        // A tmpfs of its own over the documents folder, the pictures copied in.
+        const std::string saved = root + "/saved";
+        std::filesystem::remove_all(saved);
+        std::filesystem::copy(documents, saved);
+        if (mount("tmpfs", documents.c_str(), "tmpfs", 0, (std::string("size=") + size + ",mode=0755").c_str()) != 0)
+            return false;
+        mounted = documents;
+        std::filesystem::copy(saved, documents, std::filesystem::copy_options::recursive);
+        if (!readOnly) {
+            // Filled to the last block, so that no .trashinfo fits.
+            std::ofstream fill(documents + "/FILL", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (fill.write(block.data(), static_cast<std::streamsize>(block.size())))
+                ;
+        }
+        return !readOnly || mount(nullptr, documents.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    };
+    const std::string wide(30, 'W');
+    const std::string question = "Delete the picture SUN?";
+    const Case cases[] = {
+        {"a short name", "SUN", kYes, "", "", nullptr, {question}, Then::Trashed},
+        {"a long name", wide, kYes, "", "", nullptr, {"Delete the picture " + wide + "?"}, Then::Trashed},
+        {"no to the question", "SUN", kNo, "", "", nullptr, {question}, Then::Kept},
+        {"the lock and its code", "SUN", kYes, "2580", "2580", nullptr, {question}, Then::Trashed},
+        {"the lock and a wrong code",
+         "SUN",
+         kYes,
+         "2580",
+         "1111",
+         nullptr,
+         {question, "That is not the code."},
+         Then::Kept},
+        {"a picture spoiled after listing",
+         "SUN",
+         kYes,
+         "",
+         "",
+         [&] { return truncate(PicturePath("SUN").c_str(), 5000) == 0; },
+         {question},
+         Then::Trashed},
+        {"a picture gone after listing",
+         "SUN",
+         kYes,
+         "",
+         "",
+         [&] { return std::filesystem::remove(PicturePath("SUN")); },
+         {question, "This picture could not be deleted."},
+         Then::Removed},
+        {"a folder without write permission",
+         "SUN",
+         kYes,
+         "",
+         "",
+         [&] { return asRoot ? mountTmpfs("4m", true) : chmod(documents.c_str(), 0555) == 0; },
+         {question, "This picture could not be deleted."},
+         Then::Kept},
+        {"a full disk",
+         "SUN",
+         kYes,
+         "",
+         "",
+         [&] { return asRoot && mountTmpfs("4m", false); },
+         {question},
+         Then::Removed},
+    };
+    const SurfacePtr sun = Quarters(kRed, kGreen, kBlue, kYellow);
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(documents);
+        std::filesystem::remove_all(root + "/data/Trash");
+        std::filesystem::create_directories(documents);
+        // Ten pictures, the one to delete the newest: the grid closes up
+        // over its place when it goes.
+        for (int32_t i = 0; i < 9; ++i)
+            Save("OLD" + std::to_string(i), *sun, 1000 + i);
+        Save(c.name, *sun, 5000);
+        screen->SetLockInForce(c.lock.empty() ? WString() : SettingsStore::digestOf(WString::fromUtf8(c.lock)));
+        messages.clear();
+        OpenTheGrid();
+        Tap(dialog->thumbnailWidget(0));
+        ASSERT_TRUE(dialog->deleteButton()->visible);
+        if (c.spoil && !c.spoil()) {
+            std::printf("[  SKIPPED ] %s: %s\n", c.what,
+                        asRoot ? "no tmpfs can be mounted here" : "a full disk needs a tmpfs, which only root mounts");
+            TapCancel();
+            continue;
+        }
+        Answer({c.answer});
+        Tap(dialog->deleteButton());
+        if (!c.lock.empty()) {
+            ASSERT_EQ(Kind(), DialogKind::EnterPassword);
+            Type(c.typed);
+            TapOk();
+        }
+        // The open dialog stays (or is back after the code) with the grid as
+        // the folder is now.
+        ASSERT_EQ(Kind(), DialogKind::OpenPicture);
+        dialog = Open<OpenPictureDialog>();
+        EXPECT_EQ(messages, c.messages);
+        const bool gone = c.then != Then::Kept;
+        const std::string picture = PicturePath(c.name);
+        EXPECT_EQ(std::filesystem::exists(picture), !gone);
+        EXPECT_EQ(dialog->folder()->pictures().size(), gone ? 9u : 10u);
+        if (gone) {
+            EXPECT_EQ(dialog->chosen(), -1);
+            for (int32_t slot = 0; slot < kPicturesPerPage; ++slot)
+                EXPECT_EQ(dialog->nameLabel(slot)->GetText().toUtf8().substr(0, 3), "OLD") << "slot " << slot;
+        }
+        const std::string trashed = root + "/data/Trash/files/" + c.name + ".BMP";
+        const std::string info = root + "/data/Trash/info/" + c.name + ".BMP.trashinfo";
+        if (c.then == Then::Trashed) {
+            const SurfacePtr back = LoadImageFile(trashed);
+            if (!c.spoil) {
+                ASSERT_TRUE(back) << "whole in the trash";
+                EXPECT_TRUE(SamePixels(*back, *sun));
+            }
+            std::ifstream in(info);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_NE(text.find("Path=" + std::filesystem::canonical(documents).string() + "/" + c.name + ".BMP\n"),
+                      std::string::npos)
+                << text;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(trashed));
+            EXPECT_FALSE(std::filesystem::exists(info));
+        }
+        // Nothing half-written: no temporary, and no .trashinfo without its file.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(documents))
+            EXPECT_FALSE(IsTemporaryName(entry.path().filename().string())) << entry.path();
+        const std::string topTrash = documents + "/.Trash-" + std::to_string(getuid());
+        if (std::filesystem::exists(topTrash + "/info")) {
+            EXPECT_TRUE(std::filesystem::is_empty(topTrash + "/info"));
+        }
+        TapCancel();
+        chmod(documents.c_str(), 0755);
+        if (!mounted.empty()) {
+            umount2(mounted.c_str(), MNT_DETACH);
+            mounted.clear();
+        }
+        Run(2500);
+    }
+    screen->SetLockInForce(WString());
 }
 
 } // namespace

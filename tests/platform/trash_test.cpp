@@ -97,8 +97,7 @@ TEST_F(Trash, AnotherFileSystemUsesItsOwnTrashElseTheFileIsRemoved)
     fs::create_directories(top / "Documents");
     Write(top / "Documents/SUN.BMP", "sun");
     std::string error;
-    ASSERT_EQ(MoveToTrash((top / "Documents/SUN.BMP").string(), &error, home.string()), TrashOutcome::Trashed)
-        << error;
+    ASSERT_EQ(MoveToTrash((top / "Documents/SUN.BMP").string(), &error, home.string()), TrashOutcome::Trashed) << error;
     const fs::path own = top / (".Trash-" + std::to_string(getuid()));
     EXPECT_EQ(Read(own / "files/SUN.BMP"), "sun");
     EXPECT_EQ(Read(own / "info/SUN.BMP.trashinfo").rfind("[Trash Info]\nPath=Documents/SUN.BMP\n", 0), 0u);
