@@ -47,7 +47,7 @@ WString PicturePrinter::print(DialogContext& context, Screen& screen, const Surf
     switch (outcome) {
     case PrintJob::Outcome::Sent:
         std::fprintf(stderr, "quillcase: %s sent to %s\n", title.c_str(), detail.c_str());
-        context.showNotice(WString::fromUtf8(Tr("The picture went to the printer.")));
+        context.showNotice(WString::fromUtf8(Tr("Sent to the printer.")));
         return {};
     case PrintJob::Outcome::NoPrinter:
         std::fprintf(stderr, "quillcase: not printed: %s\n", detail.c_str());

@@ -86,10 +86,10 @@ struct Case {
 
 const Case kCases[] = {
     {"the default printer", [](PrivateCupsd& cups) { return cups.addCaptureQueue("fridge"); }, nullptr,
-     "The picture went to the printer.", "", 1},
+     "Sent to the printer.", "", 1},
     {"the printer of the settings",
      [](PrivateCupsd& cups) { return cups.addCaptureQueue("fridge") && cups.addCaptureQueue("kitchen"); }, "kitchen",
-     "The picture went to the printer.", "", 1},
+     "Sent to the printer.", "", 1},
     {"a printer of the settings that is not set up", [](PrivateCupsd& cups) { return cups.addCaptureQueue("fridge"); },
      "attic", "", "No printer is set up.", 0},
     {"no printer set up", [](PrivateCupsd&) { return true; }, nullptr, "", "No printer is set up.", 0},
@@ -164,7 +164,7 @@ TEST_F(Print, ASavedPictureFromTheOpenPictureDialog)
     ASSERT_TRUE(open->printButton()->visible);
     Tap(open->printButton());
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Notice(), "The picture went to the printer.");
+    EXPECT_EQ(Notice(), "Sent to the printer.");
     const std::vector<PrivateCupsd::Job> jobs = cups.captured(10000);
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_NE(jobs[0].options.find("print-color-mode=color"), std::string::npos) << jobs[0].options;

@@ -278,7 +278,7 @@ TEST_F(TextFit, SavePictureInstructionsTakeAtMostFourLines)
     EXPECT_LE(Width(*text, u"Saved as QUILLCASE99999.BMP"), kDisplayWidth - 28);
     EXPECT_LE(Width(*text, u"Ready to send: QUILLCASE99999.PNG"), kDisplayWidth - 28);
     EXPECT_LE(Width(*text, u"Downloaded as QUILLCASE99999.PNG"), kDisplayWidth - 28);
-    EXPECT_LE(Width(*text, u"The picture went to the printer."), kDisplayWidth - 28);
+    EXPECT_LE(Width(*text, u"Sent to the printer."), kDisplayWidth - 28);
 }
 
 TEST_F(TextFit, PencilSetHelpAndButtons)

@@ -360,6 +360,8 @@ TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
     View("saved notice");
     Run(2000);
 
+    // A drawing on the page, for the question before a picture goes on it.
+    Stroke(40, 40, 120, 120);
     Tap(screen->parts().saveButton);
     Type("x");
     ViewMessagesAs("replace it?");
@@ -377,6 +379,28 @@ TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
     Tap(open->shareButton());
     View("shared notice");
     Run(2000);
+    ViewMessagesAs("put the picture on this page?");
+    Answer({kNo});
+    Tap(open->openButton());
+    ASSERT_EQ(Kind(), DialogKind::OpenPicture);
+    ViewMessagesAs("delete the picture?");
+    Answer({kNo});
+    Tap(open->deleteButton());
+    ASSERT_EQ(Kind(), DialogKind::OpenPicture);
+    // The other messages of printing, sharing and deleting, over the dialog
+    // as they would stand.
+    for (const char* message :
+         {"No printer is set up.", "The printer does not answer. Please try again later.",
+          "The printer did not take the picture.", "This picture could not be printed.",
+          "The disk is full. The picture could not be shared.",
+          "This folder cannot be written to. The picture could not be shared.", "This picture could not be deleted."}) {
+        ViewMessagesAs(message);
+        showMessage(WString::fromUtf8(Tr(message)));
+    }
+    const_cast<NoticeBoxes&>(screen->boxes()).showNotice(WString::fromUtf8(Tr("Sent to the printer.")));
+    Run(50);
+    View("printed notice");
+    Run(2000);
     ViewMessagesAs("could not be shared");
     ASSERT_EQ(truncate(open->folder()->pictures()[0].path.c_str(), 5000), 0);
     Tap(open->shareButton());
@@ -387,7 +411,7 @@ TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
     // boxes, shown as its saving shows them).
     auto& boxes = const_cast<NoticeBoxes&>(screen->boxes());
     for (const std::string& caption : {std::string(Tr("Working, please wait!")), FormatText(Tr("Saving page %d"), {6}),
-                                       std::string(Tr("Saving the picture..."))}) {
+                                       std::string(Tr("Saving the picture...")), std::string(Tr("Printing..."))}) {
         boxes.showWorking(WString::fromUtf8(caption.c_str()));
         Run(50);
         View("working: " + caption);
