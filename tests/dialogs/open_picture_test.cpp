@@ -472,23 +472,33 @@ TEST_F(OpenPicture, OpeningAsksOverADrawingAndOnlyThere)
         // The page filled with a colour (a clear), and a stroke drawn on it.
         bool cleared, drawFirst;
         int32_t answer;
-        bool spoil;
+        // Run with the grid up and the picture chosen.
+        std::function<bool()> spoil;
         std::vector<std::string> messages;
         bool opened;
     };
     const std::string wide(30, 'W');
+    auto cutShort = [&] { return truncate(PicturePath("SUN").c_str(), 5000) == 0; };
+    auto readOnly = [&] { return chmod(documents.c_str(), 0555) == 0; };
     const Case cases[] = {
-        {"a blank page", "SUN", false, false, kNo, false, {}, true},
-        {"a page cleared to a colour is blank too", "SUN", true, false, kNo, false, {}, true},
-        {"a drawing, and yes", "SUN", false, true, kYes, false, {kPutQuestion}, true},
-        {"a drawing on a coloured page, and no", "SUN", true, true, kNo, false, {kPutQuestion}, false},
-        {"a long name", wide, false, true, kYes, false, {kPutQuestion}, true},
+        {"a blank page", "SUN", false, false, kNo, nullptr, {}, true},
+        {"a page cleared to a colour is blank too", "SUN", true, false, kNo, nullptr, {}, true},
+        {"a drawing on a coloured page, and no", "SUN", true, true, kNo, nullptr, {kPutQuestion}, false},
+        {"a long name, and yes", wide, false, true, kYes, nullptr, {kPutQuestion}, true},
+        {"a folder without write permission: opening only reads",
+         "SUN",
+         false,
+         true,
+         kYes,
+         readOnly,
+         {kPutQuestion},
+         true},
         {"a picture spoiled after listing",
          "SUN",
          false,
          true,
          kYes,
-         true,
+         cutShort,
          {"This picture could not be opened."},
          false},
     };
@@ -517,7 +527,7 @@ TEST_F(OpenPicture, OpeningAsksOverADrawingAndOnlyThere)
         OpenTheGrid();
         Tap(dialog->thumbnailWidget(0));
         if (c.spoil) {
-            ASSERT_EQ(truncate(PicturePath(c.name).c_str(), 5000), 0);
+            ASSERT_TRUE(c.spoil());
         }
         Answer({c.answer});
         Tap(dialog->openButton());
@@ -534,6 +544,7 @@ TEST_F(OpenPicture, OpeningAsksOverADrawingAndOnlyThere)
             EXPECT_EQ(screen->sketchbook().history().undoSteps(page), steps);
             TapCancel();
         }
+        chmod(documents.c_str(), 0755);
         answers.clear();
     }
 }

@@ -10,6 +10,8 @@
 
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "document/settings_store.h"
 #include "drawing/open_picture_dialog.h"
@@ -144,40 +146,80 @@ TEST_F(Print, ThePageFromTheSavePictureDialog)
     }
 }
 
+// A saved picture, case by case: names short and long (the job is titled
+// with the file's name), a folder that cannot be written to (printing only
+// reads), a picture spoiled after listing and no printing system, each with
+// its notice or message and the jobs that arrive.
 TEST_F(Print, ASavedPictureFromTheOpenPictureDialog)
 {
+    struct PictureCase {
+        const char* what;
+        std::string name;
+        // Run with the grid up and the picture chosen.
+        std::function<bool(PrivateCupsd&)> spoil;
+        std::string notice;
+        std::string message;
+        size_t jobs;
+    };
+    const std::string wide = "A VERY LONG NAME FOR A PICTURE OF GRANDMA";
+    const PictureCase cases[] = {
+        {"a short name", "SUN", nullptr, "Sent to the printer.", "", 1},
+        {"a long name", wide, nullptr, "Sent to the printer.", "", 1},
+        {"a folder without write permission", "SUN", [&](PrivateCupsd&) { return chmod(documents.c_str(), 0555) == 0; },
+         "Sent to the printer.", "", 1},
+        {"a picture spoiled after listing", "SUN",
+         [&](PrivateCupsd&) { return truncate(PicturePath("SUN").c_str(), 5000) == 0; }, "",
+         "This picture could not be printed.", 0},
+        {"no printing system running", "SUN",
+         [](PrivateCupsd& cups) {
+             cups.stop();
+             return true;
+         },
+         "", "Printing is not running on this computer.", 0},
+    };
     SurfacePtr picture = CreateSurface(240, 320);
     for (int32_t y = 0; y < 320; ++y)
         for (int32_t x = 0; x < 240; ++x)
             picture->row(y)[x] = y < 160 ? (x < 120 ? 0xF800 : 0x07E0) : (x < 120 ? 0x001F : 0xFFE0);
-    std::filesystem::create_directories(documents);
-    ASSERT_TRUE(SaveImageFile(*picture, PicturePath("SUN")));
-    PrivateCupsd cups;
-    ASSERT_TRUE(cups.running()) << cups.log();
-    ASSERT_TRUE(cups.addCaptureQueue("fridge")) << cups.log();
     Start();
-    Tap(screen->parts().saveButton);
-    Tap(Open<SavePictureDialog>()->openButton());
-    auto* open = Open<OpenPictureDialog>();
-    ASSERT_NE(open, nullptr);
-    Tap(open->thumbnailWidget(0));
-    ASSERT_TRUE(open->printButton()->visible);
-    Tap(open->printButton());
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Notice(), "Sent to the printer.");
-    const std::vector<PrivateCupsd::Job> jobs = cups.captured(10000);
-    ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_NE(jobs[0].options.find("print-color-mode=color"), std::string::npos) << jobs[0].options;
-    EXPECT_TRUE(IsEnlarged(jobs[0].data, *picture));
-
-    // Spoiled since the listing: the message, and no second job.
-    ASSERT_EQ(truncate(PicturePath("SUN").c_str(), 5000), 0);
-    Tap(open->printButton());
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "This picture could not be printed.");
-    Run(1000);
-    EXPECT_EQ(cups.captured().size(), 1u);
-    TapCancel();
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrivateCupsd cups;
+        ASSERT_TRUE(cups.running()) << cups.log();
+        ASSERT_TRUE(cups.addCaptureQueue("fridge")) << cups.log();
+        std::filesystem::remove_all(documents);
+        std::filesystem::create_directories(documents);
+        ASSERT_TRUE(SaveImageFile(*picture, PicturePath(c.name)));
+        messages.clear();
+        Tap(screen->parts().saveButton);
+        Tap(Open<SavePictureDialog>()->openButton());
+        auto* open = Open<OpenPictureDialog>();
+        ASSERT_NE(open, nullptr);
+        Tap(open->thumbnailWidget(0));
+        ASSERT_TRUE(open->printButton()->visible);
+        if (c.spoil) {
+            ASSERT_TRUE(c.spoil(cups));
+        }
+        Tap(open->printButton());
+        EXPECT_EQ(Kind(), DialogKind::OpenPicture) << "the dialog stays for the next picture";
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.empty()) << messages[0];
+            EXPECT_EQ(Notice(), c.notice);
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{c.message});
+            EXPECT_EQ(Notice(), "");
+        }
+        const std::vector<PrivateCupsd::Job> jobs = cups.captured(c.jobs ? 10000 : 300);
+        ASSERT_EQ(jobs.size(), c.jobs);
+        for (const PrivateCupsd::Job& job : jobs) {
+            EXPECT_NE(job.options.find("print-color-mode=color"), std::string::npos) << job.options;
+            EXPECT_EQ(job.title, "Quillcase " + c.name + ".BMP");
+            EXPECT_TRUE(IsEnlarged(job.data, *picture));
+        }
+        TapCancel();
+        chmod(documents.c_str(), 0755);
+        Run(2500);
+    }
 }
 
 } // namespace

@@ -51,6 +51,7 @@ public:
                                   "umask 022\n"
                                   "dir=${DEVICE_URI#capture:}\n"
                                   "printf '%s\\n' \"$5\" > \"$dir/.job$1.options\"\n"
+                                  "printf '%s\\n' \"$3\" > \"$dir/job$1.title\"\n"
                                   "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$dir/.job$1.data\"\n"
                                   "mv \"$dir/.job$1.data\" \"$dir/job$1.data\"\n"
                                   "mv \"$dir/.job$1.options\" \"$dir/job$1.options\"\n";
@@ -129,9 +130,10 @@ public:
                admin("/usr/sbin/lpadmin -d " + name);
     }
 
-    // The jobs captured so far: each one's options line and data.
+    // The jobs captured so far: each one's options line, title and data.
     struct Job {
         std::string options;
+        std::string title;
         std::vector<uint8_t> data;
     };
     std::vector<Job> captured(int32_t waitMs = 0) const
@@ -149,6 +151,8 @@ public:
                 Job job;
                 std::ifstream options(entry.path());
                 std::getline(options, job.options);
+                std::ifstream title(stem + ".title");
+                std::getline(title, job.title);
                 std::ifstream data(stem + ".data", std::ios::binary);
                 job.data.assign(std::istreambuf_iterator<char>(data), std::istreambuf_iterator<char>());
                 jobs.push_back(std::move(job));
