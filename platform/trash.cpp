@@ -11,6 +11,22 @@
 #include "platform/atomic_file.h"
 #include "platform/user_dirs.h"
 
+#ifdef __EMSCRIPTEN__
+
+// The web page's home is the browser's storage, which no file manager
+// shows: the file is removed, and the storage written again (web/pre.js
+// watches every unlink).
+TrashOutcome MoveToTrash(const std::string& path, std::string* errorText, const std::string&, long)
+{
+    if (unlink(path.c_str()) == 0)
+        return TrashOutcome::Removed;
+    if (errorText)
+        *errorText = "cannot remove " + path + ": " + std::strerror(errno);
+    return TrashOutcome::Failed;
+}
+
+#else
+
 namespace {
 
 std::string parentOf(const std::string& path)
@@ -121,16 +137,6 @@ TrashOutcome MoveToTrash(const std::string& path, std::string* errorText, const 
     struct stat file { };
     if (lstat(path.c_str(), &file) != 0)
         return fail("cannot find " + path);
-#ifdef __EMSCRIPTEN__
-    // The web page's home is the browser's storage, which no file manager
-    // shows: the file is removed, and the storage written again (web/pre.js
-    // watches every unlink).
-    (void)trashHome;
-    (void)now;
-    if (unlink(path.c_str()) == 0)
-        return TrashOutcome::Removed;
-    return fail("cannot remove " + path);
-#else
     if (now == 0)
         now = static_cast<long>(std::time(nullptr));
     char* resolved = realpath(parentOf(path).c_str(), nullptr);
@@ -160,5 +166,6 @@ TrashOutcome MoveToTrash(const std::string& path, std::string* errorText, const 
     if (unlink(absolute.c_str()) == 0)
         return TrashOutcome::Removed;
     return fail("cannot remove " + path);
-#endif
 }
+
+#endif

@@ -42,6 +42,7 @@ OPEN_BUTTON = (207, 198)
 FIRST_PICTURE = (36, 68)
 CHOSEN_PRINT = (84, 215)  # the open dialog's actions once a picture is chosen
 CHOSEN_SHARE = (135, 215)
+CHOSEN_DELETE = (188, 215)
 STROKE = ((40, 60), (200, 60))
 SET_PASSWORD = (40, 222)
 SOUND_BUTTON = (40, 204)  # above "Parent lock" in the exit confirmation
@@ -499,6 +500,21 @@ class WebPageTest(unittest.TestCase):
         page.tap(FIRST_PICTURE)  # a second tap opens it
         drawing_area = WIDTH * 250
         page.wait_canvas(drawn, timeout=5, compare=lambda pixels: pixels[:drawing_area])
+
+        # Delete: asked first ("Yes" by Enter), then the picture leaves the
+        # browser's storage and the grid at once.
+        page.tap(SAVE_BUTTON)
+        time.sleep(0.5)
+        page.tap(OPEN_BUTTON)
+        time.sleep(0.8)
+        page.tap(FIRST_PICTURE)
+        time.sleep(0.3)
+        writes = page.evaluate("Module.qcStorage.writes")
+        page.tap(CHOSEN_DELETE)
+        time.sleep(0.5)
+        page.key("Enter", 13)
+        page.tab.wait_for("Module.qcStorage.writes > %d && !Module.qcStorage.syncing" % writes, 10)
+        self.assertIsNone(page.idb_file("/home/web_user/Downloads/" + name))
 
     def test_second_tab_refuses_and_leaves_the_first_alone(self):
         first = self.open()
