@@ -343,34 +343,30 @@ DialogReply OpenPictureDialog::OpenPicture(int32_t slot)
             !isOpen())
             return DialogReply::Consumed();
     }
-    if (!pixels || !PutOnPage(*pixels)) {
-        std::fprintf(stderr, "quillcase: the picture %s could not be opened\n",
-                     picture < folder_->pictures().size() ? folder_->pictures()[picture].path.c_str() : "?");
-        // Its thumbnail goes, so that it is not tapped again in vain.
-        thumbnails_[slot].reset();
-        cells_[slot]->SetImage(nullptr);
-        cells_[slot]->visible = false;
-        Choose(-1);
-        return DialogReply::Consumed(DialogAction::StayOpen,
-                                     WString::fromUtf8(Tr("This picture could not be opened.")));
-    }
+    if (!pixels || !PutOnPage(*pixels))
+        return Unreadable(slot, "opened", Tr("This picture could not be opened."));
     return DialogReply::Consumed(DialogAction::Close);
+}
+
+DialogReply OpenPictureDialog::Unreadable(int32_t slot, const char* what, const char* message)
+{
+    const size_t picture = PictureAt(slot);
+    std::fprintf(stderr, "quillcase: the picture %s could not be %s: it can no longer be read\n",
+                 picture < folder_->pictures().size() ? folder_->pictures()[picture].path.c_str() : "?", what);
+    // Its thumbnail goes, so that it is not tapped again in vain.
+    thumbnails_[slot].reset();
+    cells_[slot]->SetImage(nullptr);
+    cells_[slot]->visible = false;
+    Choose(-1);
+    return DialogReply::Consumed(DialogAction::StayOpen, WString::fromUtf8(message));
 }
 
 DialogReply OpenPictureDialog::PrintPicture(int32_t slot)
 {
     const size_t picture = PictureAt(slot);
     const SurfacePtr pixels = folder_->load(picture);
-    if (!pixels) {
-        std::fprintf(stderr, "quillcase: the picture %s could not be printed: it can no longer be read\n",
-                     picture < folder_->pictures().size() ? folder_->pictures()[picture].path.c_str() : "?");
-        thumbnails_[slot].reset();
-        cells_[slot]->SetImage(nullptr);
-        cells_[slot]->visible = false;
-        Choose(-1);
-        return DialogReply::Consumed(DialogAction::StayOpen,
-                                     WString::fromUtf8(Tr("This picture could not be printed.")));
-    }
+    if (!pixels)
+        return Unreadable(slot, "printed", Tr("This picture could not be printed."));
     Screen& screen = *frame_.screen();
     const WString message = PicturePrinter::shared().print(context_, screen, *pixels,
                                                            "Quillcase " + folder_->pictures()[picture].name);
@@ -381,16 +377,8 @@ DialogReply OpenPictureDialog::SharePicture(int32_t slot)
 {
     const size_t picture = PictureAt(slot);
     const SurfacePtr pixels = folder_->load(picture);
-    if (!pixels) {
-        std::fprintf(stderr, "quillcase: the picture %s could not be shared: it can no longer be read\n",
-                     picture < folder_->pictures().size() ? folder_->pictures()[picture].path.c_str() : "?");
-        thumbnails_[slot].reset();
-        cells_[slot]->SetImage(nullptr);
-        cells_[slot]->visible = false;
-        Choose(-1);
-        return DialogReply::Consumed(DialogAction::StayOpen,
-                                     WString::fromUtf8(Tr("This picture could not be shared.")));
-    }
+    if (!pixels)
+        return Unreadable(slot, "shared", Tr("This picture could not be shared."));
     const std::string target = SharedPictureName(folder_->pictures()[picture].path);
     std::string reason;
     const ShareOutcome outcome = ::SharePicture(*pixels, kShareScale, target, &reason);

@@ -95,6 +95,9 @@ private:
     DialogReply SharePicture(int32_t slot);
     DialogReply PrintPicture(int32_t slot);
     DialogReply DeletePicture(int32_t slot);
+    // A picture that could no longer be read: its thumbnail goes, and the
+    // reply carries the message.
+    DialogReply Unreadable(int32_t slot, const char* what, const char* message);
     // The file to the trash, and the grid again.
     DialogReply RemovePicture(const std::string& path);
     // The index in the folder's listing of a slot of the shown grid page.

@@ -108,8 +108,47 @@ protected:
 
     std::string Label() const { return dialog->pageLabel()->GetText().toUtf8(); }
 
+    // A tmpfs of its own over the documents folder (root only), what was
+    // there copied in: read-only, small, or small and filled to the last
+    // block. False when it cannot be mounted.
+    enum class Disk { ReadOnly, Small, Full };
+    bool MountTmpfs(const char* size, Disk disk)
+    {
+        const std::string saved = root + "/saved";
+        std::filesystem::remove_all(saved);
+        std::filesystem::copy(documents, saved);
+        if (mount("tmpfs", documents.c_str(), "tmpfs", 0, (std::string("size=") + size + ",mode=0755").c_str()) != 0)
+            return false;
+        mounted_ = documents;
+        std::filesystem::copy(saved, documents, std::filesystem::copy_options::recursive);
+        if (disk == Disk::Full) {
+            std::ofstream fill(documents + "/FILL", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (fill.write(block.data(), static_cast<std::streamsize>(block.size())))
+                ;
+        }
+        return disk != Disk::ReadOnly ||
+               mount(nullptr, documents.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+    void Unmount()
+    {
+        if (!mounted_.empty())
+            umount2(mounted_.c_str(), MNT_DETACH);
+        mounted_.clear();
+    }
+
+    void TearDown() override
+    {
+        Unmount();
+        DialogSession::TearDown();
+    }
+
     // The open dialog; only valid until it closes.
     OpenPictureDialog* dialog = nullptr;
+
+private:
+    std::string mounted_;
 };
 
 TEST_F(OpenPicture, OpenStandsAboveCancelClearOfTheKeys)
@@ -387,18 +426,6 @@ TEST_F(OpenPicture, ShareWritesTheEnlargedPngBesideThePictureOrSaysWhyNot)
         std::string message; // the message, or empty
     };
     const bool asRoot = geteuid() == 0;
-    std::string mounted;
-    auto mountTmpfs = [&](const char* size, bool readOnly) {
-        // A tmpfs of its own over the documents folder, the picture copied in.
-        const std::string picture = dialog->folder()->pictures()[0].path, saved = root + "/saved.bmp";
-        std::filesystem::copy_file(picture, saved, std::filesystem::copy_options::overwrite_existing);
-        const std::string options = std::string("size=") + size + ",mode=0755";
-        if (mount("tmpfs", documents.c_str(), "tmpfs", 0, options.c_str()) != 0)
-            return false;
-        mounted = documents;
-        std::filesystem::copy_file(saved, picture);
-        return !readOnly || mount(nullptr, documents.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    };
     const std::string wide(30, 'W');
     const Case cases[] = {
         {"a short name", "SUN", nullptr, "Ready to send: SUN.PNG", "", ""},
@@ -408,11 +435,11 @@ TEST_F(OpenPicture, ShareWritesTheEnlargedPngBesideThePictureOrSaysWhyNot)
         {"a folder without write permission", "SUN",
          [&] {
              if (asRoot)
-                 return mountTmpfs("4m", true); // as root only a read-only mount refuses
+                 return MountTmpfs("4m", Disk::ReadOnly); // as root only a read-only mount refuses
              return chmod(documents.c_str(), 0555) == 0;
          },
          "", "", "This folder cannot be written to. The picture could not be shared."},
-        {"a full disk", "SUN", [&] { return asRoot && mountTmpfs("256k", false); }, "", "",
+        {"a full disk", "SUN", [&] { return asRoot && MountTmpfs("256k", Disk::Small); }, "", "",
          "The disk is full. The picture could not be shared."},
     };
     const SurfacePtr noise = Noise();
@@ -453,10 +480,7 @@ TEST_F(OpenPicture, ShareWritesTheEnlargedPngBesideThePictureOrSaysWhyNot)
             EXPECT_FALSE(IsTemporaryName(entry.path().filename().string())) << entry.path();
         TapCancel();
         chmod(documents.c_str(), 0755);
-        if (!mounted.empty()) {
-            umount2(mounted.c_str(), MNT_DETACH);
-            mounted.clear();
-        }
+        Unmount();
         Run(2500);
     }
 }
@@ -568,25 +592,6 @@ TEST_F(OpenPicture, DeleteAsksThenMovesThePictureToTheTrashOrSaysWhyNot)
         Then then;
     };
     const bool asRoot = geteuid() == 0;
-    std::string mounted;
-    auto mountTmpfs = [&](const char* size, bool readOnly) {
-        // A tmpfs of its own over the documents folder, the pictures copied in.
-        const std::string saved = root + "/saved";
-        std::filesystem::remove_all(saved);
-        std::filesystem::copy(documents, saved);
-        if (mount("tmpfs", documents.c_str(), "tmpfs", 0, (std::string("size=") + size + ",mode=0755").c_str()) != 0)
-            return false;
-        mounted = documents;
-        std::filesystem::copy(saved, documents, std::filesystem::copy_options::recursive);
-        if (!readOnly) {
-            // Filled to the last block, so that no .trashinfo fits.
-            std::ofstream fill(documents + "/FILL", std::ios::binary);
-            const std::string block(4096, 'x');
-            while (fill.write(block.data(), static_cast<std::streamsize>(block.size())))
-                ;
-        }
-        return !readOnly || mount(nullptr, documents.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    };
     const std::string wide(30, 'W');
     const std::string question = "Delete the picture SUN?";
     const Case cases[] = {
@@ -623,7 +628,7 @@ TEST_F(OpenPicture, DeleteAsksThenMovesThePictureToTheTrashOrSaysWhyNot)
          kYes,
          "",
          "",
-         [&] { return asRoot ? mountTmpfs("4m", true) : chmod(documents.c_str(), 0555) == 0; },
+         [&] { return asRoot ? MountTmpfs("4m", Disk::ReadOnly) : chmod(documents.c_str(), 0555) == 0; },
          {question, "This picture could not be deleted."},
          Then::Kept},
         {"a full disk",
@@ -631,7 +636,7 @@ TEST_F(OpenPicture, DeleteAsksThenMovesThePictureToTheTrashOrSaysWhyNot)
          kYes,
          "",
          "",
-         [&] { return asRoot && mountTmpfs("4m", false); },
+         [&] { return asRoot && MountTmpfs("4m", Disk::Full); },
          {question},
          Then::Removed},
     };
@@ -705,10 +710,7 @@ TEST_F(OpenPicture, DeleteAsksThenMovesThePictureToTheTrashOrSaysWhyNot)
         }
         TapCancel();
         chmod(documents.c_str(), 0755);
-        if (!mounted.empty()) {
-            umount2(mounted.c_str(), MNT_DETACH);
-            mounted.clear();
-        }
+        Unmount();
         Run(2500);
     }
     screen->SetLockInForce(WString());
