@@ -61,14 +61,25 @@ std::string SettingsStore::folder() const
 
 std::string SettingsStore::storedLanguage() const
 {
+    // A code is short: anything longer is no language of ours.
+    return storedText("language", 64);
+}
+
+std::string SettingsStore::storedPrinter() const
+{
+    // CUPS keeps a queue's name under 128 bytes.
+    return storedText("printer", 127);
+}
+
+std::string SettingsStore::storedText(const char* name, size_t maxLength) const
+{
     char16_t path[KeyPathLength];
     keyPath(path);
     RegistryKey key;
     if (!key.open(path, false))
         return {};
-    // A code is short: anything longer is no language of ours.
-    const ConfigFile::Value* found = key.values().find("language");
-    if (found == nullptr || !found->isText || found->text.size() > 64)
+    const ConfigFile::Value* found = key.values().find(name);
+    if (found == nullptr || !found->isText || found->text.size() > maxLength)
         return {};
     return found->text;
 }

@@ -39,6 +39,9 @@ public:
     // value of the table: the program reads it at start and never writes it,
     // and a save keeps the line as it keeps every name it does not know.
     std::string storedLanguage() const;
+    // The text of the line printer="NAME" (a queue of the printing system),
+    // written by hand and read the same way; empty for the default printer.
+    std::string storedPrinter() const;
 
     // The default colours, page 0, pencil 0, no eraser, pen size and
     // pressure 1. The paper, the lock and the wrong codes with their wait
@@ -87,6 +90,9 @@ public:
     static bool isDigest(const char* text);
 
 private:
+    // A text value of the settings file read as it stands on disk; empty
+    // when missing, a number or longer than maxLength.
+    std::string storedText(const char* name, size_t maxLength) const;
     std::string unreadableFile_;
 };
 

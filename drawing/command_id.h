@@ -44,6 +44,14 @@ enum CommandId : int32_t {
     IdFullscreen = 1720,
     // The exit confirmation's sound button.
     IdSound = 1721,
+
+    // The open picture dialog's actions on the chosen picture.
+    IdOpenChosen = 1730,
+    IdShareChosen = 1731,
+    IdPrintChosen = 1732,
+    IdDeleteChosen = 1734,
+    // The save picture dialog's "Print" (the current page).
+    IdPrintPage = 1733,
 };
 
 // The character of the keyboards' delete key ("x", drawn as an arrow in the
@@ -54,6 +62,6 @@ inline constexpr int32_t kDeleteKeyCharacter = 'x';
 inline constexpr int32_t kPencilCount = 8;
 inline constexpr int32_t kPaperCount = 15;
 // The thumbnails on one page of the open picture dialog.
-inline constexpr int32_t kPicturesPerPage = 12;
+inline constexpr int32_t kPicturesPerPage = 8;
 
 static_assert(IdFirstPicture + kPicturesPerPage <= IdRedo, "the picture thumbnails' ids run into the next ones");

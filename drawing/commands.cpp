@@ -114,6 +114,10 @@ DialogKind MainScreen::OpenDialogKind() const
 
 void MainScreen::ShowDialog(std::unique_ptr<Dialog> dialog)
 {
+    // Any other dialog in the place of the code's: the one that waited for
+    // the answer does not come back.
+    if (waitingForCode_)
+        closedDialogs_.push_back(std::move(waitingForCode_));
     if (dialog_)
         CloseDialog(*dialog_);
     // A notice still up would stand over the new dialog.
@@ -147,7 +151,25 @@ void MainScreen::FollowReply(Dialog& dialog, const DialogReply& reply)
         break;
     case DialogAction::CloseThenOpenPicture:
         CloseDialog(dialog);
-        ShowDialog(std::make_unique<OpenPictureDialog>(dialogContext(), book_, strokes_, drawingView()));
+        ShowDialog(std::make_unique<OpenPictureDialog>(dialogContext(), book_, strokes_, drawingView(), lock_));
+        break;
+    case DialogAction::AskCode: {
+        // The dialog waits, closed, while the code's dialog stands in its
+        // place (CloseDialog brings it back).
+        if (dialog_.get() != &dialog)
+            break;
+        newInputScope();
+        dialog.close();
+        std::unique_ptr<Dialog> asking = std::move(dialog_);
+        ShowDialog(
+            std::make_unique<EnterPasswordDialog>(dialogContext(), lock_, EnterPasswordDialog::Purpose::Confirm));
+        waitingForCode_ = std::move(asking);
+        break;
+    }
+    case DialogAction::CloseCodeAccepted:
+        CloseDialog(dialog);
+        if (Dialog* back = OpenDialog())
+            FollowReply(*back, back->codeAccepted());
         break;
     }
     if (!reply.message.empty())
@@ -162,6 +184,13 @@ void MainScreen::CloseDialog(Dialog& dialog)
     dialog.close();
     if (dialog_.get() == &dialog)
         closedDialogs_.push_back(std::move(dialog_));
+    // The dialog that asked for the code comes back as it was left, however
+    // the code's dialog closed.
+    if (waitingForCode_ && !dialog_) {
+        dialog_ = std::move(waitingForCode_);
+        boxes_.hideNotice();
+        dialog_->open(*this);
+    }
     ShowUndoState();
 }
 

@@ -46,4 +46,6 @@ public:
     virtual bool buttonDown(int32_t) { return false; }
     // Called once a frame with the tick count.
     virtual DialogReply tick(int32_t) { return DialogReply::Ignored(); }
+    // Back after DialogAction::AskCode, open again: the right code was typed.
+    virtual DialogReply codeAccepted() { return DialogReply::Ignored(); }
 };

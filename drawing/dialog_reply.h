@@ -15,6 +15,12 @@ enum class DialogAction {
     CloseThenSetPassword,
     // Close, then open the open picture dialog.
     CloseThenOpenPicture,
+    // Close for now and ask for the parent lock's code; the dialog comes
+    // back as it was left once the code's dialog closes, and is told
+    // (Dialog::codeAccepted) when the right code was typed.
+    AskCode,
+    // The code's dialog: close, the right code was typed.
+    CloseCodeAccepted,
 };
 
 // A dialog's answer to an event: whether it used the event up (a tap it did

@@ -103,6 +103,8 @@ DialogReply EnterPasswordDialog::CheckCode()
         lock_.attemptsChanged();
         if (purpose_ == Purpose::Exit)
             return DialogReply::Consumed(DialogAction::ExitElseClose);
+        if (purpose_ == Purpose::Confirm)
+            return DialogReply::Consumed(DialogAction::CloseCodeAccepted);
         if (purpose_ == Purpose::LeaveFullscreen) {
             SetFullscreen(false);
             return DialogReply::Consumed(DialogAction::Close);

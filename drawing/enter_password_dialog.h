@@ -2,8 +2,9 @@
 
 // The dialog that asks for the parent lock's code: before the program ends
 // (the right code writes the pages and ends it), before the window leaves
-// full screen (the right code leaves it) or to remove the lock at start-up
-// (the right code removes it). A wrong code closes the dialog with
+// full screen (the right code leaves it), to remove the lock at start-up
+// (the right code removes it) or for another dialog (the right code lets it
+// go on, see DialogAction::AskCode). A wrong code closes the dialog with
 // a message and the lock stays; after three wrong codes in a row the keypad
 // refuses input for a while (CodeAttempts), which the dialog counts down.
 // Untouched, it closes by itself after kTimeout milliseconds, counting the
@@ -21,7 +22,9 @@ class EnterPasswordDialog : public Dialog {
 public:
     static constexpr int32_t kTimeout = 8000;
 
-    enum class Purpose { Exit, LeaveFullscreen, RemoveLock };
+    // Confirm: for a dialog that asked for the code (DialogAction::AskCode)
+    // before it does what the lock guards.
+    enum class Purpose { Exit, LeaveFullscreen, RemoveLock, Confirm };
 
     EnterPasswordDialog(DialogContext& context, ParentLock& lock, Purpose purpose = Purpose::Exit);
     ~EnterPasswordDialog() override;

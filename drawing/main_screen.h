@@ -289,6 +289,9 @@ private:
     CommandTable commands_;
     std::unique_ptr<Dialog> dialog_;
     std::vector<std::unique_ptr<Dialog>> closedDialogs_;
+    // A dialog that asked for the parent lock's code (DialogAction::AskCode),
+    // closed while the code's dialog is open.
+    std::unique_ptr<Dialog> waitingForCode_;
     // A close request arrived while a message box waited for an answer.
     bool closePending_ = false;
     // The message boxes of RunMessageBox that are up (one asked while

@@ -11,6 +11,7 @@
 #include "drawing/command_id.h"
 #include "drawing/dialog_context.h"
 #include "drawing/layer.h"
+#include "drawing/picture_printer.h"
 #include "i18n/translate.h"
 #include "platform/atomic_file.h"
 #include "platform/image_file.h"
@@ -181,9 +182,12 @@ void SavePictureDialog::open(Screen& screen)
     openButton_ = DialogFrame::NewButton(0, 0, WString::fromUtf8(Tr("Open")), true);
     openButton_->id = IdOpenPicture;
     screen.addWidget(openButton_);
+    printButton_ = DialogFrame::NewButton(0, 0, WString::fromUtf8(Tr("Print")), true);
+    printButton_->id = IdPrintPage;
+    screen.addWidget(printButton_);
 
-    // "Ok", "Cancel" above it and "Open" above that stand beside the short
-    // rows of the keyboard at the right; where a language's words make them
+    // "Ok", "Cancel" above it, "Open" above that and "Print" on top stand
+    // beside the short rows of the keyboard at the right; where a language's words make them
     // reach into the keys, the frame grows and they stand below the
     // keyboard instead.
     const int32_t faceHeight = openButton_->normalFace ? openButton_->normalFace->height
@@ -207,18 +211,21 @@ void SavePictureDialog::open(Screen& screen)
         const CaptionButton* cancel = frame_.cancel();
         openButton_->SetPosition(cancel->GetBounds().right - openButton_->GetBounds().width(),
                                  cancel->y - 2 - faceHeight);
+        printButton_->SetPosition(cancel->GetBounds().right - printButton_->GetBounds().width(),
+                                  openButton_->y - 2 - faceHeight);
         int32_t keysBottom = 0;
         bool overlap = false;
         for (const Widget* key : keyboard_->keys) {
             const Rect k = key->GetBounds();
             keysBottom = std::max(keysBottom, k.bottom);
-            for (const Widget* button : {static_cast<const Widget*>(frame_.ok()), static_cast<const Widget*>(cancel),
-                                         static_cast<const Widget*>(openButton_)}) {
+            for (const Widget* button :
+                 {static_cast<const Widget*>(frame_.ok()), static_cast<const Widget*>(cancel),
+                  static_cast<const Widget*>(openButton_), static_cast<const Widget*>(printButton_)}) {
                 const Rect b = button->GetBounds();
                 overlap = overlap || (k.left < b.right && b.left < k.right && k.top < b.bottom && b.top < k.bottom);
             }
         }
-        return overlap ? keysBottom + 2 - openButton_->GetBounds().top : 0;
+        return overlap ? keysBottom + 2 - printButton_->GetBounds().top : 0;
     };
     if (const int32_t below = place(0); below > 0)
         place(below);
@@ -236,6 +243,8 @@ void SavePictureDialog::close()
     instructions_ = nullptr;
     screen->removeWidget(openButton_);
     openButton_ = nullptr;
+    screen->removeWidget(printButton_);
+    printButton_ = nullptr;
     // The keyboard's list holds the name field too, so this removes it.
     if (focusedEntryField == fileNameField_)
         focusedEntryField = nullptr;
@@ -254,8 +263,20 @@ DialogReply SavePictureDialog::widgetTapped(Widget& widget, int32_t, int32_t)
     case IdOk: return Save();
     case IdCancel: return DialogReply::Consumed(DialogAction::Close);
     case IdOpenPicture: return DialogReply::Consumed(DialogAction::CloseThenOpenPicture);
+    case IdPrintPage: return PrintPage();
     default: return DialogReply::Ignored();
     }
+}
+
+DialogReply SavePictureDialog::PrintPage()
+{
+    const Surface* page = book_.currentPage();
+    if (!page)
+        return DialogReply::Consumed();
+    Screen& screen = *frame_.screen();
+    const WString message = PicturePrinter::shared().print(context_, screen, *page, "Quillcase");
+    // The dialog stays for a name to save under, unless the wait closed it.
+    return DialogReply::Consumed(DialogAction::StayOpen, message);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,8 @@
 // The save picture dialog: a proposed file name, edited on the on-screen
 // keyboard, and on "Ok" the writing of the current page under that name into
 // the user's documents folder. An existing picture is only replaced when the
-// child says so. "Open" leads to the open picture dialog instead.
+// child says so. "Open" leads to the open picture dialog instead; "Print"
+// beside it prints the current page as it stands (PicturePrinter).
 
 #include <memory>
 
@@ -33,9 +34,11 @@ public:
     TextEntryField* fileNameField() const { return fileNameField_; }
     TextBlock* instructions() const { return instructions_; }
     CaptionButton* openButton() const { return openButton_; }
+    CaptionButton* printButton() const { return printButton_; }
 
 private:
     DialogReply Save();
+    DialogReply PrintPage();
 
     DialogContext& context_;
     const Sketchbook& book_;
@@ -44,6 +47,7 @@ private:
     TextEntryField* fileNameField_ = nullptr;
     TextBlock* instructions_ = nullptr;
     CaptionButton* openButton_ = nullptr;
+    CaptionButton* printButton_ = nullptr;
     // The full path of the picture: the proposal at opening, what the name
     // field says at closing; empty when the name is refused.
     std::string pictureFileName_;

@@ -20,6 +20,7 @@ add_library(qc_drawing STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/pencil_sets_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/save_picture_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/open_picture_dialog.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/picture_printer.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/exit_confirmation_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/password_entry.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/set_password_dialog.cpp

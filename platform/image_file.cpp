@@ -1,8 +1,20 @@
 #include "platform/image_file.h"
 
+#include <cerrno>
+#include <vector>
+
 #include "platform/atomic_file.h"
 #include "raster/bitmap_codec.h"
-#ifndef __EMSCRIPTEN__
+#include "raster/box_filter.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The browser encodes the PNG (a canvas's toBlob) and offers it for download
+// (web/pre.js).
+EM_JS(int32_t, qcJsDownloadPng, (const char* name, const uint8_t* rgba, int32_t width, int32_t height), {
+    return Module.qcDownloadPng(UTF8ToString(name), HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
+});
+#else
 #include "raster/png_encoder.h"
 #endif
 
@@ -41,3 +53,49 @@ bool WritePng(const std::string& path, const Surface& surface, std::string* erro
     return WriteFileAtomically(path, bytes, FileAccess::Shared, errorText);
 }
 #endif
+
+std::string SharedPictureName(const std::string& picturePath)
+{
+    const size_t slash = picturePath.find_last_of('/');
+    const size_t dot = picturePath.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return (hasExtension ? picturePath.substr(0, dot) : picturePath) + ".PNG";
+}
+
+ShareOutcome SharePicture(const Surface& picture, int32_t factor, const std::string& path, std::string* errorText)
+{
+    const SurfacePtr large = EnlargeSurface(picture, factor);
+    if (!large) {
+        if (errorText)
+            *errorText = "the picture cannot be enlarged";
+        return ShareOutcome::Failed;
+    }
+#ifdef __EMSCRIPTEN__
+    std::vector<uint8_t> rgba;
+    rgba.reserve(static_cast<size_t>(large->width) * static_cast<size_t>(large->height) * 4);
+    for (int32_t y = 0; y < large->height; ++y)
+        for (const Pixel565* p = large->row(y); p != large->row(y) + large->width; ++p) {
+            const RgbColor c = FromRgb565(*p);
+            rgba.insert(rgba.end(),
+                        {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16), 0xFF});
+        }
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (qcJsDownloadPng(name.c_str(), rgba.data(), large->width, large->height) != 0)
+        return ShareOutcome::Downloaded;
+    if (errorText)
+        *errorText = "the browser cannot make the download";
+    return ShareOutcome::Failed;
+#else
+    if (WritePng(path, *large, errorText))
+        return ShareOutcome::Written;
+    switch (errno) {
+    case ENOSPC:
+    case EDQUOT: return ShareOutcome::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return ShareOutcome::NotWritable;
+    default: return ShareOutcome::Failed;
+    }
+#endif
+}

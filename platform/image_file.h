@@ -21,3 +21,23 @@ SurfacePtr LoadImageFile(const std::string& path);
 // new one is whole. False (and the old file untouched) on any failure;
 // errorText (when given) says why. Not on the web page, which has no libpng.
 bool WritePng(const std::string& path, const Surface& surface, std::string* errorText = nullptr);
+
+// What sharing a picture came to.
+enum class ShareOutcome {
+    Written,     // the PNG is in place beside the picture (desktop)
+    Downloaded,  // the browser was given the PNG as a download (web)
+    DiskFull,    // no room left; nothing half-written stays
+    NotWritable, // the folder may not be written (permissions, read-only)
+    Failed,      // the picture could not be made or written for another reason
+};
+
+// "CAT.PNG" beside "CAT.BMP" (any case of the extension): the path a shared
+// picture gets.
+std::string SharedPictureName(const std::string& picturePath);
+
+// The picture enlarged by factor (each pixel a block) as a compressed PNG:
+// written safely to path on the desktop, handed to the browser as a download
+// named after path's file name on the web. errorText (when given) says why
+// it failed.
+ShareOutcome SharePicture(const Surface& picture, int32_t factor, const std::string& path,
+                          std::string* errorText = nullptr);

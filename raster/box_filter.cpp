@@ -1,5 +1,6 @@
 #include "raster/box_filter.h"
 
+#include <algorithm>
 #include <cstddef>
 
 SurfacePtr ShrinkSurface(const Surface& source, int32_t factor)
@@ -27,4 +28,24 @@ SurfacePtr ShrinkSurface(const Surface& source, int32_t factor)
         }
     }
     return out;
+}
+
+SurfacePtr EnlargeSurface(const Surface& source, int32_t factor)
+{
+    constexpr int32_t kMaxSide = 16384;
+    if (factor < 1 || source.width < 1 || source.height < 1 || !source.pixels || source.width > kMaxSide / factor ||
+        source.height > kMaxSide / factor)
+        return nullptr;
+    SurfacePtr result = CreateSurface(source.width * factor, source.height * factor);
+    if (!result)
+        return nullptr;
+    for (int32_t y = 0; y < source.height; ++y) {
+        const Pixel565* from = source.row(y);
+        Pixel565* first = result->row(y * factor);
+        for (int32_t x = 0; x < source.width; ++x)
+            std::fill_n(first + static_cast<ptrdiff_t>(x) * factor, factor, from[x]);
+        for (int32_t copy = 1; copy < factor; ++copy)
+            std::copy_n(first, result->width, result->row(y * factor + copy));
+    }
+    return result;
 }

@@ -9,6 +9,7 @@ qc_add_gtest(dialogs_test
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/pencil_sets_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/save_picture_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/open_picture_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/dialogs/print_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/parent_lock_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/keyboard_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/dialogs/legibility_test.cpp

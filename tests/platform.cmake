@@ -27,6 +27,12 @@ qc_add_gtest(background_image_writer_test
     LIBS qc_platform)
 
 # The pictures of a folder that can go onto a page.
+# The freedesktop trash (a tmpfs of the test's own stands for another file
+# system; as root only).
+qc_add_gtest(trash_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/trash_test.cpp
+    LIBS qc_platform)
+
 qc_add_gtest(picture_folder_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/platform/picture_folder_test.cpp
     LIBS qc_platform)

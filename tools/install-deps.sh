@@ -8,9 +8,11 @@ set -euo pipefail
 
 # gettext: the translated desktop entry and metainfo (msgfmt); python3: the
 # catalogues compiled into the program (tools/po_tables.py).
-build_packages=(cmake make g++ pkg-config libsdl2-dev libgif-dev libpng-dev libsodium-dev gettext python3)
+build_packages=(cmake make g++ pkg-config libsdl2-dev libgif-dev libpng-dev libcups2-dev libsodium-dev gettext python3)
+# cups-daemon and cups-client: the print tests start a private cupsd and set up
+# its queue with lpadmin.
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-               xvfb xdotool x11-utils imagemagick openbox desktop-file-utils valgrind
+               cups-daemon cups-client xvfb xdotool x11-utils imagemagick openbox desktop-file-utils valgrind
                clang-format clang-tidy shellcheck
                debhelper dpkg-dev fakeroot lintian appstream man-db groff-base)
 artwork_packages=(python3 python3-pil xfonts-75dpi xfonts-cronyx-75dpi fonts-dejavu-core)

@@ -81,6 +81,51 @@ Module.qcScreen = {
   ended: false,
 };
 
+// A picture to send: the pixels (a copy) drawn on a canvas of their own,
+// encoded by the browser and offered as a download under the given name.
+// Answers 1 when the canvas could be made; the download itself follows.
+Module.qcDownloadPng = function (name, rgba, width, height) {
+  var canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  var context = canvas.getContext('2d');
+  if (!context || !canvas.toBlob)
+    return 0;
+  context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+  canvas.toBlob(function (blob) {
+    if (!blob)
+      return;
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }, 'image/png');
+  return 1;
+};
+
+// A picture to print: drawn on the page's print-only canvas, which the
+// print style sheet (quillcase.css) shows alone, fitted to the page; then
+// the browser's print, once the program's turn has ended.
+Module.qcPrintPicture = function (rgba, width, height) {
+  var canvas = document.getElementById('print-picture');
+  if (!canvas) {
+    canvas = document.createElement('canvas');
+    canvas.id = 'print-picture';
+    document.body.appendChild(canvas);
+  }
+  canvas.width = width;
+  canvas.height = height;
+  var context = canvas.getContext('2d');
+  if (!context || !window.print)
+    return 0;
+  context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+  setTimeout(function () { window.print(); }, 0);
+  return 1;
+};
+
 // Frames: the program's loop waits here for the next animation frame. When
 // nothing is due before the game's next timer it waits for input or that
 // timer instead, without an animation frame (each one would make the browser

@@ -861,14 +861,15 @@ case_open_bad_pictures() {
     before=$(files_state)
 
     # The grid, a tap where a second picture would be (nothing there), then
-    # the first one; the exit writes the page.
+    # the first one twice (the first tap chooses it, the second opens it);
+    # the exit writes the page.
     {
         start_lines
         printf 'tap-widget save\nwait 400\ntap 209 198\nwait 400\n'
         echo "shot $qc_tmp/grid.png"
         printf 'tap 92 68\nwait 400\n'
         echo "shot $qc_tmp/second.png"
-        printf 'tap 36 68\nwait 400\n'
+        printf 'tap 36 68\nwait 400\ntap 36 68\nwait 400\n'
         echo "shot $qc_tmp/opened.png"
         exit_lines
     } | expect_scenario open

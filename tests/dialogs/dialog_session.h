@@ -9,6 +9,7 @@
 // result id, or, when none is planned, with "No" (or "Ok" where that is its
 // only button), so that no test can hang on an unexpected box.
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "drawing/command_id.h"
+#include "foundation/ref_counted.h"
 #include "testing/scenario_runner.h"
 #include "tests/support/headless_session.h"
 #include "ui/image_widgets.h"
@@ -150,14 +152,33 @@ protected:
     // answered.
     std::function<void(const std::string&)> onMessage;
 
+    void TearDown() override
+    {
+        answered_.reset();
+        HeadlessSession::TearDown();
+    }
+
 private:
-    // The hook is called through copies, so its state lives here: a box has
-    // been answered and has not gone yet.
-    bool waitingGone_ = false;
+    // The hook is called through copies, so its state lives here: the
+    // button the box answered last was answered with (or its first, for
+    // keys), held so that no later widget takes its place in memory, and
+    // when. The box has gone once that button has left the screen, even when
+    // another just like it stood up within the same pump. A box still up a
+    // second after its answer lost the answer's tap (it came while a stroke
+    // held the stylus down): the tap is given again.
+    static constexpr int32_t kAnswerAgainMs = 1000;
+    Ref<Widget> answered_;
+    int32_t answeredAt_ = 0;
+
+    static void QueueTapOn(const Widget& widget, int32_t at)
+    {
+        const Rect r = widget.GetBounds();
+        HeadlessQueueTap(r.left + r.width() / 2, r.top + r.height() / 2, at);
+    }
 
     void InstallAnswerer()
     {
-        waitingGone_ = false;
+        answered_.reset();
         HeadlessSetPumpHook([this](int32_t now) {
             Screen* current = currentScreen();
             if (!current)
@@ -171,16 +192,21 @@ private:
                     if (auto* block = dynamic_cast<TextBlock*>(widget))
                         text = block;
             }
-            if (waitingGone_) {
-                waitingGone_ = !buttons.empty();
+            if (answered_ && std::find(buttons.begin(), buttons.end(), answered_.get()) != buttons.end()) {
+                if (now - answeredAt_ >= kAnswerAgainMs) {
+                    QueueTapOn(*answered_, now + 40);
+                    answeredAt_ = now;
+                }
                 return;
             }
+            answered_.reset();
             if (buttons.empty())
                 return;
             messages.push_back(text ? text->GetText().toUtf8() : std::string());
             if (onMessage)
                 onMessage(messages.back());
-            waitingGone_ = true;
+            answered_ = Ref<Widget>(buttons.front());
+            answeredAt_ = now;
             if (!keyAnswers.empty()) {
                 int32_t at = now + 40;
                 for (const KeyPress& key : keyAnswers.front()) {
@@ -199,8 +225,8 @@ private:
             for (Widget* button : buttons)
                 if (button->id == wanted)
                     chosen = button;
-            const Rect r = chosen->GetBounds();
-            HeadlessQueueTap(r.left + r.width() / 2, r.top + r.height() / 2, now + 40);
+            answered_ = Ref<Widget>(chosen);
+            QueueTapOn(*chosen, now + 40);
         });
     }
 };

@@ -91,12 +91,17 @@ shoot open-picture "$start
 tap-widget save
 wait 400
 tap 209 198
+wait 400
+tap 92 68
 wait 400" 'printf "%s\n" "$saves" > saves.txt
 HOME="$PWD" XDG_CONFIG_HOME="" XDG_DATA_HOME="" "$program" saves.txt
 rm -rf .local .config saves.txt
 n=1
+set -- CAT DOG SUN HOUSE BOAT TREE GRANDMA ROCKET FISH HORSE CASTLE TRAIN FLOWER DRAGONFLY
 while [ $n -le 14 ]; do
-    touch -d "2026-01-01 12:$((10 + n)):00" "Documents/QUILLCASE$n.BMP"
+    mv "Documents/QUILLCASE$n.BMP" "Documents/$1.BMP"
+    touch -d "2026-01-01 12:$((10 + n)):00" "Documents/$1.BMP"
+    shift
     n=$((n + 1))
 done'
 

@@ -330,7 +330,8 @@ protected:
         Tap(save->openButton());
         const auto* open = dynamic_cast<OpenPictureDialog*>(screen->OpenDialog());
         ASSERT_NE(open, nullptr);
-        Tap(open->thumbnailWidget(0));
+        Tap(open->thumbnailWidget(0)); // chosen
+        Tap(open->thumbnailWidget(0)); // opened
         ASSERT_EQ(screen->OpenDialogKind(), DialogKind::None);
     }
 };

@@ -194,6 +194,14 @@ TEST_F(TextFit, MessageBoxesFitBeforeReachingTheWholeDisplay)
         u"The picture could not be saved.",
         u"Page 6 could not be saved. Close anyway?",
         u"This picture could not be opened.",
+        u"This picture could not be shared.",
+        u"The disk is full. The picture could not be shared.",
+        u"This folder cannot be written to. The picture could not be shared.",
+        u"This picture could not be printed.",
+        u"No printer is set up.",
+        u"Printing is not running on this computer.",
+        u"The printer did not take the picture.",
+        u"The printer does not answer. Please try again later.",
     };
     for (const std::u16string& message : messages) {
         int32_t w = 128, h = 96;
@@ -268,6 +276,9 @@ TEST_F(TextFit, SavePictureInstructionsTakeAtMostFourLines)
     EXPECT_LE(Width(*text, u"QUILLCASE99999"), 219 - 6 - 2);
     // The notice of a proposed name fits one line of the notice box.
     EXPECT_LE(Width(*text, u"Saved as QUILLCASE99999.BMP"), kDisplayWidth - 28);
+    EXPECT_LE(Width(*text, u"Ready to send: QUILLCASE99999.PNG"), kDisplayWidth - 28);
+    EXPECT_LE(Width(*text, u"Downloaded as QUILLCASE99999.PNG"), kDisplayWidth - 28);
+    EXPECT_LE(Width(*text, u"Sent to the printer."), kDisplayWidth - 28);
 }
 
 TEST_F(TextFit, PencilSetHelpAndButtons)
@@ -324,7 +335,8 @@ TEST_F(TextFit, TitlesNoticesAndKeys)
     for (const auto& [title, frame] : titles)
         EXPECT_LE(Width(*buttons, title) + 20, frame) << Narrow(title);
     // The working notice is 200 x 18 with one border ring.
-    for (const char16_t* notice : {u"Working, please wait!", u"Saving page 6", u"Saving the picture..."})
+    for (const char16_t* notice :
+         {u"Working, please wait!", u"Saving page 6", u"Saving the picture...", u"Printing..."})
         EXPECT_LE(Width(*text, notice), 198) << Narrow(notice);
     EXPECT_LE(Width(*text, u"Version 3.3"), kDisplayWidth);
     // Keyboard keys are 15 pixels square.

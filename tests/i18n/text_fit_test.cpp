@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -18,10 +20,12 @@
 #include "drawing/dialog_frame.h"
 #include "drawing/enter_password_dialog.h"
 #include "drawing/layer.h"
+#include "drawing/open_picture_dialog.h"
 #include "i18n/catalog.h"
 #include "i18n/language_choice.h"
 #include "i18n/translate.h"
 #include "platform/atomic_file.h"
+#include "platform/picture_folder.h"
 #include "raster/font.h"
 #include "raster/png_encoder.h"
 #include "tests/dialogs/dialog_session.h"
@@ -344,11 +348,20 @@ TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
     Tap(screen->parts().saveButton);
     ASSERT_EQ(Kind(), DialogKind::SavePicture);
     View("save picture");
+    // Print where no printing system answers: its message.
+    setenv("CUPS_SERVER", (root + "/no-cupsd.sock").c_str(), 1);
+    ViewMessagesAs("printing not running");
+    Tap(WidgetWithId(IdPrintPage));
+    onMessage = nullptr;
+    unsetenv("CUPS_SERVER");
+    ASSERT_EQ(Kind(), DialogKind::SavePicture);
     TapOk();
     ASSERT_EQ(Kind(), DialogKind::None);
     View("saved notice");
     Run(2000);
 
+    // A drawing on the page, for the question before a picture goes on it.
+    Stroke(40, 40, 120, 120);
     Tap(screen->parts().saveButton);
     Type("x");
     ViewMessagesAs("replace it?");
@@ -359,13 +372,46 @@ TEST_P(TextFit, EveryDialogMessageAndNoticeFitsItsWords)
     Tap(WidgetWithId(IdOpenPicture));
     ASSERT_EQ(Kind(), DialogKind::OpenPicture);
     View("open picture");
+    auto* open = Open<OpenPictureDialog>();
+    ASSERT_NE(open, nullptr);
+    Tap(open->thumbnailWidget(0));
+    View("open picture, one chosen");
+    Tap(open->shareButton());
+    View("shared notice");
+    Run(2000);
+    ViewMessagesAs("put the picture on this page?");
+    Answer({kNo});
+    Tap(open->openButton());
+    ASSERT_EQ(Kind(), DialogKind::OpenPicture);
+    ViewMessagesAs("delete the picture?");
+    Answer({kNo});
+    Tap(open->deleteButton());
+    ASSERT_EQ(Kind(), DialogKind::OpenPicture);
+    // The other messages of printing, sharing and deleting, over the dialog
+    // as they would stand.
+    for (const char* message :
+         {"No printer is set up.", "The printer does not answer. Please try again later.",
+          "The printer did not take the picture.", "This picture could not be printed.",
+          "The disk is full. The picture could not be shared.",
+          "This folder cannot be written to. The picture could not be shared.", "This picture could not be deleted."}) {
+        ViewMessagesAs(message);
+        showMessage(WString::fromUtf8(Tr(message)));
+    }
+    const_cast<NoticeBoxes&>(screen->boxes()).showNotice(WString::fromUtf8(Tr("Sent to the printer.")));
+    Run(50);
+    View("printed notice");
+    Run(2000);
+    ViewMessagesAs("could not be shared");
+    ASSERT_EQ(truncate(open->folder()->pictures()[0].path.c_str(), 5000), 0);
+    Tap(open->shareButton());
+    onMessage = nullptr;
     TapCancel();
 
     // The working box, with the captions saving gives it (the screen's
     // boxes, shown as its saving shows them).
     auto& boxes = const_cast<NoticeBoxes&>(screen->boxes());
     for (const std::string& caption : {std::string(Tr("Working, please wait!")), FormatText(Tr("Saving page %d"), {6}),
-                                       std::string(Tr("Saving the picture..."))}) {
+                                       std::string(Tr("Saving the picture...")), std::string(Tr("Printing..."))}) {
         boxes.showWorking(WString::fromUtf8(caption.c_str()));
         Run(50);
         View("working: " + caption);

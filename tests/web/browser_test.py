@@ -11,6 +11,7 @@ QC_WEB_SHOTS=DIR keeps screenshots of the page there.
 
 import base64
 import ctypes
+import json
 import ctypes.util
 import os
 import re
@@ -39,6 +40,9 @@ SAVE_BUTTON = (199, 306)
 SAVE_OK = (215, 232)
 OPEN_BUTTON = (207, 198)
 FIRST_PICTURE = (36, 68)
+CHOSEN_PRINT = (84, 215)  # the open dialog's actions once a picture is chosen
+CHOSEN_SHARE = (135, 215)
+CHOSEN_DELETE = (188, 215)
 STROKE = ((40, 60), (200, 60))
 SET_PASSWORD = (40, 222)
 SOUND_BUTTON = (40, 204)  # above "Parent lock" in the exit confirmation
@@ -465,9 +469,52 @@ class WebPageTest(unittest.TestCase):
         time.sleep(0.5)
         page.tap(OPEN_BUTTON)
         time.sleep(0.8)
-        page.tap(FIRST_PICTURE)
+        page.tap(FIRST_PICTURE)  # chosen
+        time.sleep(0.3)
+
+        # Share: the browser encodes the picture enlarged by 4 and downloads it.
+        page.tap(CHOSEN_SHARE)
+        begun = self.browser.wait_event("Browser.downloadWillBegin", timeout=10)
+        self.assertEqual(begun["suggestedFilename"], name[:-4] + ".PNG")
+        self.browser.wait_event("Browser.downloadProgress",
+                                lambda p: p["guid"] == begun["guid"] and p["state"] == "completed", 10)
+        with open(os.path.join(self.downloads, begun["suggestedFilename"]), "rb") as file:
+            shared = file.read()
+        self.assertEqual(shared[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(struct.unpack(">II", shared[16:24]), (960, 1280))
+
+        # Print: the browser's print with the picture alone on one page.
+        page.evaluate("window.qcPrinted = 0; window.print = () => { window.qcPrinted++; }; true")
+        page.tap(CHOSEN_PRINT)
+        page.tab.wait_for("window.qcPrinted === 1", 10)
+        page.tab.send("Emulation.setEmulatedMedia", {"media": "print"})
+        shown = page.evaluate("""JSON.stringify(Array.from(document.body.children)
+            .filter(e => getComputedStyle(e).display !== 'none').map(e => e.id))""")
+        page.tab.send("Emulation.setEmulatedMedia", {"media": ""})
+        self.assertEqual(json.loads(shown), ["print-picture"])
+        pdf = base64.b64decode(page.tab.send("Page.printToPDF", {"printBackground": True})["data"])
+        pages = len(re.findall(rb"/Type\s*/Page\b", pdf))
+        self.assertEqual(pages, 1, "the print is not one page")
+        self.assertGreaterEqual(len(re.findall(rb"/Subtype\s*/Image", pdf)), 1, "the print has no picture")
+
+        page.tap(FIRST_PICTURE)  # a second tap opens it
         drawing_area = WIDTH * 250
         page.wait_canvas(drawn, timeout=5, compare=lambda pixels: pixels[:drawing_area])
+
+        # Delete: asked first ("Yes" by Enter), then the picture leaves the
+        # browser's storage and the grid at once.
+        page.tap(SAVE_BUTTON)
+        time.sleep(0.5)
+        page.tap(OPEN_BUTTON)
+        time.sleep(0.8)
+        page.tap(FIRST_PICTURE)
+        time.sleep(0.3)
+        writes = page.evaluate("Module.qcStorage.writes")
+        page.tap(CHOSEN_DELETE)
+        time.sleep(0.5)
+        page.key("Enter", 13)
+        page.tab.wait_for("Module.qcStorage.writes > %d && !Module.qcStorage.syncing" % writes, 10)
+        self.assertIsNone(page.idb_file("/home/web_user/Downloads/" + name))
 
     def test_second_tab_refuses_and_leaves_the_first_alone(self):
         first = self.open()
