@@ -443,7 +443,13 @@ Module.preInit.push(function () {
     Module.qcScreen.notice(qcNotKept());
     return started();
   }
-  qcOpenedStorage().then(function () {
+  qcOpenedStorage().then(function (fresh) {
+    if (fresh) {
+      // A database made just now holds nothing: the home folder is as
+      // reading it would leave it, and the program starts without waiting.
+      Module.qcStorage.available = true;
+      return started();
+    }
     FS.syncfs(true, function (error) {
       if (error) {
         console.warn('Quillcase: the browser storage cannot be read', error);
@@ -458,15 +464,35 @@ Module.preInit.push(function () {
 
 // The database that quillcase-start.js opened beside the compile, handed to
 // IDBFS when it is the one IDBFS would open itself; else IDBFS opens its own.
+// Resolves true when that database did not exist before the start script
+// opened it (then there is nothing to read), false when the files are to be
+// read as usual.
 function qcOpenedStorage() {
-  var early = Module.qcEarly && Module.qcEarly.storage;
-  if (!early)
-    return Promise.resolve();
-  return early.then(function (db) {
-    if (db && db.name === qcHome && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME))
+  var early = Module.qcEarly;
+  if (!early || !early.storage)
+    return Promise.resolve(false);
+  var same = early.storageName === qcHome && early.storageVersion === IDBFS.DB_VERSION &&
+             early.storageStore === IDBFS.DB_STORE_NAME;
+  var handed = early.storage.then(function (db) {
+    if (same && db && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME) && !IDBFS.dbs[qcHome])
       IDBFS.dbs[qcHome] = db;
     else if (db)
       db.close();
+    return db;
+  });
+  return early.fresh.then(function (fresh) {
+    if (!same || !fresh)
+      return handed.then(function () { return false; });
+    // Should the open that made it fail in the end, nothing will be kept:
+    // said as a failed read would say it.
+    handed.then(function (db) {
+      if (db)
+        return;
+      console.warn('Quillcase: the browser storage cannot be opened');
+      Module.qcStorage.available = false;
+      Module.qcScreen.notice(qcNotKept());
+    });
+    return true;
   });
 }
 
