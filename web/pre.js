@@ -450,7 +450,7 @@ Module.preInit.push(function () {
       Module.qcStorage.available = true;
       return started();
     }
-    FS.syncfs(true, function (error) {
+    qcReadHome(function (error) {
       if (error) {
         console.warn('Quillcase: the browser storage cannot be read', error);
         Module.qcScreen.notice(qcNotKept());
@@ -461,6 +461,60 @@ Module.preInit.push(function () {
     });
   });
 });
+
+// The home folder read from the browser's storage into the empty folder
+// just mounted, as IDBFS's own reading (FS.syncfs(true)) leaves it: every
+// file and folder it keeps (those with a time, which its index holds), in
+// the order of their paths, so that a folder comes before what is in it,
+// each with its mode and time. IDBFS walks its index one answer of the
+// browser at a time and then asks for each file; here two requests of one
+// transaction bring all of it.
+function qcReadHome(done) {
+  IDBFS.getDB(qcHome, function (error, db) {
+    if (error)
+      return done(error);
+    var answered = false;
+    var finish = function (error) {
+      if (!answered) {
+        answered = true;
+        done(error);
+      }
+    };
+    try {
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+      transaction.onerror = function (event) {
+        event.preventDefault();
+        finish(transaction.error || new Error('the browser storage cannot be read'));
+      };
+      transaction.onabort = function () { finish(transaction.error || new Error('the browser storage cannot be read')); };
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      var paths = store.getAllKeys();
+      var entries = store.getAll();
+      entries.onsuccess = function () {
+        var kept = {};
+        paths.result.forEach(function (path, at) {
+          var entry = entries.result[at];
+          try {
+            indexedDB.cmp(entry.timestamp, entry.timestamp); // in the index only with a time that is a key
+          } catch (e) {
+            return;
+          }
+          kept[path] = entry;
+        });
+        var names = Object.keys(kept).sort();
+        for (var i = 0; i < names.length; ++i) {
+          var failed = null;
+          IDBFS.storeLocalEntry(names[i], kept[names[i]], function (error) { failed = error; });
+          if (failed)
+            return finish(failed);
+        }
+        finish(null);
+      };
+    } catch (e) {
+      finish(e);
+    }
+  });
+}
 
 // The database that quillcase-start.js opened beside the compile, handed to
 // IDBFS when it is the one IDBFS would open itself; else IDBFS opens its own.

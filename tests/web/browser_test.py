@@ -318,6 +318,43 @@ class Page:
         time.sleep(0.3)
         self.wait_started()
 
+    def home_unlike_storage(self):
+        """The files and folders the browser keeps that the program's home,
+        as read at the start, does not hold: a folder with its mode, a file
+        with its mode, time and bytes (the folder list written at each start
+        aside)."""
+        return self.evaluate("""new Promise((resolve, reject) => {
+            const open = indexedDB.open('/home/web_user');
+            open.onerror = () => reject(open.error);
+            open.onsuccess = () => {
+                const store = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+                const paths = store.getAllKeys(), entries = store.getAll();
+                entries.onsuccess = () => {
+                    open.result.close();
+                    const unlike = [];
+                    // Kept as the program wrote them, signed or not.
+                    const bytes = (a) => new Uint8Array(a.buffer, a.byteOffset, a.byteLength);
+                    paths.result.forEach((path, at) => {
+                        const kept = entries.result[at];
+                        if (path.endsWith('/.config/user-dirs.dirs'))
+                            return;
+                        try {
+                            const stat = FS.stat(path);
+                            // A folder's time is that of its latest change, made by the reading itself.
+                            const same = stat.mode === kept.mode && (!FS.isFile(stat.mode) ||
+                                (stat.mtime.getTime() === kept.timestamp.getTime() &&
+                                 FS.readFile(path).join() === bytes(kept.contents).join()));
+                            if (!same)
+                                unlike.push(path);
+                        } catch (e) {
+                            unlike.push(path + ' (missing)');
+                        }
+                    });
+                    resolve(paths.result.length ? unlike : ['nothing kept']);
+                };
+            };
+        })""")
+
     def idb_file(self, path):
         """A file of the program's home as the browser keeps it (base64), or None."""
         return self.evaluate("""new Promise((resolve, reject) => {
@@ -468,6 +505,11 @@ class WebPageTest(unittest.TestCase):
         page.tap(FIRST_PICTURE)
         drawing_area = WIDTH * 250
         page.wait_canvas(drawn, timeout=5, compare=lambda pixels: pixels[:drawing_area])
+
+        # The next visit reads every file and folder back as it was kept.
+        page.wait_written()
+        page.reload()
+        self.assertEqual(page.home_unlike_storage(), [])
 
     def test_second_tab_refuses_and_leaves_the_first_alone(self):
         first = self.open()
