@@ -239,10 +239,16 @@ Module.qcStorage = {
   again: false,
   writes: 0,
   waiters: [],
+  // A change while the storage is yet to be confirmed (a first visit's
+  // start, qcOpenedStorage) is written once it is.
+  confirming: null,
+  missed: false,
   changed: function () {
     var storage = Module.qcStorage;
-    if (!storage.available)
+    if (!storage.available) {
+      storage.missed = true;
       return;
+    }
     if (storage.syncing) {
       storage.again = true;
       return;
@@ -292,6 +298,8 @@ Module.qcStorage = {
   // Resolves once every change so far is in the browser's storage.
   flushed: function () {
     var storage = Module.qcStorage;
+    if (storage.confirming)
+      return storage.confirming.then(storage.flushed);
     if (!storage.syncing)
       return Promise.resolve();
     return new Promise(function (resolve) { storage.waiters.push(resolve); });
@@ -445,9 +453,9 @@ Module.preInit.push(function () {
   }
   qcOpenedStorage().then(function (fresh) {
     if (fresh) {
-      // A database made just now holds nothing: the home folder is as
-      // reading it would leave it, and the program starts without waiting.
-      Module.qcStorage.available = true;
+      // Nothing stored: the home folder is as reading it would leave it, and
+      // the program starts without waiting (qcOpenedStorage lets it write
+      // once the open has made the database).
       return started();
     }
     qcReadHome(function (error) {
@@ -537,13 +545,20 @@ function qcOpenedStorage() {
   return early.fresh.then(function (fresh) {
     if (!same || !fresh)
       return handed.then(function () { return false; });
-    // Should the open that made it fail in the end, nothing will be kept:
-    // said as a failed read would say it.
-    handed.then(function (db) {
-      if (db)
+    // The home starts empty; it is written only once the open has made the
+    // database. Should the open fail, or find a database after all (made
+    // meanwhile by another tab), nothing is written over what it holds,
+    // and the page says that the drawings will not be kept.
+    var storage = Module.qcStorage;
+    storage.confirming = handed.then(function (db) {
+      storage.confirming = null;
+      if (db && early.made) {
+        storage.available = true;
+        if (storage.missed)
+          storage.changed();
         return;
+      }
       console.warn('Quillcase: the browser storage cannot be opened');
-      Module.qcStorage.available = false;
       Module.qcScreen.notice(qcNotKept());
     });
     return true;

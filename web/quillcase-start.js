@@ -53,6 +53,18 @@ if (Module.qcEarly)
   (function (early) {
     var knowFresh;
     early.fresh = new Promise(function (resolve) { knowFresh = resolve; });
+    // Whether this open made the database (there was none before it).
+    early.made = false;
+    // The list of the origin's databases comes sooner than the first open's
+    // answer in a new profile: a list without the home folder's database
+    // says that nothing is stored yet.
+    try {
+      if (typeof indexedDB.databases === 'function')
+        indexedDB.databases().then(function (list) {
+          knowFresh(!list.some(function (database) { return database.name === early.storageName; }));
+        }, function () { });
+    } catch (e) {
+    }
     early.storage = new Promise(function (resolve) {
       try {
         var request = indexedDB.open(early.storageName, early.storageVersion);
@@ -62,7 +74,8 @@ if (Module.qcEarly)
             : request.result.createObjectStore(early.storageStore);
           if (!store.indexNames.contains('timestamp'))
             store.createIndex('timestamp', 'timestamp', { unique: false });
-          knowFresh(event.oldVersion === 0);
+          early.made = event.oldVersion === 0;
+          knowFresh(early.made);
         };
         request.onsuccess = function () { knowFresh(false); resolve(request.result); };
         request.onerror = function (event) { event.preventDefault(); knowFresh(false); resolve(null); };
