@@ -438,10 +438,17 @@ Module.preInit = Module.preInit || [];
 Module.preInit.push(function () {
   addRunDependency('quillcase-storage');
   var locked = qcTakeLock();
+  // Once the home is read (or known to be empty) and the lock answered,
+  // the program may run; the home's folders are made just before it does,
+  // when the module is instantiated too (a file written needs its memory),
+  // which a first visit's empty home may come before.
   var started = function () {
-    qcWriteUserDirs();
-    qcWriteBehind();
-    qcWatchFiles();
+    Module.preRun = Module.preRun || [];
+    Module.preRun.push(function () {
+      qcWriteUserDirs();
+      qcWriteBehind();
+      qcWatchFiles();
+    });
     locked.then(function () { removeRunDependency('quillcase-storage'); });
   };
   try {

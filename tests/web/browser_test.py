@@ -166,7 +166,9 @@ class Server:
 class Page:
     """A tab showing the page at the test's viewport."""
 
-    def __init__(self, browser, url):
+    def __init__(self, browser, url, prepare=None, navigated=None):
+        """prepare(tab) runs before the navigation, navigated(tab) after it,
+        before the program has started."""
         self.offset = (0, 0)  # where the canvas begins in the page
         self.blocks = (SCALE, 0, 0)  # its scale and blended columns and rows
         self.tab = Tab(browser)
@@ -174,7 +176,11 @@ class Page:
             self.tab.send(domain + ".enable")
         self.tab.send("Emulation.setDeviceMetricsOverride",
                       {"width": WIDTH * SCALE, "height": HEIGHT * SCALE, "deviceScaleFactor": 1, "mobile": False})
+        if prepare:
+            prepare(self.tab)
         self.tab.send("Page.navigate", {"url": url})
+        if navigated:
+            navigated(self.tab)
         self.wait_started()
 
     def wait_started(self):
@@ -841,6 +847,31 @@ class WebPageTest(unittest.TestCase):
         self.assertIn("'wasm-unsafe-eval'", policy)
         errors = [e for e in self.browser.seen_events() if e["method"] == "Runtime.exceptionThrown"]
         self.assertEqual(errors, [])
+
+    def test_a_first_visit_whose_program_comes_late_makes_its_home_and_keeps_it(self):
+        """At a first visit the storage says that nothing is kept before the
+        WebAssembly is there: the home's folders are made all the same, and
+        the first stroke is written once the database is made."""
+        def hold_the_program(tab):
+            tab.send("Fetch.enable", {"patterns": [{"urlPattern": "*quillcase.wasm"}]})
+
+        def let_it_come(tab):
+            paused = self.browser.wait_event("Fetch.requestPaused", timeout=10)
+            time.sleep(0.5)  # the origin's list of databases answers meanwhile
+            tab.send("Fetch.continueRequest", {"requestId": paused["requestId"]})
+            tab.send("Fetch.disable")
+
+        page = Page(self.browser, self.url, hold_the_program, let_it_come)
+        page.wait_canvas(self.reference["main"])
+        self.assertEqual(page.evaluate("FS.readFile('/home/web_user/.config/user-dirs.dirs', {encoding: 'utf8'})"),
+                         'XDG_DOCUMENTS_DIR="$HOME/Downloads"\n')
+        self.assertTrue(page.evaluate("FS.isDir(FS.stat('/home/web_user/Downloads').mode)"))
+        warnings = [e for e in self.browser.seen_events() if e["method"] == "Runtime.consoleAPICalled"
+                    and e["params"]["type"] == "warning"]
+        self.assertEqual(warnings, [])
+        page.drag(*STROKE)
+        page.wait_written()
+        self.assertIsNotNone(page.idb_file("/home/web_user/.local/share/Orvanta/Quillcase/Quillcase_240x320_1.bmp"))
 
     def test_installs_and_starts_without_a_network(self):
         page = self.open()
