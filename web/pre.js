@@ -284,10 +284,16 @@ Module.qcStorage = {
   again: false,
   writes: 0,
   waiters: [],
+  // A change while the storage is yet to be confirmed (a first visit's
+  // start, qcOpenedStorage) is written once it is.
+  confirming: null,
+  missed: false,
   changed: function () {
     var storage = Module.qcStorage;
-    if (!storage.available)
+    if (!storage.available) {
+      storage.missed = true;
       return;
+    }
     if (storage.syncing) {
       storage.again = true;
       return;
@@ -337,6 +343,8 @@ Module.qcStorage = {
   // Resolves once every change so far is in the browser's storage.
   flushed: function () {
     var storage = Module.qcStorage;
+    if (storage.confirming)
+      return storage.confirming.then(storage.flushed);
     if (!storage.syncing)
       return Promise.resolve();
     return new Promise(function (resolve) { storage.waiters.push(resolve); });
@@ -475,10 +483,17 @@ Module.preInit = Module.preInit || [];
 Module.preInit.push(function () {
   addRunDependency('quillcase-storage');
   var locked = qcTakeLock();
+  // Once the home is read (or known to be empty) and the lock answered,
+  // the program may run; the home's folders are made just before it does,
+  // when the module is instantiated too (a file written needs its memory),
+  // which a first visit's empty home may come before.
   var started = function () {
-    qcWriteUserDirs();
-    qcWriteBehind();
-    qcWatchFiles();
+    Module.preRun = Module.preRun || [];
+    Module.preRun.push(function () {
+      qcWriteUserDirs();
+      qcWriteBehind();
+      qcWatchFiles();
+    });
     locked.then(function () { removeRunDependency('quillcase-storage'); });
   };
   try {
@@ -488,8 +503,14 @@ Module.preInit.push(function () {
     Module.qcScreen.notice(qcNotKept());
     return started();
   }
-  qcOpenedStorage().then(function () {
-    FS.syncfs(true, function (error) {
+  qcOpenedStorage().then(function (fresh) {
+    if (fresh) {
+      // Nothing stored: the home folder is as reading it would leave it, and
+      // the program starts without waiting (qcOpenedStorage lets it write
+      // once the open has made the database).
+      return started();
+    }
+    qcReadHome(function (error) {
       if (error) {
         console.warn('Quillcase: the browser storage cannot be read', error);
         Module.qcScreen.notice(qcNotKept());
@@ -501,17 +522,98 @@ Module.preInit.push(function () {
   });
 });
 
+// The home folder read from the browser's storage into the empty folder
+// just mounted, as IDBFS's own reading (FS.syncfs(true)) leaves it: every
+// file and folder it keeps (those with a time, which its index holds), in
+// the order of their paths, so that a folder comes before what is in it,
+// each with its mode and time. IDBFS walks its index one answer of the
+// browser at a time and then asks for each file; here two requests of one
+// transaction bring all of it.
+function qcReadHome(done) {
+  IDBFS.getDB(qcHome, function (error, db) {
+    if (error)
+      return done(error);
+    var answered = false;
+    var finish = function (error) {
+      if (!answered) {
+        answered = true;
+        done(error);
+      }
+    };
+    try {
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+      transaction.onerror = function (event) {
+        event.preventDefault();
+        finish(transaction.error || new Error('the browser storage cannot be read'));
+      };
+      transaction.onabort = function () { finish(transaction.error || new Error('the browser storage cannot be read')); };
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      var paths = store.getAllKeys();
+      var entries = store.getAll();
+      entries.onsuccess = function () {
+        var kept = {};
+        paths.result.forEach(function (path, at) {
+          var entry = entries.result[at];
+          try {
+            indexedDB.cmp(entry.timestamp, entry.timestamp); // in the index only with a time that is a key
+          } catch (e) {
+            return;
+          }
+          kept[path] = entry;
+        });
+        var names = Object.keys(kept).sort();
+        for (var i = 0; i < names.length; ++i) {
+          var failed = null;
+          IDBFS.storeLocalEntry(names[i], kept[names[i]], function (error) { failed = error; });
+          if (failed)
+            return finish(failed);
+        }
+        finish(null);
+      };
+    } catch (e) {
+      finish(e);
+    }
+  });
+}
+
 // The database that quillcase-start.js opened beside the compile, handed to
 // IDBFS when it is the one IDBFS would open itself; else IDBFS opens its own.
+// Resolves true when that database did not exist before the start script
+// opened it (then there is nothing to read), false when the files are to be
+// read as usual.
 function qcOpenedStorage() {
-  var early = Module.qcEarly && Module.qcEarly.storage;
-  if (!early)
-    return Promise.resolve();
-  return early.then(function (db) {
-    if (db && db.name === qcHome && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME))
+  var early = Module.qcEarly;
+  if (!early || !early.storage)
+    return Promise.resolve(false);
+  var same = early.storageName === qcHome && early.storageVersion === IDBFS.DB_VERSION &&
+             early.storageStore === IDBFS.DB_STORE_NAME;
+  var handed = early.storage.then(function (db) {
+    if (same && db && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME) && !IDBFS.dbs[qcHome])
       IDBFS.dbs[qcHome] = db;
     else if (db)
       db.close();
+    return db;
+  });
+  return early.fresh.then(function (fresh) {
+    if (!same || !fresh)
+      return handed.then(function () { return false; });
+    // The home starts empty; it is written only once the open has made the
+    // database. Should the open fail, or find a database after all (made
+    // meanwhile by another tab), nothing is written over what it holds,
+    // and the page says that the drawings will not be kept.
+    var storage = Module.qcStorage;
+    storage.confirming = handed.then(function (db) {
+      storage.confirming = null;
+      if (db && early.made) {
+        storage.available = true;
+        if (storage.missed)
+          storage.changed();
+        return;
+      }
+      console.warn('Quillcase: the browser storage cannot be opened');
+      Module.qcScreen.notice(qcNotKept());
+    });
+    return true;
   });
 }
 

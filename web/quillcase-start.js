@@ -29,24 +29,15 @@ if (!Module.qcProgramRuns) Module.qcEarly = {
   // name is the folder, version 21, one store of files with an index of
   // their times): pre.js hands it to IDBFS when both agree, and IDBFS
   // reads the files at once instead of first waiting for the open, which in
-  // a new profile is the longest wait of the start.
-  storage: new Promise(function (resolve) {
-    try {
-      var request = indexedDB.open('/home/web_user', 21);
-      request.onupgradeneeded = function () {
-        var store = request.result.objectStoreNames.contains('FILE_DATA')
-          ? request.transaction.objectStore('FILE_DATA')
-          : request.result.createObjectStore('FILE_DATA');
-        if (!store.indexNames.contains('timestamp'))
-          store.createIndex('timestamp', 'timestamp', { unique: false });
-      };
-      request.onsuccess = function () { resolve(request.result); };
-      request.onerror = function (event) { event.preventDefault(); resolve(null); };
-      request.onblocked = function () { resolve(null); };
-    } catch (e) {
-      resolve(null);
-    }
-  }),
+  // a new profile is the longest wait of the start. fresh says as soon as
+  // the browser answers whether the database was made by this open (true:
+  // there was none, so nothing is stored that the program could read) or
+  // was there before (false, also when the open fails).
+  storage: null,
+  fresh: null,
+  storageName: '/home/web_user',
+  storageVersion: 21,
+  storageStore: 'FILE_DATA',
   // The single-copy lock (pre.js, qcTakeLock): true when this tab holds it,
   // false when another one does, null when it could not be asked for.
   lock: new Promise(function (resolve) {
@@ -58,6 +49,43 @@ if (!Module.qcProgramRuns) Module.qcEarly = {
     }).catch(function () { resolve(false); });
   }),
 };
+if (Module.qcEarly)
+  (function (early) {
+    var knowFresh;
+    early.fresh = new Promise(function (resolve) { knowFresh = resolve; });
+    // Whether this open made the database (there was none before it).
+    early.made = false;
+    // The list of the origin's databases comes sooner than the first open's
+    // answer in a new profile: a list without the home folder's database
+    // says that nothing is stored yet.
+    try {
+      if (typeof indexedDB.databases === 'function')
+        indexedDB.databases().then(function (list) {
+          knowFresh(!list.some(function (database) { return database.name === early.storageName; }));
+        }, function () { });
+    } catch (e) {
+    }
+    early.storage = new Promise(function (resolve) {
+      try {
+        var request = indexedDB.open(early.storageName, early.storageVersion);
+        request.onupgradeneeded = function (event) {
+          var store = request.result.objectStoreNames.contains(early.storageStore)
+            ? request.transaction.objectStore(early.storageStore)
+            : request.result.createObjectStore(early.storageStore);
+          if (!store.indexNames.contains('timestamp'))
+            store.createIndex('timestamp', 'timestamp', { unique: false });
+          early.made = event.oldVersion === 0;
+          knowFresh(early.made);
+        };
+        request.onsuccess = function () { knowFresh(false); resolve(request.result); };
+        request.onerror = function (event) { event.preventDefault(); knowFresh(false); resolve(null); };
+        request.onblocked = function () { knowFresh(false); resolve(null); };
+      } catch (e) {
+        knowFresh(false);
+        resolve(null);
+      }
+    });
+  })(Module.qcEarly);
 // Emscripten's hook for making the instance: from the module compiled above.
 if (Module.qcEarly && Module.qcEarly.compiled)
   Module.instantiateWasm = function (imports, receiveInstance) {

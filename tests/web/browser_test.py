@@ -170,7 +170,9 @@ class Server:
 class Page:
     """A tab showing the page at the test's viewport."""
 
-    def __init__(self, browser, url):
+    def __init__(self, browser, url, prepare=None, navigated=None):
+        """prepare(tab) runs before the navigation, navigated(tab) after it,
+        before the program has started."""
         self.offset = (0, 0)  # where the canvas begins in the page
         self.blocks = (SCALE, 0, 0)  # its scale and blended columns and rows
         self.tab = Tab(browser)
@@ -178,7 +180,11 @@ class Page:
             self.tab.send(domain + ".enable")
         self.tab.send("Emulation.setDeviceMetricsOverride",
                       {"width": WIDTH * SCALE, "height": HEIGHT * SCALE, "deviceScaleFactor": 1, "mobile": False})
+        if prepare:
+            prepare(self.tab)
         self.tab.send("Page.navigate", {"url": url})
+        if navigated:
+            navigated(self.tab)
         self.wait_started()
 
     def wait_started(self):
@@ -321,6 +327,43 @@ class Page:
         self.tab.send("Page.reload")
         time.sleep(0.3)
         self.wait_started()
+
+    def home_unlike_storage(self):
+        """The files and folders the browser keeps that the program's home,
+        as read at the start, does not hold: a folder with its mode, a file
+        with its mode, time and bytes (the folder list written at each start
+        aside)."""
+        return self.evaluate("""new Promise((resolve, reject) => {
+            const open = indexedDB.open('/home/web_user');
+            open.onerror = () => reject(open.error);
+            open.onsuccess = () => {
+                const store = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+                const paths = store.getAllKeys(), entries = store.getAll();
+                entries.onsuccess = () => {
+                    open.result.close();
+                    const unlike = [];
+                    // Kept as the program wrote them, signed or not.
+                    const bytes = (a) => new Uint8Array(a.buffer, a.byteOffset, a.byteLength);
+                    paths.result.forEach((path, at) => {
+                        const kept = entries.result[at];
+                        if (path.endsWith('/.config/user-dirs.dirs'))
+                            return;
+                        try {
+                            const stat = FS.stat(path);
+                            // A folder's time is that of its latest change, made by the reading itself.
+                            const same = stat.mode === kept.mode && (!FS.isFile(stat.mode) ||
+                                (stat.mtime.getTime() === kept.timestamp.getTime() &&
+                                 FS.readFile(path).join() === bytes(kept.contents).join()));
+                            if (!same)
+                                unlike.push(path);
+                        } catch (e) {
+                            unlike.push(path + ' (missing)');
+                        }
+                    });
+                    resolve(paths.result.length ? unlike : ['nothing kept']);
+                };
+            };
+        })""")
 
     def idb_file(self, path):
         """A file of the program's home as the browser keeps it (base64), or None."""
@@ -515,6 +558,11 @@ class WebPageTest(unittest.TestCase):
         page.key("Enter", 13)
         page.tab.wait_for("Module.qcStorage.writes > %d && !Module.qcStorage.syncing" % writes, 10)
         self.assertIsNone(page.idb_file("/home/web_user/Downloads/" + name))
+
+        # The next visit reads every file and folder back as it was kept.
+        page.wait_written()
+        page.reload()
+        self.assertEqual(page.home_unlike_storage(), [])
 
     def test_second_tab_refuses_and_leaves_the_first_alone(self):
         first = self.open()
@@ -846,6 +894,31 @@ class WebPageTest(unittest.TestCase):
         self.assertIn("'wasm-unsafe-eval'", policy)
         errors = [e for e in self.browser.seen_events() if e["method"] == "Runtime.exceptionThrown"]
         self.assertEqual(errors, [])
+
+    def test_a_first_visit_whose_program_comes_late_makes_its_home_and_keeps_it(self):
+        """At a first visit the storage says that nothing is kept before the
+        WebAssembly is there: the home's folders are made all the same, and
+        the first stroke is written once the database is made."""
+        def hold_the_program(tab):
+            tab.send("Fetch.enable", {"patterns": [{"urlPattern": "*quillcase.wasm"}]})
+
+        def let_it_come(tab):
+            paused = self.browser.wait_event("Fetch.requestPaused", timeout=10)
+            time.sleep(0.5)  # the origin's list of databases answers meanwhile
+            tab.send("Fetch.continueRequest", {"requestId": paused["requestId"]})
+            tab.send("Fetch.disable")
+
+        page = Page(self.browser, self.url, hold_the_program, let_it_come)
+        page.wait_canvas(self.reference["main"])
+        self.assertEqual(page.evaluate("FS.readFile('/home/web_user/.config/user-dirs.dirs', {encoding: 'utf8'})"),
+                         'XDG_DOCUMENTS_DIR="$HOME/Downloads"\n')
+        self.assertTrue(page.evaluate("FS.isDir(FS.stat('/home/web_user/Downloads').mode)"))
+        warnings = [e for e in self.browser.seen_events() if e["method"] == "Runtime.consoleAPICalled"
+                    and e["params"]["type"] == "warning"]
+        self.assertEqual(warnings, [])
+        page.drag(*STROKE)
+        page.wait_written()
+        self.assertIsNotNone(page.idb_file("/home/web_user/.local/share/Orvanta/Quillcase/Quillcase_240x320_1.bmp"))
 
     def test_installs_and_starts_without_a_network(self):
         page = self.open()

@@ -20,12 +20,14 @@ class ProtocolError(Exception):
 
 
 class Chromium:
-    def __init__(self, executable=None, download_dir=None, language="en-US"):
+    def __init__(self, executable=None, download_dir=None, language="en-US", profile=None):
         executable = executable or os.environ.get("QC_CHROMIUM") or shutil.which("chromium") \
             or shutil.which("chromium-browser")
         if not executable:
             raise ProtocolError("chromium not found (set QC_CHROMIUM)")
-        self.profile = tempfile.mkdtemp(prefix="qc-chromium-")
+        # A profile given is the caller's, kept after close; else a new one.
+        self.keep_profile = profile is not None
+        self.profile = profile or tempfile.mkdtemp(prefix="qc-chromium-")
         commands_read, self._commands = os.pipe()
         self._answers, answers_write = os.pipe()
         arguments = [executable, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -135,7 +137,8 @@ class Chromium:
             self.process.kill()
             self.process.wait()
         os.close(self._commands)
-        shutil.rmtree(self.profile, ignore_errors=True)
+        if not self.keep_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
 
 
 class Tab:
