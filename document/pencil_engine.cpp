@@ -61,6 +61,27 @@ inline int32_t StepTextureOffset(int32_t offset, int32_t delta, int32_t v)
     return offset < 0 ? kTexturePeriod - 1 : offset;
 }
 
+// The jitter of each stamp, r % divisor of the stamp's number: from a copy of
+// the engine's generator kept in registers for the segment, whose numbers
+// are never negative (the remainder is the unsigned one, kDivisor 0 taking
+// divisor), or from the tests' source.
+template <uint32_t kDivisor>
+struct GeneratorJitter {
+    JitterRandom numbers;
+    uint32_t divisor;
+    int32_t operator()()
+    {
+        const auto r = static_cast<uint32_t>(numbers.next());
+        return static_cast<int32_t>(r % (kDivisor != 0 ? kDivisor : divisor));
+    }
+};
+
+struct SourceJitter {
+    int (*source)();
+    int32_t divisor;
+    int32_t operator()() { return source() % divisor; }
+};
+
 // Where a point of a segment lies along it, 0 at its start to 1 at its end,
 // measured along the longer axis as ForEachSegmentPoint steps (which may
 // walk the segment backwards).
@@ -322,21 +343,29 @@ void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0
 void PencilEngine::drawPencilSegment(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0,
                                      int32_t x1, int32_t y1, const Contact& from, const Contact& to)
 {
-    // The table's divisors spelled out, so that no stamp waits for a division.
     const PenSize& size = kPenSizeTable[tool.penSize];
+    if (jitter_) {
+        SourceJitter source{jitter_, size.alphaJitter};
+        drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, source);
+        return;
+    }
+    // The table's divisors spelled out, so that no stamp waits for a division.
+    const auto draw = [&]<uint32_t kDivisor>() {
+        GeneratorJitter<kDivisor> generator{random_, static_cast<uint32_t>(size.alphaJitter)};
+        drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, generator);
+        random_ = generator.numbers;
+    };
     switch (size.alphaJitter) {
-    case 35: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [](int r) { return r % 35; }); break;
-    case 30: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [](int r) { return r % 30; }); break;
-    case 25: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [](int r) { return r % 25; }); break;
-    default:
-        drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [&size](int r) { return r % size.alphaJitter; });
-        break;
+    case 35: draw.template operator()<35>(); break;
+    case 30: draw.template operator()<30>(); break;
+    case 25: draw.template operator()<25>(); break;
+    default: draw.template operator()<0>(); break;
     }
 }
 
 template <typename JitterOf>
 void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0,
-                                    int32_t x1, int32_t y1, const Contact& from, const Contact& to, JitterOf jitterOf)
+                                    int32_t x1, int32_t y1, const Contact& from, const Contact& to, JitterOf& jitterOf)
 {
     constexpr int32_t kRun = 64;
     DrawContext::WeightedStamp run[kRun];
@@ -348,10 +377,6 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     const uint8_t* weights = pen.weights.get();
     const uint8_t* grain = pen.grain.get();
     const Pixel565 colour = static_cast<Pixel565>(pen.fill);
-    // The numbers are drawn from a copy of the generator kept in registers
-    // for the segment, and the copy is kept afterwards.
-    const JitterSource jitter = jitter_;
-    JitterRandom numbers = random_;
     // stampAlpha, its pen size's part taken once.
     const int32_t base = kPenSizeTable[tool.penSize].baseAlpha;
     const int32_t weight = tool.pressure + 1;
@@ -369,19 +394,17 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     Rect laid = laid_;
     int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxLeft = INT32_MIN, maxTop = INT32_MIN;
     const int32_t lastLeft = page.width - w, lastTop = page.height - w;
-    const auto put = [&](int32_t left, int32_t top, const uint8_t* stampWeights, int32_t a) {
+    const auto add = [&](int32_t left, int32_t top, const uint8_t* stampWeights, int32_t a) {
         run[n++] = DrawContext::WeightedStamp{left, top, stampWeights, static_cast<uint32_t>(a >= 254 ? 254 : a)};
         if (n == kRun) {
             onPage.FillWeightedRun(colour, run, n, pitch, w, w);
             n = 0;
         }
-        if (left >= 0 && top >= 0 && left <= lastLeft && top <= lastTop) {
-            minLeft = std::min(minLeft, left);
-            minTop = std::min(minTop, top);
-            maxLeft = std::max(maxLeft, left);
-            maxTop = std::max(maxTop, top);
-            return;
-        }
+    };
+    const auto onPageWhole = [&](int32_t left, int32_t top) {
+        return left >= 0 && top >= 0 && left <= lastLeft && top <= lastTop;
+    };
+    const auto clipped = [&](int32_t left, int32_t top) {
         const Rect r{std::max(left, 0), std::max(top, 0), std::min(left + w, page.width),
                      std::min(top + w, page.height)};
         if (!r.empty())
@@ -397,6 +420,10 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
         // Point k of the segment, its texture offsets stepped from the last
         // point's (the longer axis moves by one, the other by at most one),
         // and its stamp: alpha = ((base + r % jitter) x weight x strength + 128) >> 8.
+        // The points move monotonically along both axes, so the stamps wholly on
+        // the page follow one another: their corners range from the first's to
+        // the last's.
+        int32_t firstLeft = INT32_MIN, firstTop = 0, endLeft = 0, endTop = 0;
         const bool alongX = steps.alongX();
         const int32_t first = steps.first(), count = steps.count();
         int32_t lastMinor = steps.minor(0);
@@ -409,25 +436,50 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
             const int32_t x = alongX ? first + k : minor, y = alongX ? minor : first + k;
             const int32_t offset = alongX ? tMinor * kTexturePeriod + tMajor : tMajor * kTexturePeriod + tMinor;
             tMajor = tMajor == kTexturePeriod - 1 ? 0 : tMajor + 1;
-            const int32_t r = jitterOf(jitter ? jitter() : numbers.next());
+            const int32_t r = jitterOf();
             tallyGrain(tally, lastGrain, grain[offset]);
             const int32_t strength = live ? strengthOf(PressureAlong(from.pressure, to.pressure, fraction(x, y))) : 256;
-            put(x - half, y - half, weights + offset * offsetSize, ((base + r) * weight * strength + 128) >> 8);
+            const int32_t left = x - half, top = y - half;
+            add(left, top, weights + offset * offsetSize, ((base + r) * weight * strength + 128) >> 8);
+            if (!onPageWhole(left, top)) {
+                clipped(left, top);
+            } else {
+                if (firstLeft == INT32_MIN) {
+                    firstLeft = left;
+                    firstTop = top;
+                }
+                endLeft = left;
+                endTop = top;
+            }
+        }
+        if (firstLeft != INT32_MIN) {
+            minLeft = std::min(firstLeft, endLeft);
+            minTop = std::min(firstTop, endTop);
+            maxLeft = std::max(firstLeft, endLeft);
+            maxTop = std::max(firstTop, endTop);
         }
     } else {
         const uint8_t* sideWeights = pen.sideWeights.get();
         for (int32_t k = 0; k < steps.count(); ++k) {
             const int32_t x = steps.x(k), y = steps.y(k);
             // Drawn, though the side takes the pen size's middle jitter.
-            static_cast<void>(jitter ? jitter() : numbers.next());
+            jitterOf();
             tallyGrain(tally, lastGrain, grain[TextureOffset(y) * kTexturePeriod + TextureOffset(x)]);
             const int32_t strength = live ? strengthOf(PressureAlong(from.pressure, to.pressure, fraction(x, y))) : 256;
             const int32_t a = (sideAlpha * strength + 128) >> 8;
             for (const SidePatch::Stamp& p : patch) {
                 const int32_t sx = x + p.dx, sy = y + p.dy;
-                put(sx - half, sy - half,
-                    sideWeights + (TextureOffset(sy) * kTexturePeriod + TextureOffset(sx)) * offsetSize,
+                const int32_t left = sx - half, top = sy - half;
+                add(left, top, sideWeights + (TextureOffset(sy) * kTexturePeriod + TextureOffset(sx)) * offsetSize,
                     (a * p.strength + 128) >> 8);
+                if (!onPageWhole(left, top)) {
+                    clipped(left, top);
+                    continue;
+                }
+                minLeft = std::min(minLeft, left);
+                minTop = std::min(minTop, top);
+                maxLeft = std::max(maxLeft, left);
+                maxTop = std::max(maxTop, top);
             }
         }
     }
@@ -439,8 +491,6 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     touched_ = Union(touched_, laid);
     grain_ = tally;
     lastGrain_ = lastGrain;
-    if (!jitter)
-        random_ = numbers;
 }
 
 int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r, int32_t strength)

@@ -147,7 +147,7 @@ private:
                            int32_t y1, const Contact& from, const Contact& to);
     template <typename JitterOf>
     void drawPencilPoints(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0, int32_t x1,
-                          int32_t y1, const Contact& from, const Contact& to, JitterOf jitterOf);
+                          int32_t y1, const Contact& from, const Contact& to, JitterOf& jitterOf);
     // The texture piece at (tx, ty) faded by the pen's shape, in pen.shaped.
     void composeWeights(const StrokeTool& tool, Pen& pen, int32_t tx, int32_t ty);
     void makeWeights(const StrokeTool& tool, Pen& pen);
