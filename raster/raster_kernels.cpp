@@ -375,20 +375,24 @@ inline __m128i Load128(const void* p) { return _mm_loadu_si128(static_cast<const
 
 inline void Store128(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
-int32_t FillWeightedRunV(WeightedRun& run)
+// kHeight 0: any height and weight pitch; otherwise that height, at most
+// five wide (every stamp fits eight pixels from x & ~3), with rows of eight
+// weights, the rows' loop unrolled.
+template <int32_t kHeight>
+int32_t FillWeightedRunRows(WeightedRun& run)
 {
     static constexpr LaneShifts kShifts;
     const __m256i cr = _mm256_set1_epi16(static_cast<int16_t>(run.color >> 11));
     const __m256i cg = _mm256_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
     const __m256i cb = _mm256_set1_epi16(static_cast<int16_t>(run.color & 31));
     const __m256i lanes = _mm256_broadcastsi128_si256(WidthLanes8(run.width));
-    const intptr_t pitch = run.pitch, wPitch = run.weightPitch;
-    const int32_t height = run.height, pairs = run.height / 2;
+    const intptr_t pitch = run.pitch, wPitch = kHeight != 0 ? 8 : run.weightPitch;
+    const int32_t height = kHeight != 0 ? kHeight : run.height, pairs = height / 2;
     Pixel565* const target = run.target;
     const int32_t width = run.width;
     return WalkWeightedRun(run, [&](const DrawContext::WeightedStamp& s, uint32_t f) {
         const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(f));
-        const int32_t o = (s.x & 3) + width <= 8 ? s.x & 3 : 0;
+        const int32_t o = kHeight != 0 || (s.x & 3) + width <= 8 ? s.x & 3 : 0;
         const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(kShifts.up[o]));
         Pixel565* d = target + s.y * pitch + (s.x - o);
         const uint8_t* w = s.weights;
@@ -412,6 +416,17 @@ int32_t FillWeightedRunV(WeightedRun& run)
                                         _mm256_castsi256_si128(cb)));
         }
     });
+}
+
+// The pencil's stamps are 3 x 3 and 5 x 5, their weights in rows of eight.
+int32_t FillWeightedRunV(WeightedRun& run)
+{
+    const bool small = run.weightPitch == 8 && run.width <= 5;
+    if (small && run.height == 5)
+        return FillWeightedRunRows<5>(run);
+    if (small && run.height == 3)
+        return FillWeightedRunRows<3>(run);
+    return FillWeightedRunRows<0>(run);
 }
 
 #endif
