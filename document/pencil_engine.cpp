@@ -365,8 +365,11 @@ void PencilEngine::drawPencilSegment(DrawContext& onPage, const StrokeTool& tool
 
 template <typename JitterOf>
 void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0,
-                                    int32_t x1, int32_t y1, const Contact& from, const Contact& to, JitterOf& jitterOf)
+                                    int32_t x1, int32_t y1, const Contact& from, const Contact& to, JitterOf& jitter)
 {
+    // A copy the loop owns, so that the generator's place in its words stays
+    // in registers; it goes back at the end.
+    JitterOf jitterOf = jitter;
     constexpr int32_t kRun = 64;
     DrawContext::WeightedStamp run[kRun];
     int32_t n = 0;
@@ -491,6 +494,7 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     touched_ = Union(touched_, laid);
     grain_ = tally;
     lastGrain_ = lastGrain;
+    jitter = jitterOf;
 }
 
 int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r, int32_t strength)
