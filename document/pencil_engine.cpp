@@ -50,8 +50,9 @@ void ForEachSegmentPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, StampAt
         stampAt(steps.x(k), steps.y(k));
 }
 
-// The texture offset of v + 1, v or v - 1 from that of v (offset) when the
-// coordinate moved by delta; any other move takes the remainder afresh.
+// The texture offset of v, the coordinate having moved by delta to it from
+// one whose offset was offset: a step of one either way or none is stepped,
+// any other move takes the remainder afresh.
 inline int32_t StepTextureOffset(int32_t offset, int32_t delta, int32_t v)
 {
     if (static_cast<uint32_t>(delta + 1) > 2u)
