@@ -28,11 +28,14 @@ public:
     // The next number, 0 .. kMax.
     int next()
     {
-        state_[front_] += state_[rear_];
-        const auto result = static_cast<int>(state_[front_] >> 1);
-        front_ = front_ == kWords - 1 ? 0 : front_ + 1;
-        rear_ = rear_ == kWords - 1 ? 0 : rear_ + 1;
-        return result;
+        // The places read before the word is stored, which could otherwise
+        // be taken to overwrite them.
+        const int32_t front = front_, rear = rear_;
+        const uint32_t word = state_[front] + state_[rear];
+        state_[front] = word;
+        front_ = front == kWords - 1 ? 0 : front + 1;
+        rear_ = rear == kWords - 1 ? 0 : rear + 1;
+        return static_cast<int>(word >> 1);
     }
 
 private:

@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "document/segment_steps.h"
+
 namespace {
 
 struct PenSize {
@@ -39,56 +41,47 @@ inline int32_t TextureOffset(int32_t v)
 // one vector step.
 constexpr int32_t WeightPitch(int32_t width) { return width < 8 ? 8 : width; }
 
-// Calls stampAt for every point of the segment: one per step along the
-// longer axis, the end of the range excluded. Slopes are single precision,
-// and the multiply and the add are separate statements so that no compiler
-// fuses them: the points must be those of the original device, bit for bit.
+// Calls stampAt for every point of the segment (SegmentSteps), in order.
 template <typename StampAt>
 void ForEachSegmentPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, StampAt&& stampAt)
 {
-    if (x0 == x1 && y0 == y1)
-        return;
-    if (x0 == x1) {
-        if (y0 > y1)
-            std::swap(y0, y1);
-        for (int32_t y = y0; y < y1; ++y)
-            stampAt(x0, y);
-        return;
-    }
-    if (y0 == y1) {
-        if (x0 > x1)
-            std::swap(x0, x1);
-        for (int32_t x = x0; x < x1; ++x)
-            stampAt(x, y0);
-        return;
-    }
-    const int32_t dx = x1 - x0;
-    const int32_t dy = y1 - y0;
-    if ((dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy)) {
-        if (x0 > x1) {
-            std::swap(x0, x1);
-            std::swap(y0, y1);
-        }
-        const float slope = static_cast<float>(y1 - y0) / static_cast<float>(x1 - x0);
-        for (int32_t i = x0; i < x1; ++i) {
-            const float rise = static_cast<float>(i - x0) * slope;
-            const float y = rise + static_cast<float>(y0);
-            stampAt(i, static_cast<int32_t>(y));
-        }
-        return;
-    }
-    if (y0 > y1) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-    }
-    const float slope = static_cast<float>(y1 - y0) / static_cast<float>(x1 - x0);
-    const float inv = 1.0f / slope;
-    for (int32_t i = y0; i < y1; ++i) {
-        const float run = static_cast<float>(i - y0) * inv;
-        const float x = run + static_cast<float>(x0);
-        stampAt(static_cast<int32_t>(x), i);
-    }
+    const SegmentSteps steps(x0, y0, x1, y1);
+    for (int32_t k = 0; k < steps.count(); ++k)
+        stampAt(steps.x(k), steps.y(k));
 }
+
+// The texture offset of v, the coordinate having moved by delta to it from
+// one whose offset was offset: a step of one either way or none is stepped,
+// any other move takes the remainder afresh.
+inline int32_t StepTextureOffset(int32_t offset, int32_t delta, int32_t v)
+{
+    if (static_cast<uint32_t>(delta + 1) > 2u)
+        return TextureOffset(v);
+    offset += delta;
+    offset = offset == kTexturePeriod ? 0 : offset;
+    return offset < 0 ? kTexturePeriod - 1 : offset;
+}
+
+// The jitter of each stamp, r % divisor of the stamp's number: from a copy of
+// the engine's generator kept in registers for the segment, whose numbers
+// are never negative (the remainder is the unsigned one, kDivisor 0 taking
+// divisor), or from the tests' source.
+template <uint32_t kDivisor>
+struct GeneratorJitter {
+    JitterRandom numbers;
+    uint32_t divisor;
+    int32_t operator()()
+    {
+        const auto r = static_cast<uint32_t>(numbers.next());
+        return static_cast<int32_t>(r % (kDivisor != 0 ? kDivisor : divisor));
+    }
+};
+
+struct SourceJitter {
+    int (*source)();
+    int32_t divisor;
+    int32_t operator()() { return source() % divisor; }
+};
 
 // Where a point of a segment lies along it, 0 at its start to 1 at its end,
 // measured along the longer axis as ForEachSegmentPoint steps (which may
@@ -351,33 +344,43 @@ void PencilEngine::drawSegment(Surface& page, const StrokeTool& tool, int32_t x0
 void PencilEngine::drawPencilSegment(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0,
                                      int32_t x1, int32_t y1, const Contact& from, const Contact& to)
 {
-    // The table's divisors spelled out, so that no stamp waits for a division.
     const PenSize& size = kPenSizeTable[tool.penSize];
+    if (jitter_) {
+        SourceJitter source{jitter_, size.alphaJitter};
+        drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, source);
+        return;
+    }
+    // The table's divisors spelled out, so that no stamp waits for a division.
+    const auto draw = [&]<uint32_t kDivisor>() {
+        GeneratorJitter<kDivisor> generator{random_, static_cast<uint32_t>(size.alphaJitter)};
+        drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, generator);
+        random_ = generator.numbers;
+    };
     switch (size.alphaJitter) {
-    case 35: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [](int r) { return r % 35; }); break;
-    case 30: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [](int r) { return r % 30; }); break;
-    case 25: drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [](int r) { return r % 25; }); break;
-    default:
-        drawPencilPoints(onPage, tool, pen, x0, y0, x1, y1, from, to, [&size](int r) { return r % size.alphaJitter; });
-        break;
+    case 35: draw.template operator()<35>(); break;
+    case 30: draw.template operator()<30>(); break;
+    case 25: draw.template operator()<25>(); break;
+    default: draw.template operator()<0>(); break;
     }
 }
 
 template <typename JitterOf>
 void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0,
-                                    int32_t x1, int32_t y1, const Contact& from, const Contact& to, JitterOf jitterOf)
+                                    int32_t x1, int32_t y1, const Contact& from, const Contact& to, JitterOf& jitter)
 {
+    // A copy the loop owns, so that the generator's place in its words stays
+    // in registers; it goes back at the end.
+    JitterOf jitterOf = jitter;
     constexpr int32_t kRun = 64;
     DrawContext::WeightedStamp run[kRun];
     int32_t n = 0;
     const int32_t w = pen.colour->width;
+    const int32_t half = w / 2;
     const int32_t pitch = WeightPitch(w);
     const ptrdiff_t offsetSize = static_cast<ptrdiff_t>(w) * pitch;
     const uint8_t* weights = pen.weights.get();
     const uint8_t* grain = pen.grain.get();
-    const uint8_t* sideWeights = pen.sideWeights.get();
     const Pixel565 colour = static_cast<Pixel565>(pen.fill);
-    const JitterSource jitter = jitter_;
     // stampAlpha, its pen size's part taken once.
     const int32_t base = kPenSizeTable[tool.penSize].baseAlpha;
     const int32_t weight = tool.pressure + 1;
@@ -394,48 +397,105 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     // of their corners, the others clipped one by one.
     Rect laid = laid_;
     int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxLeft = INT32_MIN, maxTop = INT32_MIN;
-    const auto put = [&](int32_t x, int32_t y, const uint8_t* table, int32_t a) {
-        const int32_t left = x - w / 2;
-        const int32_t top = y - w / 2;
-        run[n++] = DrawContext::WeightedStamp{
-            left, top, table + (TextureOffset(y) * kTexturePeriod + TextureOffset(x)) * offsetSize,
-            static_cast<uint32_t>(a >= 254 ? 254 : a)};
+    const int32_t lastLeft = page.width - w, lastTop = page.height - w;
+    const auto add = [&](int32_t left, int32_t top, const uint8_t* stampWeights, int32_t a) {
+        run[n++] = DrawContext::WeightedStamp{left, top, stampWeights, static_cast<uint32_t>(a >= 254 ? 254 : a)};
         if (n == kRun) {
             onPage.FillWeightedRun(colour, run, n, pitch, w, w);
             n = 0;
         }
-        if (left >= 0 && top >= 0 && left + w <= page.width && top + w <= page.height) {
-            minLeft = std::min(minLeft, left);
-            minTop = std::min(minTop, top);
-            maxLeft = std::max(maxLeft, left);
-            maxTop = std::max(maxTop, top);
-            return;
-        }
+    };
+    const auto onPageWhole = [&](int32_t left, int32_t top) {
+        return left >= 0 && top >= 0 && left <= lastLeft && top <= lastTop;
+    };
+    const auto clipped = [&](int32_t left, int32_t top) {
         const Rect r{std::max(left, 0), std::max(top, 0), std::min(left + w, page.width),
                      std::min(top + w, page.height)};
         if (!r.empty())
             laid = Union(laid, r);
     };
-    ForEachSegmentPoint(x0, y0, x1, y1, [&](int32_t x, int32_t y) {
-        const int32_t r = jitterOf(jitter ? jitter() : random_.next());
-        // The paper under the point, for the sound: once a point, whatever
-        // number of stamps lays it.
-        tallyGrain(grain[TextureOffset(y) * kTexturePeriod + TextureOffset(x)]);
-        const int32_t strength = live ? strengthOf(PressureAlong(from.pressure, to.pressure, fraction(x, y))) : 256;
-        if (patch.empty()) {
-            put(x, y, weights, ((base + r) * weight * strength + 128) >> 8);
-            return;
+    // The paper under each point, for the sound: once a point, whatever
+    // number of stamps lays it.
+    GrainTally tally = grain_;
+    int32_t lastGrain = lastGrain_;
+
+    const SegmentSteps steps(x0, y0, x1, y1);
+    if (patch.empty()) {
+        // Point k of the segment, its texture offsets stepped from the last
+        // point's (the longer axis moves by one, the other by at most one),
+        // and its stamp: alpha = ((base + r % jitter) x weight x strength + 128) >> 8.
+        // The points move monotonically along both axes, so the stamps wholly on
+        // the page follow one another: their corners range from the first's to
+        // the last's.
+        int32_t firstLeft = INT32_MIN, firstTop = 0, endLeft = 0, endTop = 0;
+        const bool alongX = steps.alongX();
+        const int32_t first = steps.first(), count = steps.count();
+        int32_t lastMinor = steps.minor(0);
+        int32_t tMajor = TextureOffset(first), tMinor = TextureOffset(lastMinor);
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t minor = steps.minor(k);
+            tMinor = StepTextureOffset(
+                tMinor, static_cast<int32_t>(static_cast<uint32_t>(minor) - static_cast<uint32_t>(lastMinor)), minor);
+            lastMinor = minor;
+            const int32_t x = alongX ? first + k : minor, y = alongX ? minor : first + k;
+            const int32_t offset = alongX ? tMinor * kTexturePeriod + tMajor : tMajor * kTexturePeriod + tMinor;
+            tMajor = tMajor == kTexturePeriod - 1 ? 0 : tMajor + 1;
+            const int32_t r = jitterOf();
+            tallyGrain(tally, lastGrain, grain[offset]);
+            const int32_t strength = live ? strengthOf(PressureAlong(from.pressure, to.pressure, fraction(x, y))) : 256;
+            const int32_t left = x - half, top = y - half;
+            add(left, top, weights + offset * offsetSize, ((base + r) * weight * strength + 128) >> 8);
+            if (!onPageWhole(left, top)) {
+                clipped(left, top);
+            } else {
+                if (firstLeft == INT32_MIN) {
+                    firstLeft = left;
+                    firstTop = top;
+                }
+                endLeft = left;
+                endTop = top;
+            }
         }
-        const int32_t a = (sideAlpha * strength + 128) >> 8;
-        for (const SidePatch::Stamp& p : patch)
-            put(x + p.dx, y + p.dy, sideWeights, (a * p.strength + 128) >> 8);
-    });
+        if (firstLeft != INT32_MIN) {
+            minLeft = std::min(firstLeft, endLeft);
+            minTop = std::min(firstTop, endTop);
+            maxLeft = std::max(firstLeft, endLeft);
+            maxTop = std::max(firstTop, endTop);
+        }
+    } else {
+        const uint8_t* sideWeights = pen.sideWeights.get();
+        for (int32_t k = 0; k < steps.count(); ++k) {
+            const int32_t x = steps.x(k), y = steps.y(k);
+            // Drawn, though the side takes the pen size's middle jitter.
+            jitterOf();
+            tallyGrain(tally, lastGrain, grain[TextureOffset(y) * kTexturePeriod + TextureOffset(x)]);
+            const int32_t strength = live ? strengthOf(PressureAlong(from.pressure, to.pressure, fraction(x, y))) : 256;
+            const int32_t a = (sideAlpha * strength + 128) >> 8;
+            for (const SidePatch::Stamp& p : patch) {
+                const int32_t sx = x + p.dx, sy = y + p.dy;
+                const int32_t left = sx - half, top = sy - half;
+                add(left, top, sideWeights + (TextureOffset(sy) * kTexturePeriod + TextureOffset(sx)) * offsetSize,
+                    (a * p.strength + 128) >> 8);
+                if (!onPageWhole(left, top)) {
+                    clipped(left, top);
+                    continue;
+                }
+                minLeft = std::min(minLeft, left);
+                minTop = std::min(minTop, top);
+                maxLeft = std::max(maxLeft, left);
+                maxTop = std::max(maxTop, top);
+            }
+        }
+    }
     if (n > 0)
         onPage.FillWeightedRun(colour, run, n, pitch, w, w);
     if (minLeft != INT32_MAX)
         laid = Union(laid, Rect{minLeft, minTop, maxLeft + w, maxTop + w});
     laid_ = laid;
     touched_ = Union(touched_, laid);
+    grain_ = tally;
+    lastGrain_ = lastGrain;
+    jitter = jitterOf;
 }
 
 int32_t PencilEngine::stampAlpha(const StrokeTool& tool, int32_t r, int32_t strength)
@@ -534,7 +594,7 @@ void PencilEngine::stampPencil(DrawContext& onPage, const StrokeTool& tool, Pen&
     // period continues with, so the piece always lies in the texture.
     const int32_t tx = TextureOffset(x);
     const int32_t ty = TextureOffset(y);
-    tallyGrain(pen.grain[(ty * kTexturePeriod) + tx]);
+    tallyGrain(grain_, lastGrain_, pen.grain[(ty * kTexturePeriod) + tx]);
 
     if (const SidePatch patch(contact, w); !patch.empty()) {
         // The side of the lead: its patch of lighter, grainier stamps, each

@@ -147,20 +147,22 @@ private:
                            int32_t y1, const Contact& from, const Contact& to);
     template <typename JitterOf>
     void drawPencilPoints(DrawContext& onPage, const StrokeTool& tool, Pen& pen, int32_t x0, int32_t y0, int32_t x1,
-                          int32_t y1, const Contact& from, const Contact& to, JitterOf jitterOf);
+                          int32_t y1, const Contact& from, const Contact& to, JitterOf& jitterOf);
     // The texture piece at (tx, ty) faded by the pen's shape, in pen.shaped.
     void composeWeights(const StrokeTool& tool, Pen& pen, int32_t tx, int32_t ty);
     void makeWeights(const StrokeTool& tool, Pen& pen);
     void erase(Surface& page, int32_t x, int32_t y);
     void touch(const Surface& page, int32_t left, int32_t top, int32_t width, int32_t height);
-    void tallyGrain(int32_t weight)
+    // One point's paper weight added to a tally, last being the weight of
+    // the stroke's stamp before it (-1 at a stroke's first stamp, which has
+    // none before it to change from).
+    static void tallyGrain(GrainTally& tally, int32_t& last, int32_t weight)
     {
-        ++grain_.stamps;
-        grain_.weight += weight;
-        // A stroke's first stamp has none before it to change from.
-        if (lastGrain_ >= 0)
-            grain_.change += weight > lastGrain_ ? weight - lastGrain_ : lastGrain_ - weight;
-        lastGrain_ = weight;
+        ++tally.stamps;
+        tally.weight += weight;
+        if (last >= 0)
+            tally.change += weight > last ? weight - last : last - weight;
+        last = weight;
     }
 
     Images images_;

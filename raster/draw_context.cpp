@@ -227,6 +227,21 @@ void DrawContext::FillWeighted(int32_t x, int32_t y, Pixel565 color, const uint8
         FillWeightedRows8(d, target_.width, color, w, pitch, a.width, a.height, alpha_);
         return;
     }
+    // A stamp cut on the left or lying in a row's last eight pixels: its
+    // weights copied into rows of eight placed where the eight pixels are
+    // read, the row's last eight at most; the zeros around them leave their
+    // pixels as they are.
+    if (a.width <= 8 && a.height <= 8 && target_.width >= 8) {
+        const int32_t start = std::min(a.dx, target_.width - 8), lead = a.dx - start;
+        if (lead + a.width <= 8) {
+            uint8_t placed[8 * 8] = {};
+            for (int32_t j = 0; j < a.height; ++j)
+                std::copy_n(w + static_cast<ptrdiff_t>(j) * pitch, a.width,
+                            placed + static_cast<ptrdiff_t>(j) * 8 + lead);
+            FillWeightedRows8(d - lead, target_.width, color, placed, 8, lead + a.width, a.height, alpha_);
+            return;
+        }
+    }
 #endif
     const uint32_t c = Spread(color);
     for (int32_t j = 0; j < a.height; ++j, d += target_.width, w += pitch)

@@ -375,20 +375,24 @@ inline __m128i Load128(const void* p) { return _mm_loadu_si128(static_cast<const
 
 inline void Store128(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
-int32_t FillWeightedRunV(WeightedRun& run)
+// kHeight 0: any height and weight pitch; otherwise that height, at most
+// five wide (every stamp fits eight pixels from x & ~3), with rows of eight
+// weights, the rows' loop unrolled.
+template <int32_t kHeight>
+int32_t FillWeightedRunRows(WeightedRun& run)
 {
     static constexpr LaneShifts kShifts;
     const __m256i cr = _mm256_set1_epi16(static_cast<int16_t>(run.color >> 11));
     const __m256i cg = _mm256_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
     const __m256i cb = _mm256_set1_epi16(static_cast<int16_t>(run.color & 31));
     const __m256i lanes = _mm256_broadcastsi128_si256(WidthLanes8(run.width));
-    const intptr_t pitch = run.pitch, wPitch = run.weightPitch;
-    const int32_t height = run.height, pairs = run.height / 2;
+    const intptr_t pitch = run.pitch, wPitch = kHeight != 0 ? 8 : run.weightPitch;
+    const int32_t height = kHeight != 0 ? kHeight : run.height, pairs = height / 2;
     Pixel565* const target = run.target;
     const int32_t width = run.width;
     return WalkWeightedRun(run, [&](const DrawContext::WeightedStamp& s, uint32_t f) {
         const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(f));
-        const int32_t o = (s.x & 3) + width <= 8 ? s.x & 3 : 0;
+        const int32_t o = kHeight != 0 || (s.x & 3) + width <= 8 ? s.x & 3 : 0;
         const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(kShifts.up[o]));
         Pixel565* d = target + s.y * pitch + (s.x - o);
         const uint8_t* w = s.weights;
@@ -412,6 +416,78 @@ int32_t FillWeightedRunV(WeightedRun& run)
                                         _mm256_castsi256_si128(cb)));
         }
     });
+}
+
+// The stamps of a pencil's run, kHeight rows each, at most five wide, with
+// rows of eight weights: as FillWeightedRunRows, but the rows a stamp shares
+// with the last one are taken from registers, not loaded back from where the
+// last one just stored them. A stamp in the same column of four at the same
+// row, or one row down or up, finds its eight pixels of those rows in the
+// last stamp's results; the page holds the same pixels, as every result is
+// stored at once.
+template <int32_t kHeight>
+int32_t FillWeightedRunKept(WeightedRun& run)
+{
+    static constexpr LaneShifts kShifts;
+    const __m256i cr = _mm256_set1_epi16(static_cast<int16_t>(run.color >> 11));
+    const __m256i cg = _mm256_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
+    const __m256i cb = _mm256_set1_epi16(static_cast<int16_t>(run.color & 31));
+    const __m256i lanes = _mm256_broadcastsi128_si256(WidthLanes8(run.width));
+    const intptr_t pitch = run.pitch;
+    Pixel565* const target = run.target;
+    // The last stamp's rows as stored, from its eight pixels' start.
+    __m128i rows[kHeight] = {};
+    const Pixel565* last = nullptr;
+    return WalkWeightedRun(run, [&](const DrawContext::WeightedStamp& s, uint32_t f) {
+        const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(f));
+        const int32_t o = s.x & 3;
+        const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(kShifts.up[o]));
+        Pixel565* const d = target + s.y * pitch + (s.x - o);
+        const intptr_t moved = last != nullptr ? d - last : INTPTR_MAX; // no last stamp: every row loaded
+        if (moved == pitch) {
+            for (int32_t j = 0; j + 1 < kHeight; ++j)
+                rows[j] = rows[j + 1];
+            rows[kHeight - 1] = Load128(d + (kHeight - 1) * pitch);
+        } else if (moved == -pitch) {
+            for (int32_t j = kHeight - 1; j > 0; --j)
+                rows[j] = rows[j - 1];
+            rows[0] = Load128(d);
+        } else if (moved != 0) {
+            for (int32_t j = 0; j < kHeight; ++j)
+                rows[j] = Load128(d + j * pitch);
+        }
+        last = d;
+        for (int32_t j = 0; j + 1 < kHeight; j += 2) {
+            const __m256i k = _mm256_shuffle_epi8(
+                _mm256_and_si256(
+                    _mm256_srli_epi16(
+                        _mm256_mullo_epi16(_mm256_cvtepu8_epi16(Load128(s.weights + intptr_t{8} * j)), factor), 8),
+                    lanes),
+                up);
+            const __m256i r = WeightedPixels16(_mm256_set_m128i(rows[j + 1], rows[j]), k, cr, cg, cb);
+            rows[j] = _mm256_castsi256_si128(r);
+            rows[j + 1] = _mm256_extracti128_si256(r, 1);
+            Store128(d + j * pitch, rows[j]);
+            Store128(d + (j + 1) * pitch, rows[j + 1]);
+        }
+        const __m128i k = _mm_shuffle_epi8(Weights8(s.weights + intptr_t{8} * (kHeight - 1),
+                                                    _mm256_castsi256_si128(factor), _mm256_castsi256_si128(lanes)),
+                                           _mm256_castsi256_si128(up));
+        rows[kHeight - 1] = WeightedPixels8(rows[kHeight - 1], k, _mm256_castsi256_si128(cr),
+                                            _mm256_castsi256_si128(cg), _mm256_castsi256_si128(cb));
+        Store128(d + (kHeight - 1) * pitch, rows[kHeight - 1]);
+    });
+}
+
+// The pencil's stamps are 3 x 3 and 5 x 5, their weights in rows of eight.
+int32_t FillWeightedRunV(WeightedRun& run)
+{
+    const bool small = run.weightPitch == 8 && run.width <= 5;
+    if (small && run.height == 5)
+        return FillWeightedRunKept<5>(run);
+    if (small && run.height == 3)
+        return FillWeightedRunKept<3>(run);
+    return FillWeightedRunRows<0>(run);
 }
 
 #endif

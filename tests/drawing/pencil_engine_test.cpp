@@ -294,7 +294,8 @@ TEST_F(PencilEngineTest, StampBlendsThePencilColourThroughMaskTextureAndAlpha)
 // scratch surfaces, on a page of random pixels: random strokes of every pen
 // size, with blended and opaque alphas (pressure 5 reaches 254), on the
 // fixture's papers and on a small keyed paper that a piece runs off, in the
-// middle and across every edge of the page.
+// middle and across every edge of the page, with a scripted jitter and with
+// the engines' own generators.
 TEST_F(PencilEngineTest, OnePassStampsMatchTheStepwiseComposition)
 {
     std::srand(7);
@@ -329,6 +330,12 @@ TEST_F(PencilEngineTest, OnePassStampsMatchTheStepwiseComposition)
             {PencilEngine::contactOf(0.0f, 0, 0), PencilEngine::contactOf(0.5f, -30, 60)},
         };
         const PencilEngine::Contact* contact = contacts[(stroke / 4) % 4];
+        // Strokes 16 to 31 draw from the engines' own generators, seeded alike.
+        const bool own = stroke >= 16 && stroke < 32;
+        for (PencilEngine* e : {&engine, &stepwise}) {
+            e->setJitterSource(own ? nullptr : ScriptedJitter);
+            e->random().seed(static_cast<uint32_t>(stroke));
+        }
         jitterCalls = static_cast<size_t>(stroke);
         engine.drawSegment(*page, tool, x0, y0, x1, y1, contact[0], contact[1]);
         jitterCalls = static_cast<size_t>(stroke);
@@ -336,6 +343,12 @@ TEST_F(PencilEngineTest, OnePassStampsMatchTheStepwiseComposition)
         ASSERT_TRUE(SamePixels(*page, *reference))
             << "stroke " << stroke << " from (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
         ASSERT_EQ(engine.touched(), stepwise.touched()) << "stroke " << stroke;
+        // The paper under the points, and the generators left at the same number.
+        const PencilEngine::GrainTally grain = engine.takeGrain(), expected = stepwise.takeGrain();
+        ASSERT_EQ(grain.stamps, expected.stamps) << "stroke " << stroke;
+        ASSERT_EQ(grain.weight, expected.weight) << "stroke " << stroke;
+        ASSERT_EQ(grain.change, expected.change) << "stroke " << stroke;
+        ASSERT_EQ(engine.random().next(), stepwise.random().next()) << "stroke " << stroke;
     }
 }
 

@@ -102,7 +102,8 @@ TEST(DrawContextTest, OperationsKeepToTheClipAndReportWhatTheyWrote)
 
 // A weighted fill is a masked blit of a surface of its colour through a
 // mask of its weights: random pages and weights, widths 1 to 9 (the vector
-// rows and the scalar ones), stamps across every edge, blended and opaque.
+// rows and the scalar ones), stamps across every edge of the page or of a
+// clip inside it, blended and opaque.
 TEST(DrawContextTest, WeightedFillEqualsTheMaskedBlitOfItsColour)
 {
     std::srand(11);
@@ -114,6 +115,7 @@ TEST(DrawContextTest, WeightedFillEqualsTheMaskedBlitOfItsColour)
                     page->pixels[i] = static_cast<Pixel565>(std::rand());
                 const SurfacePtr reference = CreateSurface(24, 16);
                 std::copy_n(page->pixels.get(), 24 * 16, reference->pixels.get());
+                page->clip = reference->clip = trial % 2 != 0 ? Rect{2, 1, 21, 15} : page->bounds();
                 const int32_t height = 1 + std::rand() % 6, pitch = std::max(width, 8);
                 std::vector<uint8_t> weights(static_cast<size_t>(pitch * height), 0);
                 const SurfacePtr mask = CreateSurface(width, height);
