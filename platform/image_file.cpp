@@ -71,14 +71,7 @@ ShareOutcome SharePicture(const Surface& picture, int32_t factor, const std::str
         return ShareOutcome::Failed;
     }
 #ifdef __EMSCRIPTEN__
-    std::vector<uint8_t> rgba;
-    rgba.reserve(static_cast<size_t>(large->width) * static_cast<size_t>(large->height) * 4);
-    for (int32_t y = 0; y < large->height; ++y)
-        for (const Pixel565* p = large->row(y); p != large->row(y) + large->width; ++p) {
-            const RgbColor c = FromRgb565(*p);
-            rgba.insert(rgba.end(),
-                        {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16), 0xFF});
-        }
+    const std::vector<uint8_t> rgba = OpaqueRgba(*large);
     const size_t slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (qcJsDownloadPng(name.c_str(), rgba.data(), large->width, large->height) != 0)

@@ -74,14 +74,7 @@ void PrintJob::Run(SurfacePtr picture, const std::string&, const std::string&)
         Finish(Outcome::Refused, "the picture cannot be enlarged");
         return;
     }
-    std::vector<uint8_t> rgba;
-    rgba.reserve(static_cast<size_t>(large->width) * static_cast<size_t>(large->height) * 4);
-    for (int32_t y = 0; y < large->height; ++y)
-        for (const Pixel565* p = large->row(y); p != large->row(y) + large->width; ++p) {
-            const RgbColor c = FromRgb565(*p);
-            rgba.insert(rgba.end(),
-                        {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16), 0xFF});
-        }
+    const std::vector<uint8_t> rgba = OpaqueRgba(*large);
     if (qcJsPrintPicture(rgba.data(), large->width, large->height) != 0)
         Finish(Outcome::Sent, "the browser's print");
     else

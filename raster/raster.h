@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Red in bits 11..15, green in 5..10, blue in 0..4.
 using Pixel565 = uint16_t;
@@ -114,6 +115,9 @@ SurfacePtr CreateSurface(int32_t width, int32_t height);
 void DestroySurface(SurfacePtr surface);
 // The pixel at (x, y) becomes the surface's colour key.
 void SetColorKeyFromPixel(Surface& surface, int32_t x, int32_t y);
+// The pixels as 8-bit RGBA rows from the top, each channel as FromRgb565
+// reads it, all opaque: what a browser's image takes.
+std::vector<uint8_t> OpaqueRgba(const Surface& surface);
 
 struct RasterKernels;
 

@@ -44,3 +44,17 @@ SurfacePtr CreateSurface(int32_t width, int32_t height)
 void DestroySurface(SurfacePtr surface) { surface.reset(); }
 
 void SetColorKeyFromPixel(Surface& surface, int32_t x, int32_t y) { surface.colorKey = surface.row(y)[x]; }
+
+std::vector<uint8_t> OpaqueRgba(const Surface& surface)
+{
+    std::vector<uint8_t> rgba;
+    rgba.reserve(static_cast<size_t>(std::max(surface.width, 0)) * static_cast<size_t>(std::max(surface.height, 0)) *
+                 4);
+    for (int32_t y = 0; y < surface.height; ++y)
+        for (const Pixel565* p = surface.row(y); p != surface.row(y) + surface.width; ++p) {
+            const RgbColor c = FromRgb565(*p);
+            rgba.insert(rgba.end(),
+                        {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16), 0xFF});
+        }
+    return rgba;
+}

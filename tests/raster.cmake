@@ -7,6 +7,7 @@ qc_add_gtest(raster_test
         ${CMAKE_CURRENT_LIST_DIR}/raster/box_filter_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/raster/kernel_equality_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/raster/icon_image_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/raster/png_encoder_test.cpp
     LIBS qc_platform qc_raster qc_foundation)
 
 qc_add_fuzzer(fuzz_bitmap_file
