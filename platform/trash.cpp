@@ -81,14 +81,32 @@ std::string TopDirectory(const std::string& folder, dev_t device)
     return top;
 }
 
+// Whether a file system's own trash is this user's alone: a folder itself,
+// not a link to one, owned by the user and written by nobody else. One that
+// another user made in a shared place (a /tmp of its own file system) would
+// otherwise receive the child's pictures.
+bool OwnFolder(const std::string& folder)
+{
+    struct stat st { };
+    if (lstat(folder.c_str(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        errno = EPERM;
+        return false;
+    }
+    return true;
+}
+
 // Moves path into trash (made when missing, 0700): the .trashinfo first,
 // made exclusively under a free name, then the rename. False with nothing
-// left behind when either step fails.
-bool MoveInto(const std::string& trash, const std::string& path, const std::string& infoPath, long now)
+// left behind when either step fails. With ownOnly the trash must be the
+// user's alone (OwnFolder); the home trash lies in the user's own folders.
+bool MoveInto(const std::string& trash, const std::string& path, const std::string& infoPath, long now, bool ownOnly)
 {
     // The trash itself is the user's alone; its parents are made as any.
     if (!EnsureDirectory(parentOf(trash)) || (mkdir(trash.c_str(), 0700) != 0 && errno != EEXIST) ||
-        !EnsureDirectory(trash + "/files", 0700) || !EnsureDirectory(trash + "/info", 0700))
+        (ownOnly && !OwnFolder(trash)) || !EnsureDirectory(trash + "/files", 0700) ||
+        !EnsureDirectory(trash + "/info", 0700))
         return false;
     const std::string name = nameOf(path);
     for (int n = 1; n < 1000; ++n) {
@@ -154,14 +172,14 @@ TrashOutcome MoveToTrash(const std::string& path, std::string* errorText, const 
         struct stat st { };
         while (probe != "/" && stat(probe.c_str(), &st) != 0)
             probe = parentOf(probe);
-        if (st.st_dev == file.st_dev && MoveInto(home, absolute, absolute, now))
+        if (st.st_dev == file.st_dev && MoveInto(home, absolute, absolute, now, false))
             return TrashOutcome::Trashed;
     }
     // The file system's own trash, with the path relative to its top.
     const std::string top = TopDirectory(parentOf(absolute), file.st_dev);
     const std::string topTrash = (top == "/" ? std::string() : top) + "/.Trash-" + std::to_string(getuid());
     const std::string relative = absolute.substr(top == "/" ? 1 : top.size() + 1);
-    if (MoveInto(topTrash, absolute, relative, now))
+    if (MoveInto(topTrash, absolute, relative, now, true))
         return TrashOutcome::Trashed;
     if (unlink(absolute.c_str()) == 0)
         return TrashOutcome::Removed;

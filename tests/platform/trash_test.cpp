@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -104,12 +105,42 @@ TEST_F(Trash, AnotherFileSystemUsesItsOwnTrashElseTheFileIsRemoved)
     EXPECT_FALSE(fs::exists(home / "files/SUN.BMP")) << "no copy across file systems";
     EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
 
-    // Where that trash cannot be made (a file stands in its place), removed.
-    fs::remove_all(own);
-    Write(own, "not a folder");
-    Write(top / "Documents/MOON.BMP", "moon");
-    EXPECT_EQ(MoveToTrash((top / "Documents/MOON.BMP").string(), nullptr, home.string()), TrashOutcome::Removed);
-    EXPECT_FALSE(fs::exists(top / "Documents/MOON.BMP"));
+    // Where that trash cannot be made, or is not the user's alone, nothing
+    // goes into it: the file is removed.
+    struct Planted {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const fs::path elsewhere = top / "elsewhere";
+    const Planted planted[] = {
+        {"a file in its place", [&] { Write(own, "not a folder"); }},
+        {"a link to another folder",
+         [&] {
+             fs::create_directories(elsewhere);
+             fs::create_directory_symlink(elsewhere, own);
+         }},
+        {"a folder that others may write to",
+         [&] {
+             fs::create_directories(own);
+             fs::permissions(own, fs::perms::all);
+         }},
+        {"a folder of another user",
+         [&] {
+             fs::create_directories(own);
+             ASSERT_EQ(chown(own.c_str(), 4242, 4242), 0);
+         }},
+    };
+    for (const Planted& p : planted) {
+        SCOPED_TRACE(p.what);
+        fs::remove_all(own);
+        fs::remove_all(elsewhere);
+        p.plant();
+        Write(top / "Documents/MOON.BMP", "moon");
+        EXPECT_EQ(MoveToTrash((top / "Documents/MOON.BMP").string(), nullptr, home.string()), TrashOutcome::Removed);
+        EXPECT_FALSE(fs::exists(top / "Documents/MOON.BMP"));
+        EXPECT_FALSE(fs::exists(elsewhere / "files")) << "the picture went where a link pointed";
+        EXPECT_FALSE(fs::exists(own / "files/MOON.BMP"));
+    }
 }
 
 TEST_F(Trash, AFileThatIsGoneIsAFailure)
