@@ -13,7 +13,7 @@
 EM_JS(int32_t, qcJsPrintPicture, (const uint8_t* rgba, int32_t width, int32_t height),
       { return Module.qcPrintPicture(HEAPU8.slice(rgba, rgba + width * height * 4), width, height); });
 #else
-#include <cups/cups.h>
+#include "platform/cups_library.h"
 
 #include "raster/png_encoder.h"
 #endif
@@ -90,46 +90,52 @@ void PrintJob::Run(SurfacePtr picture, const std::string& title, const std::stri
         return;
     }
 
+    const char* missing = "";
+    const CupsLibrary* cups = CupsLibrary::Get(&missing);
+    if (!cups) {
+        Finish(Outcome::NoService, missing);
+        return;
+    }
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    const ipp_status_t listing = cupsLastError();
-    cups_dest_t* dest = cupsGetDest(printer.empty() ? nullptr : printer.c_str(), nullptr, count, dests);
+    const int count = cups->getDests2(CUPS_HTTP_DEFAULT, &dests);
+    const ipp_status_t listing = cups->lastError();
+    cups_dest_t* dest = cups->getDest(printer.empty() ? nullptr : printer.c_str(), nullptr, count, dests);
     if (!dest) {
         const bool down = count == 0 && listing == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        cupsFreeDests(count, dests);
+        cups->freeDests(count, dests);
         if (down)
-            Finish(Outcome::NoService, std::string("the printing system does not answer: ") + cupsLastErrorString());
+            Finish(Outcome::NoService, std::string("the printing system does not answer: ") + cups->lastErrorString());
         else
             Finish(Outcome::NoPrinter, printer.empty() ? std::string("there is no default printer")
                                                        : "there is no printer named " + printer);
         return;
     }
     const std::string name = dest->name;
-    cupsFreeDests(count, dests);
+    cups->freeDests(count, dests);
 
     // A raw queue prints in monochrome unless asked for colour.
     cups_option_t* options = nullptr;
     int optionCount = 0;
-    optionCount = cupsAddOption("print-color-mode", "color", optionCount, &options);
-    optionCount = cupsAddOption("orientation-requested", "3", optionCount, &options);
-    optionCount = cupsAddOption("print-scaling", "fit", optionCount, &options);
-    optionCount = cupsAddOption("fit-to-page", "true", optionCount, &options);
-    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.c_str(), title.c_str(), optionCount, options);
-    cupsFreeOptions(optionCount, options);
+    optionCount = cups->addOption("print-color-mode", "color", optionCount, &options);
+    optionCount = cups->addOption("orientation-requested", "3", optionCount, &options);
+    optionCount = cups->addOption("print-scaling", "fit", optionCount, &options);
+    optionCount = cups->addOption("fit-to-page", "true", optionCount, &options);
+    const int job = cups->createJob(CUPS_HTTP_DEFAULT, name.c_str(), title.c_str(), optionCount, options);
+    cups->freeOptions(optionCount, options);
     if (job == 0) {
-        const bool down = cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        const bool down = cups->lastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         Finish(down ? Outcome::NoService : Outcome::Refused,
-               "the printer " + name + " refused the job: " + cupsLastErrorString());
+               "the printer " + name + " refused the job: " + cups->lastErrorString());
         return;
     }
-    bool written = cupsStartDocument(CUPS_HTTP_DEFAULT, name.c_str(), job, title.c_str(), "image/png", 1) ==
+    bool written = cups->startDocument(CUPS_HTTP_DEFAULT, name.c_str(), job, title.c_str(), "image/png", 1) ==
                    HTTP_STATUS_CONTINUE;
-    written = written && cupsWriteRequestData(CUPS_HTTP_DEFAULT, reinterpret_cast<const char*>(png.data()),
-                                              png.size()) == HTTP_STATUS_CONTINUE;
-    const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.c_str());
+    written = written && cups->writeRequestData(CUPS_HTTP_DEFAULT, reinterpret_cast<const char*>(png.data()),
+                                                png.size()) == HTTP_STATUS_CONTINUE;
+    const ipp_status_t finished = cups->finishDocument(CUPS_HTTP_DEFAULT, name.c_str());
     if (!written || finished > IPP_STATUS_OK_CONFLICTING) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
-        Finish(Outcome::Refused, "the printer " + name + " refused the picture: " + cupsLastErrorString());
+        cups->cancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
+        Finish(Outcome::Refused, "the printer " + name + " refused the picture: " + cups->lastErrorString());
         return;
     }
     Finish(Outcome::Sent, name);
