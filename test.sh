@@ -36,6 +36,15 @@ step "Web page (Emscripten, tools/build-web.sh)"
 if tools/build-web.sh "$jobs"; then
     step "Browser tests (headless Chromium)"
     python3 tests/web/browser_test.py build/web/site build/release/quillcase-headless || failed=1
+    # Again on the page built with Emscripten's assertions, whose Asyncify
+    # checks stop a function it left as it is (web/asyncify-no-wait.txt)
+    # that waits after all.
+    step "Browser tests on the checked page"
+    if NODE_PATH=/usr/share/nodejs cmake --build build/web --target web_checked -j"$jobs"; then
+        python3 tests/web/browser_test.py build/web/site-checked build/release/quillcase-headless || failed=1
+    else
+        failed=1
+    fi
 else
     failed=1
 fi

@@ -20,10 +20,19 @@ set_target_properties(quillcase PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QC_SITE} S
 set_property(TARGET quillcase APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js)
 # Asyncify lets the loop and every nested wait give the browser its turn
 # (the stack of a message box inside a command is set aside and restored);
-# its own stack must hold the deepest of those waits.
-target_link_options(quillcase PRIVATE
+# its own stack must hold the deepest of those waits. The functions of
+# web/asyncify-no-wait.txt never wait and are left as they are: the list
+# without its comments goes to the link.
+set(qc_no_wait_list ${PROJECT_SOURCE_DIR}/web/asyncify-no-wait.txt)
+set(qc_no_wait ${PROJECT_BINARY_DIR}/asyncify-no-wait.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qc_no_wait_list})
+file(STRINGS ${qc_no_wait_list} qc_no_wait_names REGEX "^[^#]")
+list(JOIN qc_no_wait_names "\n" qc_no_wait_names)
+file(CONFIGURE OUTPUT ${qc_no_wait} CONTENT "${qc_no_wait_names}\n" @ONLY)
+set(qc_link_options
     -sASYNCIFY=1
     -sASYNCIFY_STACK_SIZE=65536
+    -sASYNCIFY_REMOVE=@${qc_no_wait}
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web
@@ -32,6 +41,8 @@ target_link_options(quillcase PRIVATE
     -sEXPORTED_FUNCTIONS=_main,_qcPageHide,_qcPointer,_qcRenderSound,_qcSoundHeard
     -lidbfs.js
     --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js)
+target_link_options(quillcase PRIVATE ${qc_link_options})
+set_property(TARGET quillcase APPEND PROPERTY LINK_DEPENDS ${qc_no_wait})
 set_property(TARGET quillcase PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QC_NODE_PATH})
 
 # The page itself, with quillcase-start.js inside it (web/inline_start_script.py).
@@ -118,6 +129,31 @@ add_custom_command(
     COMMENT "Writing the page's service worker"
     VERBATIM)
 add_custom_target(web_worker ALL DEPENDS ${QC_SITE}/quillcase-sw.js)
+
+# The same page with Emscripten's assertions, in site-checked beside the
+# site (target web_checked, not built by default; test.sh runs the browser
+# tests on it as well). Among them are Asyncify's own: a function it left as
+# it is (web/asyncify-no-wait.txt) that is found under a wait stops the
+# program there, where the page of the site would go on wrongly.
+set(qc_checked_site ${PROJECT_BINARY_DIR}/site-checked)
+add_executable(quillcase_checked EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/programs/web_main.cpp)
+target_link_libraries(quillcase_checked PRIVATE qc_drawing qc_settings_instance qc_backend_web)
+set_target_properties(quillcase_checked PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${qc_checked_site} OUTPUT_NAME quillcase
+                                                   SUFFIX ".js")
+target_link_options(quillcase_checked PRIVATE ${qc_link_options} -sASSERTIONS=1)
+set_property(TARGET quillcase_checked APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js ${qc_no_wait})
+set_property(TARGET quillcase_checked PROPERTY CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QC_NODE_PATH})
+set(qc_checked_copies)
+foreach(name IN LISTS qc_kept ITEMS quillcase-sw.js)
+    if(NOT name MATCHES "^quillcase\\.(js|wasm)$")
+        list(APPEND qc_checked_copies ${QC_SITE}/${name})
+    endif()
+endforeach()
+add_custom_target(web_checked
+    COMMAND ${CMAKE_COMMAND} -E copy ${qc_checked_copies} ${qc_checked_site}
+    DEPENDS quillcase_checked web_worker
+    COMMENT "Putting the page's other files beside the checked program"
+    VERBATIM)
 
 # A .gz (gzip -9) and, where Debian's brotli is installed, a .br copy beside
 # each file, for servers that send a precompressed file in place of the file
