@@ -398,10 +398,13 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     Rect laid = laid_;
     int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxLeft = INT32_MIN, maxTop = INT32_MIN;
     const int32_t lastLeft = page.width - w, lastTop = page.height - w;
+    // A segment's stamps lie on its straight line (SegmentSteps); the side's
+    // patch goes back and forth.
+    const DrawContext::StampPath path = patch.empty() ? DrawContext::StampPath::Straight : DrawContext::StampPath::Any;
     const auto add = [&](int32_t left, int32_t top, const uint8_t* stampWeights, int32_t a) {
         run[n++] = DrawContext::WeightedStamp{left, top, stampWeights, static_cast<uint32_t>(a >= 254 ? 254 : a)};
         if (n == kRun) {
-            onPage.FillWeightedRun(colour, run, n, pitch, w, w);
+            onPage.FillWeightedRun(colour, run, n, pitch, w, w, path);
             n = 0;
         }
     };
@@ -488,7 +491,7 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
         }
     }
     if (n > 0)
-        onPage.FillWeightedRun(colour, run, n, pitch, w, w);
+        onPage.FillWeightedRun(colour, run, n, pitch, w, w, path);
     if (minLeft != INT32_MAX)
         laid = Union(laid, Rect{minLeft, minTop, maxLeft + w, maxTop + w});
     laid_ = laid;

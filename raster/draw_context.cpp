@@ -250,7 +250,7 @@ void DrawContext::FillWeighted(int32_t x, int32_t y, Pixel565 color, const uint8
 }
 
 void DrawContext::FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, int32_t count, int32_t pitch,
-                                  int32_t width, int32_t height)
+                                  int32_t width, int32_t height, StampPath path)
 {
     const uint32_t alpha = alpha_;
     const WeightedStamp* const end = stamps + count;
@@ -271,8 +271,33 @@ void DrawContext::FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, i
                         .minX = INT32_MAX,
                         .minY = INT32_MAX,
                         .maxX = INT32_MIN,
-                        .maxY = INT32_MIN};
+                        .maxY = INT32_MIN,
+                        .inside = false};
         const RasterKernels& kernels = *kernels_;
+        if (path == StampPath::Straight) {
+            // The stamps from the first that draws to the last bound each
+            // other: wholly in the corners, the kernel takes them all without
+            // a test each, and they changed the rectangle they span.
+            const WeightedStamp* first = stamps;
+            while (first != end && MaskedBlendIsNoOp(first->alpha & 0xFF))
+                ++first;
+            if (first == end)
+                return;
+            const WeightedStamp* last = end - 1;
+            while (MaskedBlendIsNoOp(last->alpha & 0xFF))
+                --last;
+            const int32_t left = std::min(first->x, last->x), top = std::min(first->y, last->y);
+            const int32_t right = std::max(first->x, last->x), bottom = std::max(first->y, last->y);
+            if (left >= run.corners.left && top >= run.corners.top && right < run.corners.right &&
+                bottom < run.corners.bottom) {
+                run.stamps = first;
+                run.count = static_cast<int32_t>(last - first) + 1;
+                run.inside = true;
+                kernels.fillWeightedRun(run);
+                target_.noteChanged(Rect{left, top, right + width, bottom + height});
+                return;
+            }
+        }
         for (int32_t done; (done = kernels.fillWeightedRun(run)) < run.count;) {
             const WeightedStamp& s = run.stamps[done];
             alpha_ = s.alpha & 0xFF;

@@ -50,6 +50,11 @@ namespace {
 template <typename Draw>
 inline int32_t WalkWeightedRun(WeightedRun& run, Draw draw)
 {
+    if (run.inside) {
+        for (const DrawContext::WeightedStamp *s = run.stamps, *const end = s + run.count; s != end; ++s)
+            draw(*s, WeightFactor(s->alpha & 0xFF));
+        return run.count;
+    }
     const Rect corners = run.corners;
     int32_t minX = run.minX, minY = run.minY, maxX = run.maxX, maxY = run.maxY;
     const DrawContext::WeightedStamp* s = run.stamps;

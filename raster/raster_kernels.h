@@ -35,6 +35,9 @@ struct RasterArea {
 // many stamps it went through. A stamp in corners lies inside the target
 // with the eight pixels from the start of each of its rows in that row;
 // eight weights from every row's start are readable (weightPitch >= 8).
+// A run marked inside has every stamp in corners: the kernel draws them all
+// without a test each (a stamp whose alpha draws nothing has every k 0 and
+// writes back what it read) and leaves minX..maxY as they were.
 struct WeightedRun {
     Pixel565* target; // the target's pixel (0, 0)
     int32_t pitch;
@@ -45,6 +48,7 @@ struct WeightedRun {
     int32_t width, height; // width 1..8
     Rect corners;
     int32_t minX, minY, maxX, maxY;
+    bool inside;
 };
 
 struct RasterKernels {
