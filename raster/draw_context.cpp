@@ -274,36 +274,53 @@ void DrawContext::FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, i
                         .maxY = INT32_MIN,
                         .inside = false};
         const RasterKernels& kernels = *kernels_;
+        // The stamps from..to the kernel's way, each outside the corners clipped.
+        const auto walk = [&](const WeightedStamp* from, const WeightedStamp* to) {
+            run.stamps = from;
+            run.count = static_cast<int32_t>(to - from);
+            for (int32_t done; (done = kernels.fillWeightedRun(run)) < run.count;) {
+                const WeightedStamp& s = run.stamps[done];
+                alpha_ = s.alpha & 0xFF;
+                FillWeighted(s.x, s.y, color, s.weights, pitch, width, height);
+                run.stamps += done + 1;
+                run.count -= done + 1;
+            }
+        };
         if (path == StampPath::Straight) {
-            // The stamps from the first that draws to the last bound each
-            // other: wholly in the corners, the kernel takes them all without
-            // a test each, and they changed the rectangle they span.
-            const WeightedStamp* first = stamps;
-            while (first != end && MaskedBlendIsNoOp(first->alpha & 0xFF))
-                ++first;
-            if (first == end)
-                return;
-            const WeightedStamp* last = end - 1;
-            while (MaskedBlendIsNoOp(last->alpha & 0xFF))
+            // Along a line the stamps in the corners follow one another, and
+            // any two of them bound those between: the kernel draws them
+            // without a test each, from the first that draws to the last,
+            // which span the rectangle they changed. The stamps before and
+            // after them take the usual way.
+            const Rect& c = run.corners;
+            const auto in = [&c](const WeightedStamp& s) {
+                return s.x >= c.left && s.y >= c.top && s.x < c.right && s.y < c.bottom;
+            };
+            const WeightedStamp* last = end;
+            while (last != stamps && !in(last[-1]))
                 --last;
-            const int32_t left = std::min(first->x, last->x), top = std::min(first->y, last->y);
-            const int32_t right = std::max(first->x, last->x), bottom = std::max(first->y, last->y);
-            if (left >= run.corners.left && top >= run.corners.top && right < run.corners.right &&
-                bottom < run.corners.bottom) {
-                run.stamps = first;
-                run.count = static_cast<int32_t>(last - first) + 1;
+            const WeightedStamp* first = stamps;
+            while (first != last && !in(*first))
+                ++first;
+            walk(stamps, first);
+            const WeightedStamp* from = first;
+            const WeightedStamp* to = last;
+            while (from != to && MaskedBlendIsNoOp(from->alpha & 0xFF))
+                ++from;
+            while (to != from && MaskedBlendIsNoOp(to[-1].alpha & 0xFF))
+                --to;
+            if (from != to) {
+                run.stamps = from;
+                run.count = static_cast<int32_t>(to - from);
                 run.inside = true;
                 kernels.fillWeightedRun(run);
-                target_.noteChanged(Rect{left, top, right + width, bottom + height});
-                return;
+                run.inside = false;
+                target_.noteChanged(Rect{std::min(from->x, to[-1].x), std::min(from->y, to[-1].y),
+                                         std::max(from->x, to[-1].x) + width, std::max(from->y, to[-1].y) + height});
             }
-        }
-        for (int32_t done; (done = kernels.fillWeightedRun(run)) < run.count;) {
-            const WeightedStamp& s = run.stamps[done];
-            alpha_ = s.alpha & 0xFF;
-            FillWeighted(s.x, s.y, color, s.weights, pitch, width, height);
-            run.stamps += done + 1;
-            run.count -= done + 1;
+            walk(last, end);
+        } else {
+            walk(stamps, end);
         }
         if (run.minX <= run.maxX)
             target_.noteChanged(Rect{run.minX, run.minY, run.maxX + width, run.maxY + height});

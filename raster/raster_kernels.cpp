@@ -46,9 +46,11 @@ namespace {
 // ---- Weighted runs ------------------------------------------------------------
 //
 // Every set walks a run the same way (WeightedRun); draw(stamp, factor)
-// puts one stamp on the target, k = w * factor >> 8 (WeightFactor).
+// puts one stamp on the target, k = w * factor >> 8 (WeightFactor). Both
+// loops have draw inlined, so that what a stamp keeps for the next stays in
+// registers.
 template <typename Draw>
-inline int32_t WalkWeightedRun(WeightedRun& run, Draw draw)
+[[gnu::flatten]] inline int32_t WalkWeightedRun(WeightedRun& run, Draw draw)
 {
     if (run.inside) {
         for (const DrawContext::WeightedStamp *s = run.stamps, *const end = s + run.count; s != end; ++s)
@@ -380,6 +382,9 @@ inline __m128i Load128(const void* p) { return _mm_loadu_si128(static_cast<const
 
 inline void Store128(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
+// Four pixels into the lower half.
+inline __m128i Load64(const void* p) { return _mm_loadl_epi64(static_cast<const __m128i*>(p)); }
+
 // kHeight 0: any height and weight pitch; otherwise that height, at most
 // five wide (every stamp fits eight pixels from x & ~3), with rows of eight
 // weights, the rows' loop unrolled.
@@ -426,10 +431,10 @@ int32_t FillWeightedRunRows(WeightedRun& run)
 // The stamps of a pencil's run, kHeight rows each, at most five wide, with
 // rows of eight weights: as FillWeightedRunRows, but the rows a stamp shares
 // with the last one are taken from registers, not loaded back from where the
-// last one just stored them. A stamp in the same column of four at the same
-// row, or one row down or up, finds its eight pixels of those rows in the
-// last stamp's results; the page holds the same pixels, as every result is
-// stored at once.
+// last one just stored them. A stamp in the same column of four as the last,
+// or in the next one either way, at the same row or one row down or up, finds
+// the pixels of those rows it shares with the last stamp in its results; the
+// page holds the same pixels, as every result is stored at once.
 template <int32_t kHeight>
 int32_t FillWeightedRunKept(WeightedRun& run)
 {
@@ -448,16 +453,37 @@ int32_t FillWeightedRunKept(WeightedRun& run)
         const int32_t o = s.x & 3;
         const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(kShifts.up[o]));
         Pixel565* const d = target + s.y * pitch + (s.x - o);
+        // A stamp one column of four to the right of the last (or the left)
+        // keeps the upper (lower) four pixels of the last one's rows: those
+        // rows first move with it, their other four loaded, pixels the last
+        // stamp did not store, so that no load waits for a store covering it
+        // in part. Then the rows of the same row, one row down or up.
         const intptr_t moved = last != nullptr ? d - last : INTPTR_MAX; // no last stamp: every row loaded
-        if (moved == pitch) {
+        intptr_t across = 0;
+        if (moved != 0 && moved != pitch && moved != -pitch) {
+            const intptr_t right = moved - 4, left = moved + 4;
+            if (right == 0 || right == pitch || right == -pitch)
+                across = 4;
+            else if (left == 0 || left == pitch || left == -pitch)
+                across = -4;
+        }
+        if (across > 0) {
+            for (int32_t j = 0; j < kHeight; ++j)
+                rows[j] = _mm_alignr_epi8(Load64(last + j * pitch + 8), rows[j], 8);
+        } else if (across < 0) {
+            for (int32_t j = 0; j < kHeight; ++j)
+                rows[j] = _mm_unpacklo_epi64(Load64(last + j * pitch - 4), rows[j]);
+        }
+        const intptr_t step = moved - across;
+        if (step == pitch) {
             for (int32_t j = 0; j + 1 < kHeight; ++j)
                 rows[j] = rows[j + 1];
             rows[kHeight - 1] = Load128(d + (kHeight - 1) * pitch);
-        } else if (moved == -pitch) {
+        } else if (step == -pitch) {
             for (int32_t j = kHeight - 1; j > 0; --j)
                 rows[j] = rows[j - 1];
             rows[0] = Load128(d);
-        } else if (moved != 0) {
+        } else if (step != 0) {
             for (int32_t j = 0; j < kHeight; ++j)
                 rows[j] = Load128(d + j * pitch);
         }
