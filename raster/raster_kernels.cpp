@@ -378,6 +378,21 @@ struct LaneShifts {
     }
 };
 
+// LaneShifts that also clear the lanes moved in from past the stamp's
+// width (1..8): the weights' lanes masked and moved in one shuffle.
+struct WidthLaneShifts {
+    alignas(32) uint8_t up[9][4][32];
+    constexpr WidthLaneShifts() : up()
+    {
+        for (int w = 0; w <= 8; ++w)
+            for (int o = 0; o < 4; ++o)
+                for (int b = 0; b < 32; ++b) {
+                    const int from = b % 16 - 2 * o;
+                    up[w][o][b] = from >= 0 && from / 2 < w ? static_cast<uint8_t>(from) : 0x80;
+                }
+    }
+};
+
 inline __m128i Load128(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 
 inline void Store128(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
@@ -438,11 +453,11 @@ int32_t FillWeightedRunRows(WeightedRun& run)
 template <int32_t kHeight>
 int32_t FillWeightedRunKept(WeightedRun& run)
 {
-    static constexpr LaneShifts kShifts;
+    static constexpr WidthLaneShifts kShifts;
     const __m256i cr = _mm256_set1_epi16(static_cast<int16_t>(run.color >> 11));
     const __m256i cg = _mm256_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
     const __m256i cb = _mm256_set1_epi16(static_cast<int16_t>(run.color & 31));
-    const __m256i lanes = _mm256_broadcastsi128_si256(WidthLanes8(run.width));
+    const auto& shifts = kShifts.up[run.width];
     const intptr_t pitch = run.pitch;
     Pixel565* const target = run.target;
     // The last stamp's rows as stored, from its eight pixels' start.
@@ -451,7 +466,7 @@ int32_t FillWeightedRunKept(WeightedRun& run)
     return WalkWeightedRun(run, [&](const DrawContext::WeightedStamp& s, uint32_t f) {
         const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(f));
         const int32_t o = s.x & 3;
-        const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(kShifts.up[o]));
+        const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(shifts[o]));
         Pixel565* const d = target + s.y * pitch + (s.x - o);
         // A stamp one column of four to the right of the last (or the left)
         // keeps the upper (lower) four pixels of the last one's rows: those
@@ -490,10 +505,8 @@ int32_t FillWeightedRunKept(WeightedRun& run)
         last = d;
         for (int32_t j = 0; j + 1 < kHeight; j += 2) {
             const __m256i k = _mm256_shuffle_epi8(
-                _mm256_and_si256(
-                    _mm256_srli_epi16(
-                        _mm256_mullo_epi16(_mm256_cvtepu8_epi16(Load128(s.weights + intptr_t{8} * j)), factor), 8),
-                    lanes),
+                _mm256_srli_epi16(
+                    _mm256_mullo_epi16(_mm256_cvtepu8_epi16(Load128(s.weights + intptr_t{8} * j)), factor), 8),
                 up);
             const __m256i r = WeightedPixels16(_mm256_set_m128i(rows[j + 1], rows[j]), k, cr, cg, cb);
             rows[j] = _mm256_castsi256_si128(r);
@@ -501,11 +514,13 @@ int32_t FillWeightedRunKept(WeightedRun& run)
             Store128(d + j * pitch, rows[j]);
             Store128(d + (j + 1) * pitch, rows[j + 1]);
         }
-        const __m128i k = _mm_shuffle_epi8(Weights8(s.weights + intptr_t{8} * (kHeight - 1),
-                                                    _mm256_castsi256_si128(factor), _mm256_castsi256_si128(lanes)),
-                                           _mm256_castsi256_si128(up));
-        rows[kHeight - 1] = WeightedPixels8(rows[kHeight - 1], k, _mm256_castsi256_si128(cr),
-                                            _mm256_castsi256_si128(cg), _mm256_castsi256_si128(cb));
+        // The last row alone, by the same formula: the upper half's weights are 0.
+        const __m256i k = _mm256_shuffle_epi8(
+            _mm256_srli_epi16(
+                _mm256_mullo_epi16(_mm256_cvtepu8_epi16(Load64(s.weights + intptr_t{8} * (kHeight - 1))), factor), 8),
+            up);
+        rows[kHeight - 1] = _mm256_castsi256_si128(
+            WeightedPixels16(_mm256_castsi128_si256(rows[kHeight - 1]), k, cr, cg, cb));
         Store128(d + (kHeight - 1) * pitch, rows[kHeight - 1]);
     });
 }
