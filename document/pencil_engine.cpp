@@ -454,7 +454,7 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
                 const int32_t r = jitterOf();
                 const int32_t g = grain[offset];
                 weightSum += g;
-                changeSum += g > last ? g - last : last - g;
+                changeSum += std::max(g, last) - std::min(g, last);
                 last = g;
                 const int32_t strength = kLive ? strengthOf(PressureAlong(from.pressure, to.pressure, fraction(x, y)))
                                                : 256;
