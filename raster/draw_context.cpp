@@ -258,7 +258,10 @@ void DrawContext::FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, i
         // The kernel takes the stamps wholly inside the clip whose eight
         // lanes stay in their rows, the usual case, and stops at any other,
         // which takes FillWeighted; then it goes on after it.
-        const int32_t lastX = std::min(clip_.right - width, target_.width - 8), lastY = clip_.bottom - height;
+        const int32_t lastEight = target_.width - 8;
+        const int32_t lastX = std::min(clip_.right - width,
+                                       width <= 5 && kernels_->weightedRunFromFour ? (lastEight & ~3) + 3 : lastEight),
+                      lastY = clip_.bottom - height;
         WeightedRun run{.target = target_.row(0),
                         .pitch = target_.width,
                         .color = color,

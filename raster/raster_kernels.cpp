@@ -963,16 +963,19 @@ int32_t FillWeightedRunW(WeightedRun& run)
 // code: the same loop built for AVX-512 gained nothing over the AVX2 build of
 // it.
 #define QC_WEIGHTED_RUN FillWeightedRunW
+#define QC_WEIGHTED_RUN_FROM_FOUR true
 #define QC_MASK_SMALL(height) MaskSmallRowsW<height>
 #elif defined(__AVX2__)
 #define QC_FILL_ROW FillRowOpaqueV
 #define QC_AREA(name) name##V
 #define QC_WEIGHTED_RUN FillWeightedRunV
+#define QC_WEIGHTED_RUN_FROM_FOUR true
 #define QC_MASK_SMALL(height) MaskSmallArea
 #else
 #define QC_FILL_ROW FillRowOpaque
 #define QC_AREA(name) name
 #define QC_WEIGHTED_RUN FillWeightedRun
+#define QC_WEIGHTED_RUN_FROM_FOUR false
 #define QC_MASK_SMALL(height) MaskSmallArea
 #endif
 
@@ -1105,6 +1108,7 @@ const RasterKernels& QC_KERNEL_SET()
         QC_AREA(MaskOpaqueArea),
         QC_AREA(MaskBlendArea),
         QC_WEIGHTED_RUN,
+        QC_WEIGHTED_RUN_FROM_FOUR,
         {nullptr, QC_MASK_SMALL(1), QC_MASK_SMALL(2), QC_MASK_SMALL(3), QC_MASK_SMALL(4), QC_MASK_SMALL(5),
          QC_MASK_SMALL(6), QC_MASK_SMALL(7), QC_MASK_SMALL(8)},
     };
