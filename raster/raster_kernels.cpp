@@ -118,7 +118,12 @@ inline void KeepRows(__m128i (&rows)[kHeight], const Pixel565* d, const Pixel565
     // rows first move with it, their other four loaded, pixels the last
     // stamp did not store, so that no load waits for a store covering it
     // in part. Then the rows of the same row, one row down or up.
-    const intptr_t moved = last != nullptr ? d - last : INTPTR_MAX; // no last stamp: every row loaded
+    if (last == nullptr) {
+        for (int32_t j = 0; j < kHeight; ++j)
+            rows[j] = Load128(d + j * pitch);
+        return;
+    }
+    const intptr_t moved = d - last;
     intptr_t across = 0;
     if (moved != 0 && moved != pitch && moved != -pitch) {
         const intptr_t right = moved - 4, left = moved + 4;
