@@ -55,7 +55,7 @@ void ForEachSegmentPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, StampAt
 // any other move takes the remainder afresh.
 inline int32_t StepTextureOffset(int32_t offset, int32_t delta, int32_t v)
 {
-    if (static_cast<uint32_t>(delta + 1) > 2u)
+    if (static_cast<uint32_t>(delta + 1) > 2u) [[unlikely]]
         return TextureOffset(v);
     offset += delta;
     offset = offset == kTexturePeriod ? 0 : offset;
@@ -403,7 +403,7 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     const DrawContext::StampPath path = patch.empty() ? DrawContext::StampPath::Straight : DrawContext::StampPath::Any;
     const auto add = [&](int32_t left, int32_t top, const uint8_t* stampWeights, int32_t a) {
         run[n++] = DrawContext::WeightedStamp{left, top, stampWeights, static_cast<uint32_t>(a >= 254 ? 254 : a)};
-        if (n == kRun) {
+        if (n == kRun) [[unlikely]] {
             onPage.FillWeightedRun(colour, run, n, pitch, w, w, path);
             n = 0;
         }
@@ -460,10 +460,10 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
                                                : 256;
                 const int32_t left = x - half, top = y - half;
                 add(left, top, weights + offset * offsetSize, ((base + r) * weight * strength + 128) >> 8);
-                if (!onPageWhole(left, top)) {
+                if (!onPageWhole(left, top)) [[unlikely]] {
                     clipped(left, top);
                 } else {
-                    if (firstLeft == INT32_MIN) {
+                    if (firstLeft == INT32_MIN) [[unlikely]] {
                         firstLeft = left;
                         firstTop = top;
                     }
