@@ -55,7 +55,7 @@ void ForEachSegmentPoint(int32_t x0, int32_t y0, int32_t x1, int32_t y1, StampAt
 // any other move takes the remainder afresh.
 inline int32_t StepTextureOffset(int32_t offset, int32_t delta, int32_t v)
 {
-    if (static_cast<uint32_t>(delta + 1) > 2u)
+    if (static_cast<uint32_t>(delta + 1) > 2u) [[unlikely]]
         return TextureOffset(v);
     offset += delta;
     offset = offset == kTexturePeriod ? 0 : offset;
@@ -398,10 +398,13 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
     Rect laid = laid_;
     int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxLeft = INT32_MIN, maxTop = INT32_MIN;
     const int32_t lastLeft = page.width - w, lastTop = page.height - w;
+    // A segment's stamps lie on its straight line (SegmentSteps); the side's
+    // patch goes back and forth.
+    const DrawContext::StampPath path = patch.empty() ? DrawContext::StampPath::Straight : DrawContext::StampPath::Any;
     const auto add = [&](int32_t left, int32_t top, const uint8_t* stampWeights, int32_t a) {
         run[n++] = DrawContext::WeightedStamp{left, top, stampWeights, static_cast<uint32_t>(a >= 254 ? 254 : a)};
-        if (n == kRun) {
-            onPage.FillWeightedRun(colour, run, n, pitch, w, w);
+        if (n == kRun) [[unlikely]] {
+            onPage.FillWeightedRun(colour, run, n, pitch, w, w, path);
             n = 0;
         }
     };
@@ -428,34 +431,56 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
         // the page follow one another: their corners range from the first's to
         // the last's.
         int32_t firstLeft = INT32_MIN, firstTop = 0, endLeft = 0, endTop = 0;
-        const bool alongX = steps.alongX();
         const int32_t first = steps.first(), count = steps.count();
-        int32_t lastMinor = steps.minor(0);
-        int32_t tMajor = TextureOffset(first), tMinor = TextureOffset(lastMinor);
-        for (int32_t k = 0; k < count; ++k) {
-            const int32_t minor = steps.minor(k);
-            tMinor = StepTextureOffset(
-                tMinor, static_cast<int32_t>(static_cast<uint32_t>(minor) - static_cast<uint32_t>(lastMinor)), minor);
-            lastMinor = minor;
-            const int32_t x = alongX ? first + k : minor, y = alongX ? minor : first + k;
-            const int32_t offset = alongX ? tMinor * kTexturePeriod + tMajor : tMajor * kTexturePeriod + tMinor;
-            tMajor = tMajor == kTexturePeriod - 1 ? 0 : tMajor + 1;
-            const int32_t r = jitterOf();
-            tallyGrain(tally, lastGrain, grain[offset]);
-            const int32_t strength = live ? strengthOf(PressureAlong(from.pressure, to.pressure, fraction(x, y))) : 256;
-            const int32_t left = x - half, top = y - half;
-            add(left, top, weights + offset * offsetSize, ((base + r) * weight * strength + 128) >> 8);
-            if (!onPageWhole(left, top)) {
-                clipped(left, top);
-            } else {
-                if (firstLeft == INT32_MIN) {
-                    firstLeft = left;
-                    firstTop = top;
+        // The loop is built for each axis and for stamps with and without the
+        // device's pressure, so that neither choice is made at every stamp.
+        const auto points = [&]<bool kAlongX, bool kLive>() {
+            int32_t lastMinor = steps.minor(0);
+            int32_t tMajor = TextureOffset(first), tMinor = TextureOffset(lastMinor);
+            // The first point's grain has no last one to change from.
+            int32_t last = lastGrain >= 0
+                               ? lastGrain
+                               : grain[kAlongX ? tMinor * kTexturePeriod + tMajor : tMajor * kTexturePeriod + tMinor];
+            int32_t weightSum = 0, changeSum = 0;
+            for (int32_t k = 0; k < count; ++k) {
+                const int32_t minor = steps.minor(k);
+                tMinor = StepTextureOffset(
+                    tMinor, static_cast<int32_t>(static_cast<uint32_t>(minor) - static_cast<uint32_t>(lastMinor)),
+                    minor);
+                lastMinor = minor;
+                const int32_t x = kAlongX ? first + k : minor, y = kAlongX ? minor : first + k;
+                const int32_t offset = kAlongX ? tMinor * kTexturePeriod + tMajor : tMajor * kTexturePeriod + tMinor;
+                tMajor = tMajor == kTexturePeriod - 1 ? 0 : tMajor + 1;
+                const int32_t r = jitterOf();
+                const int32_t g = grain[offset];
+                weightSum += g;
+                changeSum += std::max(g, last) - std::min(g, last);
+                last = g;
+                const int32_t strength = kLive ? strengthOf(PressureAlong(from.pressure, to.pressure, fraction(x, y)))
+                                               : 256;
+                const int32_t left = x - half, top = y - half;
+                add(left, top, weights + offset * offsetSize, ((base + r) * weight * strength + 128) >> 8);
+                if (!onPageWhole(left, top)) [[unlikely]] {
+                    clipped(left, top);
+                } else {
+                    if (firstLeft == INT32_MIN) [[unlikely]] {
+                        firstLeft = left;
+                        firstTop = top;
+                    }
+                    endLeft = left;
+                    endTop = top;
                 }
-                endLeft = left;
-                endTop = top;
             }
-        }
+            // tallyGrain's sums, added once.
+            tally.stamps += count;
+            tally.weight += weightSum;
+            tally.change += changeSum;
+            lastGrain = count > 0 ? last : lastGrain;
+        };
+        if (steps.alongX())
+            live ? points.template operator()<true, true>() : points.template operator()<true, false>();
+        else
+            live ? points.template operator()<false, true>() : points.template operator()<false, false>();
         if (firstLeft != INT32_MIN) {
             minLeft = std::min(firstLeft, endLeft);
             minTop = std::min(firstTop, endTop);
@@ -488,7 +513,7 @@ void PencilEngine::drawPencilPoints(DrawContext& onPage, const StrokeTool& tool,
         }
     }
     if (n > 0)
-        onPage.FillWeightedRun(colour, run, n, pitch, w, w);
+        onPage.FillWeightedRun(colour, run, n, pitch, w, w, path);
     if (minLeft != INT32_MAX)
         laid = Union(laid, Rect{minLeft, minTop, maxLeft + w, maxTop + w});
     laid_ = laid;

@@ -250,7 +250,7 @@ void DrawContext::FillWeighted(int32_t x, int32_t y, Pixel565 color, const uint8
 }
 
 void DrawContext::FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, int32_t count, int32_t pitch,
-                                  int32_t width, int32_t height)
+                                  int32_t width, int32_t height, StampPath path)
 {
     const uint32_t alpha = alpha_;
     const WeightedStamp* const end = stamps + count;
@@ -258,7 +258,10 @@ void DrawContext::FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, i
         // The kernel takes the stamps wholly inside the clip whose eight
         // lanes stay in their rows, the usual case, and stops at any other,
         // which takes FillWeighted; then it goes on after it.
-        const int32_t lastX = std::min(clip_.right - width, target_.width - 8), lastY = clip_.bottom - height;
+        const int32_t lastEight = target_.width - 8;
+        const int32_t lastX = std::min(clip_.right - width,
+                                       width <= 5 && kernels_->weightedRunFromFour ? (lastEight & ~3) + 3 : lastEight),
+                      lastY = clip_.bottom - height;
         WeightedRun run{.target = target_.row(0),
                         .pitch = target_.width,
                         .color = color,
@@ -271,14 +274,56 @@ void DrawContext::FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, i
                         .minX = INT32_MAX,
                         .minY = INT32_MAX,
                         .maxX = INT32_MIN,
-                        .maxY = INT32_MIN};
+                        .maxY = INT32_MIN,
+                        .inside = false};
         const RasterKernels& kernels = *kernels_;
-        for (int32_t done; (done = kernels.fillWeightedRun(run)) < run.count;) {
-            const WeightedStamp& s = run.stamps[done];
-            alpha_ = s.alpha & 0xFF;
-            FillWeighted(s.x, s.y, color, s.weights, pitch, width, height);
-            run.stamps += done + 1;
-            run.count -= done + 1;
+        // The stamps from..to the kernel's way, each outside the corners clipped.
+        const auto walk = [&](const WeightedStamp* from, const WeightedStamp* to) {
+            run.stamps = from;
+            run.count = static_cast<int32_t>(to - from);
+            for (int32_t done; (done = kernels.fillWeightedRun(run)) < run.count;) {
+                const WeightedStamp& s = run.stamps[done];
+                alpha_ = s.alpha & 0xFF;
+                FillWeighted(s.x, s.y, color, s.weights, pitch, width, height);
+                run.stamps += done + 1;
+                run.count -= done + 1;
+            }
+        };
+        if (path == StampPath::Straight) {
+            // Along a line the stamps in the corners follow one another, and
+            // any two of them bound those between: the kernel draws them
+            // without a test each, from the first that draws to the last,
+            // which span the rectangle they changed. The stamps before and
+            // after them take the usual way.
+            const Rect& c = run.corners;
+            const auto in = [&c](const WeightedStamp& s) {
+                return s.x >= c.left && s.y >= c.top && s.x < c.right && s.y < c.bottom;
+            };
+            const WeightedStamp* last = end;
+            while (last != stamps && !in(last[-1]))
+                --last;
+            const WeightedStamp* first = stamps;
+            while (first != last && !in(*first))
+                ++first;
+            walk(stamps, first);
+            const WeightedStamp* from = first;
+            const WeightedStamp* to = last;
+            while (from != to && MaskedBlendIsNoOp(from->alpha & 0xFF))
+                ++from;
+            while (to != from && MaskedBlendIsNoOp(to[-1].alpha & 0xFF))
+                --to;
+            if (from != to) {
+                run.stamps = from;
+                run.count = static_cast<int32_t>(to - from);
+                run.inside = true;
+                kernels.fillWeightedRun(run);
+                run.inside = false;
+                target_.noteChanged(Rect{std::min(from->x, to[-1].x), std::min(from->y, to[-1].y),
+                                         std::max(from->x, to[-1].x) + width, std::max(from->y, to[-1].y) + height});
+            }
+            walk(last, end);
+        } else {
+            walk(stamps, end);
         }
         if (run.minX <= run.maxX)
             target_.noteChanged(Rect{run.minX, run.minY, run.maxX + width, run.maxY + height});

@@ -149,12 +149,18 @@ public:
         const uint8_t* weights;
         uint32_t alpha;
     };
+    // How a run's stamps lie. Straight: along a straight line, as a
+    // segment's points, each corner's x never turning back and neither its
+    // y, so that the first and the last stamp of any part of the run bound
+    // the corners of those between them. A run said to be Straight that
+    // turns back could be drawn out of bounds.
+    enum class StampPath { Any, Straight };
     // FillWeighted of each stamp in turn, each with its own alpha, all of one
     // colour, size and pitch: the same pixels, with the work of a call (the
     // colour's lanes, the changed rectangle) done once for the run. The
     // context's alpha is left as it was.
     void FillWeightedRun(Pixel565 color, const WeightedStamp* stamps, int32_t count, int32_t pitch, int32_t width,
-                         int32_t height);
+                         int32_t height, StampPath path = StampPath::Any);
     void DrawRect(const Rect& rect, Pixel565 color);
     Pixel565 GetPixel(int32_t x, int32_t y) const { return target_.row(y)[x]; }
 

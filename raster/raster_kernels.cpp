@@ -46,10 +46,17 @@ namespace {
 // ---- Weighted runs ------------------------------------------------------------
 //
 // Every set walks a run the same way (WeightedRun); draw(stamp, factor)
-// puts one stamp on the target, k = w * factor >> 8 (WeightFactor).
+// puts one stamp on the target, k = w * factor >> 8 (WeightFactor). Both
+// loops have draw inlined, so that what a stamp keeps for the next stays in
+// registers.
 template <typename Draw>
-inline int32_t WalkWeightedRun(WeightedRun& run, Draw draw)
+[[gnu::flatten]] inline int32_t WalkWeightedRun(WeightedRun& run, Draw draw)
 {
+    if (run.inside) {
+        for (const DrawContext::WeightedStamp *s = run.stamps, *const end = s + run.count; s != end; ++s)
+            draw(*s, WeightFactor(s->alpha & 0xFF));
+        return run.count;
+    }
     const Rect corners = run.corners;
     int32_t minX = run.minX, minY = run.minY, maxX = run.maxX, maxY = run.maxY;
     const DrawContext::WeightedStamp* s = run.stamps;
@@ -72,6 +79,82 @@ inline int32_t WalkWeightedRun(WeightedRun& run, Draw draw)
     run.maxY = maxY;
     return static_cast<int32_t>(s - run.stamps);
 }
+
+// ---- Kept rows (AVX2 and AVX-512) ----------------------------------------------
+
+#if defined(__AVX2__)
+
+// LaneShifts that also clear the lanes moved in from past the stamp's
+// width (1..8): the weights' lanes masked and moved in one shuffle, the
+// same in every 128-bit part.
+struct WidthLaneShifts {
+    alignas(64) uint8_t up[9][4][64];
+    constexpr WidthLaneShifts() : up()
+    {
+        for (int w = 0; w <= 8; ++w)
+            for (int o = 0; o < 4; ++o)
+                for (int b = 0; b < 64; ++b) {
+                    const int from = b % 16 - 2 * o;
+                    up[w][o][b] = from >= 0 && from / 2 < w ? static_cast<uint8_t>(from) : 0x80;
+                }
+    }
+};
+
+inline __m128i Load128(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+
+inline void Store128(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+
+// Four pixels into the lower half.
+inline __m128i Load64(const void* p) { return _mm_loadl_epi64(static_cast<const __m128i*>(p)); }
+
+// The rows of the stamp whose eight pixels start at d, from the rows of the
+// last stamp's at last (null: none), which rows holds as stored; rows of
+// pixels pitch apart.
+template <int32_t kHeight>
+inline void KeepRows(__m128i (&rows)[kHeight], const Pixel565* d, const Pixel565* last, intptr_t pitch)
+{
+    // A stamp one column of four to the right of the last (or the left)
+    // keeps the upper (lower) four pixels of the last one's rows: those
+    // rows first move with it, their other four loaded, pixels the last
+    // stamp did not store, so that no load waits for a store covering it
+    // in part. Then the rows of the same row, one row down or up.
+    if (last == nullptr) {
+        for (int32_t j = 0; j < kHeight; ++j)
+            rows[j] = Load128(d + j * pitch);
+        return;
+    }
+    const intptr_t moved = d - last;
+    intptr_t across = 0;
+    if (moved != 0 && moved != pitch && moved != -pitch) {
+        const intptr_t right = moved - 4, left = moved + 4;
+        if (right == 0 || right == pitch || right == -pitch)
+            across = 4;
+        else if (left == 0 || left == pitch || left == -pitch)
+            across = -4;
+    }
+    if (across > 0) {
+        for (int32_t j = 0; j < kHeight; ++j)
+            rows[j] = _mm_alignr_epi8(Load64(last + j * pitch + 8), rows[j], 8);
+    } else if (across < 0) {
+        for (int32_t j = 0; j < kHeight; ++j)
+            rows[j] = _mm_unpacklo_epi64(Load64(last + j * pitch - 4), rows[j]);
+    }
+    const intptr_t step = moved - across;
+    if (step == pitch) {
+        for (int32_t j = 0; j + 1 < kHeight; ++j)
+            rows[j] = rows[j + 1];
+        rows[kHeight - 1] = Load128(d + (kHeight - 1) * pitch);
+    } else if (step == -pitch) {
+        for (int32_t j = kHeight - 1; j > 0; --j)
+            rows[j] = rows[j - 1];
+        rows[0] = Load128(d);
+    } else if (step != 0) {
+        for (int32_t j = 0; j < kHeight; ++j)
+            rows[j] = Load128(d + j * pitch);
+    }
+}
+
+#endif
 
 // ---- AVX2 rows ----------------------------------------------------------------
 //
@@ -371,10 +454,6 @@ struct LaneShifts {
     }
 };
 
-inline __m128i Load128(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-
-inline void Store128(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
-
 // kHeight 0: any height and weight pitch; otherwise that height, at most
 // five wide (every stamp fits eight pixels from x & ~3), with rows of eight
 // weights, the rows' loop unrolled.
@@ -421,18 +500,18 @@ int32_t FillWeightedRunRows(WeightedRun& run)
 // The stamps of a pencil's run, kHeight rows each, at most five wide, with
 // rows of eight weights: as FillWeightedRunRows, but the rows a stamp shares
 // with the last one are taken from registers, not loaded back from where the
-// last one just stored them. A stamp in the same column of four at the same
-// row, or one row down or up, finds its eight pixels of those rows in the
-// last stamp's results; the page holds the same pixels, as every result is
-// stored at once.
+// last one just stored them. A stamp in the same column of four as the last,
+// or in the next one either way, at the same row or one row down or up, finds
+// the pixels of those rows it shares with the last stamp in its results; the
+// page holds the same pixels, as every result is stored at once.
 template <int32_t kHeight>
 int32_t FillWeightedRunKept(WeightedRun& run)
 {
-    static constexpr LaneShifts kShifts;
+    static constexpr WidthLaneShifts kShifts;
     const __m256i cr = _mm256_set1_epi16(static_cast<int16_t>(run.color >> 11));
     const __m256i cg = _mm256_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
     const __m256i cb = _mm256_set1_epi16(static_cast<int16_t>(run.color & 31));
-    const __m256i lanes = _mm256_broadcastsi128_si256(WidthLanes8(run.width));
+    const auto& shifts = kShifts.up[run.width];
     const intptr_t pitch = run.pitch;
     Pixel565* const target = run.target;
     // The last stamp's rows as stored, from its eight pixels' start.
@@ -441,28 +520,14 @@ int32_t FillWeightedRunKept(WeightedRun& run)
     return WalkWeightedRun(run, [&](const DrawContext::WeightedStamp& s, uint32_t f) {
         const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(f));
         const int32_t o = s.x & 3;
-        const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(kShifts.up[o]));
+        const __m256i up = _mm256_load_si256(reinterpret_cast<const __m256i*>(shifts[o]));
         Pixel565* const d = target + s.y * pitch + (s.x - o);
-        const intptr_t moved = last != nullptr ? d - last : INTPTR_MAX; // no last stamp: every row loaded
-        if (moved == pitch) {
-            for (int32_t j = 0; j + 1 < kHeight; ++j)
-                rows[j] = rows[j + 1];
-            rows[kHeight - 1] = Load128(d + (kHeight - 1) * pitch);
-        } else if (moved == -pitch) {
-            for (int32_t j = kHeight - 1; j > 0; --j)
-                rows[j] = rows[j - 1];
-            rows[0] = Load128(d);
-        } else if (moved != 0) {
-            for (int32_t j = 0; j < kHeight; ++j)
-                rows[j] = Load128(d + j * pitch);
-        }
+        KeepRows(rows, d, last, pitch);
         last = d;
         for (int32_t j = 0; j + 1 < kHeight; j += 2) {
             const __m256i k = _mm256_shuffle_epi8(
-                _mm256_and_si256(
-                    _mm256_srli_epi16(
-                        _mm256_mullo_epi16(_mm256_cvtepu8_epi16(Load128(s.weights + intptr_t{8} * j)), factor), 8),
-                    lanes),
+                _mm256_srli_epi16(
+                    _mm256_mullo_epi16(_mm256_cvtepu8_epi16(Load128(s.weights + intptr_t{8} * j)), factor), 8),
                 up);
             const __m256i r = WeightedPixels16(_mm256_set_m128i(rows[j + 1], rows[j]), k, cr, cg, cb);
             rows[j] = _mm256_castsi256_si128(r);
@@ -470,11 +535,13 @@ int32_t FillWeightedRunKept(WeightedRun& run)
             Store128(d + j * pitch, rows[j]);
             Store128(d + (j + 1) * pitch, rows[j + 1]);
         }
-        const __m128i k = _mm_shuffle_epi8(Weights8(s.weights + intptr_t{8} * (kHeight - 1),
-                                                    _mm256_castsi256_si128(factor), _mm256_castsi256_si128(lanes)),
-                                           _mm256_castsi256_si128(up));
-        rows[kHeight - 1] = WeightedPixels8(rows[kHeight - 1], k, _mm256_castsi256_si128(cr),
-                                            _mm256_castsi256_si128(cg), _mm256_castsi256_si128(cb));
+        // The last row alone, by the same formula: the upper half's weights are 0.
+        const __m256i k = _mm256_shuffle_epi8(
+            _mm256_srli_epi16(
+                _mm256_mullo_epi16(_mm256_cvtepu8_epi16(Load64(s.weights + intptr_t{8} * (kHeight - 1))), factor), 8),
+            up);
+        rows[kHeight - 1] = _mm256_castsi256_si128(
+            WeightedPixels16(_mm256_castsi128_si256(rows[kHeight - 1]), k, cr, cg, cb));
         Store128(d + (kHeight - 1) * pitch, rows[kHeight - 1]);
     });
 }
@@ -829,23 +896,91 @@ void MaskSmallRowsW(Pixel565* d, int32_t dPitch, const Surface& image, const Sur
 #endif
 
 #if defined(QC_AVX512_ROWS)
+
+// The pencil's 5 x 5 stamps as the AVX2 set keeps their rows, the first four
+// rows in one step (a 128-bit quarter each) and the fifth in another: one
+// row down from the last stamp in the same column of four, the usual step
+// of a steep stroke, moves the last stamp's rows up by a quarter; any other
+// move takes KeepRows on the rows one by one.
+int32_t FillWeightedRunKept5W(WeightedRun& run)
+{
+    static constexpr WidthLaneShifts kShifts;
+    const __m512i colour = Splat16(run.color);
+    const auto& shifts = kShifts.up[run.width];
+    const intptr_t pitch = run.pitch;
+    Pixel565* const target = run.target;
+    // The last stamp's rows as stored: 0..3 and 4.
+    __m512i top = _mm512_setzero_si512();
+    __m128i bottom = _mm_setzero_si128();
+    const Pixel565* last = nullptr;
+    return WalkWeightedRun(run, [&](const DrawContext::WeightedStamp& s, uint32_t f) {
+        const __m512i factor = Splat16(f);
+        const int32_t o = s.x & 3;
+        const __m512i up = _mm512_load_si512(shifts[o]);
+        Pixel565* const d = target + s.y * pitch + (s.x - o);
+        if (last != nullptr && d - last == pitch) {
+            top = _mm512_alignr_epi64(_mm512_castsi128_si512(bottom), top, 2);
+            bottom = Load128(d + 4 * pitch);
+        } else if (d != last) {
+            __m128i rows[5] = {_mm512_castsi512_si128(top), _mm512_extracti32x4_epi32(top, 1),
+                               _mm512_extracti32x4_epi32(top, 2), _mm512_extracti32x4_epi32(top, 3), bottom};
+            KeepRows(rows, d, last, pitch);
+            top = _mm512_inserti64x4(_mm512_castsi256_si512(_mm256_set_m128i(rows[1], rows[0])),
+                                     _mm256_set_m128i(rows[3], rows[2]), 1);
+            bottom = rows[4];
+        }
+        last = d;
+        // k = w * factor >> 8, moved up by o lanes, on rows 0..3 and on row 4.
+        const __m512i k = _mm512_shuffle_epi8(
+            _mm512_srli_epi16(
+                _mm512_mullo_epi16(
+                    _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.weights))), factor),
+                8),
+            up);
+        top = Mix32(colour, top, k);
+        Store128(d, _mm512_castsi512_si128(top));
+        Store128(d + pitch, _mm512_extracti32x4_epi32(top, 1));
+        Store128(d + 2 * pitch, _mm512_extracti32x4_epi32(top, 2));
+        Store128(d + 3 * pitch, _mm512_extracti32x4_epi32(top, 3));
+        const __m512i k4 = _mm512_shuffle_epi8(
+            _mm512_srli_epi16(
+                _mm512_mullo_epi16(_mm512_cvtepu8_epi16(_mm256_zextsi128_si256(Load64(s.weights + 32))), factor), 8),
+            up);
+        bottom = _mm512_castsi512_si128(Mix32(colour, _mm512_castsi128_si512(bottom), k4));
+        Store128(d + 4 * pitch, bottom);
+    });
+}
+
+// The 5 x 5 stamps as above, the others as the AVX2 set draws them.
+int32_t FillWeightedRunW(WeightedRun& run)
+{
+    if (run.weightPitch == 8 && run.width <= 5 && run.height == 5)
+        return FillWeightedRunKept5W(run);
+    return Avx2RasterKernelSet().fillWeightedRun(run);
+}
+
+#endif
+
+#if defined(QC_AVX512_ROWS)
 #define QC_FILL_ROW FillRowOpaqueW
 #define QC_AREA(name) name##W
-// The pencil's runs are the AVX2 set's, the very same code: their stamps
-// wait on each other's pixels, not on the width of the steps (four rows of a
-// stamp to a step were slower), and the same loop built for AVX-512 gained
-// nothing over the AVX2 build of it.
-#define QC_WEIGHTED_RUN Avx2RasterKernelSet().fillWeightedRun
+// The pencil's runs but its 5 x 5 stamps' are the AVX2 set's, the very same
+// code: the same loop built for AVX-512 gained nothing over the AVX2 build of
+// it.
+#define QC_WEIGHTED_RUN FillWeightedRunW
+#define QC_WEIGHTED_RUN_FROM_FOUR true
 #define QC_MASK_SMALL(height) MaskSmallRowsW<height>
 #elif defined(__AVX2__)
 #define QC_FILL_ROW FillRowOpaqueV
 #define QC_AREA(name) name##V
 #define QC_WEIGHTED_RUN FillWeightedRunV
+#define QC_WEIGHTED_RUN_FROM_FOUR true
 #define QC_MASK_SMALL(height) MaskSmallArea
 #else
 #define QC_FILL_ROW FillRowOpaque
 #define QC_AREA(name) name
 #define QC_WEIGHTED_RUN FillWeightedRun
+#define QC_WEIGHTED_RUN_FROM_FOUR false
 #define QC_MASK_SMALL(height) MaskSmallArea
 #endif
 
@@ -978,6 +1113,7 @@ const RasterKernels& QC_KERNEL_SET()
         QC_AREA(MaskOpaqueArea),
         QC_AREA(MaskBlendArea),
         QC_WEIGHTED_RUN,
+        QC_WEIGHTED_RUN_FROM_FOUR,
         {nullptr, QC_MASK_SMALL(1), QC_MASK_SMALL(2), QC_MASK_SMALL(3), QC_MASK_SMALL(4), QC_MASK_SMALL(5),
          QC_MASK_SMALL(6), QC_MASK_SMALL(7), QC_MASK_SMALL(8)},
     };

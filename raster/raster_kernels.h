@@ -33,8 +33,13 @@ struct RasterArea {
 // drawn (minX..maxX, minY..maxY) by theirs, and stops at the first stamp
 // outside corners, which the caller draws with clipping; it returns how
 // many stamps it went through. A stamp in corners lies inside the target
-// with the eight pixels from the start of each of its rows in that row;
-// eight weights from every row's start are readable (weightPitch >= 8).
+// with the eight pixels from the start of each of its rows in that row (from
+// x & ~3 for stamps up to five wide where the set's weightedRunFromFour
+// says so); eight weights from every row's start are readable
+// (weightPitch >= 8).
+// A run marked inside has every stamp in corners: the kernel draws them all
+// without a test each (a stamp whose alpha draws nothing has every k 0 and
+// writes back what it read) and leaves minX..maxY as they were.
 struct WeightedRun {
     Pixel565* target; // the target's pixel (0, 0)
     int32_t pitch;
@@ -45,6 +50,7 @@ struct WeightedRun {
     int32_t width, height; // width 1..8
     Rect corners;
     int32_t minX, minY, maxX, maxY;
+    bool inside;
 };
 
 struct RasterKernels {
@@ -57,6 +63,9 @@ struct RasterKernels {
     void (*maskOpaque)(const RasterArea& a);
     void (*maskBlend)(const RasterArea& a, uint32_t alpha);
     int32_t (*fillWeightedRun)(WeightedRun& run);
+    // fillWeightedRun draws a stamp up to five wide as the eight pixels of
+    // each row from x & ~3, which hold it wherever it lies.
+    bool weightedRunFromFour;
     // A whole small image through a mask of its size onto d, as maskOpaque
     // or maskBlend by the alpha: width and height 1..8, at most 32 pixels
     // (IsSmallMaskedImage), by the entry of its height (maskSmall[0] is

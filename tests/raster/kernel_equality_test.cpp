@@ -238,73 +238,97 @@ TEST_P(KernelEqualityTest, AreasAtEveryAlignmentAndHeightMatchTheReference)
 // caught by the sanitizer build. The page is odd-sized, so rows start at
 // every alignment. Every pixel must be the reference's after the stamps in
 // turn, nothing outside the clip may move, and the changed rectangle is the
-// union of the clipped stamps that drew.
+// union of the clipped stamps that drew. Each case is drawn twice: stamps
+// anywhere, and stamps along a straight line (each x and y moving one way by
+// 0 or 1), whose runs wholly inside the clip take the kernel without a test
+// per stamp and the others the clipped way.
 TEST_P(KernelEqualityTest, WeightedRunMatchesTheReferenceStampByStamp)
 {
     constexpr int32_t kWidth = 37, kHeight = 19, kStamps = 24;
     const Rect clips[] = {{0, 0, kWidth, kHeight}, {3, 2, 30, 16}, {1, 4, 35, 19}};
     const uint32_t alphas[] = {0u, 3u, 8u, 9u, 100u, 128u, 251u, 252u, 254u, 255u, 0x1FFu};
     std::mt19937 random(2024);
+    int32_t straightInside = 0, straightCut = 0;
     for (int32_t width = 1; width <= 8 && !TooMany(); ++width)
         for (int32_t height = 1; height <= 8; ++height)
             for (int32_t pitch : {width, 8, 13})
-                for (const Rect& clip : clips) {
-                    SurfacePtr page = CreateSurface(kWidth, kHeight);
-                    for (int32_t i = 0; i < kWidth * kHeight; ++i)
-                        page->pixels[i] = static_cast<Pixel565>(random());
-                    page->clip = clip;
-                    std::vector<Pixel565> want(page->pixels.get(), page->pixels.get() + kWidth * kHeight);
-                    std::vector<std::vector<uint8_t>> blocks(4,
-                                                             std::vector<uint8_t>(static_cast<size_t>(pitch * height)));
-                    for (std::vector<uint8_t>& block : blocks)
-                        for (uint8_t& w : block)
-                            w = static_cast<uint8_t>(random() % 32);
-                    std::vector<DrawContext::WeightedStamp> stamps;
-                    int32_t x = 10, y = 6;
-                    for (int32_t i = 0; i < kStamps; ++i) {
-                        if (random() % 5 == 0) {
+                for (const Rect& clip : clips)
+                    for (const DrawContext::StampPath path :
+                         {DrawContext::StampPath::Any, DrawContext::StampPath::Straight}) {
+                        const bool straight = path == DrawContext::StampPath::Straight;
+                        SurfacePtr page = CreateSurface(kWidth, kHeight);
+                        for (int32_t i = 0; i < kWidth * kHeight; ++i)
+                            page->pixels[i] = static_cast<Pixel565>(random());
+                        page->clip = clip;
+                        std::vector<Pixel565> want(page->pixels.get(), page->pixels.get() + kWidth * kHeight);
+                        std::vector<std::vector<uint8_t>> blocks(
+                            4, std::vector<uint8_t>(static_cast<size_t>(pitch * height)));
+                        for (std::vector<uint8_t>& block : blocks)
+                            for (uint8_t& w : block)
+                                w = static_cast<uint8_t>(random() % 32);
+                        std::vector<DrawContext::WeightedStamp> stamps;
+                        int32_t x = 10, y = 6;
+                        const int32_t dx = random() % 2 ? 1 : -1, dy = random() % 2 ? 1 : -1;
+                        if (straight) {
                             x = static_cast<int32_t>(random() % (kWidth + width + 4)) - width - 2;
                             y = static_cast<int32_t>(random() % (kHeight + height + 4)) - height - 2;
-                        } else {
-                            x += static_cast<int32_t>(random() % 3) - 1;
-                            y += static_cast<int32_t>(random() % 3) - 1;
                         }
-                        const uint32_t alpha = random() % 3 ? alphas[random() % std::size(alphas)] : random() % 256;
-                        stamps.push_back({x, y, blocks[random() % blocks.size()].data(), alpha});
-                    }
-                    const auto colour = static_cast<Pixel565>(random());
-
-                    Rect changed;
-                    for (const DrawContext::WeightedStamp& s : stamps) {
-                        const uint32_t alpha = s.alpha & 0xFF;
-                        const Rect drawn = Intersect(Rect{s.x, s.y, s.x + width, s.y + height}, clip);
-                        if (drawn.empty() || (!Opaque(alpha) && 31 * alpha < 256))
-                            continue;
-                        changed = Union(changed, drawn);
-                        for (int32_t py = drawn.top; py < drawn.bottom; ++py)
-                            for (int32_t px = drawn.left; px < drawn.right; ++px) {
-                                const uint8_t w = s.weights[(py - s.y) * pitch + (px - s.x)];
-                                Pixel565& d = want[py * kWidth + px];
-                                d = reference::Mix(colour, d,
-                                                   reference::MaskWeight(static_cast<Pixel565>(w << 6), alpha));
+                        for (int32_t i = 0; i < kStamps; ++i) {
+                            if (straight) {
+                                x += random() % 3 == 0 ? dx : 0;
+                                y += random() % 3 == 0 ? dy : 0;
+                            } else if (random() % 5 == 0) {
+                                x = static_cast<int32_t>(random() % (kWidth + width + 4)) - width - 2;
+                                y = static_cast<int32_t>(random() % (kHeight + height + 4)) - height - 2;
+                            } else {
+                                x += static_cast<int32_t>(random() % 3) - 1;
+                                y += static_cast<int32_t>(random() % 3) - 1;
                             }
-                    }
-                    DrawContext dc(*page);
-                    dc.SetGlobalAlpha(77);
-                    dc.FillWeightedRun(colour, stamps.data(), kStamps, pitch, width, height);
-
-                    const std::string what = std::string(GetParam()->name) + ", " + std::to_string(width) + " x " +
-                                             std::to_string(height) + ", pitch " + std::to_string(pitch) +
-                                             ", clip left " + std::to_string(clip.left);
-                    for (int32_t i = 0; i < kWidth * kHeight && !TooMany(); ++i)
-                        if (page->pixels[i] != want[i]) {
-                            ADD_FAILURE() << what << ", at " << i % kWidth << "," << i / kWidth << ": got " << std::hex
-                                          << page->pixels[i] << " want " << want[i];
-                            ++failures_;
+                            const uint32_t alpha = random() % 3 ? alphas[random() % std::size(alphas)] : random() % 256;
+                            stamps.push_back({x, y, blocks[random() % blocks.size()].data(), alpha});
                         }
-                    EXPECT_EQ(page->changed, changed) << what;
-                    EXPECT_EQ(dc.GlobalAlpha(), 77u) << what;
-                }
+                        const auto colour = static_cast<Pixel565>(random());
+
+                        Rect changed;
+                        bool cut = false;
+                        for (const DrawContext::WeightedStamp& s : stamps) {
+                            const uint32_t alpha = s.alpha & 0xFF;
+                            const Rect whole{s.x, s.y, s.x + width, s.y + height};
+                            const Rect drawn = Intersect(whole, clip);
+                            if (drawn.empty() || (!Opaque(alpha) && 31 * alpha < 256))
+                                continue;
+                            cut = cut || drawn != whole || s.x + 8 > kWidth;
+                            changed = Union(changed, drawn);
+                            for (int32_t py = drawn.top; py < drawn.bottom; ++py)
+                                for (int32_t px = drawn.left; px < drawn.right; ++px) {
+                                    const uint8_t w = s.weights[(py - s.y) * pitch + (px - s.x)];
+                                    Pixel565& d = want[py * kWidth + px];
+                                    d = reference::Mix(colour, d,
+                                                       reference::MaskWeight(static_cast<Pixel565>(w << 6), alpha));
+                                }
+                        }
+                        DrawContext dc(*page);
+                        dc.SetGlobalAlpha(77);
+                        dc.FillWeightedRun(colour, stamps.data(), kStamps, pitch, width, height, path);
+                        if (straight)
+                            ++(cut ? straightCut : straightInside);
+
+                        const std::string what = std::string(GetParam()->name) + ", " + std::to_string(width) + " x " +
+                                                 std::to_string(height) + ", pitch " + std::to_string(pitch) +
+                                                 ", clip left " + std::to_string(clip.left) +
+                                                 (straight ? ", straight" : "");
+                        for (int32_t i = 0; i < kWidth * kHeight && !TooMany(); ++i)
+                            if (page->pixels[i] != want[i]) {
+                                ADD_FAILURE() << what << ", at " << i % kWidth << "," << i / kWidth << ": got "
+                                              << std::hex << page->pixels[i] << " want " << want[i];
+                                ++failures_;
+                            }
+                        EXPECT_EQ(page->changed, changed) << what;
+                        EXPECT_EQ(dc.GlobalAlpha(), 77u) << what;
+                    }
+    // Both ways of a straight run were taken, many times.
+    EXPECT_GT(straightInside, 50);
+    EXPECT_GT(straightCut, 50);
 }
 
 std::string SetName(const ::testing::TestParamInfo<const RasterKernels*>& info) { return info.param->name; }
