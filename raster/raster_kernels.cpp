@@ -429,14 +429,25 @@ void MaskBlendAreaV(const RasterArea& a, uint32_t alpha)
 // still fits in them (every stamp up to five wide), its weights moved up by
 // x & 3 lanes: a stamp one pixel on in the same column of four, or one row
 // down, loads the rows just where the last one stored them.
-inline __m256i WeightedPixels16(__m256i d, __m256i k, __m256i cr, __m256i cg, __m256i cb)
+// A colour's three channels, each in every 16-bit lane, as WeightedPixels16
+// takes them.
+struct ChannelLanes16 {
+    explicit ChannelLanes16(Pixel565 color)
+        : r(_mm256_set1_epi16(static_cast<int16_t>(color >> 11))),
+          g(_mm256_set1_epi16(static_cast<int16_t>((color >> 5) & 63))),
+          b(_mm256_set1_epi16(static_cast<int16_t>(color & 31)))
+    { }
+    __m256i r, g, b;
+};
+
+inline __m256i WeightedPixels16(__m256i d, __m256i k, const ChannelLanes16& c)
 {
     const __m256i dr = _mm256_srli_epi16(d, 11);
     const __m256i dg = _mm256_and_si256(_mm256_srli_epi16(d, 5), _mm256_set1_epi16(63));
     const __m256i db = _mm256_and_si256(d, _mm256_set1_epi16(31));
-    const __m256i xr = _mm256_mullo_epi16(_mm256_sub_epi16(cr, dr), k);
-    const __m256i xg = _mm256_mullo_epi16(_mm256_sub_epi16(cg, dg), k);
-    const __m256i xb = _mm256_mullo_epi16(_mm256_sub_epi16(cb, db), k);
+    const __m256i xr = _mm256_mullo_epi16(_mm256_sub_epi16(c.r, dr), k);
+    const __m256i xg = _mm256_mullo_epi16(_mm256_sub_epi16(c.g, dg), k);
+    const __m256i xb = _mm256_mullo_epi16(_mm256_sub_epi16(c.b, db), k);
     const __m256i red = _mm256_and_si256(_mm256_slli_epi16(xr, 6), _mm256_set1_epi16(static_cast<int16_t>(0xF800)));
     const __m256i green = _mm256_andnot_si256(_mm256_set1_epi16(31), xg);
     return _mm256_add_epi16(_mm256_add_epi16(d, red), _mm256_add_epi16(green, _mm256_srai_epi16(xb, 5)));
@@ -461,9 +472,7 @@ template <int32_t kHeight>
 int32_t FillWeightedRunRows(WeightedRun& run)
 {
     static constexpr LaneShifts kShifts;
-    const __m256i cr = _mm256_set1_epi16(static_cast<int16_t>(run.color >> 11));
-    const __m256i cg = _mm256_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
-    const __m256i cb = _mm256_set1_epi16(static_cast<int16_t>(run.color & 31));
+    const ChannelLanes16 colour(run.color);
     const __m256i lanes = _mm256_broadcastsi128_si256(WidthLanes8(run.width));
     const intptr_t pitch = run.pitch, wPitch = kHeight != 0 ? 8 : run.weightPitch;
     const int32_t height = kHeight != 0 ? kHeight : run.height, pairs = height / 2;
@@ -484,15 +493,15 @@ int32_t FillWeightedRunRows(WeightedRun& run)
             const __m256i k = _mm256_shuffle_epi8(
                 _mm256_and_si256(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(w2), factor), 8), lanes),
                 up);
-            const __m256i r = WeightedPixels16(_mm256_set_m128i(Load128(d + pitch), Load128(d)), k, cr, cg, cb);
+            const __m256i r = WeightedPixels16(_mm256_set_m128i(Load128(d + pitch), Load128(d)), k, colour);
             Store128(d, _mm256_castsi256_si128(r));
             Store128(d + pitch, _mm256_extracti128_si256(r, 1));
         }
         if (height % 2 != 0) {
             const __m128i k = _mm_shuffle_epi8(
                 Weights8(w, _mm256_castsi256_si128(factor), _mm256_castsi256_si128(lanes)), _mm256_castsi256_si128(up));
-            Store128(d, WeightedPixels8(Load128(d), k, _mm256_castsi256_si128(cr), _mm256_castsi256_si128(cg),
-                                        _mm256_castsi256_si128(cb)));
+            Store128(d, WeightedPixels8(Load128(d), k, _mm256_castsi256_si128(colour.r),
+                                        _mm256_castsi256_si128(colour.g), _mm256_castsi256_si128(colour.b)));
         }
     });
 }
@@ -508,9 +517,7 @@ template <int32_t kHeight>
 int32_t FillWeightedRunKept(WeightedRun& run)
 {
     static constexpr WidthLaneShifts kShifts;
-    const __m256i cr = _mm256_set1_epi16(static_cast<int16_t>(run.color >> 11));
-    const __m256i cg = _mm256_set1_epi16(static_cast<int16_t>((run.color >> 5) & 63));
-    const __m256i cb = _mm256_set1_epi16(static_cast<int16_t>(run.color & 31));
+    const ChannelLanes16 colour(run.color);
     const auto& shifts = kShifts.up[run.width];
     const intptr_t pitch = run.pitch;
     Pixel565* const target = run.target;
@@ -529,7 +536,7 @@ int32_t FillWeightedRunKept(WeightedRun& run)
                 _mm256_srli_epi16(
                     _mm256_mullo_epi16(_mm256_cvtepu8_epi16(Load128(s.weights + intptr_t{8} * j)), factor), 8),
                 up);
-            const __m256i r = WeightedPixels16(_mm256_set_m128i(rows[j + 1], rows[j]), k, cr, cg, cb);
+            const __m256i r = WeightedPixels16(_mm256_set_m128i(rows[j + 1], rows[j]), k, colour);
             rows[j] = _mm256_castsi256_si128(r);
             rows[j + 1] = _mm256_extracti128_si256(r, 1);
             Store128(d + j * pitch, rows[j]);
@@ -541,7 +548,7 @@ int32_t FillWeightedRunKept(WeightedRun& run)
                 _mm256_mullo_epi16(_mm256_cvtepu8_epi16(Load64(s.weights + intptr_t{8} * (kHeight - 1))), factor), 8),
             up);
         rows[kHeight - 1] = _mm256_castsi256_si128(
-            WeightedPixels16(_mm256_castsi128_si256(rows[kHeight - 1]), k, cr, cg, cb));
+            WeightedPixels16(_mm256_castsi128_si256(rows[kHeight - 1]), k, colour));
         Store128(d + (kHeight - 1) * pitch, rows[kHeight - 1]);
     });
 }

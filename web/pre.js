@@ -81,17 +81,25 @@ Module.qcScreen = {
   ended: false,
 };
 
+// The RGBA bytes of a picture onto a canvas, which takes the picture's size;
+// false when the canvas has no 2D context.
+function qcDrawRgba(canvas, rgba, width, height) {
+  canvas.width = width;
+  canvas.height = height;
+  var context = canvas.getContext('2d');
+  if (!context)
+    return false;
+  context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
+  return true;
+}
+
 // A picture to send: the pixels (a copy) drawn on a canvas of their own,
 // encoded by the browser and offered as a download under the given name.
 // Answers 1 when the canvas could be made; the download itself follows.
 Module.qcDownloadPng = function (name, rgba, width, height) {
   var canvas = document.createElement('canvas');
-  canvas.width = width;
-  canvas.height = height;
-  var context = canvas.getContext('2d');
-  if (!context || !canvas.toBlob)
+  if (!canvas.toBlob || !qcDrawRgba(canvas, rgba, width, height))
     return 0;
-  context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
   canvas.toBlob(function (blob) {
     if (!blob)
       return;
@@ -116,12 +124,8 @@ Module.qcPrintPicture = function (rgba, width, height) {
     canvas.id = 'print-picture';
     document.body.appendChild(canvas);
   }
-  canvas.width = width;
-  canvas.height = height;
-  var context = canvas.getContext('2d');
-  if (!context || !window.print)
+  if (!window.print || !qcDrawRgba(canvas, rgba, width, height))
     return 0;
-  context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), width, height), 0, 0);
   setTimeout(function () { window.print(); }, 0);
   return 1;
 };
